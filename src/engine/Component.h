@@ -1,0 +1,67 @@
+#pragma once
+
+#include "engine/Sequence.h"
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+class Engine;
+class GameObject;
+
+// Behaviour attached to a scene object. The object owns its components; a component is
+// never copied. Override only the callbacks you need. All run on the main thread.
+class Component {
+public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component();
+
+    // Once, when the component first exists on an object active in the hierarchy (or when
+    // its object first becomes so). The rest of the tree may still be half built.
+    virtual void Created() {}
+    // Each time the object becomes active in the hierarchy; also right after Created.
+    virtual void Shown() {}
+    // Each time the object stops being active in the hierarchy. Its sequences have ended.
+    virtual void Hidden() {}
+    // Once, before the first Update, only while active. The whole scene exists by now.
+    virtual void Started() {}
+    // Every frame while active, in scene order, depth first.
+    virtual void Update() {}
+    // When the object is destroyed (at the frame's flush point), after Hidden if it was shown.
+    virtual void Destroyed() {}
+    // The application goes to (true) or comes back from (false) the background.
+    virtual void Paused(bool) {}
+    // The application is about to quit.
+    virtual void Quitting() {}
+    // Whether this component makes its element catch pointer presses (UI hit testing).
+    virtual bool TakesHits() const { return false; }
+
+    GameObject& Object() const { return *m_object; }
+    Engine& GetEngine() const;
+    bool IsActive() const; // the object is active in the hierarchy
+
+    // Timed sequences: run at once up to the first wait; refused (empty handle) while hidden.
+    SequenceHandle StartSequence(Sequence sequence);
+    void StopSequence(SequenceHandle handle);
+    void StopAllSequences();
+    bool IsSequenceRunning(SequenceHandle handle) const;
+
+    // Delayed calls by name, in scaled time; they also run while hidden, and die with the
+    // component.
+    void Invoke(const std::string& name, float seconds, std::function<void()> fn);
+    void CancelInvoke(const std::string& name);
+    bool IsInvoking(const std::string& name) const;
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    GameObject* m_object = nullptr;
+    bool m_created = false;
+    bool m_shown = false;
+    bool m_started = false;
+};
+
+} // namespace engine

@@ -1,0 +1,117 @@
+#include "engine/Input.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+constexpr long long kMouseFinger = 0;
+}
+
+bool Input::KeyPressed(Key k) const
+{
+    return std::find(m_keysPressed.begin(), m_keysPressed.end(), k) != m_keysPressed.end();
+}
+
+void Input::PointerDown(long long fingerId, Vec2 pos) { m_queue.push_back({Event::Down, fingerId, pos}); }
+void Input::PointerMove(long long fingerId, Vec2 pos) { m_queue.push_back({Event::Move, fingerId, pos}); }
+void Input::PointerUp(long long fingerId, Vec2 pos) { m_queue.push_back({Event::Up, fingerId, pos}); }
+void Input::PointerCancel(long long fingerId) { m_queue.push_back({Event::Cancel, fingerId, {}}); }
+void Input::MouseMove(Vec2 pos) { m_queue.push_back({Event::MouseMoveE, kMouseFinger, pos}); }
+void Input::KeyDown(Key k) { m_queue.push_back({Event::KeyE, 0, {}, k}); }
+
+void Input::MouseButton(bool down, Vec2 pos)
+{
+    m_queue.push_back({down ? Event::MouseDownE : Event::MouseUpE, kMouseFinger, pos});
+}
+
+Touch* Input::FindTouch(long long fingerId)
+{
+    for (auto& t : m_touches)
+        if (t.fingerId == fingerId)
+            return &t;
+    return nullptr;
+}
+
+void Input::BeginFrame()
+{
+    // Touches that ended last frame are gone; the others are stationary until they move.
+    std::erase_if(m_touches, [](const Touch& t) {
+        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled;
+    });
+    for (auto& t : m_touches)
+        t.phase = TouchPhase::Stationary;
+    m_keysPressed.clear();
+    m_mouseDown = false;
+    m_mouseUp = false;
+
+    bool deferring = false;
+    for (const Event& e : m_queue) {
+        if (deferring) {
+            m_queueNext.push_back(e);
+            continue;
+        }
+        switch (e.kind) {
+        case Event::MouseDownE:
+            m_mouseDown = true;
+            m_mouseHeld = true;
+            m_mousePosition = e.pos;
+            [[fallthrough]];
+        case Event::Down:
+            if (Touch* t = FindTouch(e.finger)) {
+                // A press and release inside one frame still shows as a began touch.
+                t->phase = TouchPhase::Began;
+                t->position = e.pos;
+            } else {
+                m_touches.push_back({e.finger, TouchPhase::Began, e.pos});
+            }
+            break;
+        case Event::MouseMoveE:
+            m_mousePosition = e.pos;
+            if (!m_mouseHeld)
+                break;
+            [[fallthrough]];
+        case Event::Move:
+            if (Touch* t = FindTouch(e.finger)) {
+                if (t->position != e.pos && t->phase != TouchPhase::Ended) {
+                    t->position = e.pos;
+                    if (t->phase != TouchPhase::Began)
+                        t->phase = TouchPhase::Moved;
+                }
+            }
+            break;
+        case Event::MouseUpE:
+        case Event::Up: {
+            Touch* t = FindTouch(e.finger);
+            // A press and release inside one frame: the release waits a frame so the
+            // press is seen as a began touch first.
+            if (t && t->phase == TouchPhase::Began) {
+                deferring = true;
+                m_queueNext.push_back(e);
+                break;
+            }
+            if (e.kind == Event::MouseUpE) {
+                m_mouseUp = true;
+                m_mouseHeld = false;
+                m_mousePosition = e.pos;
+            }
+            if (t) {
+                t->position = e.pos;
+                t->phase = TouchPhase::Ended;
+            }
+            break;
+        }
+        case Event::Cancel:
+            if (Touch* t = FindTouch(e.finger))
+                t->phase = TouchPhase::Cancelled;
+            break;
+        case Event::KeyE:
+            m_keysPressed.push_back(e.key);
+            break;
+        }
+    }
+    m_queue.swap(m_queueNext);
+    m_queueNext.clear();
+}
+
+} // namespace engine

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "engine/Vec2.h"
+
+#include <vector>
+
+union SDL_Event;
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Cancelled };
+
+enum class Key { Left, Right, Up, Down, Escape, W, A, S, D, Enter, Space };
+
+struct Touch {
+    long long fingerId = 0;
+    TouchPhase phase = TouchPhase::Began;
+    Vec2 position; // logical screen pixels, origin bottom-left
+};
+
+// One snapshot of input per frame. Events arrive between frames (from SDL or injected by
+// tests and scripts) and become visible together when the next frame begins. Positions
+// are logical screen pixels (the 640 x 1136 design screen), origin bottom-left, y up.
+class Input {
+public:
+    // ---- What the game reads during a frame ----
+    const std::vector<Touch>& Touches() const { return m_touches; }
+    int TouchCount() const { return int(m_touches.size()); }
+    bool MouseDown() const { return m_mouseDown; }  // left button went down this frame
+    bool MouseUp() const { return m_mouseUp; }      // left button went up this frame
+    bool MouseHeld() const { return m_mouseHeld; }
+    Vec2 MousePosition() const { return m_mousePosition; }
+    // Keys pressed this frame, in the order they were pressed; auto-repeat is not a press.
+    const std::vector<Key>& KeysPressed() const { return m_keysPressed; }
+    bool KeyPressed(Key k) const;
+
+    // ---- Feeding it (between frames) ----
+    void PointerDown(long long fingerId, Vec2 pos);
+    void PointerMove(long long fingerId, Vec2 pos);
+    void PointerUp(long long fingerId, Vec2 pos);
+    void PointerCancel(long long fingerId);
+    // The left mouse button also drives touch 0.
+    void MouseButton(bool down, Vec2 pos);
+    void MouseMove(Vec2 pos);
+    void KeyDown(Key k);
+
+    // Applies the queued events: called by the engine as a frame begins.
+    void BeginFrame();
+
+private:
+    struct Event {
+        enum Kind { Down, Move, Up, Cancel, MouseDownE, MouseUpE, MouseMoveE, KeyE } kind;
+        long long finger = 0;
+        Vec2 pos;
+        Key key = Key::Escape;
+    };
+    Touch* FindTouch(long long fingerId);
+
+    std::vector<Event> m_queue;
+    std::vector<Event> m_queueNext; // releases deferred so their press is seen first
+    std::vector<Touch> m_touches;
+    std::vector<Key> m_keysPressed;
+    bool m_mouseDown = false;
+    bool m_mouseUp = false;
+    bool m_mouseHeld = false;
+    Vec2 m_mousePosition;
+};
+
+} // namespace engine

@@ -1,0 +1,12 @@
+#include "scenes/SceneCatalog.h"
+
+#include "engine/Engine.h"
+
+namespace scenes {
+
+void RegisterAll(engine::Engine& engine)
+{
+    (void)engine;
+}
+
+} // namespace scenes
