@@ -1,0 +1,85 @@
+#include "core/GameData.h"
+
+#include "core/EncryptPlayerPrefs.h"
+#include "core/SafeInt.h"
+#include "platform/PreferenceStore.h"
+
+#include <SDL.h>
+
+using CustomEnum::GameDataKey;
+
+GameData::GameData(EncryptPlayerPrefs& prefs)
+    : m_prefs(prefs)
+{
+    for (const auto& entry : CustomEnum::Members<GameDataKey>())
+        m_saveKey.emplace_back(entry.name);
+
+    int unreadable = 0;
+    for (const auto& entry : CustomEnum::Members<GameDataKey>()) {
+        const std::string name(entry.name);
+        bool damaged = false;
+        const std::optional<std::string> stored = m_prefs.GetString(name, damaged);
+        if (damaged)
+            ++unreadable;
+        m_dataDic[name] = stored && !stored->empty() ? *stored : DefaultValue(entry.member);
+    }
+    if (unreadable > 0) {
+        const std::string copy = m_prefs.Store().KeepCopy("unreadable");
+        SDL_Log("%d saved entries could not be read and start from their defaults%s%s", unreadable,
+                copy.empty() ? "" : "; the save as it was is kept in ", copy.c_str());
+    }
+    AllSaveData();
+}
+
+std::string GameData::DefaultValue(GameDataKey saveKey)
+{
+    return saveKey == GameDataKey::POBBI_ITEM_0 ? "2" : "0";
+}
+
+const std::string& GameData::GetValue(GameDataKey saveKey) const
+{
+    return m_dataDic.at(std::string(CustomEnum::Name(saveKey)));
+}
+
+void GameData::SetValue(GameDataKey saveKey, const std::string& value)
+{
+    const std::string name(CustomEnum::Name(saveKey));
+    if (name.empty())
+        return;
+    m_dataDic[name] = value;
+    SaveData(name);
+}
+
+bool GameData::SaveData(const std::string& saveKey)
+{
+    auto it = m_dataDic.find(saveKey);
+    if (it == m_dataDic.end()) {
+        SDL_Log("GameData: no saved value is named \"%s\"", saveKey.c_str());
+        return false;
+    }
+    const int32_t number = CustomUtil::SafeInt::TryParse(it->second).value_or(0);
+    return m_prefs.SetString(saveKey, std::to_string(number));
+}
+
+void GameData::AllSaveData()
+{
+    for (const std::string& name : m_saveKey)
+        SaveData(name);
+}
+
+std::optional<std::string> GameData::GetData(const std::string& saveKey)
+{
+    std::optional<std::string> stored = m_prefs.GetString(saveKey);
+    if (stored && stored->empty())
+        return std::nullopt;
+    return stored;
+}
+
+std::vector<std::tuple<std::string, std::string, std::optional<std::string>>> GameData::Snapshot() const
+{
+    std::vector<std::tuple<std::string, std::string, std::optional<std::string>>> rows;
+    rows.reserve(m_saveKey.size());
+    for (const std::string& name : m_saveKey)
+        rows.emplace_back(name, m_dataDic.at(name), m_prefs.GetString(name));
+    return rows;
+}

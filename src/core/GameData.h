@@ -1,0 +1,42 @@
+#pragma once
+
+#include "play/CustomEnum.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+class EncryptPlayerPrefs;
+
+// Every value that survives a restart, as decimal integer texts under the GameDataKey
+// names. Reads come from memory; every write goes through to the encrypted store at once.
+class GameData {
+public:
+    // Loads every key (a missing or unreadable entry takes its default) and writes all of
+    // them back. Before the write-back would replace entries that could not be read, the
+    // store keeps a copy of the file, so a save made under another key text survives.
+    explicit GameData(EncryptPlayerPrefs& prefs);
+    GameData(const GameData&) = delete;
+    GameData& operator=(const GameData&) = delete;
+
+    const std::string& GetValue(CustomEnum::GameDataKey saveKey) const;
+    void SetValue(CustomEnum::GameDataKey saveKey, const std::string& value);
+    // Stores the in-memory text normalised to a 32-bit integer ("0" for anything else).
+    // True once it is on disk. An unknown name writes nothing.
+    bool SaveData(const std::string& saveKey);
+    void AllSaveData();
+    // The stored text, or nothing when there is no entry, it is empty or cannot be read.
+    std::optional<std::string> GetData(const std::string& saveKey);
+
+    // For the dump: each key's name, its in-memory text, and what the store holds for it.
+    std::vector<std::tuple<std::string, std::string, std::optional<std::string>>> Snapshot() const;
+
+    static std::string DefaultValue(CustomEnum::GameDataKey saveKey);
+
+private:
+    EncryptPlayerPrefs& m_prefs;
+    std::vector<std::string> m_saveKey;
+    std::map<std::string, std::string> m_dataDic;
+};

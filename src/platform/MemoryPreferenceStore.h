@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/PreferenceStore.h"
+
+#include <functional>
+#include <map>
+
+namespace platform {
+
+// The store that lives only as long as the program: the fallback when the save file cannot
+// be opened (it may start with what could still be read from it), and the fake of tests.
+class MemoryPreferenceStore : public PreferenceStore {
+public:
+    MemoryPreferenceStore() = default;
+    // A fallback store: reports `reason` as its failure and starts with `entries`.
+    explicit MemoryPreferenceStore(std::string reason, std::map<std::string, std::string> entries = {});
+
+    std::optional<std::string> Get(std::string_view key) override;
+    void Set(std::string_view key, std::string_view value) override;
+    bool Delete(std::string_view key) override;
+    bool Flush() override;
+    std::vector<std::string> Keys() override;
+    bool IsPersistent() const override { return false; }
+    std::string FailureReason() const override { return m_reason; }
+    std::string KeepCopy(std::string_view) override { return {}; }
+
+    int FlushCount() const { return m_flushCount; }
+
+private:
+    std::map<std::string, std::string, std::less<>> m_entries;
+    std::string m_reason;
+    int m_flushCount = 0;
+};
+
+} // namespace platform
