@@ -269,6 +269,7 @@ void Engine::CollectActive(std::vector<GameObject*>& out) const
 void Engine::Step(float realSeconds)
 {
     m_time.BeginFrame(realSeconds);
+    m_trace.SetFrame(m_time.FrameCount());
     m_input.BeginFrame();
     DispatchPointers();
 

@@ -6,6 +6,7 @@
 #include "engine/SceneLoad.h"
 #include "engine/Scheduler.h"
 #include "engine/Time.h"
+#include "engine/Trace.h"
 
 #include <functional>
 #include <map>
@@ -42,6 +43,7 @@ public:
     const Time& GetTime() const { return m_time; }
     Input& GetInput() { return m_input; }
     Scheduler& GetScheduler() { return m_scheduler; }
+    Trace& GetTrace() { return m_trace; }
 
     // ---- Scenes ----
     void RegisterScene(const std::string& name, SceneBuilder builder);
@@ -136,6 +138,7 @@ private:
     Time m_time;
     Input m_input;
     Scheduler m_scheduler;
+    Trace m_trace;
     Renderer* m_renderer = nullptr;
     std::map<std::string, SceneBuilder> m_builders;
     std::unique_ptr<Scene> m_persistent;
