@@ -1,0 +1,37 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+namespace JsonData {
+
+// The localised text resource: per text type, one text for each of the five language slots
+// (default, Korean, Japanese, traditional Chinese, simplified Chinese).
+struct LanguageJson {
+    std::vector<std::string> comm_moregames;
+    std::vector<std::string> comm_err;
+    std::vector<std::string> comm_err_ads;
+    std::vector<std::string> share_result;
+    std::vector<std::string> exit_game;
+};
+
+// Fills the members present by name. A member that is there but not an array of texts
+// throws nlohmann::json::exception; a missing one stays empty for the caller to judge.
+inline void from_json(const nlohmann::json& j, LanguageJson& record)
+{
+    if (!j.is_object())
+        throw nlohmann::json::type_error::create(302, "the language texts must be a JSON object", &j);
+    auto member = [&j](const char* name, std::vector<std::string>& out) {
+        if (auto it = j.find(name); it != j.end())
+            it->get_to(out);
+    };
+    member("comm_moregames", record.comm_moregames);
+    member("comm_err", record.comm_err);
+    member("comm_err_ads", record.comm_err_ads);
+    member("share_result", record.share_result);
+    member("exit_game", record.exit_game);
+}
+
+} // namespace JsonData

@@ -1,0 +1,95 @@
+#include "core/LanguageText.h"
+
+#include "core/DebugLog.h"
+#include "core/LanguageJson.h"
+#include "platform/SystemLanguage.h"
+#include "platform/TextResource.h"
+
+namespace {
+
+// The resource is kept only when it is complete, so a lookup never reads past an array.
+std::string Incomplete(const JsonData::LanguageJson& record)
+{
+    const std::pair<const char*, const std::vector<std::string>*> members[] = {
+        {"comm_moregames", &record.comm_moregames}, {"comm_err", &record.comm_err},
+        {"comm_err_ads", &record.comm_err_ads},     {"share_result", &record.share_result},
+        {"exit_game", &record.exit_game},
+    };
+    for (const auto& [name, texts] : members)
+        if (texts->size() != static_cast<size_t>(LanguageText::LANGUAGE_COUNT))
+            return std::string("\"") + name + "\" must hold " + std::to_string(LanguageText::LANGUAGE_COUNT) +
+                   " texts but holds " + std::to_string(texts->size());
+    return {};
+}
+
+} // namespace
+
+LanguageText::LanguageText(const platform::TextResource& resources, const platform::SystemLanguage& language)
+    : m_language(language)
+{
+    const std::string where = resources.Locate(RESOURCE_PATH);
+    const std::optional<std::string> text = resources.Load(RESOURCE_PATH);
+    if (!text) {
+        DebugLog::LogError("language texts not found at " + where +
+                               "; dialogs will show empty messages (reinstall the game's assets)",
+                           "LanguageText");
+        return;
+    }
+
+    JsonData::LanguageJson record;
+    try {
+        record = nlohmann::json::parse(*text).get<JsonData::LanguageJson>();
+    } catch (const nlohmann::json::exception& e) {
+        DebugLog::LogError("language texts at " + where + " are not valid: " + e.what() +
+                               "; dialogs will show empty messages",
+                           "LanguageText");
+        return;
+    }
+    if (std::string why = Incomplete(record); !why.empty()) {
+        DebugLog::LogError("language texts at " + where + " are incomplete: " + why +
+                               "; dialogs will show empty messages",
+                           "LanguageText");
+        return;
+    }
+
+    // In the order of LanguageTextType.
+    m_textList.push_back(std::move(record.comm_moregames));
+    m_textList.push_back(std::move(record.comm_err));
+    m_textList.push_back(std::move(record.comm_err_ads));
+    m_textList.push_back(std::move(record.share_result));
+    m_textList.push_back(std::move(record.exit_game));
+}
+
+int LanguageText::SlotOf(const platform::LocaleParts& locale)
+{
+    if (locale.language == "ko")
+        return 1;
+    if (locale.language == "ja")
+        return 2;
+    if (locale.language == "zh") {
+        if (locale.script == "Hant")
+            return 3;
+        if (locale.script == "Hans")
+            return 4;
+        if (locale.script.empty()) {
+            if (locale.region == "TW" || locale.region == "HK" || locale.region == "MO")
+                return 3;
+            if (locale.region == "CN" || locale.region == "SG")
+                return 4;
+        }
+    }
+    return 0;
+}
+
+int LanguageText::GetLanguage() const
+{
+    return SlotOf(m_language.Parts());
+}
+
+std::string LanguageText::GetText(CustomEnum::LanguageTextType type) const
+{
+    const auto row = static_cast<size_t>(CustomEnum::Value(type));
+    if (m_textList.empty() || row >= m_textList.size())
+        return {};
+    return m_textList[row][static_cast<size_t>(GetLanguage())];
+}
