@@ -1,0 +1,161 @@
+#include "core/EncryptPlayerPrefs.h"
+#include "core/GameData.h"
+#include "platform/Crypto.h"
+#include "platform/MemoryPreferenceStore.h"
+#include "platform/SqlitePreferenceStore.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using CustomEnum::GameDataKey;
+
+namespace {
+
+const char* const KEY_TEXT = "k7w2pq9zr4tn8vb1";
+
+class GameDataTest : public ::testing::Test {
+protected:
+    std::optional<std::string> Stored(GameDataKey key) { return prefs.GetString(std::string(CustomEnum::Name(key))); }
+    std::string StoreKey(GameDataKey key) { return EncryptPlayerPrefs::StoreKey(CustomEnum::Name(key)); }
+
+    platform::MemoryPreferenceStore store;
+    EncryptPlayerPrefs prefs{store, KEY_TEXT};
+};
+
+} // namespace
+
+TEST_F(GameDataTest, FirstRunWritesEveryDefault)
+{
+    GameData data(prefs);
+    EXPECT_EQ(store.Keys().size(), 34u);
+    for (const auto& e : CustomEnum::Members<GameDataKey>()) {
+        const std::string expected = e.member == GameDataKey::POBBI_ITEM_0 ? "2" : "0";
+        EXPECT_EQ(data.GetValue(e.member), expected) << e.name;
+        EXPECT_EQ(Stored(e.member), expected) << e.name;
+    }
+    // One flush per key: every write goes through at once.
+    EXPECT_EQ(store.FlushCount(), 34);
+}
+
+TEST_F(GameDataTest, ValuesAreStoredNormalisedAndKeptAsGivenInMemory)
+{
+    const struct {
+        GameDataKey key;
+        std::string value;
+        std::string stored;
+    } cases[] = {
+        {GameDataKey::BEST_SCORE, "12abc", "0"},
+        {GameDataKey::COIN, "+7", "7"},
+        {GameDataKey::LAND_ITEM_8, " 42 ", "42"},
+        {GameDataKey::LAND_TIME_64, "481516", "481516"},
+        {GameDataKey::LAND_ITEM_0, "1000000000", "1000000000"},
+        {GameDataKey::OURGAMES_LENGTH, "2147483648", "0"},
+        {GameDataKey::SETTING_BGM, "", "0"},
+        {GameDataKey::LAND_TIME_0, "-15", "-15"},
+    };
+    {
+        GameData data(prefs);
+        for (const auto& c : cases) {
+            data.SetValue(c.key, c.value);
+            EXPECT_EQ(data.GetValue(c.key), c.value) << c.value;
+            EXPECT_EQ(Stored(c.key), c.stored) << c.value;
+        }
+        const auto rows = data.Snapshot();
+        ASSERT_EQ(rows.size(), 34u);
+        EXPECT_EQ(std::get<0>(rows[2]), "BEST_SCORE");
+        EXPECT_EQ(std::get<1>(rows[2]), "12abc");
+        EXPECT_EQ(std::get<2>(rows[2]), std::optional<std::string>("0"));
+        EXPECT_EQ(std::get<0>(rows[33]), "LAND_TIME_8192");
+    }
+    GameData next(prefs);
+    for (const auto& c : cases)
+        EXPECT_EQ(next.GetValue(c.key), c.stored) << c.value;
+}
+
+TEST_F(GameDataTest, MissingEmptyOrDamagedEntriesComeBackAsTheirDefault)
+{
+    {
+        GameData data(prefs);
+        data.SetValue(GameDataKey::BEST_SCORE, "9000");
+        data.SetValue(GameDataKey::COIN, "321");
+        data.SetValue(GameDataKey::POBBI_ITEM_0, "1");
+        data.SetValue(GameDataKey::POBBI_ITEM_1, "2");
+        data.SetValue(GameDataKey::LAND_ITEM_16, "12");
+    }
+    prefs.DeleteKey("POBBI_ITEM_0");
+    store.Set(StoreKey(GameDataKey::COIN), "%%% not base64 %%%");
+    prefs.SetString("LAND_ITEM_16", "");
+    GameData data(prefs);
+    EXPECT_EQ(data.GetValue(GameDataKey::POBBI_ITEM_0), "2");
+    EXPECT_EQ(data.GetValue(GameDataKey::COIN), "0");
+    EXPECT_EQ(data.GetValue(GameDataKey::LAND_ITEM_16), "0");
+    EXPECT_EQ(data.GetValue(GameDataKey::BEST_SCORE), "9000");
+    EXPECT_EQ(data.GetValue(GameDataKey::POBBI_ITEM_1), "2");
+    // The write-back repairs the damaged entries.
+    EXPECT_EQ(Stored(GameDataKey::COIN), "0");
+    EXPECT_EQ(Stored(GameDataKey::POBBI_ITEM_0), "2");
+    EXPECT_EQ(data.GetData("LAND_ITEM_16"), std::optional<std::string>("0"));
+}
+
+TEST_F(GameDataTest, GetDataAndSaveDataByName)
+{
+    GameData data(prefs);
+    EXPECT_EQ(data.GetData("COIN"), std::optional<std::string>("0"));
+    EXPECT_EQ(data.GetData("NOT_A_KEY"), std::nullopt);
+    prefs.SetString("COIN", "");
+    EXPECT_EQ(data.GetData("COIN"), std::nullopt);
+    const int flushes = store.FlushCount();
+    EXPECT_FALSE(data.SaveData("NOT_A_KEY"));
+    EXPECT_EQ(store.FlushCount(), flushes);
+    EXPECT_EQ(store.Keys().size(), 34u);
+    data.AllSaveData();
+    EXPECT_EQ(store.FlushCount(), flushes + 34);
+    EXPECT_EQ(data.GetData("COIN"), std::optional<std::string>("0"));
+}
+
+TEST(GameDataFileTest, LaterRunReadsBackAndASaveUnderAnotherKeyIsKept)
+{
+    std::string pattern = (fs::temp_directory_path() / "tilehaven-gamedata-XXXXXX").string();
+    const std::string dir = mkdtemp(pattern.data());
+    {
+        platform::SqlitePreferenceStore store(dir, {});
+        EncryptPlayerPrefs prefs(store, KEY_TEXT);
+        GameData data(prefs);
+        data.SetValue(GameDataKey::BEST_SCORE, "65536");
+        data.SetValue(GameDataKey::LAND_TIME_2048, "482000");
+    }
+    {
+        platform::SqlitePreferenceStore store(dir, {});
+        EncryptPlayerPrefs prefs(store, KEY_TEXT);
+        GameData data(prefs);
+        EXPECT_EQ(data.GetValue(GameDataKey::BEST_SCORE), "65536");
+        EXPECT_EQ(data.GetValue(GameDataKey::LAND_TIME_2048), "482000");
+        EXPECT_EQ(data.GetValue(GameDataKey::POBBI_ITEM_0), "2");
+    }
+    // Started once with the wrong key text: everything reads as defaults and is written
+    // back, but the save as it was is kept beside it.
+    {
+        platform::SqlitePreferenceStore store(dir, {});
+        EncryptPlayerPrefs prefs(store, "a mistyped key!!");
+        GameData data(prefs);
+        EXPECT_EQ(data.GetValue(GameDataKey::BEST_SCORE), "0");
+    }
+    std::string copy;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().filename().string().starts_with("prefs-unreadable-"))
+            copy = entry.path().string();
+    ASSERT_FALSE(copy.empty()) << "no copy of the unreadable save was kept";
+    const std::string copyDir = dir + "/restored";
+    fs::create_directory(copyDir);
+    fs::copy_file(copy, copyDir + "/" + platform::SqlitePreferenceStore::FILE_NAME);
+    {
+        platform::SqlitePreferenceStore store(copyDir, {});
+        EncryptPlayerPrefs prefs(store, KEY_TEXT);
+        EXPECT_EQ(prefs.GetString("BEST_SCORE"), std::optional<std::string>("65536"));
+    }
+    fs::remove_all(dir);
+}

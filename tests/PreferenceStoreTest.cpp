@@ -1,0 +1,394 @@
+#include "core/EncryptPlayerPrefs.h"
+#include "core/GameData.h"
+#include "core/SafeInt.h"
+#include "platform/MemoryPreferenceStore.h"
+#include "platform/SqlitePreferenceStore.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+using platform::SqlitePreferenceStore;
+using CustomEnum::GameDataKey;
+
+namespace {
+
+const char* const KEY_TEXT = "k7w2pq9zr4tn8vb1";
+
+class TempDir {
+public:
+    TempDir()
+    {
+        std::string pattern = (fs::temp_directory_path() / "tilehaven-prefs-XXXXXX").string();
+        path = mkdtemp(pattern.data());
+    }
+    ~TempDir()
+    {
+        std::error_code ec;
+        fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(path, ec);
+    }
+    std::string File() const { return path + "/" + SqlitePreferenceStore::FILE_NAME; }
+    std::string path;
+};
+
+std::string ReadBytes(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A second, independent connection for looking at the file as any SQLite tool would.
+std::string QueryOne(const std::string& file, const char* sql)
+{
+    sqlite3* db = nullptr;
+    std::string out;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+            out = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+SqlitePreferenceStore::Options FastFail()
+{
+    SqlitePreferenceStore::Options options;
+    options.busyTimeoutMs = 100;
+    return options;
+}
+
+} // namespace
+
+TEST(PreferenceStoreTest, AnyKeyTextRoundTripsAcrossReopen)
+{
+    TempDir dir;
+    const std::map<std::string, std::string> entries = {
+        {std::string("a\0b", 3), "with NUL"},
+        {"a", "prefix of the NUL key"},
+        {std::string("\0", 1), "only NUL"},
+        {"", "empty key"},
+        {"\x01\x1F\x7F\t\n", "controls"},
+        {"\xEF\xBF\xBD\xEF\xBF\xBD", "two U+FFFD"},
+        {"'; DROP TABLE prefs; --", "quoted"},
+        {EncryptPlayerPrefs::StoreKey("BEST_SCORE"), std::string("value\0with NUL", 14)},
+        {std::string(2000, 'k'), "long key"},
+    };
+    {
+        SqlitePreferenceStore store(dir.path, {});
+        ASSERT_TRUE(store.IsOpen()) << store.FailureReason();
+        for (const auto& [key, value] : entries)
+            store.Set(key, value);
+        // Readable before the flush, as a write takes effect at once.
+        EXPECT_EQ(store.Get(std::string("a\0b", 3)), std::optional<std::string>("with NUL"));
+        ASSERT_TRUE(store.Flush());
+    }
+    SqlitePreferenceStore store(dir.path, {});
+    ASSERT_TRUE(store.IsOpen());
+    for (const auto& [key, value] : entries)
+        EXPECT_EQ(store.Get(key), value) << "key of " << key.size() << " bytes";
+    EXPECT_EQ(store.Keys().size(), entries.size());
+    EXPECT_EQ(store.Get("b"), std::nullopt);
+    EXPECT_EQ(QueryOne(dir.File(), "SELECT count(*) FROM prefs"), std::to_string(entries.size()));
+
+    EXPECT_TRUE(store.Delete("a"));
+    EXPECT_FALSE(store.Delete("a"));
+    EXPECT_EQ(store.Get("a"), std::nullopt);
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(store.Get(std::string("a\0b", 3)), std::optional<std::string>("with NUL"));
+}
+
+TEST(PreferenceStoreTest, FileLayoutIsTheDocumentedOne)
+{
+    TempDir dir;
+    {
+        auto store = SqlitePreferenceStore::Open(dir.path);
+        ASSERT_TRUE(store->IsPersistent());
+        store->Set("k", "v");
+        ASSERT_TRUE(store->Flush());
+        EXPECT_EQ(QueryOne(dir.File(), "PRAGMA journal_mode"), "wal");
+    }
+    EXPECT_EQ(QueryOne(dir.File(), "SELECT sql FROM sqlite_schema WHERE name = 'prefs'"),
+              "CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL)");
+    EXPECT_EQ(QueryOne(dir.File(), "SELECT typeof(key) || typeof(value) FROM prefs"), "texttext");
+}
+
+TEST(PreferenceStoreTest, UnusableFilesFallBackToMemoryWithAReason)
+{
+    // A folder that cannot exist: its parent is a regular file.
+    {
+        TempDir dir;
+        std::ofstream(dir.path + "/file") << "x";
+        auto store = SqlitePreferenceStore::Open(dir.path + "/file/saves", FastFail());
+        EXPECT_FALSE(store->IsPersistent());
+        EXPECT_NE(store->FailureReason().find("cannot be created"), std::string::npos) << store->FailureReason();
+        store->Set("k", "v");
+        EXPECT_EQ(store->Get("k"), std::optional<std::string>("v"));
+        EXPECT_FALSE(store->Flush());
+    }
+    // Another program's file: reported as damaged and left exactly as it was.
+    {
+        TempDir dir;
+        const std::string garbage(5000, 'G');
+        std::ofstream(dir.File(), std::ios::binary) << garbage;
+        {
+            auto store = SqlitePreferenceStore::Open(dir.path, FastFail());
+            EXPECT_FALSE(store->IsPersistent());
+            EXPECT_NE(store->FailureReason().find("damaged"), std::string::npos) << store->FailureReason();
+            store->Set("k", "v");
+            store->Flush();
+        }
+        EXPECT_EQ(ReadBytes(dir.File()), garbage);
+    }
+    // A database with a foreign "prefs" table.
+    {
+        TempDir dir;
+        sqlite3* db = nullptr;
+        sqlite3_open(dir.File().c_str(), &db);
+        sqlite3_exec(db, "CREATE TABLE prefs(a INTEGER)", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        auto store = SqlitePreferenceStore::Open(dir.path, FastFail());
+        EXPECT_FALSE(store->IsPersistent());
+        EXPECT_NE(store->FailureReason().find("not a save file"), std::string::npos) << store->FailureReason();
+    }
+}
+
+TEST(PreferenceStoreTest, LockedFileFallsBackAndIsNotTouched)
+{
+    TempDir dir;
+    {
+        SqlitePreferenceStore store(dir.path, {});
+        store.Set("k", "v1");
+        ASSERT_TRUE(store.Flush());
+    }
+    // A tool holding the file exclusively, as the sqlite3 shell can.
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.File().c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    {
+        auto store = SqlitePreferenceStore::Open(dir.path, FastFail());
+        EXPECT_FALSE(store->IsPersistent());
+        EXPECT_NE(store->FailureReason().find("another program"), std::string::npos) << store->FailureReason();
+    }
+    sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    SqlitePreferenceStore store(dir.path, {});
+    ASSERT_TRUE(store.IsOpen()) << store.FailureReason();
+    EXPECT_EQ(store.Get("k"), std::optional<std::string>("v1"));
+}
+
+TEST(PreferenceStoreTest, ReadOnlyFolderKeepsTheProgressReadable)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders; run as an ordinary user to cover this";
+    TempDir dir;
+    {
+        SqlitePreferenceStore store(dir.path, {});
+        EncryptPlayerPrefs prefs(store, KEY_TEXT);
+        GameData data(prefs);
+        data.SetValue(GameDataKey::BEST_SCORE, "5120");
+    }
+    fs::permissions(dir.path, fs::perms::owner_read | fs::perms::owner_exec);
+    fs::permissions(dir.File(), fs::perms::owner_read);
+    auto store = SqlitePreferenceStore::Open(dir.path, FastFail());
+    EXPECT_FALSE(store->IsPersistent());
+    EXPECT_NE(store->FailureReason().find("read-only"), std::string::npos) << store->FailureReason();
+    EncryptPlayerPrefs prefs(*store, KEY_TEXT);
+    GameData data(prefs);
+    EXPECT_EQ(data.GetValue(GameDataKey::BEST_SCORE), "5120");
+    data.SetValue(GameDataKey::COIN, "30");
+    EXPECT_EQ(data.GetValue(GameDataKey::COIN), "30");
+}
+
+TEST(PreferenceStoreTest, FullDiskReportsAndLosesNothingSaved)
+{
+    TempDir dir;
+    {
+        SqlitePreferenceStore store(dir.path, {});
+        EncryptPlayerPrefs prefs(store, KEY_TEXT);
+        GameData data(prefs);
+        data.SetValue(GameDataKey::BEST_SCORE, "2048");
+    }
+    SqlitePreferenceStore::Options tiny;
+    tiny.maxPageCount = 1; // clamps to the current size: no page can be added
+    {
+        SqlitePreferenceStore store(dir.path, tiny);
+        ASSERT_TRUE(store.IsOpen()) << store.FailureReason();
+        EncryptPlayerPrefs prefs(store, KEY_TEXT);
+        store.Set("big", std::string(200000, 'x'));
+        EXPECT_FALSE(store.Flush());
+        EXPECT_NE(store.FailureReason().find("disk is full"), std::string::npos) << store.FailureReason();
+        // Writes keep failing while the disk is full; the game runs on with its values.
+        EXPECT_FALSE(prefs.SetString("BEST_SCORE", "4096"));
+        EXPECT_EQ(prefs.GetString("BEST_SCORE"), std::optional<std::string>("4096"));
+        // Once the write fits again, the pending ones go through and the failure clears.
+        store.Delete("big");
+        EXPECT_TRUE(store.Flush());
+        EXPECT_EQ(store.FailureReason(), "");
+        store.Set("big", std::string(200000, 'x'));
+        EXPECT_FALSE(store.Flush());
+    } // closes with a failed pending write
+    SqlitePreferenceStore store(dir.path, {});
+    ASSERT_TRUE(store.IsOpen()) << store.FailureReason();
+    EXPECT_EQ(store.Get("big"), std::nullopt);
+    EncryptPlayerPrefs prefs(store, KEY_TEXT);
+    EXPECT_EQ(prefs.GetString("BEST_SCORE"), std::optional<std::string>("4096"));
+    EXPECT_EQ(prefs.GetString("POBBI_ITEM_0"), std::optional<std::string>("2"));
+    EXPECT_EQ(QueryOne(dir.File(), "PRAGMA integrity_check"), "ok");
+}
+
+namespace {
+
+// The keys the crash test cycles through and a record of one write reported as done.
+struct Report {
+    int32_t key;
+    int32_t value;
+};
+
+[[noreturn]] void WriteUntilKilled(const std::string& dir, int writeFd, int32_t base)
+{
+    auto store = SqlitePreferenceStore::Open(dir);
+    if (!store->IsPersistent())
+        _exit(3);
+    EncryptPlayerPrefs prefs(*store, KEY_TEXT);
+    GameData data(prefs);
+    for (int32_t i = 0; i < 1000000; ++i) {
+        const int32_t key = i % 34;
+        const int32_t value = base + i;
+        data.SetValue(static_cast<GameDataKey>(key), std::to_string(value));
+        if (!store->FailureReason().empty())
+            _exit(4);
+        const Report r{key, value};
+        if (write(writeFd, &r, sizeof r) != sizeof r)
+            _exit(5);
+    }
+    _exit(0);
+}
+
+} // namespace
+
+TEST(PreferenceStoreTest, KilledWhileSavingLosesNothingReported)
+{
+    TempDir dir;
+    std::mt19937 random(20240611);
+    std::map<int32_t, int32_t> reported;
+    int writes = 0;
+    for (int round = 0; round < 30; ++round) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            WriteUntilKilled(dir.path, fds[1], (round + 1) * 1000000);
+        }
+        close(fds[1]);
+        std::string buffer;
+        auto consume = [&](int timeoutMs) {
+            pollfd p{fds[0], POLLIN, 0};
+            if (poll(&p, 1, timeoutMs) <= 0)
+                return false;
+            char chunk[4096];
+            const ssize_t n = read(fds[0], chunk, sizeof chunk);
+            if (n <= 0)
+                return false;
+            buffer.append(chunk, static_cast<size_t>(n));
+            while (buffer.size() >= sizeof(Report)) {
+                Report r;
+                std::memcpy(&r, buffer.data(), sizeof r);
+                buffer.erase(0, sizeof r);
+                reported[r.key] = r.value;
+                ++writes;
+            }
+            return true;
+        };
+        // Wait for the first completed write, then kill at a random moment among the next ones.
+        const int before = writes;
+        for (int i = 0; i < 100 && writes == before; ++i)
+            consume(100);
+        ASSERT_GT(writes, before) << "the writer never reported a write in round " << round;
+        const auto killAt = std::chrono::steady_clock::now() +
+                            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 30000)(random));
+        while (std::chrono::steady_clock::now() < killAt)
+            consume(1);
+        kill(child, SIGKILL);
+        while (consume(1000)) {
+        }
+        close(fds[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself with status " << status;
+
+        SqlitePreferenceStore store(dir.path, {});
+        ASSERT_TRUE(store.IsOpen()) << "round " << round << ": " << store.FailureReason();
+        EncryptPlayerPrefs prefs(store, KEY_TEXT);
+        for (const auto& [key, value] : reported) {
+            const std::string name(CustomEnum::Name(static_cast<GameDataKey>(key)));
+            const std::optional<std::string> stored = prefs.GetString(name);
+            ASSERT_TRUE(stored.has_value()) << "round " << round << ": " << name << " unreadable";
+            EXPECT_GE(CustomUtil::SafeInt::TryParse(*stored).value_or(-1), value)
+                << "round " << round << ": " << name << " lost a reported write";
+        }
+    }
+    EXPECT_EQ(QueryOne(dir.path + "/" + SqlitePreferenceStore::FILE_NAME, "PRAGMA integrity_check"), "ok");
+    EXPECT_GT(writes, 30);
+}
+
+TEST(PreferenceStoreTest, TwoCopiesOnOneFolderDoNotCorruptIt)
+{
+    TempDir dir;
+    { SqlitePreferenceStore(dir.path, {}).Flush(); }
+    pid_t children[2];
+    for (int c = 0; c < 2; ++c) {
+        children[c] = fork();
+        ASSERT_GE(children[c], 0);
+        if (children[c] == 0) {
+            auto store = SqlitePreferenceStore::Open(dir.path);
+            if (!store->IsPersistent())
+                _exit(3);
+            EncryptPlayerPrefs prefs(*store, KEY_TEXT);
+            GameData data(prefs);
+            for (int i = 1; i <= 150; ++i) {
+                data.SetValue(GameDataKey::COIN, std::to_string(c * 1000 + i));
+                data.SetValue(c ? GameDataKey::LAND_TIME_8 : GameDataKey::LAND_TIME_0, std::to_string(i));
+                if (!store->FailureReason().empty())
+                    _exit(4);
+            }
+            _exit(0);
+        }
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a copy failed to save: status " << status;
+    }
+    EXPECT_EQ(QueryOne(dir.File(), "PRAGMA integrity_check"), "ok");
+    SqlitePreferenceStore store(dir.path, {});
+    ASSERT_TRUE(store.IsOpen());
+    EXPECT_EQ(store.Keys().size(), 34u);
+    EncryptPlayerPrefs prefs(store, KEY_TEXT);
+    for (const auto& e : CustomEnum::Members<GameDataKey>())
+        EXPECT_TRUE(prefs.GetString(std::string(e.name)).has_value()) << e.name;
+    const int32_t coin = CustomUtil::SafeInt::TryParse(*prefs.GetString("COIN")).value_or(-1);
+    EXPECT_TRUE(coin == 150 || coin == 1150) << coin;
+}
