@@ -22,12 +22,14 @@ public:
         // WAL synced at checkpoints only: a commit survives a crash of the game, the last
         // few commits may roll back on a power cut; the file stays consistent either way.
         NORMAL,
-        // The WAL is synced at every commit: a commit also survives a power cut.
+        // The WAL is synced at every commit: a commit also survives a power cut or an OS
+        // crash. The default: a flushed write is the player's progress, and the sync costs
+        // a fraction of a frame (see bench_store).
         FULL,
     };
 
     struct Options {
-        Sync sync = Sync::NORMAL;
+        Sync sync = Sync::FULL;
         // How long a write waits for another copy of the game to finish its own.
         int busyTimeoutMs = 2000;
         // Limits the file to this many pages (0: no limit); lets tests run out of room.
