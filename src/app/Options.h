@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace app {
+
+// The command line of the game, as parsed.
+struct Options {
+    bool headless = false;
+    std::string dataDir;
+    std::optional<unsigned long long> seed;
+    std::optional<long long> frames;
+    std::string scriptFile;
+    std::string screenshotFile;
+    std::string dumpFile;
+    std::string traceFile;
+    std::vector<std::pair<std::string, std::string>> settings; // --set NAME=VALUE, in order
+    bool startInPlay = false; // skip the logo and title
+};
+
+// Parses argv. Returns the exit code to stop with (0 after --help / --version, 2 for bad
+// usage, having printed why) or nothing to go on.
+std::optional<int> ParseOptions(int argc, char** argv, Options& out);
+
+} // namespace app
