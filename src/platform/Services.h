@@ -2,6 +2,7 @@
 
 namespace engine {
 class AudioDevice;
+class AudioLibrary;
 class FontLibrary;
 class SpriteLibrary;
 } // namespace engine
@@ -9,6 +10,7 @@ class SpriteLibrary;
 namespace platform {
 
 class Analytics;
+class GameRandom;
 class Browser;
 class Clock;
 class NumberFormat;
@@ -31,6 +33,8 @@ struct Services {
     engine::SpriteLibrary* sprites = nullptr;
     engine::FontLibrary* fonts = nullptr;
     engine::AudioDevice* audio = nullptr;
+    engine::AudioLibrary* clips = nullptr; // every sound and music clip, by enum member name
+    GameRandom* random = nullptr;          // the game's one seeded random source
 };
 
 } // namespace platform
