@@ -201,23 +201,35 @@ TEST(PreferenceStoreTest, ReadOnlyFolderKeepsTheProgressReadable)
 {
     if (geteuid() == 0)
         GTEST_SKIP() << "root writes into read-only folders; run as an ordinary user to cover this";
-    TempDir dir;
-    {
-        SqlitePreferenceStore store(dir.path, {});
-        EncryptPlayerPrefs prefs(store, KEY_TEXT);
+    const struct {
+        const char* what;
+        bool saved;
+        bool fileWritable;
+    } cases[] = {
+        {"first run in a read-only folder", false, false},
+        {"save in a read-only folder", true, false},
+        {"writable save in a read-only folder", true, true},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        if (c.saved) {
+            SqlitePreferenceStore store(dir.path, {});
+            EncryptPlayerPrefs prefs(store, KEY_TEXT);
+            GameData data(prefs);
+            data.SetValue(GameDataKey::BEST_SCORE, "5120");
+        }
+        if (c.saved && !c.fileWritable)
+            fs::permissions(dir.File(), fs::perms::owner_read);
+        fs::permissions(dir.path, fs::perms::owner_read | fs::perms::owner_exec);
+        auto store = SqlitePreferenceStore::Open(dir.path, FastFail());
+        EXPECT_FALSE(store->IsPersistent()) << c.what;
+        EXPECT_NE(store->FailureReason().find("read-only"), std::string::npos) << c.what << ": " << store->FailureReason();
+        EncryptPlayerPrefs prefs(*store, KEY_TEXT);
         GameData data(prefs);
-        data.SetValue(GameDataKey::BEST_SCORE, "5120");
+        EXPECT_EQ(data.GetValue(GameDataKey::BEST_SCORE), c.saved ? "5120" : "0") << c.what;
+        data.SetValue(GameDataKey::COIN, "30");
+        EXPECT_EQ(data.GetValue(GameDataKey::COIN), "30") << c.what;
     }
-    fs::permissions(dir.path, fs::perms::owner_read | fs::perms::owner_exec);
-    fs::permissions(dir.File(), fs::perms::owner_read);
-    auto store = SqlitePreferenceStore::Open(dir.path, FastFail());
-    EXPECT_FALSE(store->IsPersistent());
-    EXPECT_NE(store->FailureReason().find("read-only"), std::string::npos) << store->FailureReason();
-    EncryptPlayerPrefs prefs(*store, KEY_TEXT);
-    GameData data(prefs);
-    EXPECT_EQ(data.GetValue(GameDataKey::BEST_SCORE), "5120");
-    data.SetValue(GameDataKey::COIN, "30");
-    EXPECT_EQ(data.GetValue(GameDataKey::COIN), "30");
 }
 
 TEST(PreferenceStoreTest, FullDiskReportsAndLosesNothingSaved)

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -113,6 +114,13 @@ bool SqlitePreferenceStore::OpenDatabase(const std::string& dataDir, const Optio
     if (!std::filesystem::is_directory(dataDir, ec)) {
         m_reason = "the save folder " + dataDir + " cannot be created" + (ec ? " (" + ec.message() + ")" : "");
         m_failure = Failure::FOLDER;
+        return false;
+    }
+
+    // The WAL and its index are files beside the save, so the folder itself must be writable.
+    if (access(dataDir.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+        m_reason = "the save folder " + dataDir + " is read-only";
+        m_failure = Failure::READ_ONLY;
         return false;
     }
 
