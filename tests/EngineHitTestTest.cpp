@@ -1,0 +1,85 @@
+#include "engine/Button.h"
+#include "engine/Engine.h"
+#include "engine/Image.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+GameObject& Box(Scene& s, const char* name, Rect r, GameObject* parent = nullptr)
+{
+    GameObject& o = s.CreateUI(name, parent);
+    o.rect.anchorMin = o.rect.anchorMax = {0, 0};
+    o.rect.pivot = {0, 0};
+    o.rect.anchoredPosition = {r.x, r.y};
+    o.rect.size = {r.w, r.h};
+    return o;
+}
+
+struct HitScene : ::testing::Test {
+    void SetUp() override
+    {
+        engine.RegisterScene("S", [&](Scene& s) {
+            Box(s, "board", {0, 0, 640, 640}).Add<Image>(); // does not take hits
+            back = &Box(s, "back", {100, 100, 200, 200});
+            back->Add<Button>();
+            front = &Box(s, "front", {150, 150, 200, 200});
+            front->Add<Button>();
+            label = &Box(s, "label", {0, 0, 50, 50}, front); // child inside the front button
+            label->Add<Image>();
+        });
+        engine.LoadScene("S");
+    }
+    Engine engine;
+    GameObject* back = nullptr;
+    GameObject* front = nullptr;
+    GameObject* label = nullptr;
+};
+
+TEST_F(HitScene, TopmostElementThatTakesHitsWins)
+{
+    EXPECT_EQ(engine.HitTest({320, 320}), front) << "later sibling is on top";
+    EXPECT_EQ(engine.HitTest({120, 120}), back);
+    EXPECT_EQ(engine.HitTest({160, 160}), front) << "a child image without hits passes to its button";
+    EXPECT_EQ(engine.HitTest({50, 600}), nullptr) << "the board's background takes no hits";
+    EXPECT_FALSE(engine.IsPointerOverUI({50, 600}));
+    front->SetActive(false);
+    EXPECT_EQ(engine.HitTest({160, 160}), back);
+}
+
+TEST_F(HitScene, ScaledElementsAreHitWhereTheyAreDrawn)
+{
+    front->localScale = {0.5f, 0.5f, 1}; // about its pivot, the bottom-left corner
+    EXPECT_EQ(engine.HitTest({320, 320}), nullptr) << "outside both once the front one shrank";
+    EXPECT_EQ(engine.HitTest({240, 240}), front);
+    EXPECT_EQ(engine.HitTest({260, 260}), back);
+}
+
+TEST_F(HitScene, AnOpenDialogIsModal)
+{
+    Scene& persistent = engine.PersistentScene();
+    GameObject& dialog = Box(persistent, "dialog", {200, 500, 240, 120}, &engine.DialogLayer());
+    GameObject& ok = Box(persistent, "OK", {0, 0, 100, 50}, &dialog);
+    int pressed = 0;
+    ok.Add<Button>().onClick = [&](const std::string&) { ++pressed; };
+
+    EXPECT_TRUE(engine.IsModalOpen());
+    EXPECT_EQ(engine.HitTest({160, 160}), nullptr) << "nothing under a dialog takes the press";
+    EXPECT_TRUE(engine.IsPointerOverUI({10, 10}));
+    EXPECT_EQ(engine.HitTest({210, 510}), &ok);
+    EXPECT_FALSE(engine.PressButton("front")) << "buttons behind the dialog cannot be pressed";
+
+    // A real tap: press and release on OK.
+    engine.GetInput().PointerDown(7, {210, 510});
+    engine.Step(0.016f);
+    engine.GetInput().PointerUp(7, {210, 510});
+    engine.Step(0.016f);
+    EXPECT_EQ(pressed, 1);
+    dialog.SetActive(false);
+    EXPECT_FALSE(engine.IsModalOpen());
+    EXPECT_TRUE(engine.PressButton("front"));
+}
+
+} // namespace

@@ -1,0 +1,98 @@
+#include "app/Script.h"
+#include "app/ScriptRunner.h"
+#include "engine/Button.h"
+#include "engine/Engine.h"
+
+#include <gtest/gtest.h>
+
+using app::ParseScript;
+using app::ScriptCommand;
+
+TEST(ScriptParser, ReadsEveryCommand)
+{
+    std::string error;
+    auto s = ParseScript("s.txt",
+                         "# a comment\n"
+                         "wait 3\n"
+                         "tap 320 900   # trailing comment\n"
+                         "swipe left\n"
+                         "swipe 10 20 30 40 2\n"
+                         "key escape\n"
+                         "press START\n"
+                         "answer Yes\n"
+                         "screenshot shots/a b.png\n"
+                         "\n"
+                         "quit\n",
+                         error);
+    ASSERT_TRUE(s) << error;
+    ASSERT_EQ(s->commands.size(), 9u);
+    EXPECT_EQ(s->commands[0].frames, 3);
+    EXPECT_EQ(s->commands[1].from, (engine::Vec2{320, 900}));
+    EXPECT_EQ(s->commands[1].line, 3);
+    EXPECT_EQ(s->commands[2].to.x, s->commands[2].from.x - 160);
+    EXPECT_EQ(s->commands[3].frames, 2);
+    EXPECT_EQ(s->commands[4].key, engine::Key::Escape);
+    EXPECT_EQ(s->commands[5].text, "START");
+    EXPECT_EQ(s->commands[6].kind, ScriptCommand::Kind::Answer);
+    EXPECT_EQ(s->commands[7].text, "shots/a b.png");
+    EXPECT_EQ(s->commands[8].kind, ScriptCommand::Kind::Quit);
+}
+
+TEST(ScriptParser, NamesTheLineOfTheFirstMistake)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"wait 1\ntapp 1 2\n", "s.txt:2: unknown command 'tapp'"},
+        {"wait\n", "s.txt:1: wait wants"},
+        {"wait -2\n", "s.txt:1: wait wants"},
+        {"wait 1.5\n", "s.txt:1: wait wants"},
+        {"tap 1\n", "s.txt:1: tap wants"},
+        {"swipe sideways\n", "s.txt:1: swipe wants"},
+        {"swipe 1 2 3 4 0\n", "s.txt:1: swipe's FRAMES"},
+        {"key f5\n", "s.txt:1: unknown key 'f5'"},
+        {"press\n", "s.txt:1: press wants"},
+        {"quit now\n", "s.txt:1: unexpected 'now'"},
+    };
+    for (auto [text, expected] : cases) {
+        std::string error;
+        EXPECT_FALSE(ParseScript("s.txt", text, error)) << text;
+        EXPECT_EQ(error.rfind(expected, 0), 0u) << "script: " << text << "\nerror: " << error;
+    }
+}
+
+TEST(ScriptRunner, PressesButtonsAndStopsOnAnUnknownName)
+{
+    engine::Engine engine;
+    int presses = 0;
+    engine.RegisterScene("S", [&](engine::Scene& s) {
+        auto& b = s.CreateUI("START").Add<engine::Button>();
+        b.onClick = [&](const std::string&) { ++presses; };
+    });
+    engine.LoadScene("S");
+    std::string error;
+    auto script = ParseScript("s.txt", "press START\nwait 1\npress STRAT\n", error);
+    ASSERT_TRUE(script);
+    app::ScriptRunner runner(*script, engine, nullptr);
+    EXPECT_TRUE(runner.BeforeFrame(error));
+    EXPECT_EQ(presses, 1);
+    engine.Step(0.016f);
+    EXPECT_FALSE(runner.BeforeFrame(error));
+    EXPECT_EQ(error, "s.txt:3: no shown button named 'STRAT' (shown: START)");
+}
+
+TEST(ScriptRunner, TapIsAPressThenAReleaseOnTouchZero)
+{
+    engine::Engine engine;
+    std::string error;
+    auto script = ParseScript("s.txt", "tap 100 136\n", error);
+    app::ScriptRunner runner(*script, engine, nullptr);
+    runner.BeforeFrame(error);
+    engine.Step(0.016f);
+    ASSERT_EQ(engine.GetInput().TouchCount(), 1);
+    EXPECT_EQ(engine.GetInput().Touches()[0].phase, engine::TouchPhase::Began);
+    EXPECT_EQ(engine.GetInput().Touches()[0].position, (engine::Vec2{100, 1000})) << "origin moves to bottom-left";
+    runner.BeforeFrame(error);
+    engine.Step(0.016f);
+    EXPECT_EQ(engine.GetInput().Touches()[0].phase, engine::TouchPhase::Ended);
+    EXPECT_TRUE(engine.GetInput().MouseUp());
+    EXPECT_TRUE(runner.Finished());
+}
