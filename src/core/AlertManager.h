@@ -1,16 +1,77 @@
 #pragma once
 
+#include "engine/Component.h"
 #include "play/CustomEnum.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
 
 // clang-format off
 #define ALERTMANAGER_ALERTTYPE(X) X(OK, 0) X(YES_OR_NO, 1)
 // clang-format on
 
-// Only the nested enumeration so far; the rest of the class comes later.
-class AlertManager {
+namespace engine {
+class GameObject;
+class SpriteLibrary;
+} // namespace engine
+
+// Modal message dialogs drawn by the game on the engine's dialog layer: a title, a message
+// and one button ("OK") or two ("Yes", "no"). Dialogs asked for while one is open wait in
+// line and open one after another. Handlers run on the main loop, after the dialog closed.
+class AlertManager : public engine::Component {
 public:
     // Buttons of a native dialog.
     enum class AlertType : int32_t { ALERTMANAGER_ALERTTYPE(CUSTOM_ENUM_MEMBER) };
+    using Handler = std::function<void()>;
+
+    // The live manager, made on a surviving object named "AlertManager" when none exists.
+    static AlertManager* Instance();
+
+    // Pictures of the panel and buttons; without it the dialog is drawn with plain shapes.
+    engine::SpriteLibrary* m_sprites = nullptr;
+
+    // Returns at once; the dialog opens in the next frame (or when those before it close).
+    // A missing handler does nothing.
+    void ShowDialog(const std::string& title, const std::string& message, AlertType type,
+                    Handler positiveCallFunc = nullptr, Handler negativeCallFunc = nullptr);
+
+    void Created() override;
+    void Update() override;
+    void Destroyed() override;
+
+    bool IsOpen() const { return m_open != nullptr; }
+    std::size_t PendingCount() const { return m_queue.size(); }
+    // The open dialog's title, message and button captions; null when none is open.
+    nlohmann::json DumpState() const;
+
+    static std::vector<std::string> Captions(AlertType type);
+
+private:
+    struct Request {
+        std::string title;
+        std::string message;
+        AlertType type = AlertType::OK;
+        Handler positive;
+        Handler negative;
+    };
+
+    void OpenNext();
+    void Answer(const std::string& caption);
+    void CloseOpen();
+    engine::GameObject& MakeButton(engine::GameObject& parent, const std::string& caption, float x,
+                                   const char* sprite);
+
+    AlertType m_type = AlertType::OK;
+    Handler m_positiveCallFunc;
+    Handler m_negativeCallFunc;
+
+    std::deque<Request> m_queue;
+    Request m_current;
+    engine::GameObject* m_open = nullptr;
 };
 
 CUSTOM_ENUM_TABLE(AlertManager::AlertType, ALERTMANAGER_ALERTTYPE)

@@ -5,6 +5,8 @@
 #include "engine/Vec3.h"
 #include "play/CustomEnum.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <memory>
 #include <string>
 
@@ -16,6 +18,8 @@ struct Services;
 }
 
 class BgmPlayer;
+class CatalogueSource;
+class EncryptPlayerPrefs;
 class FadeInOut;
 class GameData;
 class LanguageText;
@@ -34,6 +38,28 @@ public:
     SoundPlayer* m_soundPlayer = nullptr;
     BgmPlayer* m_bgmPlayer = nullptr;
     platform::Services* m_services = nullptr;
+    // Where the cross-promotion document comes from; null asks nobody (the check's step 1
+    // still runs).
+    CatalogueSource* m_catalogueSource = nullptr;
+
+    // The logical resolution for a physical screen of that many pixels: the design height of
+    // 1136 with a width of 640 to 1136 where that fits, else the width of 640.
+    struct Resolution {
+        int width;
+        int height;
+    };
+    static Resolution ComputeResolution(int physicalWidth, int physicalHeight);
+    // The platform's screen (on the desktop the window's pixel size). Before the first call
+    // the design screen of 640 x 1136 is assumed. Applies the resolution rule again.
+    void SetPhysicalScreen(int width, int height);
+    Resolution LogicalResolution() const { return {m_screenWidth, m_screenHeight}; }
+    static constexpr int TARGET_FRAME_RATE = 60;
+
+    void Created() override;
+    void Update() override;
+    void Paused(bool paused) override;
+    void Quitting() override;
+    void Destroyed() override;
 
     CustomEnum::GameState GameState() const { return m_gameState; }
     void SetGameState(CustomEnum::GameState state);
@@ -67,12 +93,26 @@ public:
 
     static engine::Color HexToColor(const std::string& hex);
 
+    void CheckOurGamesState();
+    // Android only; the desktop grants storage access, so this asks nothing.
+    void RequestAndroidPermission() {}
+
+    // App state, scene, music, recent effects, the fade and the open dialog, for --dump.
+    nlohmann::json DumpState() const;
+
     // Text table and data store, for tests and the automation dump.
     GameData* Data() const { return m_gameData.get(); }
 
 private:
+    void Init();
+    void SetResolution(int physicalWidth, int physicalHeight);
+    void TellIfProgressIsNotSaved();
+    void OnCatalogue(const std::string& body);
+
     CustomEnum::OurGamesState m_ourGamesState = CustomEnum::OurGamesState::NONE;
     CustomEnum::GameState m_gameState = CustomEnum::GameState::NONE;
+    // The cipher front of the store; declared before the data store, which uses it.
+    std::unique_ptr<EncryptPlayerPrefs> m_encryptPrefs;
     std::unique_ptr<GameData> m_gameData;
     std::unique_ptr<LanguageText> m_languageText;
     std::string m_screenShotPath;
@@ -80,4 +120,8 @@ private:
     bool m_isGameBannerPopup = false;
     int m_screenWidth = 640;
     float m_screenRectX = 6.4f;
+    int m_screenHeight = 1136;
+    bool m_firstFrameDone = false;
+    // Shared with pending catalogue callbacks, which check it before touching the controller.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

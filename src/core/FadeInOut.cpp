@@ -1,0 +1,101 @@
+#include "core/FadeInOut.h"
+
+#include "core/GameManager.h"
+#include "engine/Engine.h"
+#include "engine/Image.h"
+
+#include <algorithm>
+
+float FadeInOut::Step() const
+{
+    return GetEngine().GetTime().UnscaledDeltaTime() / FADE_TIME;
+}
+
+float FadeInOut::Alpha() const
+{
+    return m_fadeSr ? m_fadeSr->color.a : 0.0f;
+}
+
+void FadeInOut::SetAlpha(float alpha)
+{
+    if (m_fadeSr)
+        m_fadeSr->color.a = alpha;
+}
+
+void FadeInOut::StartFadeOut(const std::string& sceneName)
+{
+    if (m_isFadeInOut)
+        return;
+    m_isFadeInOut = true;
+    m_timer = 0;
+    m_target = sceneName;
+    SetAlpha(0);
+    StartSequence(CFadeOut(sceneName));
+}
+
+engine::Sequence FadeInOut::CFadeOut(std::string sceneName)
+{
+    float alpha = 0;
+    while (alpha < 1) {
+        m_timer += Step();
+        alpha = std::clamp(m_timer, 0.0f, 1.0f);
+        SetAlpha(alpha);
+        co_await engine::NextFrame();
+    }
+    m_isFadeInOut = false;
+    ChangeScene(sceneName);
+}
+
+void FadeInOut::StartFadeIn()
+{
+    if (m_isFadeInOut)
+        return;
+    m_isFadeInOut = true;
+    m_timer = 0;
+    SetAlpha(1);
+    StartSequence(CFadeIn());
+}
+
+engine::Sequence FadeInOut::CFadeIn()
+{
+    float alpha = 1;
+    while (alpha > 0) {
+        m_timer += Step();
+        alpha = std::clamp(1.0f - m_timer, 0.0f, 1.0f);
+        SetAlpha(alpha);
+        co_await engine::NextFrame();
+    }
+    m_isFadeInOut = false;
+    SetAlpha(0);
+}
+
+void FadeInOut::ChangeScene(const std::string& sceneName)
+{
+    if (m_gameManager) {
+        if (sceneName != "PlayScene")
+            m_gameManager->StopBGM();
+        m_gameManager->StopSound(false);
+    }
+    StartSequence(CLoadScene(sceneName));
+}
+
+engine::Sequence FadeInOut::CLoadScene(std::string sceneName)
+{
+    auto load = GetEngine().LoadSceneAsync(sceneName);
+    m_load = load;
+    m_target = sceneName;
+    for (;;) {
+        if (load->isDone) {
+            if (m_fadeSr)
+                m_fadeSr->color = engine::Color::Black();
+            if (m_load == load) {
+                m_load.reset();
+                m_target.clear();
+            }
+            StartFadeIn();
+            co_return;
+        }
+        load->allowActivation = load->progress > 0.8f;
+        co_await engine::NextFrame();
+    }
+}

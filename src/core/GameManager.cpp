@@ -1,0 +1,385 @@
+#include "core/GameManager.h"
+
+#include "core/AlertManager.h"
+#include "core/BgmPlayer.h"
+#include "core/CatalogueSource.h"
+#include "core/DebugLog.h"
+#include "core/EncryptPlayerPrefs.h"
+#include "core/FadeInOut.h"
+#include "core/FirebaseManager.h"
+#include "core/GameData.h"
+#include "core/LanguageText.h"
+#include "core/SoundPlayer.h"
+#include "engine/AudioChannel.h"
+#include "engine/AudioClip.h"
+#include "engine/Engine.h"
+#include "online/AdMobManager.h"
+#include "online/SocialManager.h"
+#include "platform/Clock.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Services.h"
+#include "platform/Settings.h"
+#include "play/Config.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+
+namespace {
+
+// Lenient decimal read of a saved value: surrounding white space and one sign; 0 otherwise.
+int ParseInt(const std::string& text)
+{
+    size_t begin = text.find_first_not_of(" \t\r\n\v\f");
+    if (begin == std::string::npos)
+        return 0;
+    size_t end = text.find_last_not_of(" \t\r\n\v\f") + 1;
+    const char* first = text.data() + begin;
+    const char* last = text.data() + end;
+    if (*first == '+')
+        ++first;
+    int value = 0;
+    auto [ptr, ec] = std::from_chars(first, last, value);
+    return ec == std::errc() && ptr == last ? value : 0;
+}
+
+const char* StateName(CustomEnum::GameState state)
+{
+    return CustomEnum::Name(state).data();
+}
+
+} // namespace
+
+GameManager* GameManager::Instance()
+{
+    engine::Engine* engine = engine::Engine::Current();
+    if (!engine)
+        return nullptr;
+    if (auto* found = engine->FindFirst<GameManager>())
+        return found;
+    engine::Scene* scene = engine->ActiveScene();
+    engine::Scene& target = scene ? *scene : engine->PersistentScene();
+    engine->BeginBuild();
+    GameManager& made = target.CreateObject("GameManager").Add<GameManager>();
+    engine->EndBuild();
+    return &made;
+}
+
+GameManager::Resolution GameManager::ComputeResolution(int physicalWidth, int physicalHeight)
+{
+    if (physicalWidth <= 0 || physicalHeight <= 0)
+        return {Config::SCREEN_WIDTH, Config::SCREEN_HEIGHT};
+    // 64-bit products: a large display times 1136 must not overflow.
+    long long width = static_cast<long long>(physicalWidth) * Config::SCREEN_HEIGHT / physicalHeight;
+    long long height = Config::SCREEN_HEIGHT;
+    if (width < Config::SCREEN_WIDTH || width > Config::SCREEN_HEIGHT) {
+        height = static_cast<long long>(physicalHeight) * Config::SCREEN_WIDTH / physicalWidth;
+        width = Config::SCREEN_WIDTH;
+    }
+    return {static_cast<int>(width), static_cast<int>(height)};
+}
+
+void GameManager::SetResolution(int physicalWidth, int physicalHeight)
+{
+    const Resolution r = ComputeResolution(physicalWidth, physicalHeight);
+    m_screenWidth = r.width;
+    m_screenHeight = r.height;
+    m_screenRectX = static_cast<float>(r.width) * 0.01f;
+    // The desktop has no full-screen mode switch: the app reads LogicalResolution() and lays
+    // the window out for it, at TARGET_FRAME_RATE.
+}
+
+void GameManager::SetPhysicalScreen(int width, int height)
+{
+    SetResolution(width, height);
+}
+
+void GameManager::Created()
+{
+    SetResolution(Config::SCREEN_WIDTH, Config::SCREEN_HEIGHT);
+    GetEngine().SurviveSceneLoads(Object());
+}
+
+void GameManager::Update()
+{
+    if (!m_firstFrameDone) {
+        m_firstFrameDone = true;
+        SetGameState(CustomEnum::GameState::INIT);
+    }
+}
+
+void GameManager::SetGameState(CustomEnum::GameState state)
+{
+    m_gameState = state;
+    GetEngine().GetTrace().Emit("app_state", {{"state", StateName(state)}});
+    switch (state) {
+    case CustomEnum::GameState::INIT:
+        Init();
+        SetGameState(CustomEnum::GameState::LOGO);
+        break;
+    case CustomEnum::GameState::LOGO:
+        ChangeScene("LogoScene");
+        break;
+    case CustomEnum::GameState::TITLE:
+        ChangeScene("TitleScene");
+        break;
+    case CustomEnum::GameState::PLAY:
+        ChangeScene("PlayScene");
+        break;
+    case CustomEnum::GameState::NONE:
+        break;
+    }
+}
+
+void GameManager::Init()
+{
+    platform::Services* s = m_services;
+    if (s && s->texts && s->language)
+        m_languageText = std::make_unique<LanguageText>(*s->texts, *s->language);
+    if (s && s->prefs) {
+        const std::string key = s->settings ? s->settings->Get("DEFAULT_ENCRYPT_KEY") : std::string();
+        m_encryptPrefs = std::make_unique<EncryptPlayerPrefs>(*s->prefs, key);
+        m_gameData = std::make_unique<GameData>(*m_encryptPrefs);
+    } else {
+        DebugLog::LogError("no preference store was given: progress is neither read nor saved", "GameManager");
+    }
+
+    if (FirebaseManager* firebase = FirebaseManager::Instance()) {
+        if (!firebase->m_analytics && s)
+            firebase->m_analytics = s->analytics;
+        firebase->InitializeFirebase();
+    }
+    // Game services and advertising come later; today these only record the call.
+    if (SocialManager* social = SocialManager::Instance())
+        social->Init();
+    if (AdMobManager* ads = AdMobManager::Instance())
+        ads->Initialize();
+
+    const std::string dataDir = s && s->settings ? s->settings->DataDir() : std::string(".");
+    m_screenShotPath = dataDir + "/" + Config::SCREEN_SHOT_NAME;
+    m_adCount = 0;
+
+    if (GetData(CustomEnum::GameDataKey::SETTING_BGM) == "1")
+        MuteBGM(true);
+    if (GetData(CustomEnum::GameDataKey::SETTING_SOUND) == "1")
+        MuteSound(true);
+
+    CheckOurGamesState();
+    TellIfProgressIsNotSaved();
+}
+
+void GameManager::TellIfProgressIsNotSaved()
+{
+    if (!m_services || !m_services->prefs)
+        return;
+    const std::string reason = m_services->prefs->FailureReason();
+    if (reason.empty())
+        return;
+    const std::string message = "Progress cannot be saved because " + reason + ".";
+    DebugLog::LogError(message, "GameManager");
+    if (AlertManager* alerts = AlertManager::Instance())
+        alerts->ShowDialog("Saving is off", message, AlertManager::AlertType::OK, nullptr, nullptr);
+}
+
+void GameManager::CheckOurGamesState()
+{
+    const std::string bang = GetData(CustomEnum::GameDataKey::OURGAMES_BANG);
+    const bool friday = m_services && m_services->clock &&
+                        m_services->clock->DayOfWeek() == platform::Weekday::FRIDAY;
+    if (friday) {
+        if (bang.find('0') != std::string::npos)
+            m_ourGamesState = CustomEnum::OurGamesState::BANG;
+    } else if (bang.find('1') != std::string::npos) {
+        SetData(CustomEnum::GameDataKey::OURGAMES_BANG, "0");
+    }
+
+    if (!m_catalogueSource)
+        return;
+    std::weak_ptr<bool> alive = m_alive;
+    m_catalogueSource->RequestCatalogue([this, alive](const std::string& body) {
+        if (alive.lock())
+            OnCatalogue(body);
+    });
+}
+
+void GameManager::OnCatalogue(const std::string& body)
+{
+    const nlohmann::json doc = nlohmann::json::parse(body, nullptr, false);
+    // A document that is no catalogue says nothing about the list's length.
+    if (!doc.is_object() || !doc.contains("games") || !doc["games"].is_array()) {
+        DebugLog::LogWarning("the cross-promotion document has no games list; the badge stays as it is",
+                             "GameManager");
+        return;
+    }
+    const auto count = static_cast<long long>(doc["games"].size());
+    if (ParseInt(GetData(CustomEnum::GameDataKey::OURGAMES_LENGTH)) != count)
+        m_ourGamesState = CustomEnum::OurGamesState::NEW;
+}
+
+void GameManager::Paused(bool paused)
+{
+    if (paused)
+        AllSaveData();
+}
+
+void GameManager::Quitting()
+{
+    // Every change is already stored; only let go.
+    m_gameData.reset();
+    m_encryptPrefs.reset();
+    m_languageText.reset();
+}
+
+void GameManager::Destroyed()
+{
+    *m_alive = false;
+}
+
+void GameManager::ChangeScene(const std::string& sceneName)
+{
+    if (m_fadeInOut)
+        m_fadeInOut->StartFadeOut(sceneName);
+}
+
+void GameManager::SetFadeInOutPosition(engine::Vec3 position)
+{
+    if (m_fadeInOut)
+        m_fadeInOut->SetPosition(position);
+}
+
+std::string GameManager::GetData(CustomEnum::GameDataKey key) const
+{
+    return m_gameData ? m_gameData->GetValue(key) : std::string();
+}
+
+void GameManager::SetData(CustomEnum::GameDataKey key, const std::string& value)
+{
+    if (m_gameData)
+        m_gameData->SetValue(key, value);
+}
+
+void GameManager::AllSaveData()
+{
+    if (m_gameData)
+        m_gameData->AllSaveData();
+}
+
+std::string GameManager::GetLanguageText(CustomEnum::LanguageTextType type) const
+{
+    return m_languageText ? m_languageText->GetText(type) : std::string();
+}
+
+void GameManager::PlayBGM(CustomEnum::BGM bgmIndex, bool isLoop, float time)
+{
+    if (!m_bgmPlayer)
+        return;
+    if (time == 0.0f)
+        m_bgmPlayer->PlayBGM(bgmIndex, isLoop);
+    else
+        m_bgmPlayer->PlayBGMDelay(bgmIndex, isLoop, time);
+}
+
+const engine::AudioClip* GameManager::GetBGMClip(CustomEnum::BGM bgmIndex) const
+{
+    return m_bgmPlayer ? m_bgmPlayer->Clip(bgmIndex) : nullptr;
+}
+
+void GameManager::StopBGM()
+{
+    if (m_bgmPlayer)
+        m_bgmPlayer->StopBGM();
+}
+
+void GameManager::PauseBGM(bool isPause)
+{
+    if (!m_bgmPlayer)
+        return;
+    if (isPause)
+        m_bgmPlayer->PauseBGM();
+    else
+        m_bgmPlayer->ResumeBGM();
+}
+
+void GameManager::MuteBGM(bool isMute)
+{
+    if (m_bgmPlayer)
+        m_bgmPlayer->Mute(isMute);
+}
+
+void GameManager::PlaySound(CustomEnum::Sound soundIndex, bool isLoop)
+{
+    if (m_soundPlayer)
+        m_soundPlayer->PlaySound(soundIndex, isLoop);
+}
+
+void GameManager::StopSound(bool isLoop)
+{
+    if (m_soundPlayer)
+        m_soundPlayer->StopSound(isLoop);
+}
+
+void GameManager::PauseSound(bool isPause)
+{
+    if (!m_soundPlayer)
+        return;
+    if (isPause)
+        m_soundPlayer->PauseSound();
+    else
+        m_soundPlayer->ResumeSound();
+}
+
+void GameManager::MuteSound(bool isMute)
+{
+    if (m_soundPlayer)
+        m_soundPlayer->Mute(isMute);
+}
+
+engine::Color GameManager::HexToColor(const std::string& hex)
+{
+    auto byte = [&](size_t at) -> int {
+        if (hex.size() < at + 2)
+            return 0;
+        int value = 0;
+        auto [ptr, ec] = std::from_chars(hex.data() + at, hex.data() + at + 2, value, 16);
+        return ec == std::errc() && ptr == hex.data() + at + 2 ? value : 0;
+    };
+    return {byte(0) / 255.0f, byte(2) / 255.0f, byte(4) / 255.0f, 1.0f};
+}
+
+nlohmann::json GameManager::DumpState() const
+{
+    nlohmann::json out;
+    out["app_state"] = StateName(m_gameState);
+    engine::Scene* scene = GetEngine().ActiveScene();
+    out["scene"] = scene ? scene->Name() : std::string();
+    out["our_games_state"] = CustomEnum::Name(m_ourGamesState);
+    out["ad_count"] = m_adCount;
+    out["screen"] = {{"width", m_screenWidth}, {"height", m_screenHeight}};
+
+    nlohmann::json music = {{"playing", nullptr}, {"delay_pending", false}, {"muted", false}};
+    if (m_bgmPlayer) {
+        const int playing = m_bgmPlayer->PlayingIndex();
+        if (playing >= 0)
+            music["playing"] = CustomEnum::Name(static_cast<CustomEnum::BGM>(playing));
+        music["delay_pending"] = m_bgmPlayer->IsDelayPending();
+        music["muted"] = m_bgmPlayer->m_channel && m_bgmPlayer->m_channel->IsMuted();
+    }
+    out["music"] = music;
+
+    nlohmann::json sounds = {{"recent", nlohmann::json::array()}, {"muted", false}};
+    if (m_soundPlayer) {
+        for (const std::string& name : m_soundPlayer->RecentSounds())
+            sounds["recent"].push_back(name);
+        sounds["muted"] = m_soundPlayer->m_channel && m_soundPlayer->m_channel->IsMuted();
+    }
+    out["sounds"] = sounds;
+
+    if (m_fadeInOut)
+        out["fade"] = {{"fading", m_fadeInOut->IsFading()}, {"loading", m_fadeInOut->IsLoading()},
+                       {"target", m_fadeInOut->TargetScene()}};
+
+    engine::Engine& engine = GetEngine();
+    AlertManager* alerts = engine.FindFirst<AlertManager>();
+    out["dialog"] = alerts ? alerts->DumpState() : nlohmann::json();
+    return out;
+}
