@@ -78,7 +78,7 @@ bool Browser::Open(std::string_view url)
 {
     if (!IsAllowed(url)) {
         SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION,
-                    "browser: refused to open \"%s\": only http and https addresses are opened",
+                    "browser: refused to open \"%s\": only well-formed http and https addresses are opened",
                     Printable(url).c_str());
         return false;
     }

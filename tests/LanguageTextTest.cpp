@@ -1,0 +1,142 @@
+#include "core/LanguageText.h"
+#include "platform/AssetTextResource.h"
+#include "platform/FixedLanguage.h"
+#include "platform/MemoryTextResource.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using CustomEnum::LanguageTextType;
+
+namespace {
+
+// Each text names its type and slot, so a lookup that picks the wrong row or column shows.
+std::string TaggedResource()
+{
+    std::string json = "{";
+    const char* members[] = {"comm_moregames", "comm_err", "comm_err_ads", "share_result", "exit_game"};
+    for (int m = 0; m < 5; ++m) {
+        json += std::string(m ? "," : "") + "\"" + members[m] + "\":[";
+        for (int slot = 0; slot < 5; ++slot)
+            json += std::string(slot ? "," : "") + "\"" + members[m] + "/" + std::to_string(slot) + "\"";
+        json += "]";
+    }
+    return json + "}";
+}
+
+const LanguageTextType ALL_TYPES[] = {LanguageTextType::COMM_MOREGAMES, LanguageTextType::COMM_ERR,
+                                      LanguageTextType::COMM_ERR_ADS, LanguageTextType::SHARE_RESULT,
+                                      LanguageTextType::EXIT_GAME};
+
+struct LocaleCase {
+    const char* locale;
+    int slot;
+};
+
+TEST(LanguageText, SlotFollowsTheSystemLocale)
+{
+    const LocaleCase cases[] = {
+        {"zh_TW", 3},       {"zh_HK", 3},        {"zh_MO.UTF-8", 3}, {"zh_CN", 4},     {"zh_SG", 4},
+        {"zh", 0},          {"zh_US", 0},        {"zh-Hant", 3},     {"zh-Hans", 4},   {"zh_Hant_TW", 3},
+        {"zh-Hans-HK", 4},  {"zh-hant-cn", 3},   {"ZH_tw", 3},       {"ko_KR", 1},     {"ko", 1},
+        {"ja_JP.UTF-8", 2}, {"fr_FR", 0},        {"de_DE", 0},       {"en_US.UTF-8", 0},
+        {"", 0},            {"C", 0},            {"POSIX", 0},       {"C.UTF-8", 0},   {"%%garbage!!", 0},
+        {"k", 0},           {"12_34", 0},
+    };
+    platform::MemoryTextResource resources;
+    resources.Put("JsonData/LanguageText", TaggedResource());
+    platform::FixedLanguage language;
+    LanguageText texts(resources, language);
+    for (const LocaleCase& c : cases) {
+        language.Set(c.locale);
+        EXPECT_EQ(texts.GetLanguage(), c.slot) << "locale \"" << c.locale << "\"";
+        EXPECT_EQ(texts.GetText(LanguageTextType::COMM_ERR), "comm_err/" + std::to_string(c.slot))
+            << "locale \"" << c.locale << "\"";
+    }
+}
+
+TEST(LanguageText, EveryTypeReadsItsOwnRowAndTheLanguageIsReadAtEachLookup)
+{
+    platform::MemoryTextResource resources;
+    resources.Put("JsonData/LanguageText", TaggedResource());
+    platform::FixedLanguage language("en_US");
+    LanguageText texts(resources, language);
+
+    EXPECT_EQ(texts.GetText(LanguageTextType::COMM_MOREGAMES), "comm_moregames/0");
+    EXPECT_EQ(texts.GetText(LanguageTextType::COMM_ERR_ADS), "comm_err_ads/0");
+    EXPECT_EQ(texts.GetText(LanguageTextType::SHARE_RESULT), "share_result/0");
+    language.Set("ko_KR");
+    EXPECT_EQ(texts.GetText(LanguageTextType::EXIT_GAME), "exit_game/1");
+    language.Set("zh_CN");
+    EXPECT_EQ(texts.GetText(LanguageTextType::EXIT_GAME), "exit_game/4");
+    EXPECT_EQ(texts.GetText(static_cast<LanguageTextType>(5)), "");
+    EXPECT_EQ(texts.GetText(static_cast<LanguageTextType>(-1)), "");
+}
+
+TEST(LanguageText, MissingResourceGivesEmptyTexts)
+{
+    platform::MemoryTextResource resources;
+    platform::FixedLanguage language("ko_KR");
+    LanguageText texts(resources, language);
+    for (LanguageTextType type : ALL_TYPES)
+        EXPECT_EQ(texts.GetText(type), "");
+    EXPECT_EQ(texts.GetLanguage(), 1);
+}
+
+TEST(LanguageText, MalformedOrIncompleteResourceGivesEmptyTexts)
+{
+    std::string fourTexts = TaggedResource();
+    fourTexts.replace(fourTexts.find(",\"exit_game/4\""), 14, "");
+    std::string missingMember = TaggedResource();
+    missingMember.replace(missingMember.find("\"comm_err_ads\""), 14, "\"comm_err_adz\"");
+    std::string numberText = TaggedResource();
+    numberText.replace(numberText.find("\"share_result/2\""), 16, "7");
+
+    const std::vector<std::string> broken = {
+        "",
+        "not json at all",
+        TaggedResource().substr(0, 100), // cut off
+        "[]",
+        "\"comm_err\"",
+        "{}",
+        fourTexts,
+        missingMember,
+        numberText,
+        R"({"comm_moregames":"a","comm_err":[],"comm_err_ads":[],"share_result":[],"exit_game":[]})",
+        "{\"comm_err\":[\"\xff\xfe\"]}", // not UTF-8
+    };
+    platform::FixedLanguage language("en_US");
+    for (const std::string& text : broken) {
+        platform::MemoryTextResource resources;
+        resources.Put("JsonData/LanguageText", text);
+        LanguageText texts(resources, language);
+        for (LanguageTextType type : ALL_TYPES)
+            EXPECT_EQ(texts.GetText(type), "") << "resource: " << text;
+    }
+}
+
+TEST(LanguageText, ShippedResourceIsCompleteInEveryLanguage)
+{
+    platform::AssetTextResource resources(TILEHAVEN_SOURCE_DIR "/assets");
+    platform::FixedLanguage language;
+    LanguageText texts(resources, language);
+    for (const char* locale : {"en_US", "ko_KR", "ja_JP", "zh_TW", "zh_CN"}) {
+        language.Set(locale);
+        for (LanguageTextType type : ALL_TYPES)
+            EXPECT_FALSE(texts.GetText(type).empty()) << locale << " type " << CustomEnum::Value(type);
+        const std::string share = texts.GetText(LanguageTextType::SHARE_RESULT);
+        EXPECT_NE(share.find("{N}"), std::string::npos) << locale;
+        EXPECT_NE(share.find("{URL}"), std::string::npos) << locale;
+    }
+    language.Set("en_US");
+    EXPECT_EQ(texts.GetText(LanguageTextType::EXIT_GAME), "Do you want to quit the game?");
+    // Traditional and simplified must really differ, not be one text copied.
+    language.Set("zh_TW");
+    const std::string traditional = texts.GetText(LanguageTextType::COMM_ERR);
+    language.Set("zh_CN");
+    EXPECT_NE(traditional, texts.GetText(LanguageTextType::COMM_ERR));
+}
+
+} // namespace
