@@ -34,11 +34,8 @@ const std::string kNone;
 bool ClipAnimation::Load(ClipLibrary& clips, SpriteLibrary& sprites, const std::string& file)
 {
     std::shared_ptr<const ClipData> data = clips.Get(file);
-    if (!data) {
-        WarnOnce("load:" + file, "skeleton on '" + Object().Name() + "' stays empty: " + clips.AnimFolder() +
-                                     file + " could not be used");
-        return false;
-    }
+    if (!data)
+        return false; // the library has said which file and why
     return Setup(std::move(data), sprites);
 }
 
@@ -202,7 +199,8 @@ void ClipAnimation::ApplyPose(float time)
         return;
     const bool screen = Object().IsRect();
     std::vector<Pose> poses(m_parts.size());
-    for (size_t i = 0; i < m_parts.size(); ++i) {
+    for (const int index : m_data->poseOrder) {
+        const size_t i = size_t(index);
         const ClipData::Part& rest = m_data->parts[i];
         const ClipData::PartTrack* track =
             (m_clip && m_trackOf[i] >= 0) ? &m_clip->tracks[size_t(m_trackOf[i])] : nullptr;
@@ -221,7 +219,7 @@ void ClipAnimation::ApplyPose(float time)
         Pose& pose = poses[i];
         pose = local;
         if (rest.parent >= 0) {
-            // Parents come first in the file, so their pose is final by now.
+            // poseOrder puts parents first, so their pose is final by now.
             const Pose& p = poses[size_t(rest.parent)];
             const float rad = p.rotation * 3.14159265f / 180.0f;
             const Vec2 v = local.position.Scaled(p.scale);

@@ -38,7 +38,7 @@ public:
     using Callback = std::function<void(const std::string&)>;
 
     // Builds the parts of anim/<file>. A missing or malformed file (logged by the library)
-    // leaves the skeleton empty and gives false; playing then does nothing.
+    // changes nothing and gives false; playing an empty skeleton does nothing.
     bool Load(ClipLibrary& clips, SpriteLibrary& sprites, const std::string& file);
     // Builds the parts from parsed data (replacing earlier parts). Each picture is loaded
     // once here, at its part's size; empty sprites are drawn as nothing.

@@ -127,7 +127,7 @@ std::vector<ClipData::SpriteKey> SpriteKeys(const json& v, const std::string& wh
     return keys;
 }
 
-ClipData::Part ParsePart(const json& v, const ClipData& data, size_t index)
+ClipData::Part ParsePart(const json& v, const ClipData& data, size_t index, std::string& parent)
 {
     std::string where = "parts[" + std::to_string(index) + "]";
     if (!v.is_object())
@@ -149,14 +149,9 @@ ClipData::Part ParsePart(const json& v, const ClipData& data, size_t index)
             continue;
         else if (field == "sprite")
             part.sprite = String(value, at);
-        else if (field == "parent") {
-            const std::string parent = String(value, at);
-            if (!parent.empty()) {
-                part.parent = data.FindPart(parent);
-                if (part.parent < 0)
-                    Fail(at, "\"" + parent + "\" is not a part listed before this one");
-            }
-        } else if (field == "pivot")
+        else if (field == "parent")
+            parent = String(value, at);
+        else if (field == "pivot")
             part.pivot = Pair(value, at);
         else if (field == "position")
             part.position = Pair(value, at);
@@ -174,6 +169,40 @@ ClipData::Part ParsePart(const json& v, const ClipData& data, size_t index)
             Fail(at, "unknown field");
     }
     return part;
+}
+
+// Resolves parent names and orders the parts so each comes after its parent.
+void LinkParents(ClipData& data, const std::vector<std::string>& parents)
+{
+    const size_t n = data.parts.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (parents[i].empty())
+            continue;
+        const std::string at = "part \"" + data.parts[i].name + "\".parent";
+        const int p = data.FindPart(parents[i]);
+        if (p < 0)
+            Fail(at, "no part is named \"" + parents[i] + "\"");
+        if (size_t(p) == i)
+            Fail(at, "a part cannot be its own parent");
+        data.parts[i].parent = p;
+    }
+    enum { kNew, kVisiting, kDone };
+    std::vector<int> mark(n, kNew);
+    data.poseOrder.clear();
+    for (size_t start = 0; start < n; ++start) {
+        // Walk up to the first ancestor not yet placed, then place the chain top down.
+        std::vector<int> chain;
+        for (int i = int(start); i >= 0 && mark[size_t(i)] != kDone; i = data.parts[size_t(i)].parent) {
+            if (mark[size_t(i)] == kVisiting)
+                Fail("part \"" + data.parts[size_t(i)].name + "\".parent", "the parents form a loop");
+            mark[size_t(i)] = kVisiting;
+            chain.push_back(i);
+        }
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            mark[size_t(*it)] = kDone;
+            data.poseOrder.push_back(*it);
+        }
+    }
 }
 
 ClipData::PartTrack ParseTrack(const json& v, int part, const std::string& where)
@@ -324,8 +353,10 @@ std::shared_ptr<const ClipData> ClipData::Parse(const std::string& text, std::st
         if (!root.contains("parts") || !root["parts"].is_array())
             Fail("file", "\"parts\" must be a list of parts");
         const json& parts = root["parts"];
+        std::vector<std::string> parents(parts.size());
         for (size_t i = 0; i < parts.size(); ++i)
-            data->parts.push_back(ParsePart(parts[i], *data, i));
+            data->parts.push_back(ParsePart(parts[i], *data, i, parents[i]));
+        LinkParents(*data, parents);
         if (root.contains("clips")) {
             const json& clips = root["clips"];
             if (!clips.is_object())

@@ -56,7 +56,7 @@ public:
     struct Part {
         std::string name;
         std::string sprite;
-        int parent = -1; // always an earlier part, so a walk in order sees parents first
+        int parent = -1; // may be listed later: a wing drawn behind the body can hang on it
         Vec2 pivot{0.5f, 0.5f};
         Vec2 position;
         Vec2 size; // (0, 0): the picture's own size
@@ -71,6 +71,7 @@ public:
 
     Vec2 size; // the skeleton's bounding box in pixels, for layout
     std::vector<Part> parts; // drawn in this order, later on top
+    std::vector<int> poseOrder; // every part once, each after its parent
     std::map<std::string, Clip> clips;
 
     int FindPart(const std::string& name) const; // -1 when absent
