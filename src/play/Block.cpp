@@ -1,0 +1,194 @@
+#include "play/Block.h"
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "play/BlockManager.h"
+#include "play/Config.h"
+#include "play/PlayScene.h"
+#include "platform/GameRandom.h"
+
+#include <algorithm>
+
+using CustomEnum::PobbiSkill;
+
+engine::Curve Block::DefaultAddAnimCurve()
+{
+    // Starts at full size so the first frame shows no jump, swells by a fifth, dips just
+    // under full size and settles.
+    return engine::Curve::Smooth({{0.0f, 1.0f}, {0.35f, 1.2f}, {0.75f, 0.97f}, {1.0f, 1.0f}});
+}
+
+void Block::Created()
+{
+    m_tr = &Object().rect;
+}
+
+engine::RectTransform& Block::Tr()
+{
+    if (!m_tr)
+        m_tr = &Object().rect;
+    return *m_tr;
+}
+
+engine::Vec2 Block::AnchoredPosition() const
+{
+    return Object().rect.anchoredPosition;
+}
+
+void Block::Init(BlockManager& blockManager, int blockNum, int indexX, int indexY)
+{
+    m_blockManager = &blockManager;
+    if (blockNum <= 0)
+        blockNum = m_blockManager->Random().Range(0, 100) <= 94 ? 2 : 4;
+
+    m_timer = 0;
+    m_addTimer = 0;
+    m_isApeear = false;
+    m_isAdd = false;
+    m_isMove = false;
+
+    engine::GameObject& board = m_blockManager->Object();
+    if (Object().Parent() != &board)
+        Object().SetParent(&board);
+    Object().localScale = engine::Vec3::One();
+
+    m_blockNum = 0;
+    SetBlockNum(blockNum);
+    EnableSelectBtn(false);
+    Object().localScale = {0, 0, 0};
+    SetXY(indexX, indexY, true);
+}
+
+void Block::SetBlockNum(int blockNum)
+{
+    Object().localScale = engine::Vec3::One();
+    if (m_blockNum == 0)
+        m_isApeear = true;
+    else if (m_blockNum < blockNum)
+        m_isAdd = true;
+    m_blockNum = blockNum;
+    SetBlockBg(blockNum);
+}
+
+void Block::SetBlockBg(int blockNum)
+{
+    if (m_blockImage)
+        m_blockImage->sprite = m_blockSprite[size_t(PlayScene::GetBlockNumIndex(blockNum))];
+}
+
+engine::Vec2 Block::CellPosition(int indexX, int indexY) const
+{
+    const engine::Vec2 size = Object().rect.size;
+    return {indexX * size.x + size.x / 2 + BOARD_MARGIN, -(indexY * size.y + size.y / 2 + BOARD_MARGIN)};
+}
+
+bool Block::SetXY(int indexX, int indexY, bool isAppear)
+{
+    const engine::Vec2 target = CellPosition(indexX, indexY);
+    const engine::Vec2 cell{float(indexX), float(indexY)};
+    if (isAppear) {
+        Tr().anchoredPosition = target;
+    } else if (cell != m_mapPos) {
+        m_isMove = true;
+        m_startPos = Tr().anchoredPosition;
+        m_targetPos = target;
+        m_timer = 0;
+    }
+    m_mapPos = cell;
+    return m_isMove;
+}
+
+bool Block::IsMove() const
+{
+    if (!m_blockManager)
+        return false;
+    const auto& map = m_blockManager->BlockMap();
+    const int x = int(m_mapPos.x);
+    const int y = int(m_mapPos.y);
+    const int neighbours[4][2] = {{x, y - 1}, {x, y + 1}, {x - 1, y}, {x + 1, y}};
+    for (const auto& n : neighbours) {
+        if (n[0] < 0 || n[0] >= Config::BLOCK_MAX_WIDTH || n[1] < 0 || n[1] >= Config::BLOCK_MAX_HEIGHT)
+            continue;
+        const Block* other = map[size_t(n[1])][size_t(n[0])];
+        if (other && other->m_blockNum == m_blockNum)
+            return true;
+    }
+    return false;
+}
+
+void Block::EnableSkill(CustomEnum::PobbiSkill skill)
+{
+    if (skill == PobbiSkill::DOUBLE && m_blockNum == Config::MAX_NUM)
+        return;
+    m_pobbiSkill = skill;
+    EnableSelectBtn(skill != PobbiSkill::NONE);
+}
+
+void Block::EnableSelectBtn(bool isEnable)
+{
+    if (m_selectBtnObj)
+        m_selectBtnObj->SetActive(isEnable);
+}
+
+void Block::OnTouchButton()
+{
+    if (!m_blockManager)
+        return;
+    BlockManager& board = *m_blockManager;
+    if (m_pobbiSkill == PobbiSkill::REMOVE) {
+        board.RemoveBlock(*this);
+    } else if (m_pobbiSkill == PobbiSkill::DOUBLE && m_blockNum < Config::MAX_NUM) {
+        SetBlockNum(m_blockNum * 2);
+        board.SetBlockCount(m_blockNum);
+        if (PlayScene* playScene = board.GetPlayScene())
+            playScene->PlusScore(m_blockNum);
+    }
+    board.PlaySkillAnim(m_pobbiSkill, *this);
+    m_pobbiSkill = PobbiSkill::NONE;
+    board.BlocksEnableSkill(PobbiSkill::NONE, true);
+}
+
+engine::Vec3 Block::WorldPosition() const
+{
+    const engine::Vec2 p = Object().ScreenPivot();
+    const engine::Scene* scene = Object().GetScene();
+    const engine::Vec2 camera = scene ? scene->camera.position : engine::Vec2{};
+    // 100 design pixels to the unit, the camera at the screen's centre.
+    return {(p.x - Config::SCREEN_WIDTH / 2.0f) / 100.0f + camera.x,
+            (p.y - Config::SCREEN_HEIGHT / 2.0f) / 100.0f + camera.y, 0};
+}
+
+void Block::Update()
+{
+    const float dt = GetEngine().GetTime().DeltaTime();
+    engine::Vec3& scale = Object().localScale;
+
+    if (m_isApeear) {
+        scale += engine::Vec3::One() * (APPEAR_SPEED * dt);
+        if (scale.x >= 1) {
+            scale = engine::Vec3::One();
+            m_isApeear = false;
+        }
+    }
+
+    if (m_isAdd) {
+        scale = engine::Vec3::One() * m_addAnimCurve(m_addTimer / ADD_TIME);
+        m_addTimer += dt;
+        if (m_addTimer / ADD_TIME >= 1) {
+            scale = engine::Vec3::One();
+            m_addTimer = 0;
+            m_isAdd = false;
+        }
+    }
+
+    if (m_isMove) {
+        Tr().anchoredPosition = engine::Vec2::Lerp(m_startPos, m_targetPos, std::clamp(m_timer / MOVE_TIME, 0.0f, 1.0f));
+        m_timer += dt;
+        if (m_timer / MOVE_TIME >= 1) {
+            Tr().anchoredPosition = m_targetPos;
+            m_isMove = false;
+            m_timer = 0;
+        }
+    }
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Curve.h"
+#include "engine/Sprite.h"
+#include "engine/Vec2.h"
+#include "engine/Vec3.h"
+#include "play/CustomEnum.h"
+
+#include <array>
+
+namespace engine {
+class GameObject;
+class Image;
+struct RectTransform;
+} // namespace engine
+
+class BlockManager;
+
+// One numbered tile. The board owns the rules; the tile keeps its value and cell, shows the
+// picture of its value, and animates itself every frame: a grow-in when placed, a pop when
+// its value grows, a slide when its cell changes. Tile objects come from one template and
+// are reused through the board's pool, so Init must leave no trace of an earlier life.
+//
+// Placement: the tile's rectangle is anchored at the board's top-left corner with its pivot
+// at the centre; cell (x, y) sits at (x·w + w/2 + 15, -(y·h + h/2 + 15)).
+class Block : public engine::Component {
+public:
+    static constexpr int SPRITE_COUNT = 13;
+    static constexpr float MOVE_TIME = 0.075f;
+    static constexpr float ADD_TIME = 0.2f;
+    static constexpr float APPEAR_SPEED = 7.0f; // full size in 1/7 s
+    static constexpr float BOARD_MARGIN = 15.0f;
+
+    // A quick overshoot and settle; the template may replace it.
+    static engine::Curve DefaultAddAnimCurve();
+
+    // Wired by the tile template.
+    engine::Image* m_blockImage = nullptr;
+    engine::GameObject* m_selectBtnObj = nullptr;
+    std::array<engine::Sprite, SPRITE_COUNT> m_blockSprite; // by tile-value index
+    engine::Curve m_addAnimCurve = DefaultAddAnimCurve();
+
+    void Init(BlockManager& blockManager, int blockNum, int indexX, int indexY);
+
+    int BlockNum() const { return m_blockNum; }
+    // A larger value pops, the first value grows in; either way the picture follows.
+    void SetBlockNum(int blockNum);
+    engine::Vec2 MapPos() const { return m_mapPos; }
+
+    void SetBlockBg(int blockNum);
+    // Records the new cell and slides there (at once when isAppear); answers whether the
+    // tile is moving, which is also true while an earlier slide is still running.
+    bool SetXY(int indexX, int indexY, bool isAppear);
+    // Whether an orthogonal neighbour holds the same value.
+    bool IsMove() const;
+    void EnableSkill(CustomEnum::PobbiSkill skill);
+    void EnableSelectBtn(bool isEnable);
+    // The select button's handler.
+    void OnTouchButton();
+
+    CustomEnum::PobbiSkill PobbiSkill() const { return m_pobbiSkill; }
+    bool IsSliding() const { return m_isMove; }
+    bool IsAppearing() const { return m_isApeear; }
+    bool IsPopping() const { return m_isAdd; }
+    engine::Vec2 AnchoredPosition() const;
+    // The anchored position of a cell for this tile's size.
+    engine::Vec2 CellPosition(int indexX, int indexY) const;
+    // Where the tile's centre is in world units, for effects played at the tile.
+    engine::Vec3 WorldPosition() const;
+
+    void Created() override;
+    void Update() override;
+
+private:
+    engine::RectTransform& Tr();
+
+    engine::RectTransform* m_tr = nullptr;
+    engine::Vec2 m_mapPos;
+    bool m_isMove = false;
+    engine::Vec2 m_startPos;
+    engine::Vec2 m_targetPos;
+    BlockManager* m_blockManager = nullptr;
+    float m_timer = 0;
+    float m_addTimer = 0;
+    bool m_isApeear = false;
+    bool m_isAdd = false;
+    CustomEnum::PobbiSkill m_pobbiSkill = CustomEnum::PobbiSkill::NONE;
+    int m_blockNum = 0;
+};

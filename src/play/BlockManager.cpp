@@ -1,0 +1,559 @@
+#include "play/BlockManager.h"
+
+#include "core/DebugLog.h"
+#include "core/GameManager.h"
+#include "engine/GameObject.h"
+#include "play/Block.h"
+#include "play/Config.h"
+#include "play/CountUI.h"
+#include "play/PlayScene.h"
+#include "platform/GameRandom.h"
+#include "progression/LandPobbi.h"
+#include "progression/UseSkillAnim.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdio>
+
+using CustomEnum::BlockMoveDir;
+using CustomEnum::PlayState;
+using CustomEnum::PobbiSkill;
+using CustomEnum::Sound;
+
+namespace {
+
+constexpr int W = Config::BLOCK_MAX_WIDTH;
+constexpr int H = Config::BLOCK_MAX_HEIGHT;
+
+nlohmann::json GridJson(const BlockManager::ValueGrid& grid)
+{
+    nlohmann::json rows = nlohmann::json::array();
+    for (const auto& row : grid)
+        rows.push_back(row);
+    return rows;
+}
+
+BlockMoveDir KeyDirection(engine::Key key)
+{
+    switch (key) {
+    case engine::Key::Left:
+    case engine::Key::A: return BlockMoveDir::LEFT;
+    case engine::Key::Up:
+    case engine::Key::W: return BlockMoveDir::UP;
+    case engine::Key::Right:
+    case engine::Key::D: return BlockMoveDir::RIGHT;
+    case engine::Key::Down:
+    case engine::Key::S: return BlockMoveDir::DOWN;
+    default: return BlockMoveDir::NONE;
+    }
+}
+
+} // namespace
+
+BlockManager::BlockManager(platform::GameRandom& random) : m_random(random) {}
+
+void BlockManager::Started()
+{
+    m_playScene = PlayScene::Instance();
+    if (m_useSkillRemoveObj)
+        m_useSkillRemoveObj->SetActive(false);
+    if (m_useSkillDoubleObj)
+        m_useSkillDoubleObj->SetActive(false);
+}
+
+void BlockManager::Update()
+{
+    InputTouch();
+    InputKey();
+}
+
+// ---- Moves ----
+
+BlockManager::Cell BlockManager::LaneCell(BlockMoveDir dir, int lane, int index)
+{
+    switch (dir) {
+    case BlockMoveDir::UP: return {lane, index};
+    case BlockMoveDir::DOWN: return {lane, H - 1 - index};
+    case BlockMoveDir::LEFT: return {index, lane};
+    default: return {W - 1 - index, lane}; // RIGHT
+    }
+}
+
+bool BlockManager::CompareBlock(BlockMoveDir dir)
+{
+    if (dir != BlockMoveDir::UP && dir != BlockMoveDir::DOWN && dir != BlockMoveDir::LEFT &&
+        dir != BlockMoveDir::RIGHT)
+        return false;
+
+    std::optional<Snapshot> snapshot = BackUpBlockData();
+    engine::Trace& trace = GetEngine().GetTrace();
+    const bool tracing = trace.IsOpen();
+    ValueGrid before{};
+    nlohmann::json merges = nlohmann::json::array();
+    if (tracing)
+        before = Values();
+
+    // One first-in-first-out queue for the whole move; each lane drains it.
+    std::array<Block*, 4> queue{};
+    bool isEffective = false;
+    for (int lane = 0; lane < 4; ++lane) {
+        size_t queued = 0;
+        for (int i = 0; i < 4; ++i) {
+            const Cell c = LaneCell(dir, lane, i);
+            Block*& slot = m_blockMap[size_t(c.y)][size_t(c.x)];
+            if (slot) {
+                queue[queued++] = slot;
+                slot = nullptr;
+            }
+        }
+        int k = 0;
+        for (size_t q = 0; q < queued; ++q) {
+            Block* t = queue[q];
+            Cell c = LaneCell(dir, lane, k);
+            Block*& at = m_blockMap[size_t(c.y)][size_t(c.x)];
+            if (!at) {
+                at = t;
+                isEffective = t->SetXY(c.x, c.y, false) || isEffective;
+            } else if (at->BlockNum() == t->BlockNum() && at->BlockNum() < Config::MAX_NUM) {
+                Block* u = at;
+                u->SetBlockNum(u->BlockNum() * 2);
+                if (tracing)
+                    merges.push_back({{"cell", {c.x, c.y}}, {"value", u->BlockNum()}});
+                if (m_playScene)
+                    m_playScene->PlusScore(u->BlockNum());
+                SetBlockCount(u->BlockNum());
+                --m_mapBlockCount;
+                StartSequence(CRemoveBlock(t));
+                ++k;
+                isEffective = true;
+            } else {
+                ++k;
+                c = LaneCell(dir, lane, k);
+                m_blockMap[size_t(c.y)][size_t(c.x)] = t;
+                isEffective = t->SetXY(c.x, c.y, false) || isEffective;
+            }
+        }
+    }
+    if (!isEffective)
+        return false;
+
+    if (tracing)
+        trace.Emit("move", {{"dir", std::string(CustomEnum::Name(dir))},
+                            {"before", GridJson(before)},
+                            {"merges", merges},
+                            {"after", GridJson(Values())}});
+    PlaySound(Sound::BLOCK_MOVE);
+    if (snapshot)
+        m_prevBlockMap = *snapshot;
+    AddBlock();
+    return true;
+}
+
+// ---- New tiles ----
+
+engine::Vec2 BlockManager::CheckEmptyXY()
+{
+    std::array<engine::Vec2, BLOCK_COUNT> free;
+    int count = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            if (!m_blockMap[size_t(y)][size_t(x)] && !m_reserved[size_t(y)][size_t(x)])
+                free[size_t(count++)] = {float(x), float(y)};
+    if (count == 0)
+        return {-1, -1};
+    return free[size_t(m_random.Range(0, count))];
+}
+
+void BlockManager::AddBlock()
+{
+    const engine::Vec2 cell = CheckEmptyXY();
+    if (cell.x < 0)
+        return;
+    ++m_mapBlockCount;
+    StartSequence(CAddBlock(cell, 0));
+}
+
+engine::Sequence BlockManager::CAddBlock(engine::Vec2 cell, int num)
+{
+    const unsigned generation = m_generation;
+    m_reserved[size_t(cell.y)][size_t(cell.x)] = true;
+    co_await engine::EndOfFrame{};
+    if (generation == m_generation)
+        PlaceBlock(cell, num);
+}
+
+void BlockManager::PlaceBlock(engine::Vec2 cell, int num)
+{
+    m_reserved[size_t(cell.y)][size_t(cell.x)] = false;
+    if (m_blockMap[size_t(cell.y)][size_t(cell.x)]) {
+        // Only two moves within one frame can slide a tile into a waiting cell; input never
+        // makes them, but a direct caller might. Keep the board whole rather than lose a tile.
+        cell = CheckEmptyXY();
+        if (cell.x < 0) {
+            --m_mapBlockCount;
+            return;
+        }
+    }
+    Block* block = ObtainBlock();
+    if (!block) {
+        --m_mapBlockCount;
+        return;
+    }
+    const int x = int(cell.x);
+    const int y = int(cell.y);
+    block->Init(*this, num, x, y);
+    m_blockMap[size_t(y)][size_t(x)] = block;
+    GetEngine().GetTrace().Emit("tile", {{"cell", {x, y}}, {"value", block->BlockNum()}});
+    if (!CheckMoveBlocks() && m_playScene)
+        m_playScene->SetPlayState(PlayState::GAMEOVER);
+}
+
+Block* BlockManager::ObtainBlock()
+{
+    Block* block = nullptr;
+    if (!m_blockStack.empty()) {
+        block = m_blockStack.back();
+        m_blockStack.pop_back();
+    } else if (m_blockPf) {
+        engine::GameObject& made = GetEngine().Instantiate(m_blockPf, &Object());
+        block = made.Get<Block>();
+        if (!block)
+            DebugLog::LogError("the tile template made an object without a Block", "BlockManager");
+    } else {
+        DebugLog::LogError("no tile template is wired", "BlockManager");
+    }
+    if (block)
+        block->Object().SetActive(true);
+    return block;
+}
+
+void BlockManager::PoolBlock(Block& block)
+{
+    block.Object().SetActive(false);
+    m_blockStack.push_back(&block);
+}
+
+// ---- Game over and snapshot ----
+
+bool BlockManager::CheckMoveBlocks() const
+{
+    if (m_mapBlockCount < BLOCK_COUNT)
+        return true;
+    for (const auto& row : m_blockMap)
+        for (const Block* b : row)
+            if (!b)
+                return true; // a tile is still waiting to be placed there
+    for (const auto& row : m_blockMap)
+        for (const Block* b : row)
+            if (b->BlockNum() < Config::MAX_NUM && b->IsMove())
+                return true;
+    return false;
+}
+
+std::optional<BlockManager::Snapshot> BlockManager::BackUpBlockData() const
+{
+    if (!CheckMoveBlocks())
+        return std::nullopt;
+    Snapshot snapshot{};
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            if (const Block* b = m_blockMap[size_t(y)][size_t(x)])
+                snapshot[size_t(y)][size_t(x)] = PrevBlockData{{float(x), float(y)}, b->BlockNum()};
+    return snapshot;
+}
+
+// ---- Skills ----
+
+void BlockManager::UseSkill(PobbiSkill skill)
+{
+    switch (skill) {
+    case PobbiSkill::REMOVE:
+    case PobbiSkill::DOUBLE:
+        PlaySound(Sound::BLOCK_SELECT);
+        BlocksEnableSkill(skill, false);
+        break;
+    case PobbiSkill::UNDO: {
+        m_isEnableTouch = true;
+        // Before the first effective move there is nothing to go back to; clearing the
+        // board then would leave a game that can neither move nor end.
+        bool any = false;
+        for (const auto& row : m_prevBlockMap)
+            for (const auto& record : row)
+                any = any || record.has_value();
+        if (!any) {
+            DebugLog::LogWarning("undo before any move: the board stays as it is", "BlockManager");
+            break;
+        }
+        StartSequence(CRemoveAllBlock(false, true));
+        break;
+    }
+    case PobbiSkill::NONE: break;
+    }
+}
+
+void BlockManager::BlocksEnableSkill(PobbiSkill skill, bool isSkill)
+{
+    if (m_useSkillRemoveObj)
+        m_useSkillRemoveObj->SetActive(skill == PobbiSkill::REMOVE);
+    if (m_useSkillDoubleObj)
+        m_useSkillDoubleObj->SetActive(skill == PobbiSkill::DOUBLE);
+    if (m_playUIObj)
+        m_playUIObj->SetActive(skill == PobbiSkill::NONE);
+    if (m_coinUIObj)
+        m_coinUIObj->SetActive(skill == PobbiSkill::NONE);
+    if (m_landPobbi) {
+        if (isSkill)
+            m_landPobbi->DisableSkillBtn();
+        else
+            m_landPobbi->SkillBtnIdle();
+    }
+    bool anyTile = false;
+    for (const auto& row : m_blockMap)
+        for (const Block* b : row)
+            anyTile = anyTile || b;
+    if (anyTile)
+        m_isEnableTouch = skill == PobbiSkill::NONE;
+    for (const auto& row : m_blockMap)
+        for (Block* b : row)
+            if (b)
+                b->EnableSkill(skill);
+}
+
+void BlockManager::RemoveBlock(Block& block)
+{
+    --m_mapBlockCount;
+    StartSequence(CRemoveBlock(&block));
+}
+
+engine::Sequence BlockManager::CRemoveBlock(Block* block)
+{
+    PoolBlock(*block);
+    const engine::Vec2 p = block->MapPos();
+    Block*& slot = m_blockMap[size_t(p.y)][size_t(p.x)];
+    if (slot == block)
+        slot = nullptr;
+    co_await engine::NextFrame{};
+}
+
+void BlockManager::ClearBoard()
+{
+    ++m_generation;
+    m_reserved = {};
+    for (auto& row : m_blockMap)
+        for (Block*& b : row)
+            if (b) {
+                PoolBlock(*b);
+                b = nullptr;
+            }
+    m_mapBlockCount = 0;
+}
+
+engine::Sequence BlockManager::CRemoveAllBlock(bool isAddBlock, bool isUndo)
+{
+    // Placements still waiting belong to the board being cleared: they are dropped too, or
+    // they would land on top of the new layout.
+    ClearBoard();
+    if (isUndo) {
+        for (const auto& row : m_prevBlockMap)
+            for (const auto& record : row)
+                if (record) {
+                    ++m_mapBlockCount;
+                    StartSequence(CAddBlock(record->m_mapPos, record->m_blockNum));
+                }
+    }
+    if (isAddBlock) {
+        AddBlock();
+        AddBlock();
+    }
+    co_await engine::NextFrame{};
+}
+
+void BlockManager::ResetMap()
+{
+    m_isEnableTouch = true;
+    if (m_countUI)
+        m_countUI->ResetCount();
+    StartSequence(CRemoveAllBlock(true, false));
+    if (m_useSkillRemoveObj)
+        m_useSkillRemoveObj->SetActive(false);
+    if (m_useSkillDoubleObj)
+        m_useSkillDoubleObj->SetActive(false);
+}
+
+void BlockManager::SetBlockCount(int blockNum)
+{
+    if (m_countUI)
+        m_countUI->SetCount(blockNum);
+}
+
+void BlockManager::PlaySkillAnim(PobbiSkill skillType, Block& block)
+{
+    if (m_useSkillAnim)
+        m_useSkillAnim->PlayAnim(skillType, block.WorldPosition());
+}
+
+void BlockManager::OnTouchButton(const std::string& name)
+{
+    PlaySound(Sound::BTN_COMMON);
+    if (name == "SKILL_CLOSE")
+        BlocksEnableSkill(PobbiSkill::NONE, false);
+}
+
+void BlockManager::PlaySound(Sound sound) const
+{
+    if (GameManager* manager = GameManager::Instance())
+        manager->PlaySound(sound);
+}
+
+// ---- Input ----
+
+bool BlockManager::IsInputAdmitted() const
+{
+    return m_playScene && m_playScene->PlayState() == PlayState::PLAY && m_isEnableTouch &&
+           !GetEngine().IsModalOpen();
+}
+
+void BlockManager::MoveFromInput(BlockMoveDir dir)
+{
+    m_lastMoveFrame = GetEngine().GetTime().FrameCount();
+    CompareBlock(dir);
+}
+
+void BlockManager::InputTouch()
+{
+    const engine::Input& input = GetEngine().GetInput();
+    if (input.TouchCount() != 1)
+        return;
+    const engine::Touch& touch = input.Touches()[0];
+    if (touch.phase == engine::TouchPhase::Began) {
+        const bool admitted = !GetEngine().IsPointerOverUI(touch.position) && m_playScene &&
+                              m_playScene->PlayState() == PlayState::PLAY && m_isEnableTouch;
+        m_isClickStart = admitted;
+        if (admitted)
+            m_beganPos = touch.position;
+    } else if (touch.phase == engine::TouchPhase::Moved && m_isClickStart) {
+        const engine::Vec2 d = touch.position - m_beganPos;
+        char text[64];
+        std::snprintf(text, sizeof text, "(%.1f, %.1f)", double(d.x), double(d.y));
+        DebugLog::Log(std::string("touchPos = ") + text);
+
+        BlockMoveDir dir = BlockMoveDir::NONE;
+        const float ax = std::fabs(d.x);
+        const float ay = std::fabs(d.y);
+        if (ax > ay) {
+            if (d.x < -SWIPE_THRESHOLD)
+                dir = BlockMoveDir::LEFT;
+            else if (d.x > SWIPE_THRESHOLD)
+                dir = BlockMoveDir::RIGHT;
+        } else if (ax < ay) {
+            if (d.y > SWIPE_THRESHOLD)
+                dir = BlockMoveDir::UP;
+            else if (d.y < -SWIPE_THRESHOLD)
+                dir = BlockMoveDir::DOWN;
+        }
+        if (dir != BlockMoveDir::NONE) {
+            MoveFromInput(dir);
+            m_isClickStart = false;
+        }
+    }
+}
+
+void BlockManager::InputMouse()
+{
+    const engine::Input& input = GetEngine().GetInput();
+    if (input.MouseDown()) {
+        const bool admitted = !GetEngine().IsPointerOverUI(input.MousePosition()) && m_playScene &&
+                              m_playScene->PlayState() == PlayState::PLAY && m_isEnableTouch;
+        m_isClickStart = admitted;
+        if (admitted)
+            m_beganPos = input.MousePosition();
+    } else if (input.MouseUp() && m_isClickStart) {
+        const engine::Vec2 e = input.MousePosition();
+        const float ax = std::fabs(m_beganPos.x - e.x);
+        const float ay = std::fabs(m_beganPos.y - e.y);
+        BlockMoveDir dir = BlockMoveDir::NONE;
+        if (ax > ay && m_beganPos.x > e.x)
+            dir = BlockMoveDir::LEFT;
+        else if (e.y > m_beganPos.y && ay > ax)
+            dir = BlockMoveDir::UP;
+        else if (ax > ay && m_beganPos.x < e.x)
+            dir = BlockMoveDir::RIGHT;
+        else if (e.y < m_beganPos.y && ay > ax)
+            dir = BlockMoveDir::DOWN;
+        if (dir != BlockMoveDir::NONE)
+            MoveFromInput(dir);
+        m_isClickStart = false;
+    }
+}
+
+void BlockManager::InputKey()
+{
+    if (!IsInputAdmitted()) {
+        // Presses made while moves are not allowed never come back later as moves.
+        m_keyQueue.clear();
+        return;
+    }
+    for (engine::Key key : GetEngine().GetInput().KeysPressed()) {
+        const BlockMoveDir dir = KeyDirection(key);
+        if (dir != BlockMoveDir::NONE && m_keyQueue.size() < MAX_QUEUED_KEYS)
+            m_keyQueue.push_back(dir);
+    }
+    if (m_keyQueue.empty() || m_lastMoveFrame == GetEngine().GetTime().FrameCount())
+        return;
+    const BlockMoveDir dir = m_keyQueue.front();
+    m_keyQueue.pop_front();
+    MoveFromInput(dir);
+}
+
+// ---- Reading and laying out ----
+
+BlockManager::ValueGrid BlockManager::Values() const
+{
+    ValueGrid grid{};
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            if (const Block* b = m_blockMap[size_t(y)][size_t(x)])
+                grid[size_t(y)][size_t(x)] = b->BlockNum();
+    return grid;
+}
+
+nlohmann::json BlockManager::DumpState() const
+{
+    ValueGrid undo{};
+    bool hasUndo = false;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            if (const auto& record = m_prevBlockMap[size_t(y)][size_t(x)]) {
+                undo[size_t(y)][size_t(x)] = record->m_blockNum;
+                hasUndo = true;
+            }
+    nlohmann::json reserved = nlohmann::json::array();
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            if (m_reserved[size_t(y)][size_t(x)])
+                reserved.push_back({x, y});
+    return {{"board", GridJson(Values())},
+            {"undo", hasUndo ? GridJson(undo) : nlohmann::json()},
+            {"mapBlockCount", m_mapBlockCount},
+            {"reserved", reserved},
+            {"enableTouch", m_isEnableTouch},
+            {"queuedKeys", m_keyQueue.size()}};
+}
+
+void BlockManager::SetBoard(const ValueGrid& values)
+{
+    ClearBoard();
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const int v = values[size_t(y)][size_t(x)];
+            if (v <= 0)
+                continue;
+            Block* block = ObtainBlock();
+            if (!block)
+                return;
+            block->Init(*this, v, x, y);
+            m_blockMap[size_t(y)][size_t(x)] = block;
+            ++m_mapBlockCount;
+        }
+}

@@ -1,0 +1,147 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Engine.h"
+#include "engine/Vec2.h"
+#include "play/CustomEnum.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <array>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class GameObject;
+}
+namespace platform {
+class GameRandom;
+}
+
+class Block;
+class CountUI;
+class LandPobbi;
+class PlayScene;
+class UseSkillAnim;
+
+// The 4 x 4 board: which tile sits where, how a move packs and merges the lanes, where and
+// when a new tile comes in, the game-over test, the one-step undo snapshot and the board
+// side of the mascot's skills. Cells are (x, y), x the column from the left and y the row
+// from the top; the board is indexed [y][x]; (-1, -1) is no cell.
+//
+// New and restored tiles are placed at the end of the frame that asked for them. Until then
+// their cells are reserved: counted in m_mapBlockCount, never offered for another new tile,
+// and treated as free by the game-over test.
+//
+// Input: the per-frame update reads the touch swipe and, behind the same admission test,
+// the arrow keys and WASD. Key presses are queued and applied one per frame; a frame makes
+// at most one move, so a move never lands in a cell whose new tile is still waiting.
+class BlockManager : public engine::Component {
+public:
+    static constexpr int BLOCK_COUNT = 16;
+    static constexpr float SWIPE_THRESHOLD = 50.0f;
+    // Keys beyond this many waiting presses are dropped; no player gets near it.
+    static constexpr size_t MAX_QUEUED_KEYS = 32;
+
+    // One cell of the undo snapshot.
+    struct PrevBlockData {
+        engine::Vec2 m_mapPos;
+        int m_blockNum = 0;
+    };
+    using Snapshot = std::array<std::array<std::optional<PrevBlockData>, 4>, 4>;
+    using BlockGrid = std::array<std::array<Block*, 4>, 4>;
+    using ValueGrid = std::array<std::array<int, 4>, 4>; // 0 = empty
+
+    explicit BlockManager(platform::GameRandom& random);
+
+    // Wired by the scene builder.
+    engine::ObjectTemplate m_blockPf;
+    engine::GameObject* m_useSkillRemoveObj = nullptr;
+    engine::GameObject* m_useSkillDoubleObj = nullptr;
+    CountUI* m_countUI = nullptr;
+    UseSkillAnim* m_useSkillAnim = nullptr;
+    LandPobbi* m_landPobbi = nullptr;
+    engine::GameObject* m_playUIObj = nullptr;
+    engine::GameObject* m_coinUIObj = nullptr;
+
+    // ---- Moves and new tiles ----
+    // True when the move was effective. NONE and MAX_COUNT do nothing.
+    bool CompareBlock(CustomEnum::BlockMoveDir dir);
+    void AddBlock();
+    // Places a tile of value num (0: random 2 or 4) in cell at the end of this frame.
+    engine::Sequence CAddBlock(engine::Vec2 cell, int num);
+    engine::Vec2 CheckEmptyXY();
+    // The game-over test: true while some move is still possible.
+    bool CheckMoveBlocks() const;
+    std::optional<Snapshot> BackUpBlockData() const;
+
+    // ---- Skills ----
+    void UseSkill(CustomEnum::PobbiSkill skill);
+    void BlocksEnableSkill(CustomEnum::PobbiSkill skill, bool isSkill);
+    void RemoveBlock(Block& block);
+    engine::Sequence CRemoveBlock(Block* block);
+    engine::Sequence CRemoveAllBlock(bool isAddBlock, bool isUndo);
+    void ResetMap();
+    void SetBlockCount(int blockNum);
+    void PlaySkillAnim(CustomEnum::PobbiSkill skillType, Block& block);
+    void OnTouchButton(const std::string& name);
+
+    // ---- Input ----
+    void InputTouch();
+    // Decides on release, without a threshold; not called by the per-frame update.
+    void InputMouse();
+    // Arrows and WASD, queued; the per-frame update calls it behind the touch's admission.
+    void InputKey();
+
+    // ---- Reading the board ----
+    const BlockGrid& BlockMap() const { return m_blockMap; }
+    const Snapshot& PrevBlockMap() const { return m_prevBlockMap; }
+    int MapBlockCount() const { return m_mapBlockCount; }
+    bool IsEnableTouch() const { return m_isEnableTouch; }
+    bool IsClickStart() const { return m_isClickStart; }
+    PlayScene* GetPlayScene() const { return m_playScene; }
+    platform::GameRandom& Random() const { return m_random; }
+    ValueGrid Values() const;
+    // Board, undo snapshot, tile count, reserved cells, for the automation dump.
+    nlohmann::json DumpState() const;
+
+    // Lays out a whole board at once, dropping whatever was on it or waiting to be placed
+    // (tests, benchmarks, scripted positions). The undo snapshot is kept.
+    void SetBoard(const ValueGrid& values);
+
+    void Started() override;
+    void Update() override;
+
+private:
+    struct Cell {
+        int x;
+        int y;
+    };
+    static Cell LaneCell(CustomEnum::BlockMoveDir dir, int lane, int index);
+    // Swipes and keys may start: play state PLAY, not selecting a tile, no dialog open.
+    bool IsInputAdmitted() const;
+    void MoveFromInput(CustomEnum::BlockMoveDir dir);
+    void PlaceBlock(engine::Vec2 cell, int num);
+    Block* ObtainBlock();
+    void PoolBlock(Block& block);
+    void ClearBoard();
+    void PlaySound(CustomEnum::Sound sound) const;
+
+    std::vector<Block*> m_blockStack; // last in, first out
+    BlockGrid m_blockMap{};
+    Snapshot m_prevBlockMap{};
+    engine::Vec2 m_beganPos{0, 0};
+    PlayScene* m_playScene = nullptr;
+    int m_mapBlockCount = 0;
+    bool m_isClickStart = false;
+    bool m_isEnableTouch = true;
+
+    platform::GameRandom& m_random;
+    std::array<std::array<bool, 4>, 4> m_reserved{};
+    // Bumped whenever the board is cleared, so placements asked for before are dropped.
+    unsigned m_generation = 0;
+    std::deque<CustomEnum::BlockMoveDir> m_keyQueue;
+    unsigned long long m_lastMoveFrame = ~0ull;
+};
