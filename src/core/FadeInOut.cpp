@@ -4,7 +4,22 @@
 #include "engine/Engine.h"
 #include "engine/Image.h"
 
-#include <algorithm>
+
+namespace {
+
+// Frame times are floats: thirty steps of 1/30 add up to a hair below 1. Snapping the last
+// ten-thousandth keeps a fade at its nominal frame count.
+float Clamp01(float value)
+{
+    constexpr float SNAP = 1e-4f;
+    if (value >= 1.0f - SNAP)
+        return 1.0f;
+    if (value <= SNAP)
+        return 0.0f;
+    return value;
+}
+
+} // namespace
 
 float FadeInOut::Step() const
 {
@@ -38,7 +53,7 @@ engine::Sequence FadeInOut::CFadeOut(std::string sceneName)
     float alpha = 0;
     while (alpha < 1) {
         m_timer += Step();
-        alpha = std::clamp(m_timer, 0.0f, 1.0f);
+        alpha = Clamp01(m_timer);
         SetAlpha(alpha);
         co_await engine::NextFrame();
     }
@@ -61,7 +76,7 @@ engine::Sequence FadeInOut::CFadeIn()
     float alpha = 1;
     while (alpha > 0) {
         m_timer += Step();
-        alpha = std::clamp(1.0f - m_timer, 0.0f, 1.0f);
+        alpha = Clamp01(1.0f - m_timer);
         SetAlpha(alpha);
         co_await engine::NextFrame();
     }

@@ -50,6 +50,9 @@ const char* StateName(CustomEnum::GameState state)
 
 } // namespace
 
+GameManager::GameManager() = default;
+GameManager::~GameManager() = default;
+
 GameManager* GameManager::Instance()
 {
     engine::Engine* engine = engine::Engine::Current();
@@ -115,7 +118,11 @@ void GameManager::SetGameState(CustomEnum::GameState state)
     switch (state) {
     case CustomEnum::GameState::INIT:
         Init();
-        SetGameState(CustomEnum::GameState::LOGO);
+        // A test switch (--play) skips the logo and the title.
+        if (m_services && m_services->settings && m_services->settings->Get("START_SCENE") == "PlayScene")
+            SetGameState(CustomEnum::GameState::PLAY);
+        else
+            SetGameState(CustomEnum::GameState::LOGO);
         break;
     case CustomEnum::GameState::LOGO:
         ChangeScene("LogoScene");

@@ -30,6 +30,9 @@ class SoundPlayer;
 // TITLE → PLAY, each loading its scene through the fader.
 class GameManager : public engine::Component {
 public:
+    GameManager();
+    ~GameManager() override;
+
     // The live controller, made (without fader or players) when none exists.
     static GameManager* Instance();
 

@@ -2,7 +2,6 @@
 
 #include "engine/AudioChannel.h"
 #include "engine/AudioClip.h"
-#include "engine/Engine.h"
 
 float SoundPlayer::Volume(CustomEnum::Sound soundIndex)
 {
@@ -43,7 +42,6 @@ void SoundPlayer::PlaySound(CustomEnum::Sound soundIndex, bool isLoop)
     m_recent.push_back(name);
     if (m_recent.size() > RECENT_COUNT)
         m_recent.pop_front();
-    GetEngine().GetTrace().Emit("sound", {{"sound", name}, {"loop", isLoop}, {"volume", m_channel->Volume()}});
 }
 
 void SoundPlayer::StopSound(bool isLoop)

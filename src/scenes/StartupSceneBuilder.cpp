@@ -1,15 +1,127 @@
 #include "scenes/SceneCatalog.h"
 
+#include "core/AlertManager.h"
+#include "core/BgmPlayer.h"
+#include "core/FadeInOut.h"
+#include "core/FirebaseManager.h"
+#include "core/GameManager.h"
+#include "core/SoundPlayer.h"
+#include "engine/AudioDevice.h"
+#include "engine/AudioLibrary.h"
+#include "engine/ClipAnimation.h"
+#include "engine/ClipLibrary.h"
+#include "engine/Engine.h"
+#include "engine/Image.h"
 #include "engine/Scene.h"
+#include "engine/SpriteLibrary.h"
+#include "engine/Text.h"
 #include "platform/Services.h"
+#include "platform/Settings.h"
 
 namespace scenes {
 
-// Filled in with the scene's content.
+namespace {
+
+constexpr engine::Color INK = engine::Color::FromHex(0x4A2F5E);
+
+void Stretch(engine::GameObject& o)
+{
+    o.rect.anchorMin = {0, 0};
+    o.rect.anchorMax = {1, 1};
+    o.rect.size = {0, 0};
+}
+
+template <class Enum>
+std::vector<std::shared_ptr<engine::AudioClip>> ClipTable(engine::AudioLibrary* library)
+{
+    std::vector<std::shared_ptr<engine::AudioClip>> table;
+    if (!library)
+        return table;
+    for (const auto& entry : CustomEnum::Members<Enum>())
+        table.push_back(library->Get(std::string(entry.name)));
+    return table;
+}
+
+// What the player sees for the moment before the logo: the name on a soft background and
+// the mascot breathing.
+void BuildSplash(engine::Scene& scene, platform::Services& services)
+{
+    scene.camera.background = engine::Color::FromHex(0xFFF4DC);
+
+    engine::GameObject& glow = scene.CreateUI("Glow");
+    glow.rect.anchoredPosition = {0, 60};
+    glow.rect.size = {560, 560};
+    auto& glowImage = glow.Add<engine::Image>();
+    glowImage.color = {1, 1, 1, 0.6f};
+    glowImage.cornerRadius = 280;
+
+    if (services.sprites && services.settings) {
+        std::string error;
+        auto data = engine::ClipLibrary::LoadFile(services.settings->AssetDir() + "/anim/pobbi.json", error);
+        if (data) {
+            engine::GameObject& pobbi = scene.CreateUI("Pobbi");
+            pobbi.rect.anchoredPosition = {0, -40};
+            pobbi.rect.size = {260, 320};
+            pobbi.rect.pivot = {0.5f, 0.0f};
+            auto& anim = pobbi.Add<engine::ClipAnimation>();
+            if (anim.Setup(data, *services.sprites))
+                anim.Play(0, "s01_01idle", true);
+        }
+    }
+
+    engine::GameObject& name = scene.CreateUI("Name");
+    name.rect.anchoredPosition = {0, -200};
+    name.rect.size = {600, 130};
+    auto& text = name.Add<engine::Text>();
+    text.text = "tilehaven";
+    text.fontSize = 96;
+    text.color = engine::Color::FromHex(0xFF9F43);
+    text.outline = INK;
+    text.outlineWidth = 6;
+    text.shadow = {0.29f, 0.18f, 0.37f, 0.25f};
+}
+
+} // namespace
+
 void BuildStartupScene(engine::Scene& scene, platform::Services& services)
 {
-    (void)scene;
-    (void)services;
+    BuildSplash(scene, services);
+
+    engine::Engine& engine = scene.GetEngine();
+    // The managers live for the whole run; a second start-up build must not make twins.
+    if (engine.FindFirst<GameManager>())
+        return;
+
+    engine::GameObject& root = scene.CreateObject("GameManager");
+    auto& gameManager = root.Add<GameManager>();
+    auto& fadeInOut = root.Add<FadeInOut>();
+    auto& bgmPlayer = root.Add<BgmPlayer>();
+    auto& soundPlayer = root.Add<SoundPlayer>();
+
+    engine::GameObject& fader = engine.PersistentScene().CreateUI("Fader", &engine.FaderLayer());
+    Stretch(fader);
+    auto& fadeImage = fader.Add<engine::Image>();
+    fadeImage.color = {0, 0, 0, 0};
+    fadeInOut.m_fadeSr = &fadeImage;
+    fadeInOut.m_gameManager = &gameManager;
+
+    if (services.audio) {
+        bgmPlayer.m_channel = &services.audio->CreateChannel("music");
+        soundPlayer.m_channel = &services.audio->CreateChannel("effects");
+    }
+    bgmPlayer.m_clips = ClipTable<CustomEnum::BGM>(services.clips);
+    soundPlayer.m_clips = ClipTable<CustomEnum::Sound>(services.clips);
+
+    gameManager.m_fadeInOut = &fadeInOut;
+    gameManager.m_bgmPlayer = &bgmPlayer;
+    gameManager.m_soundPlayer = &soundPlayer;
+    gameManager.m_services = &services;
+
+    auto& alerts = scene.CreateObject("AlertManager").Add<AlertManager>();
+    alerts.m_sprites = services.sprites;
+
+    auto& firebase = scene.CreateObject("FirebaseManager").Add<FirebaseManager>();
+    firebase.m_analytics = services.analytics;
 }
 
 } // namespace scenes

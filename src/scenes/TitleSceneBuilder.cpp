@@ -1,15 +1,164 @@
 #include "scenes/SceneCatalog.h"
 
+#include "core/GameManager.h"
+#include "core/SoundBtn.h"
+#include "core/TitleScene.h"
+#include "engine/Button.h"
+#include "engine/ClipAnimation.h"
+#include "engine/ClipLibrary.h"
+#include "engine/Engine.h"
+#include "engine/Image.h"
 #include "engine/Scene.h"
+#include "engine/SpriteLibrary.h"
+#include "engine/Text.h"
+#include "online/GameBannerPopup.h"
 #include "platform/Services.h"
+#include "platform/Settings.h"
+
+#include <array>
+#include <string>
 
 namespace scenes {
 
-// Filled in with the scene's content.
+namespace {
+
+constexpr engine::Color INK = engine::Color::FromHex(0x4A2F5E);
+
+engine::Image& Shape(engine::Scene& scene, const std::string& name, engine::GameObject* parent, engine::Vec2 position,
+                     engine::Vec2 size, engine::Color color, float radius)
+{
+    engine::GameObject& o = scene.CreateUI(name, parent);
+    o.rect.anchoredPosition = position;
+    o.rect.size = size;
+    auto& image = o.Add<engine::Image>();
+    image.color = color;
+    image.cornerRadius = radius;
+    return image;
+}
+
+engine::Sprite Picture(platform::Services& services, const char* path, engine::Vec2 size)
+{
+    return services.sprites ? services.sprites->Load(path, size) : engine::Sprite{};
+}
+
+// Soft clouds and two rolling hills over the camera's colour, which shows through above.
+void BuildBackdrop(engine::Scene& scene)
+{
+    engine::GameObject& backdrop = scene.CreateUI("Backdrop");
+    backdrop.rect.anchorMin = {0, 0};
+    backdrop.rect.anchorMax = {1, 1};
+    backdrop.rect.size = {0, 0};
+    const engine::Color cloud{1, 1, 1, 0.55f};
+    Shape(scene, "Cloud0", &backdrop, {-190, 430}, {190, 70}, cloud, 35);
+    Shape(scene, "Cloud0b", &backdrop, {-150, 460}, {110, 80}, cloud, 40);
+    Shape(scene, "Cloud1", &backdrop, {200, 330}, {220, 76}, cloud, 38);
+    Shape(scene, "Cloud1b", &backdrop, {240, 362}, {120, 84}, cloud, 42);
+    Shape(scene, "Glow", &backdrop, {0, 40}, {620, 620}, {1, 1, 1, 0.35f}, 310);
+    Shape(scene, "HillBack", &backdrop, {-230, -690}, {900, 900}, engine::Color::FromHex(0x9BE07A), 450);
+    Shape(scene, "HillFront", &backdrop, {260, -760}, {980, 980}, engine::Color::FromHex(0x7BD957), 490);
+    Shape(scene, "Ground", &backdrop, {0, -520}, {700, 120}, engine::Color::FromHex(0x6CC94C), 0);
+}
+
+void BuildName(engine::Scene& scene)
+{
+    engine::GameObject& name = scene.CreateUI("Name");
+    name.rect.anchoredPosition = {0, 330};
+    name.rect.size = {620, 150};
+    auto& text = name.Add<engine::Text>();
+    text.text = "tilehaven";
+    text.fontSize = 112;
+    text.color = engine::Color::FromHex(0xFFB347);
+    text.outline = INK;
+    text.outlineWidth = 8;
+    text.shadow = {0.29f, 0.18f, 0.37f, 0.35f};
+
+    engine::GameObject& tagline = scene.CreateUI("Tagline");
+    tagline.rect.anchoredPosition = {0, 240};
+    tagline.rect.size = {600, 50};
+    auto& line = tagline.Add<engine::Text>();
+    line.text = "merge tiles, grow your haven";
+    line.fontSize = 32;
+    line.color = INK;
+    line.style = engine::Text::Style::Regular;
+}
+
+void BuildPobbi(engine::Scene& scene, platform::Services& services, int costume)
+{
+    if (!services.sprites || !services.settings)
+        return;
+    std::string error;
+    auto data = engine::ClipLibrary::LoadFile(services.settings->AssetDir() + "/anim/pobbi.json", error);
+    if (!data)
+        return;
+    engine::GameObject& pobbi = scene.CreateUI("Pobbi");
+    pobbi.rect.anchoredPosition = {0, -190};
+    pobbi.rect.size = {260, 320};
+    pobbi.rect.pivot = {0.5f, 0.0f};
+    pobbi.localScale = {1.3f, 1.3f, 1};
+    auto& anim = pobbi.Add<engine::ClipAnimation>();
+    if (!anim.Setup(data, *services.sprites))
+        return;
+    anim.Play(0, "s0" + std::to_string(costume + 1) + "_01idle", true);
+}
+
+} // namespace
+
 void BuildTitleScene(engine::Scene& scene, platform::Services& services)
 {
-    (void)scene;
-    (void)services;
+    scene.camera.background = engine::Color::FromHex(0xFFF1D6);
+    GameManager* gameManager = GameManager::Instance();
+
+    BuildBackdrop(scene);
+    BuildName(scene);
+    const int worn = gameManager ? TitleScene::WornCostume(*gameManager) : -1;
+    BuildPobbi(scene, services, worn < 0 ? 0 : worn);
+
+    auto& title = scene.CreateObject("TitleScene").Add<TitleScene>();
+    title.m_camera = &scene.camera;
+    title.m_gameManager = gameManager;
+
+    engine::GameObject& start = scene.CreateUI("START");
+    start.rect.anchoredPosition = {0, -380};
+    start.rect.size = {360, 120};
+    auto& startImage = start.Add<engine::Image>();
+    startImage.sprite = Picture(services, "ui/btn_big_green.svg", {360, 120});
+    if (!startImage.sprite) {
+        startImage.color = engine::Color::FromHex(0x7BD957);
+        startImage.cornerRadius = 60;
+    }
+    auto& startButton = start.Add<engine::Button>();
+    startButton.onClick = [&title](const std::string& name) { title.OnTouchButton(name); };
+    engine::GameObject& caption = scene.CreateUI("Caption", &start);
+    caption.rect.anchorMin = {0, 0};
+    caption.rect.anchorMax = {1, 1};
+    caption.rect.size = {0, 0};
+    caption.rect.anchoredPosition = {0, 6};
+    auto& captionText = caption.Add<engine::Text>();
+    captionText.text = "START";
+    captionText.fontSize = 52;
+    captionText.outline = INK;
+    captionText.outlineWidth = 5;
+
+    engine::GameObject& sound = scene.CreateUI("SOUND");
+    sound.rect.anchorMin = sound.rect.anchorMax = {1, 1};
+    sound.rect.anchoredPosition = {-70, -70};
+    sound.rect.size = {100, 100};
+    auto& soundImage = sound.Add<engine::Image>();
+    auto& soundBtn = sound.Add<SoundBtn>();
+    soundBtn.m_soundImage = &soundImage;
+    soundBtn.m_soundSprite = {Picture(services, "ui/btn_sound_on.svg", {100, 100}),
+                              Picture(services, "ui/btn_sound_off.svg", {100, 100})};
+    soundBtn.m_gameManager = gameManager;
+    if (!soundBtn.m_soundSprite[0]) {
+        soundImage.color = engine::Color::FromHex(0xFFD166);
+        soundImage.cornerRadius = 50;
+    }
+    auto& soundButton = sound.Add<engine::Button>();
+    soundButton.onClick = [&soundBtn](const std::string&) { soundBtn.OnTouchButton(); };
+
+    // The banner popup shows nothing yet; it only hears the title's request.
+    auto& banner = scene.CreateUI("GameBannerPopup").Add<GameBannerPopup>();
+    title.m_gameBannerPopup = &banner;
 }
 
 } // namespace scenes

@@ -1,0 +1,73 @@
+#include "core/TitleScene.h"
+
+#include "core/GameManager.h"
+#include "engine/AudioClip.h"
+#include "engine/Camera.h"
+#include "online/GameBannerPopup.h"
+
+#include <charconv>
+
+namespace {
+
+int ParseInt(const std::string& text)
+{
+    size_t begin = text.find_first_not_of(" \t\r\n\v\f");
+    if (begin == std::string::npos)
+        return 0;
+    size_t end = text.find_last_not_of(" \t\r\n\v\f") + 1;
+    const char* first = text.data() + begin;
+    const char* last = text.data() + end;
+    if (*first == '+')
+        ++first;
+    int value = 0;
+    auto [ptr, ec] = std::from_chars(first, last, value);
+    return ec == std::errc() && ptr == last ? value : 0;
+}
+
+} // namespace
+
+GameManager* TitleScene::Manager() const
+{
+    return m_gameManager ? m_gameManager : GameManager::Instance();
+}
+
+int TitleScene::WornCostume(const GameManager& gm)
+{
+    int worn = -1;
+    for (int i = 0; i < static_cast<int>(CustomEnum::Count<CustomEnum::PobbiType>()); ++i) {
+        const auto key = CustomEnum::Offset(CustomEnum::GameDataKey::POBBI_ITEM_0, i);
+        if (ParseInt(gm.GetData(key)) == 2)
+            worn = i;
+    }
+    return worn;
+}
+
+void TitleScene::Started()
+{
+    GameManager* gm = Manager();
+    if (m_gameBannerPopup)
+        m_gameBannerPopup->ShowGameBannerPopup();
+    if (!gm)
+        return;
+    const int worn = WornCostume(*gm);
+    if (worn >= 0 && m_camera)
+        m_camera->background = GameManager::HexToColor(BG_COLORS[static_cast<size_t>(worn)]);
+
+    // The title's sound button has already stopped the music when sound is off.
+    if (gm->GetData(CustomEnum::GameDataKey::SETTING_SOUND) == "1")
+        return;
+    gm->PlayBGM(CustomEnum::BGM::OPENING, false, 0);
+    const engine::AudioClip* opening = gm->GetBGMClip(CustomEnum::BGM::OPENING);
+    const float delay = opening ? static_cast<float>(opening->Length()) : 0.0f;
+    gm->PlayBGM(CustomEnum::BGM::MAIN, true, delay);
+}
+
+void TitleScene::OnTouchButton(const std::string& name)
+{
+    GameManager* gm = Manager();
+    if (!gm)
+        return;
+    gm->PlaySound(CustomEnum::Sound::BTN_COMMON);
+    if (name == "START")
+        gm->SetGameState(CustomEnum::GameState::PLAY);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/Component.h"
+
+#include <array>
+#include <string>
+
+namespace engine {
+struct Camera;
+}
+
+class GameBannerPopup;
+class GameManager;
+
+// Runs the title scene: colours the background after the worn mascot costume, offers the
+// banner popup, starts the title music and enters play on "START".
+class TitleScene : public engine::Component {
+public:
+    // Background colour by costume, the same the mascot uses on the board.
+    static constexpr std::array<const char*, 4> BG_COLORS = {"D2F7AF", "F7FAB8", "D3F8F6", "CCFAD7"};
+
+    // Wired by the scene builder.
+    GameBannerPopup* m_gameBannerPopup = nullptr;
+    engine::Camera* m_camera = nullptr;
+    GameManager* m_gameManager = nullptr; // the live controller when left empty
+
+    void Started() override;
+    void OnTouchButton(const std::string& name);
+
+    // The costume marked as worn last in costume order, -1 when none is.
+    static int WornCostume(const GameManager& gm);
+
+private:
+    GameManager* Manager() const;
+};

@@ -1,0 +1,6 @@
+#include "online/GameBannerPopup.h"
+
+void GameBannerPopup::ShowGameBannerPopup()
+{
+    ++m_showCount;
+}
