@@ -1,0 +1,6 @@
+#!/bin/sh
+# Redraws every picture in assets/svg and every clip in assets/anim from these sources.
+# The order matters only where one set reuses another (title uses the mascot and the hills).
+set -e
+cd "$(dirname "$0")"
+for s in ui ui2 play pobbi fx chars lands logo shop; do python3 "$s.py" > /dev/null; done
