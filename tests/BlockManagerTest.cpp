@@ -1,0 +1,373 @@
+#include "core/GameManager.h"
+#include "core/SoundPlayer.h"
+#include "engine/AudioChannel.h"
+#include "engine/AudioClip.h"
+#include "engine/Button.h"
+#include "engine/Engine.h"
+#include "play/Block.h"
+#include "play/BlockManager.h"
+#include "play/CountUI.h"
+#include "play/PlayScene.h"
+#include "platform/GameRandom.h"
+#include "platform/Services.h"
+#include "progression/LandPobbi.h"
+#include "progression/UseSkillAnim.h"
+#include "scenes/SceneCatalog.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+using CustomEnum::BlockMoveDir;
+using CustomEnum::PlayState;
+using CustomEnum::PobbiSkill;
+using Grid = BlockManager::ValueGrid;
+
+namespace {
+
+Grid Row(int y, std::array<int, 4> values)
+{
+    Grid g{};
+    g[size_t(y)] = values;
+    return g;
+}
+
+Grid Col(int x, std::array<int, 4> values)
+{
+    Grid g{};
+    for (size_t y = 0; y < 4; ++y)
+        g[y][size_t(x)] = values[y];
+    return g;
+}
+
+int TileCount(const Grid& g)
+{
+    int n = 0;
+    for (const auto& row : g)
+        for (int v : row)
+            n += v != 0;
+    return n;
+}
+
+std::string Show(const Grid& g)
+{
+    std::string s;
+    for (const auto& row : g) {
+        for (int v : row)
+            s += std::to_string(v) + " ";
+        s += "/ ";
+    }
+    return s;
+}
+
+// The real play scene, headless, in PLAY, with an effects channel so sounds reach the trace.
+class PlayBoard : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        engine.GetTime().SetFixedStep(1.0f / 60);
+        m_tracePath = ::testing::TempDir() + "board_" +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".jsonl";
+        ASSERT_TRUE(engine.GetTrace().Open(m_tracePath));
+
+        engine::GameObject& app = engine.PersistentScene().CreateObject("GameManager");
+        auto& sounds = app.Add<SoundPlayer>();
+        sounds.m_channel = &m_channel;
+        for (const auto& sound : CustomEnum::Members<CustomEnum::Sound>())
+            sounds.m_clips.push_back(
+                std::make_shared<engine::AudioClip>(std::string(sound.name), std::vector<int16_t>(64)));
+        app.Add<GameManager>().m_soundPlayer = &sounds;
+
+        services.random = &random;
+        engine.RegisterScene("PlayScene", [this](engine::Scene& s) { scenes::BuildPlayScene(s, services); });
+        engine.LoadScene("PlayScene");
+        board = engine.FindFirst<BlockManager>();
+        play = engine.FindFirst<PlayScene>();
+        ASSERT_TRUE(board && play);
+        play->m_onScore = [this](int score) {
+            if (score != 0)
+                added.push_back(score - m_lastScore);
+            m_lastScore = score;
+        };
+        for (int i = 0; i < 60 && play->PlayState() != PlayState::PLAY; ++i)
+            Step();
+        ASSERT_EQ(play->PlayState(), PlayState::PLAY);
+    }
+
+    void Step(int frames = 1)
+    {
+        for (int i = 0; i < frames; ++i)
+            engine.Step(0);
+    }
+    // Starts counting trace events from here.
+    void Mark()
+    {
+        m_mark = Lines().size();
+        added.clear();
+        m_played.clear();
+    }
+    std::vector<nlohmann::json> Events(const std::string& type) const
+    {
+        std::vector<nlohmann::json> out;
+        const auto lines = Lines();
+        for (size_t i = m_mark; i < lines.size(); ++i) {
+            auto j = nlohmann::json::parse(lines[i]);
+            if (j["event"] == type)
+                out.push_back(j);
+        }
+        return out;
+    }
+    int Sounds(const std::string& name) const { return int(std::count(m_played.begin(), m_played.end(), name)); }
+    Block* At(int x, int y) const { return board->BlockMap()[size_t(y)][size_t(x)]; }
+    void Press(Block* tile) { tile->m_selectBtnObj->Get<engine::Button>()->Click(); }
+
+    engine::Engine engine;
+    platform::GameRandom random{7};
+    platform::Services services;
+    BlockManager* board = nullptr;
+    PlayScene* play = nullptr;
+    std::vector<int> added; // score increments, in order
+
+private:
+    std::vector<std::string> Lines() const
+    {
+        std::ifstream in(m_tracePath);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+    std::vector<std::string> m_played; // effects started since the mark
+    engine::AudioChannel::PlayListener m_listener = [this](const engine::AudioPlayEvent& e) {
+        m_played.push_back(e.clip);
+    };
+    engine::AudioChannel m_channel{"effects", nullptr, m_listener};
+    std::string m_tracePath;
+    size_t m_mark = 0;
+    int m_lastScore = 0;
+};
+
+TEST_F(PlayBoard, LanesPackTowardTheEdgeAndEachTileMergesOnce)
+{
+    struct Case {
+        const char* name;
+        BlockMoveDir dir;
+        Grid before;
+        Grid after;
+        std::vector<int> scores;
+    };
+    const Grid mixed = {{{2, 2, 4, 8}, {0, 4, 4, 4}, {8, 0, 8, 2}, {2, 4, 2, 4}}};
+    const Case cases[] = {
+        {"2 2 2 2 left", BlockMoveDir::LEFT, Row(2, {2, 2, 2, 2}), Row(2, {4, 4, 0, 0}), {4, 4}},
+        {"2 2 2 2 right", BlockMoveDir::RIGHT, Row(2, {2, 2, 2, 2}), Row(2, {0, 0, 4, 4}), {4, 4}},
+        {"2 2 2 2 up", BlockMoveDir::UP, Col(1, {2, 2, 2, 2}), Col(1, {4, 4, 0, 0}), {4, 4}},
+        {"2 2 4 left", BlockMoveDir::LEFT, Row(1, {2, 2, 4, 0}), Row(1, {4, 4, 0, 0}), {4}},
+        {"4 4 8 8 left", BlockMoveDir::LEFT, Row(0, {4, 4, 8, 8}), Row(0, {8, 16, 0, 0}), {8, 16}},
+        {"4 4 8 8 right", BlockMoveDir::RIGHT, Row(0, {4, 4, 8, 8}), Row(0, {0, 0, 8, 16}), {16, 8}},
+        {"4 4 8 8 down", BlockMoveDir::DOWN, Col(3, {4, 4, 8, 8}), Col(3, {0, 0, 8, 16}), {16, 8}},
+        {"2 _ _ 2 right", BlockMoveDir::RIGHT, Row(3, {2, 0, 0, 2}), Row(3, {0, 0, 0, 4}), {4}},
+        {"8192 8192 left", BlockMoveDir::LEFT, Row(2, {8192, 8192, 0, 0}), Row(2, {8192, 8192, 0, 0}), {}},
+        {"8192 8192 right", BlockMoveDir::RIGHT, Row(2, {8192, 8192, 0, 0}), Row(2, {0, 0, 8192, 8192}), {}},
+        {"mixed left", BlockMoveDir::LEFT, mixed, {{{4, 4, 8, 0}, {8, 4, 0, 0}, {16, 2, 0, 0}, {2, 4, 2, 4}}}, {4, 8, 16}},
+        {"mixed up", BlockMoveDir::UP, mixed, {{{2, 2, 8, 8}, {8, 8, 8, 4}, {2, 0, 2, 2}, {0, 0, 0, 4}}}, {8, 8}},
+        {"none", BlockMoveDir::NONE, Row(0, {2, 2, 0, 0}), Row(0, {2, 2, 0, 0}), {}},
+        {"max count", BlockMoveDir::MAX_COUNT, Row(0, {2, 2, 0, 0}), Row(0, {2, 2, 0, 0}), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        board->SetBoard(c.before);
+        Mark();
+        const bool effective = board->CompareBlock(c.dir);
+        EXPECT_EQ(board->Values(), c.after) << "got " << Show(board->Values());
+        EXPECT_EQ(added, c.scores);
+        EXPECT_EQ(effective, c.before != c.after);
+        EXPECT_EQ(board->MapBlockCount(), TileCount(c.after) + (effective ? 1 : 0));
+
+        Step();
+        const auto tiles = Events("tile");
+        ASSERT_EQ(tiles.size(), effective ? 1u : 0u);
+        if (effective) {
+            const int x = tiles[0]["cell"][0], y = tiles[0]["cell"][1], v = tiles[0]["value"];
+            EXPECT_EQ(c.after[size_t(y)][size_t(x)], 0) << "the new tile went into a taken cell";
+            EXPECT_TRUE(v == 2 || v == 4);
+            EXPECT_EQ(board->MapBlockCount(), TileCount(board->Values()));
+            const auto moves = Events("move");
+            ASSERT_EQ(moves.size(), 1u);
+            EXPECT_EQ(moves[0]["merges"].size(), c.scores.size());
+        }
+        Step(10); // let the slides end before the next case
+    }
+}
+
+TEST_F(PlayBoard, MoveThatChangesNothingIsIgnoredOnceSlidesHaveEnded)
+{
+    board->SetBoard(Row(0, {2, 0, 4, 0}));
+    ASSERT_TRUE(board->CompareBlock(BlockMoveDir::LEFT));
+    Step();
+    // While the slide of the last move runs, the same move still counts: the tiles move.
+    Mark();
+    EXPECT_TRUE(board->CompareBlock(BlockMoveDir::LEFT));
+    EXPECT_EQ(Sounds("BLOCK_MOVE"), 1);
+    Step(10);
+
+    const Grid packed = Row(0, {2, 4, 8, 16});
+    board->SetBoard(packed);
+    const auto kept = board->PrevBlockMap();
+    Mark();
+    EXPECT_FALSE(board->CompareBlock(BlockMoveDir::LEFT));
+    Step();
+    EXPECT_EQ(board->Values(), packed);
+    EXPECT_EQ(Sounds("BLOCK_MOVE"), 0);
+    EXPECT_TRUE(Events("tile").empty());
+    EXPECT_TRUE(Events("move").empty());
+    for (size_t y = 0; y < 4; ++y)
+        for (size_t x = 0; x < 4; ++x) {
+            ASSERT_EQ(board->PrevBlockMap()[y][x].has_value(), kept[y][x].has_value());
+            if (kept[y][x]) {
+                EXPECT_EQ(board->PrevBlockMap()[y][x]->m_blockNum, kept[y][x]->m_blockNum);
+            }
+        }
+}
+
+TEST_F(PlayBoard, FullBoardWithoutMergesBelow8192IsGameOver)
+{
+    // The free corner's neighbours are 8 and 16, so the last tile (2 or 4) merges with nothing.
+    struct Case {
+        const char* name;
+        std::array<int, 2> pair; // cells (2, 0) and (3, 0)
+        bool over;
+    };
+    const Case cases[] = {
+        {"no equal neighbours", {2, 4}, true},
+        {"only 8192s touch", {8192, 8192}, true},
+        {"two 4096s touch", {4096, 4096}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (play->PlayState() != PlayState::PLAY) {
+            play->OnTouchButton("RESTART");
+            Step(40);
+        }
+        ASSERT_EQ(play->PlayState(), PlayState::PLAY);
+        board->SetBoard({{{0, 8, c.pair[0], c.pair[1]}, {16, 2, 4, 2}, {2, 4, 2, 4}, {4, 2, 4, 2}}});
+        Mark();
+        board->AddBlock();
+        EXPECT_TRUE(board->CheckMoveBlocks()) << "a waiting tile keeps the game alive";
+        Step();
+        EXPECT_EQ(board->MapBlockCount(), 16);
+        EXPECT_EQ(board->CheckMoveBlocks(), !c.over);
+        EXPECT_EQ(play->PlayState(), c.over ? PlayState::GAMEOVER : PlayState::PLAY);
+        EXPECT_EQ(Events("state").size(), c.over ? 1u : 0u);
+    }
+}
+
+TEST_F(PlayBoard, ReservedCellsAreNeverOfferedTwice)
+{
+    for (uint64_t seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        random.Seed(seed);
+        board->ResetMap();
+        EXPECT_EQ(board->MapBlockCount(), 2);
+        EXPECT_EQ(board->DumpState()["reserved"].size(), 2u);
+        Step();
+        const Grid g = board->Values();
+        EXPECT_EQ(TileCount(g), 2) << Show(g);
+        for (const auto& row : g)
+            for (int v : row)
+                EXPECT_TRUE(v == 0 || v == 2 || v == 4);
+    }
+
+    // One free cell, two requests in one frame: the second finds nothing.
+    board->SetBoard({{{0, 8, 2, 4}, {16, 2, 4, 2}, {2, 4, 2, 4}, {4, 2, 4, 2}}});
+    Mark();
+    board->AddBlock();
+    board->AddBlock();
+    EXPECT_EQ(board->MapBlockCount(), 16);
+    Step();
+    EXPECT_EQ(Events("tile").size(), 1u);
+}
+
+TEST_F(PlayBoard, UndoBringsBackTheLayoutBeforeTheMergeAndKeepsTheScore)
+{
+    const Grid start = {{{2, 2, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 4}}};
+    board->SetBoard(start);
+    ASSERT_TRUE(board->CompareBlock(BlockMoveDir::LEFT));
+    Step(10);
+    ASSERT_EQ(play->Score(), 4);
+
+    for (int undo = 0; undo < 2; ++undo) {
+        SCOPED_TRACE(undo);
+        Mark();
+        board->UseSkill(PobbiSkill::UNDO);
+        EXPECT_EQ(TileCount(board->Values()), 0) << "cleared at once, restored at the end of the frame";
+        EXPECT_EQ(board->MapBlockCount(), 3);
+        Step();
+        EXPECT_EQ(board->Values(), start) << Show(board->Values());
+        EXPECT_EQ(Events("tile").size(), 3u);
+        EXPECT_EQ(play->Score(), 4);
+        EXPECT_TRUE(board->IsEnableTouch());
+    }
+}
+
+TEST_F(PlayBoard, DoubleMakes8192FromA4096AndNeverOffersAn8192)
+{
+    board->SetBoard({{{4096, 8192, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 2}}});
+    auto& pobbi = *engine.FindFirst<LandPobbi>();
+    auto& effect = *engine.FindFirst<UseSkillAnim>();
+    auto& counts = *engine.FindFirst<CountUI>();
+    engine::GameObject& playUI = *engine.ActiveScene()->Canvas().FindChild("PlayUI");
+    engine::GameObject& banner = *engine.ActiveScene()->Canvas().FindChild("UseSkillDouble");
+    Mark();
+
+    board->UseSkill(PobbiSkill::DOUBLE);
+    EXPECT_EQ(Sounds("BLOCK_SELECT"), 1);
+    EXPECT_FALSE(board->IsEnableTouch());
+    EXPECT_TRUE(banner.ActiveSelf());
+    EXPECT_FALSE(playUI.ActiveSelf());
+    EXPECT_EQ(pobbi.SkillBtnIdleCalls(), 1);
+    EXPECT_TRUE(At(0, 0)->m_selectBtnObj->ActiveSelf());
+    EXPECT_FALSE(At(1, 0)->m_selectBtnObj->ActiveSelf()) << "an 8192 cannot be doubled";
+    EXPECT_TRUE(At(3, 3)->m_selectBtnObj->ActiveSelf());
+
+    Press(At(0, 0));
+    EXPECT_EQ(At(0, 0)->BlockNum(), 8192);
+    EXPECT_TRUE(At(0, 0)->IsPopping());
+    EXPECT_EQ(added, std::vector<int>{8192});
+    EXPECT_EQ(counts.LastCount(), 8192);
+    EXPECT_EQ(effect.PlayAnimCalls(), 1);
+    EXPECT_EQ(effect.LastSkill(), PobbiSkill::DOUBLE);
+    EXPECT_EQ(pobbi.DisableSkillBtnCalls(), 1);
+    EXPECT_TRUE(board->IsEnableTouch());
+    EXPECT_FALSE(banner.ActiveSelf());
+    EXPECT_TRUE(playUI.ActiveSelf());
+    for (Block* b : {At(0, 0), At(1, 0), At(3, 3)})
+        EXPECT_FALSE(b->m_selectBtnObj->ActiveSelf());
+    Step();
+    EXPECT_TRUE(Events("tile").empty()) << "a skill adds no tile";
+    EXPECT_EQ(board->MapBlockCount(), 3);
+}
+
+TEST_F(PlayBoard, RemoveFreesTheCellAndTheNextMoveAddsATile)
+{
+    board->SetBoard({{{2, 0, 0, 0}, {0, 0, 0, 0}, {0, 4, 0, 0}, {0, 0, 0, 0}}});
+    Mark();
+    board->UseSkill(PobbiSkill::REMOVE);
+    Press(At(1, 2));
+    EXPECT_EQ(At(1, 2), nullptr);
+    EXPECT_EQ(board->MapBlockCount(), 1);
+    Step();
+    EXPECT_TRUE(Events("tile").empty());
+
+    ASSERT_TRUE(board->CompareBlock(BlockMoveDir::RIGHT));
+    Step();
+    EXPECT_EQ(Events("tile").size(), 1u);
+    EXPECT_EQ(board->MapBlockCount(), 2);
+    EXPECT_EQ(TileCount(board->Values()), 2);
+}
+
+} // namespace
