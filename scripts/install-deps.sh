@@ -8,7 +8,7 @@ packages=(
   libfontconfig-dev libsqlite3-dev libssl-dev libcurl4-openssl-dev
   nlohmann-json3-dev libicu-dev libcli11-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-comfortaa fonts-droid-fallback
+  fonts-comfortaa fonts-droid-fallback fonts-nanum
 )
 
 missing=()

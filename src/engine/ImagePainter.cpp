@@ -1,0 +1,186 @@
+#include "engine/ImagePainter.h"
+
+#include "engine/Image.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+Vec2 Map(const ImagePainter::Frame& f, Vec2 uv)
+{
+    return f.origin + f.across * uv.x + f.up * uv.y;
+}
+
+// The part of the unit square swept clockwise from the top by `amount` of a turn, as the
+// centre followed by points along the square's edge.
+std::vector<Vec2> RadialOutline(float amount)
+{
+    const Vec2 c{0.5f, 0.5f};
+    const auto edge = [&](float turn) {
+        const float a = turn * 2 * kPi;
+        const Vec2 d{std::sin(a), std::cos(a)};
+        return c + d * (0.5f / std::max(std::fabs(d.x), std::fabs(d.y)));
+    };
+    std::vector<Vec2> points{c, edge(0)};
+    const Vec2 corners[4] = {{1, 1}, {1, 0}, {0, 0}, {0, 1}};
+    for (int i = 0; i < 4; ++i)
+        if (0.125f + 0.25f * float(i) < amount)
+            points.push_back(corners[i]);
+    points.push_back(edge(amount));
+    return points;
+}
+
+// Keeps the part of a convex outline where coordinate `axis` is at most `limit`.
+std::vector<Vec2> ClipAbove(const std::vector<Vec2>& in, int axis, float limit)
+{
+    const auto coord = [&](Vec2 p) { return axis == 0 ? p.x : p.y; };
+    std::vector<Vec2> out;
+    for (size_t i = 0; i < in.size(); ++i) {
+        const Vec2 a = in[i], b = in[(i + 1) % in.size()];
+        const bool aIn = coord(a) <= limit, bIn = coord(b) <= limit;
+        if (aIn)
+            out.push_back(a);
+        if (aIn != bIn)
+            out.push_back(Vec2::Lerp(a, b, (limit - coord(a)) / (coord(b) - coord(a))));
+    }
+    return out;
+}
+
+} // namespace
+
+void ImagePainter::Draw(const Image& image, SDL_Texture* texture, const Frame& frame, float cornerPixels)
+{
+    const Color& c = image.color;
+    if (c.a <= 0)
+        return;
+    m_color[0] = c.R8();
+    m_color[1] = c.G8();
+    m_color[2] = c.B8();
+    m_color[3] = c.A8();
+    Image::Fill mode = image.fill;
+    const float amount = std::clamp(image.fillAmount, 0.0f, 1.0f);
+    if (mode != Image::Fill::None && amount <= 0)
+        return;
+    if (amount >= 1)
+        mode = Image::Fill::None;
+
+    if (!texture && cornerPixels > 0.5f && mode != Image::Fill::Radial) {
+        RoundedRect(frame, cornerPixels, amount, mode == Image::Fill::Horizontal ? 0 : mode == Image::Fill::Vertical ? 1 : -1);
+        return;
+    }
+    if (mode == Image::Fill::None && frame.axisAligned) {
+        const Vec2 a = frame.origin, b = frame.origin + frame.across + frame.up;
+        const SDL_FRect dst{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+        if (!texture) {
+            SDL_SetRenderDrawColor(m_renderer, m_color[0], m_color[1], m_color[2], m_color[3]);
+            SDL_RenderFillRectF(m_renderer, &dst);
+            return;
+        }
+        SDL_SetTextureColorMod(texture, m_color[0], m_color[1], m_color[2]);
+        SDL_SetTextureAlphaMod(texture, m_color[3]);
+        const int flip = (frame.across.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (frame.up.y > 0 ? SDL_FLIP_VERTICAL : 0);
+        if (flip == 0)
+            SDL_RenderCopyF(m_renderer, texture, nullptr, &dst);
+        else
+            SDL_RenderCopyExF(m_renderer, texture, nullptr, &dst, 0, nullptr, SDL_RendererFlip(flip));
+        return;
+    }
+    switch (mode) {
+    case Image::Fill::Horizontal:
+        Fill({{0, 0}, {amount, 0}, {amount, 1}, {0, 1}}, texture, frame, true);
+        break;
+    case Image::Fill::Vertical:
+        Fill({{0, 0}, {1, 0}, {1, amount}, {0, amount}}, texture, frame, true);
+        break;
+    case Image::Fill::Radial:
+        Fill(RadialOutline(amount), texture, frame, false);
+        break;
+    case Image::Fill::None:
+        Fill({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, texture, frame, true);
+        break;
+    }
+}
+
+void ImagePainter::Fill(const std::vector<Vec2>& outline, SDL_Texture* texture, const Frame& frame, bool closed)
+{
+    if (outline.size() < 3)
+        return;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    const SDL_Color color{m_color[0], m_color[1], m_color[2], m_color[3]};
+    const auto add = [&](Vec2 uv) {
+        const Vec2 p = Map(frame, uv);
+        vertices.push_back({{p.x, p.y}, color, {uv.x, 1 - uv.y}});
+    };
+    if (closed) {
+        Vec2 centre;
+        for (Vec2 p : outline)
+            centre += p;
+        add(centre / float(outline.size()));
+    }
+    for (Vec2 p : outline)
+        add(p);
+    const int n = int(vertices.size());
+    for (int i = 1; i + 1 < n; ++i)
+        indices.insert(indices.end(), {0, i, i + 1});
+    if (closed)
+        indices.insert(indices.end(), {0, n - 1, 1});
+    if (texture) {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
+    SDL_RenderGeometry(m_renderer, texture, vertices.data(), n, indices.data(), int(indices.size()));
+}
+
+// A rounded rectangle; unclipped it gets a one-pixel soft edge, so its curves are smooth.
+void ImagePainter::RoundedRect(const Frame& frame, float cornerPixels, float fill, int fillAxis)
+{
+    const float w = frame.across.Length(), h = frame.up.Length();
+    if (w <= 0 || h <= 0)
+        return;
+    const float r = std::min({cornerPixels, w / 2, h / 2});
+    const int steps = std::clamp(int(r / 2) + 2, 2, 16);
+    const Vec2 centres[4] = {{1 - r / w, 1 - r / h}, {r / w, 1 - r / h}, {r / w, r / h}, {1 - r / w, r / h}};
+    const auto ring = [&](float radius) {
+        std::vector<Vec2> points;
+        for (int corner = 0; corner < 4; ++corner)
+            for (int k = 0; k <= steps; ++k) {
+                const float a = (float(corner) + float(k) / float(steps)) * kPi / 2;
+                points.push_back(centres[corner] + Vec2{std::cos(a) * radius / w, std::sin(a) * radius / h});
+            }
+        return points;
+    };
+    if (fillAxis >= 0) {
+        Fill(ClipAbove(ring(r), fillAxis, fill), nullptr, frame, true);
+        return;
+    }
+    const std::vector<Vec2> inner = ring(std::max(0.0f, r - 0.5f)), outer = ring(r + 0.5f);
+    const int m = int(inner.size());
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    SDL_Color color{m_color[0], m_color[1], m_color[2], m_color[3]};
+    const auto add = [&](Vec2 uv, Uint8 alpha) {
+        const Vec2 p = Map(frame, uv);
+        color.a = alpha;
+        vertices.push_back({{p.x, p.y}, color, {0, 0}});
+    };
+    add({0.5f, 0.5f}, m_color[3]);
+    for (Vec2 p : inner)
+        add(p, m_color[3]);
+    for (Vec2 p : outer)
+        add(p, 0);
+    for (int i = 0; i < m; ++i) {
+        const int j = (i + 1) % m;
+        indices.insert(indices.end(), {0, 1 + i, 1 + j, 1 + i, 1 + m + i, 1 + j, 1 + j, 1 + m + i, 1 + m + j});
+    }
+    SDL_RenderGeometry(m_renderer, nullptr, vertices.data(), int(vertices.size()), indices.data(), int(indices.size()));
+}
+
+} // namespace engine

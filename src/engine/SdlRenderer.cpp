@@ -1,0 +1,505 @@
+#include "engine/SdlRenderer.h"
+
+#include "engine/Engine.h"
+#include "engine/Image.h"
+#include "engine/ImagePainter.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/SpriteTexture.h"
+#include "engine/SvgSpriteLibrary.h"
+#include "engine/Text.h"
+#include "engine/TextCache.h"
+#include "engine/Viewport.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+constexpr int kSettleFrames = 8; // frames a new pixel scale must hold before re-rasterising
+constexpr float kPi = 3.14159265f;
+
+void SetDrawColor(SDL_Renderer* r, const Color& c)
+{
+    SDL_SetRenderDrawColor(r, c.R8(), c.G8(), c.B8(), c.A8());
+}
+
+} // namespace
+
+std::unique_ptr<SdlRenderer> SdlRenderer::OpenWindow(const WindowOptions& options, std::string& error)
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    SDL_Rect usable{0, 0, 1920, 1080};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+        SDL_GetDisplayBounds(0, &usable);
+    int h = std::max(284, int(float(usable.h) * options.displayFraction));
+    int w = int(std::lround(h * Viewport::kWidth / Viewport::kHeight));
+    if (w > usable.w) {
+        w = std::max(160, int(float(usable.w) * options.displayFraction));
+        h = int(std::lround(w * Viewport::kHeight / Viewport::kWidth));
+    }
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(window, 160, 284);
+    const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
+    if (!renderer) {
+        SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "no accelerated renderer (%s); drawing in software", SDL_GetError());
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (!renderer) {
+        error = SDL_GetError();
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    auto made = std::unique_ptr<SdlRenderer>(new SdlRenderer(window, renderer, nullptr));
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    made->m_vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    SDL_Log("renderer %s, %dx%d window, pixel scale %.2f", info.name, w, h, double(made->PixelScale()));
+    return made;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::CreateHeadless(int pixelScale, std::string& error)
+{
+    const int s = std::clamp(pixelScale, 1, 4);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, int(Viewport::kWidth) * s, int(Viewport::kHeight) * s, 32,
+                                                          SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
+        error = SDL_GetError();
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(nullptr, renderer, surface));
+}
+
+SdlRenderer::SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* surface)
+    : m_window(window), m_renderer(renderer), m_surface(surface), m_texts(std::make_unique<TextCache>(*this))
+{
+    Measure(m_frameWidth, m_frameHeight, m_scale);
+    m_rasterScale = m_pendingScale = m_scale;
+}
+
+SdlRenderer::~SdlRenderer()
+{
+    if (m_sprites)
+        m_sprites->Unbind();
+    m_texts.reset();
+    m_alive.reset(); // textures still held elsewhere go with the renderer
+    if (m_frame)
+        SDL_DestroyTexture(m_frame);
+    SDL_DestroyRenderer(m_renderer);
+    if (m_surface)
+        SDL_FreeSurface(m_surface);
+    if (m_window) {
+        SDL_DestroyWindow(m_window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+void SdlRenderer::SetFonts(FontLibrary* fonts)
+{
+    m_texts->SetFonts(fonts);
+}
+
+std::shared_ptr<SDL_Texture> SdlRenderer::CreateTexture(SDL_Surface* surface)
+{
+    SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(m_renderer, surface) : nullptr;
+    if (!texture)
+        return nullptr;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    std::weak_ptr<int> alive = m_alive;
+    return std::shared_ptr<SDL_Texture>(texture, [alive](SDL_Texture* t) {
+        if (!alive.expired())
+            SDL_DestroyTexture(t);
+    });
+}
+
+// ---- Geometry of the frame ----
+
+void SdlRenderer::Measure(int& frameWidth, int& frameHeight, float& scale) const
+{
+    if (m_surface) {
+        frameWidth = m_surface->w;
+        frameHeight = m_surface->h;
+        scale = float(frameHeight) / Viewport::kHeight;
+        return;
+    }
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    const Viewport v = Viewport::Fit(w, h);
+    scale = v.scale > 0 ? v.scale : 1;
+    frameWidth = std::max(1, int(std::lround(Viewport::kWidth * scale)));
+    frameHeight = std::max(1, int(std::lround(Viewport::kHeight * scale)));
+}
+
+float SdlRenderer::PixelScale() const
+{
+    int w = 0, h = 0;
+    float scale = 1;
+    Measure(w, h, scale);
+    return scale;
+}
+
+Vec2 SdlRenderer::WindowToLogical(int x, int y) const
+{
+    if (!m_window)
+        return {float(x) / m_scale, Viewport::kHeight - float(y) / m_scale};
+    int ww = 0, wh = 0, ow = 0, oh = 0;
+    SDL_GetWindowSize(m_window, &ww, &wh);
+    SDL_GetRendererOutputSize(m_renderer, &ow, &oh);
+    // HiDPI: window coordinates are points, the output is in pixels.
+    const float rx = ww > 0 ? float(ow) / float(ww) : 1, ry = wh > 0 ? float(oh) / float(wh) : 1;
+    return Viewport::Fit(ow, oh).ToLogical({float(x) * rx, float(y) * ry});
+}
+
+Vec2 SdlRenderer::NormalizedToLogical(float x, float y) const
+{
+    int ww = m_frameWidth, wh = m_frameHeight;
+    if (m_window)
+        SDL_GetWindowSize(m_window, &ww, &wh);
+    return WindowToLogical(int(std::lround(x * float(ww))), int(std::lround(y * float(wh))));
+}
+
+// ---- Frames ----
+
+void SdlRenderer::BeginDraw()
+{
+    float scale = 1;
+    Measure(m_frameWidth, m_frameHeight, scale);
+    m_scale = scale;
+    if (scale != m_pendingScale) {
+        m_pendingScale = scale;
+        m_settleFrames = 0;
+    }
+    if (m_rasterScale != m_pendingScale && ++m_settleFrames >= kSettleFrames)
+        m_rasterScale = m_pendingScale;
+
+    if (m_window) {
+        int tw = 0, th = 0;
+        if (m_frame)
+            SDL_QueryTexture(m_frame, nullptr, nullptr, &tw, &th);
+        if (!m_frame || tw != m_frameWidth || th != m_frameHeight) {
+            if (m_frame)
+                SDL_DestroyTexture(m_frame);
+            m_frame = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, m_frameWidth,
+                                        m_frameHeight);
+        }
+        SDL_SetRenderTarget(m_renderer, m_frame);
+    }
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::DrawFrame(const Engine& engine)
+{
+    BeginDraw();
+    const Scene* active = engine.ActiveScene();
+    const Camera camera = active ? active->camera : Camera{};
+    Color background = camera.background;
+    background.a = 1;
+    SetDrawColor(m_renderer, background);
+    SDL_RenderClear(m_renderer);
+
+    DrawWorld(engine, camera);
+    const GameObject* fader = &engine.FaderLayer();
+    const GameObject* dialog = &engine.DialogLayer();
+    for (const Scene* scene : {active, static_cast<const Scene*>(&engine.PersistentScene())}) {
+        if (!scene)
+            continue;
+        for (const auto& root : scene->Roots())
+            if (root->IsRect() && root.get() != fader && root.get() != dialog)
+                DrawElements(*root);
+    }
+    DrawElements(*fader);
+    DrawElements(*dialog);
+    m_texts->EndFrame();
+    m_drawn = true;
+}
+
+void SdlRenderer::Present()
+{
+    if (!m_window) {
+        SDL_RenderPresent(m_renderer);
+        return;
+    }
+    SDL_SetRenderTarget(m_renderer, nullptr);
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+    if (m_frame) {
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(m_renderer, &ow, &oh);
+        const Viewport v = Viewport::Fit(ow, oh);
+        const SDL_Rect dst{int(v.x), int(v.y), m_frameWidth, m_frameHeight};
+        SDL_RenderCopy(m_renderer, m_frame, nullptr, &dst);
+    }
+    SDL_RenderPresent(m_renderer);
+}
+
+SDL_Surface* SdlRenderer::CaptureFrame() const
+{
+    if (!m_drawn)
+        return nullptr;
+    if (m_surface) {
+        SDL_RenderFlush(m_renderer);
+        return SDL_ConvertSurfaceFormat(m_surface, SDL_PIXELFORMAT_RGBA32, 0);
+    }
+    if (!m_frame)
+        return nullptr;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, m_frameWidth, m_frameHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!out)
+        return nullptr;
+    SDL_Texture* previous = SDL_GetRenderTarget(m_renderer);
+    SDL_SetRenderTarget(m_renderer, m_frame);
+    const int read = SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out->pixels, out->pitch);
+    SDL_SetRenderTarget(m_renderer, previous);
+    if (read != 0) {
+        SDL_FreeSurface(out);
+        return nullptr;
+    }
+    return out;
+}
+
+bool SdlRenderer::SavePng(const std::string& path) const
+{
+    SDL_Surface* frame = CaptureFrame();
+    if (!frame) {
+        SDL_LogError(SDL_LOG_CATEGORY_RENDER, "cannot save %s: no frame drawn yet", path.c_str());
+        return false;
+    }
+    const bool saved = IMG_SavePNG(frame, path.c_str()) == 0;
+    if (!saved)
+        SDL_LogError(SDL_LOG_CATEGORY_RENDER, "cannot save %s: %s", path.c_str(), IMG_GetError());
+    SDL_FreeSurface(frame);
+    return saved;
+}
+
+SDL_Texture* SdlRenderer::TextureOf(const Sprite& sprite)
+{
+    if (!sprite.texture)
+        return nullptr;
+    SpriteTexture& t = *sprite.texture;
+    if (t.pixelScale > 0 && t.pixelScale != m_rasterScale && m_sprites)
+        m_sprites->Refresh(t);
+    return t.texture.get();
+}
+
+// ---- World sprites ----
+
+void SdlRenderer::DrawWorld(const Engine& engine, const Camera& camera)
+{
+    m_world.clear();
+    const std::function<void(const GameObject&)> collect = [&](const GameObject& o) {
+        if (!o.ActiveInHierarchy() || o.IsDestroyed() || o.IsRect())
+            return;
+        for (const auto& c : o.Components())
+            if (const auto* s = dynamic_cast<const SpriteRenderer*>(c.get()))
+                m_world.push_back({&o, s});
+        for (const auto& child : o.Children())
+            collect(*child);
+    };
+    for (const Scene* scene : {static_cast<const Scene*>(&engine.PersistentScene()),
+                               static_cast<const Scene*>(engine.ActiveScene())})
+        if (scene)
+            for (const auto& root : scene->Roots())
+                collect(*root);
+    std::stable_sort(m_world.begin(), m_world.end(), [](const WorldItem& a, const WorldItem& b) {
+        return a.sprite->sortingOrder < b.sprite->sortingOrder;
+    });
+    for (const WorldItem& item : m_world)
+        DrawSprite(*item.object, *item.sprite, camera);
+}
+
+void SdlRenderer::DrawSprite(const GameObject& object, const SpriteRenderer& renderer, const Camera& camera)
+{
+    const Sprite& sprite = renderer.sprite;
+    if (renderer.color.a <= 0)
+        return;
+    SDL_Texture* texture = TextureOf(sprite);
+    if (!texture || camera.size <= 0)
+        return;
+    // Logical pixels per world unit: 100 at the design camera size.
+    const float unit = Viewport::kHeight / (2 * camera.size);
+    const Vec3 p = object.WorldPosition();
+    const Vec3 s = object.WorldScale();
+    float rotation = 0;
+    for (const GameObject* o = &object; o && !o->IsRect(); o = o->Parent())
+        rotation += o->localRotation;
+    const float sx = renderer.flipX ? -s.x : s.x;
+    const float sy = s.y;
+    const float k = unit / 100 * m_scale;
+    const float w = std::fabs(sprite.size.x * sx) * k, h = std::fabs(sprite.size.y * sy) * k;
+    if (w <= 0 || h <= 0)
+        return;
+    const float px = sx < 0 ? 1 - sprite.pivot.x : sprite.pivot.x;
+    const float py = sy < 0 ? 1 - sprite.pivot.y : sprite.pivot.y;
+    const float ox = (Viewport::kWidth / 2 + (p.x - camera.position.x) * unit) * m_scale;
+    const float oy = (Viewport::kHeight / 2 - (p.y - camera.position.y) * unit) * m_scale;
+    const SDL_FRect dst{ox - px * w, oy - (1 - py) * h, w, h};
+    const float reach = rotation == 0 ? 0 : std::hypot(w, h);
+    if (dst.x + dst.w + reach < 0 || dst.y + dst.h + reach < 0 || dst.x - reach > float(m_frameWidth) ||
+        dst.y - reach > float(m_frameHeight))
+        return;
+    const Color& c = renderer.color;
+    SDL_SetTextureColorMod(texture, c.R8(), c.G8(), c.B8());
+    SDL_SetTextureAlphaMod(texture, c.A8());
+    const int flip = (sx < 0 ? SDL_FLIP_HORIZONTAL : 0) | (sy < 0 ? SDL_FLIP_VERTICAL : 0);
+    if (rotation == 0 && flip == 0) {
+        SDL_RenderCopyF(m_renderer, texture, nullptr, &dst);
+        return;
+    }
+    const SDL_FPoint centre{px * w, (1 - py) * h};
+    SDL_RenderCopyExF(m_renderer, texture, nullptr, &dst, -rotation, &centre, SDL_RendererFlip(flip));
+}
+
+// ---- Screen-space elements ----
+
+void SdlRenderer::DrawElements(const GameObject& element)
+{
+    if (!element.ActiveInHierarchy() || element.IsDestroyed())
+        return;
+    for (const auto& c : element.Components()) {
+        if (const auto* image = dynamic_cast<const Image*>(c.get()))
+            DrawImage(element, *image);
+        else if (const auto* text = dynamic_cast<const Text*>(c.get()))
+            DrawText(element, *text);
+    }
+    for (const auto& child : element.Children())
+        if (child->IsRect())
+            DrawElements(*child);
+}
+
+void SdlRenderer::DrawImage(const GameObject& element, const Image& image)
+{
+    // A sprite that failed to load draws nothing rather than a blank box.
+    if (!image.sprite && !image.sprite.name.empty())
+        return;
+    Rect d = element.DrawnRect();
+    if (d.w <= 0 || d.h <= 0 || image.color.a <= 0)
+        return;
+    SDL_Texture* texture = TextureOf(image.sprite);
+    if (texture && image.preserveAspect && image.sprite.size.x > 0 && image.sprite.size.y > 0) {
+        const float aspect = image.sprite.size.x / image.sprite.size.y;
+        const Vec2 pivot = element.rect.pivot;
+        if (d.w / d.h > aspect) {
+            const float w = d.h * aspect;
+            d.x += (d.w - w) * pivot.x;
+            d.w = w;
+        } else {
+            const float h = d.w / aspect;
+            d.y += (d.h - h) * pivot.y;
+            d.h = h;
+        }
+    }
+    const Vec2 scale = element.ScreenScale();
+    // The element's unit square in logical pixels, mirrored by negative scales...
+    Vec2 origin{scale.x < 0 ? d.x + d.w : d.x, scale.y < 0 ? d.y + d.h : d.y};
+    Vec2 across{scale.x < 0 ? -d.w : d.w, 0};
+    Vec2 up{0, scale.y < 0 ? -d.h : d.h};
+    // ...turned about its pivot...
+    const float rotation = element.localRotation;
+    if (rotation != 0) {
+        const float a = rotation * kPi / 180;
+        const float cs = std::cos(a), sn = std::sin(a);
+        const auto turn = [&](Vec2 v) { return Vec2{v.x * cs - v.y * sn, v.x * sn + v.y * cs}; };
+        const Vec2 pivot = element.ScreenPivot();
+        origin = pivot + turn(origin - pivot);
+        across = turn(across);
+        up = turn(up);
+    }
+    // ...then in frame pixels, y down.
+    ImagePainter::Frame frame;
+    frame.origin = {origin.x * m_scale, (Viewport::kHeight - origin.y) * m_scale};
+    frame.across = {across.x * m_scale, -across.y * m_scale};
+    frame.up = {up.x * m_scale, -up.y * m_scale};
+    frame.axisAligned = rotation == 0;
+    const float corner = image.cornerRadius * m_scale * std::min(std::fabs(scale.x), std::fabs(scale.y));
+    ImagePainter(m_renderer).Draw(image, texture, frame, corner);
+}
+
+void SdlRenderer::DrawText(const GameObject& element, const Text& text)
+{
+    if (text.color.a <= 0)
+        return;
+    const Rect r = element.ScreenRect();
+    const TextCache::Block* block = m_texts->Get(text, r.w, m_rasterScale);
+    if (!block)
+        return;
+    const float ps = m_rasterScale;
+    const float cw = float(block->contentWidth) / ps, ch = float(block->contentHeight) / ps;
+    float x = r.x, y = r.y;
+    switch (text.align) {
+    case Text::Align::Top:
+    case Text::Align::Center:
+    case Text::Align::Bottom:
+        x = r.x + (r.w - cw) / 2;
+        break;
+    case Text::Align::TopRight:
+    case Text::Align::Right:
+    case Text::Align::BottomRight:
+        x = r.x + r.w - cw;
+        break;
+    default:
+        break;
+    }
+    switch (text.align) {
+    case Text::Align::TopLeft:
+    case Text::Align::Top:
+    case Text::Align::TopRight:
+        y = r.y + r.h - ch;
+        break;
+    case Text::Align::Left:
+    case Text::Align::Center:
+    case Text::Align::Right:
+        y = r.y + (r.h - ch) / 2;
+        break;
+    default:
+        break;
+    }
+    // The picture's top-left corner in the element's unscaled layout, then as drawn.
+    const Vec2 topLeft{x - float(block->padLeft) / ps, y + ch + float(block->padTop) / ps};
+    const Vec2 size{float(block->width) / ps, float(block->height) / ps};
+    const Rect drawn = element.DrawnRect();
+    const Vec2 scale = element.ScreenScale();
+    const Vec2 a = drawn.Center() + (topLeft - r.Center()).Scaled(scale);
+    const Vec2 b = drawn.Center() + (topLeft + Vec2{size.x, -size.y} - r.Center()).Scaled(scale);
+    SDL_FRect dst{std::min(a.x, b.x) * m_scale, (Viewport::kHeight - std::max(a.y, b.y)) * m_scale,
+                  std::fabs(b.x - a.x) * m_scale, std::fabs(b.y - a.y) * m_scale};
+    if (dst.w <= 0 || dst.h <= 0)
+        return;
+    if (std::fabs(dst.w - float(block->width)) < 0.01f && std::fabs(dst.h - float(block->height)) < 0.01f) {
+        // Drawn at its own size: land on whole pixels to keep the letters sharp.
+        dst.x = std::round(dst.x);
+        dst.y = std::round(dst.y);
+    }
+    SDL_Texture* texture = block->texture.get();
+    SDL_SetTextureAlphaMod(texture, text.color.A8());
+    const int flip = (scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (scale.y < 0 ? SDL_FLIP_VERTICAL : 0);
+    if (flip == 0 && element.localRotation == 0) {
+        SDL_RenderCopyF(m_renderer, texture, nullptr, &dst);
+        return;
+    }
+    const Vec2 pivot = element.ScreenPivot();
+    const SDL_FPoint centre{pivot.x * m_scale - dst.x, (Viewport::kHeight - pivot.y) * m_scale - dst.y};
+    SDL_RenderCopyExF(m_renderer, texture, nullptr, &dst, -element.localRotation, &centre, SDL_RendererFlip(flip));
+}
+
+} // namespace engine

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "engine/Renderer.h"
+#include "engine/Vec2.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+
+namespace engine {
+
+class FontLibrary;
+class GameObject;
+class Image;
+class SpriteRenderer;
+class SvgSpriteLibrary;
+class Text;
+class TextCache;
+struct Camera;
+struct Rect;
+struct Sprite;
+
+// Draws the engine's scenes with SDL's 2D renderer, into a window or off screen.
+// Each frame, in order: the active scene's camera background; the world sprites of the
+// persistent and the active scene, by sorting order (ties keep scene order), through the
+// active scene's camera; the screen-space elements of the active scene's canvas in
+// hierarchy order, then the persistent scene's canvas, the fader layer and the dialog
+// layer. The frame is drawn at the design screen's shape (640 x 1136 times the pixel
+// scale); a window shows it scaled to fit, with black bars.
+class SdlRenderer : public Renderer {
+public:
+    struct WindowOptions {
+        std::string title = "tilehaven";
+        float displayFraction = 0.9f; // of the display's usable height
+        bool vsync = true;
+    };
+
+    // A resizable window fitted to the display, drawn with an accelerated renderer (the
+    // software one if that fails). nullptr with `error` set when there is no display.
+    static std::unique_ptr<SdlRenderer> OpenWindow(const WindowOptions& options, std::string& error);
+    // Off-screen drawing into a 640·s x 1136·s picture, using no video device at all.
+    static std::unique_ptr<SdlRenderer> CreateHeadless(int pixelScale, std::string& error);
+
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+    ~SdlRenderer() override;
+
+    void DrawFrame(const Engine& engine) override;
+    void Present() override;
+
+    // Texts draw nothing until fonts are set. The fonts must outlive the renderer's use.
+    void SetFonts(FontLibrary* fonts);
+
+    // The last drawn frame (without the window's bars), as a new RGBA32 surface the caller
+    // frees; nullptr before the first frame.
+    SDL_Surface* CaptureFrame() const;
+    bool SavePng(const std::string& path) const;
+
+    // Window coordinates (as SDL's mouse events give them) to logical pixels, honouring
+    // the bars and the bottom-left origin. Off screen, "window" pixels are frame pixels.
+    Vec2 WindowToLogical(int x, int y) const;
+    // Touch positions, which SDL gives as fractions of the window.
+    Vec2 NormalizedToLogical(float x, float y) const;
+    // Real pixels per design pixel now.
+    float PixelScale() const;
+    // The pixel scale pictures are rasterised at: follows PixelScale once a resize has
+    // settled, so dragging a window's edge does not rasterise every picture each frame.
+    float RasterScale() const { return m_rasterScale; }
+
+    bool IsHeadless() const { return m_window == nullptr; }
+    bool HasVsync() const { return m_vsync; }
+    SDL_Renderer* Native() const { return m_renderer; }
+    SDL_Window* Window() const { return m_window; }
+    TextCache& Texts() { return *m_texts; }
+    // The sprite library to ask for pictures made for an old pixel scale (it binds itself).
+    void BindSprites(SvgSpriteLibrary* sprites) { m_sprites = sprites; }
+
+    // A texture of this renderer from a surface (not consumed), freed with its last
+    // reference, or never if the renderer is gone by then (it took them along).
+    std::shared_ptr<SDL_Texture> CreateTexture(SDL_Surface* surface);
+
+private:
+    SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* surface);
+    void BeginDraw();
+    void Measure(int& frameWidth, int& frameHeight, float& scale) const;
+    void DrawWorld(const Engine& engine, const Camera& camera);
+    void DrawSprite(const GameObject& object, const SpriteRenderer& sprite, const Camera& camera);
+    void DrawElements(const GameObject& element);
+    void DrawImage(const GameObject& element, const Image& image);
+    void DrawText(const GameObject& element, const Text& text);
+    SDL_Texture* TextureOf(const Sprite& sprite);
+
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    SDL_Surface* m_surface = nullptr;  // off screen: the frame
+    SDL_Texture* m_frame = nullptr;    // in a window: the frame, shown by Present
+    int m_frameWidth = 0;
+    int m_frameHeight = 0;
+    float m_scale = 1;        // frame pixels per logical pixel
+    float m_rasterScale = 1;
+    float m_pendingScale = 1; // a new scale waiting to settle
+    int m_settleFrames = 0;
+    bool m_vsync = false;
+    bool m_drawn = false;
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    std::unique_ptr<TextCache> m_texts;
+    SvgSpriteLibrary* m_sprites = nullptr;
+    struct WorldItem {
+        const GameObject* object;
+        const SpriteRenderer* sprite;
+    };
+    std::vector<WorldItem> m_world;
+};
+
+} // namespace engine
