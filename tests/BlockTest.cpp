@@ -1,0 +1,89 @@
+#include "engine/Engine.h"
+#include "play/Block.h"
+#include "play/BlockManager.h"
+#include "play/PlayScene.h"
+#include "platform/GameRandom.h"
+#include "platform/Services.h"
+#include "scenes/SceneCatalog.h"
+
+#include <gtest/gtest.h>
+
+using CustomEnum::BlockMoveDir;
+using CustomEnum::PlayState;
+
+namespace {
+
+// The play scene's board with its real tile template, in PLAY.
+class TileOnBoard : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        engine.GetTime().SetFixedStep(1.0f / 60);
+        services.random = &random;
+        engine.RegisterScene("PlayScene", [this](engine::Scene& s) { scenes::BuildPlayScene(s, services); });
+        engine.LoadScene("PlayScene");
+        board = engine.FindFirst<BlockManager>();
+        ASSERT_TRUE(board);
+        Step(40);
+        ASSERT_EQ(engine.FindFirst<PlayScene>()->PlayState(), PlayState::PLAY);
+    }
+    void Step(int frames = 1)
+    {
+        for (int i = 0; i < frames; ++i)
+            engine.Step(0);
+    }
+    Block& At(int x, int y) const { return *board->BlockMap()[size_t(y)][size_t(x)]; }
+
+    engine::Engine engine;
+    platform::GameRandom random{3};
+    platform::Services services;
+    BlockManager* board = nullptr;
+};
+
+TEST_F(TileOnBoard, SitsAtItsCellMeasuredFromTheBoardsTopLeft)
+{
+    board->SetBoard({{{2, 0, 0, 0}}});
+    Block& tile = At(0, 0);
+    ASSERT_EQ(tile.Object().rect.size, (engine::Vec2{140, 140}));
+
+    struct Case {
+        int x, y;
+        engine::Vec2 anchored;
+    };
+    const Case cases[] = {{3, 0, {505, -85}}, {0, 0, {85, -85}}, {1, 2, {225, -365}}, {3, 3, {505, -505}}};
+    const engine::Rect boardRect = board->Object().ScreenRect();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "cell " << c.x << "," << c.y);
+        tile.Init(*board, 0, c.x, c.y);
+        EXPECT_EQ(tile.AnchoredPosition(), c.anchored);
+        EXPECT_EQ(tile.MapPos(), (engine::Vec2{float(c.x), float(c.y)}));
+        EXPECT_TRUE(tile.BlockNum() == 2 || tile.BlockNum() == 4);
+        // The template anchors at the board's top-left corner with the pivot at the centre.
+        const engine::Vec2 centre = tile.Object().ScreenRect().Center();
+        EXPECT_FLOAT_EQ(centre.x, boardRect.x + c.anchored.x);
+        EXPECT_FLOAT_EQ(centre.y, boardRect.y + boardRect.h + c.anchored.y);
+    }
+}
+
+TEST_F(TileOnBoard, PooledTileTakenMidSlideDoesNotSlideAfterInit)
+{
+    board->SetBoard({{{2, 0, 0, 0}}});
+    Block* tile = &At(0, 0);
+    ASSERT_TRUE(board->CompareBlock(BlockMoveDir::RIGHT));
+    Step(2);
+    ASSERT_TRUE(tile->IsSliding());
+
+    board->RemoveBlock(*tile);
+    board->AddBlock(); // placed at the end of the frame, from the top of the pool
+    Step();
+    const engine::Vec2 cell = tile->MapPos();
+    ASSERT_EQ(&At(int(cell.x), int(cell.y)), tile) << "the pool hands back the last tile put in";
+    EXPECT_FALSE(tile->IsSliding());
+    const engine::Vec2 target = tile->CellPosition(int(cell.x), int(cell.y));
+    EXPECT_EQ(tile->AnchoredPosition(), target);
+    Step(10);
+    EXPECT_EQ(tile->AnchoredPosition(), target);
+    EXPECT_FLOAT_EQ(tile->Object().localScale.x, 1.0f) << "grown in after 1/7 s";
+}
+
+} // namespace
