@@ -1,10 +1,207 @@
 #include "app/App.h"
 
+#include "app/Dump.h"
+#include "app/Options.h"
+#include "app/Script.h"
+#include "app/ScriptRunner.h"
+#include "engine/AudioDevice.h"
+#include "engine/AudioLibrary.h"
+#include "engine/Engine.h"
+#include "engine/EventPump.h"
+#include "engine/SdlRenderer.h"
+#include "engine/SvgSpriteLibrary.h"
+#include "engine/TtfFontLibrary.h"
+#include "platform/AssetTextResource.h"
+#include "platform/EnvironmentLanguage.h"
+#include "platform/GameRandom.h"
+#include "platform/JsonlAnalytics.h"
+#include "platform/NumberFormat.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Services.h"
+#include "platform/Settings.h"
+#include "platform/SqlitePreferenceStore.h"
+#include "platform/SystemBrowser.h"
+#include "platform/SystemClock.h"
+#include "scenes/SceneCatalog.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
 namespace app {
 
-int Run(int, char**)
+namespace {
+
+constexpr float kHeadlessFrame = 1.0f / 60.0f;
+
+std::optional<Script> LoadScript(const std::string& file, std::string& error)
 {
-    return 0;
+    std::ifstream in(file);
+    if (!in) {
+        error = file + ": cannot be read";
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return ParseScript(file, text.str(), error);
+}
+
+} // namespace
+
+int Run(int argc, char** argv)
+{
+    // ---- Command line and settings ----
+    Options options;
+    if (auto code = ParseOptions(argc, argv, options))
+        return *code;
+    platform::Settings settings;
+    if (!options.dataDir.empty())
+        settings.Set("DATA_DIR", options.dataDir);
+    for (const auto& [name, value] : options.settings)
+        settings.Set(name, value);
+
+    std::optional<Script> script;
+    if (!options.scriptFile.empty()) {
+        std::string error;
+        script = LoadScript(options.scriptFile, error);
+        if (!script) {
+            std::cerr << "tilehaven: " << error << "\n";
+            return 2;
+        }
+    }
+
+    // ---- SDL and the display ----
+    const bool headless = options.headless;
+    if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        std::cerr << "tilehaven: SDL could not start: " << SDL_GetError() << "\n";
+        return 1;
+    }
+    std::string displayError;
+    std::unique_ptr<engine::SdlRenderer> renderer =
+        headless ? engine::SdlRenderer::CreateHeadless(1, displayError)
+                 : engine::SdlRenderer::OpenWindow(engine::SdlRenderer::WindowOptions{}, displayError);
+    if (!renderer) {
+        if (headless)
+            std::cerr << "tilehaven: cannot draw: " << displayError << "\n";
+        else
+            std::cerr << "tilehaven: no display: run with --headless or set DISPLAY (" << displayError << ")\n";
+        SDL_Quit();
+        return 2;
+    }
+    engine::TtfFontLibrary fonts;
+    if (!fonts.Problem().empty()) {
+        std::cerr << "tilehaven: " << fonts.Problem() << "\n";
+        SDL_Quit();
+        return 1;
+    }
+    renderer->SetFonts(&fonts);
+    engine::SvgSpriteLibrary sprites(*renderer, settings.AssetDir());
+    renderer->BindSprites(&sprites);
+
+    // ---- Platform services, in the order they depend on each other ----
+    const std::string dataDir = settings.DataDir();
+    std::unique_ptr<platform::PreferenceStore> prefs = platform::SqlitePreferenceStore::Open(dataDir);
+    platform::EnvironmentLanguage language(settings);
+    platform::SystemClock clock(settings);
+    platform::NumberFormat numbers(language);
+    platform::JsonlAnalytics analytics(dataDir, settings.GetBool("ANALYTICS"), clock);
+    platform::SystemBrowser browser;
+    platform::AssetTextResource texts(settings.AssetDir());
+    platform::GameRandom random;
+    if (options.seed)
+        random.Seed(*options.seed);
+
+    const bool sound = !headless && settings.GetBool("SOUND");
+    engine::AudioDevice audio(sound ? engine::AudioDevice::Mode::SOUND : engine::AudioDevice::Mode::SILENT);
+    engine::AudioLibrary clips;
+    clips.LoadFolder(settings.AssetDir() + "/audio");
+
+    platform::Services services;
+    services.settings = &settings;
+    services.prefs = prefs.get();
+    services.language = &language;
+    services.clock = &clock;
+    services.numbers = &numbers;
+    services.analytics = &analytics;
+    services.browser = &browser;
+    services.texts = &texts;
+    services.sprites = &sprites;
+    services.fonts = &fonts;
+    services.audio = &audio;
+    services.clips = &clips;
+    services.random = &random;
+
+    // ---- The engine and the game ----
+    int exitCode = 0;
+    {
+        engine::Engine engine;
+        engine.SetRenderer(renderer.get());
+        if (headless)
+            engine.GetTime().SetFixedStep(kHeadlessFrame);
+        if (!options.traceFile.empty() && !engine.GetTrace().Open(options.traceFile))
+            std::cerr << "tilehaven: cannot write the trace to " << options.traceFile << "\n";
+        audio.SetPlayListener([&engine](const engine::AudioPlayEvent& e) {
+            engine.GetTrace().Emit("sound", {{"channel", e.channel}, {"clip", e.clip}, {"loop", e.loop},
+                                             {"one_shot", e.oneShot}, {"volume", e.volume}});
+        });
+        scenes::RegisterAll(engine, services);
+        if (options.startInPlay)
+            settings.Set("START_SCENE", "PlayScene");
+        engine.LoadScene("Startup");
+
+        std::unique_ptr<ScriptRunner> runner;
+        if (script)
+            runner = std::make_unique<ScriptRunner>(*script, engine, [&](const std::string& file) {
+                return renderer->SavePng(file);
+            });
+
+        engine::EventPump pump(engine.GetInput(), *renderer);
+        pump.onPaused = [&engine](bool paused) { engine.SendPaused(paused); };
+        auto last = std::chrono::steady_clock::now();
+        long long frame = 0;
+        for (;;) {
+            if (options.frames && frame >= *options.frames)
+                break;
+            if (!headless && !pump.Poll())
+                break;
+            if (runner) {
+                std::string error;
+                if (!runner->BeforeFrame(error)) {
+                    std::cerr << "tilehaven: " << error << "\n";
+                    exitCode = 3;
+                    break;
+                }
+                if (runner->QuitRequested() || (headless && runner->Finished() && !options.frames))
+                    break;
+            }
+            const auto now = std::chrono::steady_clock::now();
+            const float elapsed = std::chrono::duration<float>(now - last).count();
+            last = now;
+            engine.Step(elapsed);
+            audio.Update(engine.GetTime().UnscaledDeltaTime());
+            ++frame;
+            if (engine.QuitRequested())
+                break;
+        }
+        engine.SendQuitting();
+
+        if (!options.screenshotFile.empty() && !renderer->SavePng(options.screenshotFile)) {
+            std::cerr << "tilehaven: cannot save the screenshot " << options.screenshotFile << "\n";
+            exitCode = exitCode ? exitCode : 1;
+        }
+        if (!options.dumpFile.empty() && !WriteDump(options.dumpFile, engine, services)) {
+            std::cerr << "tilehaven: cannot write the dump " << options.dumpFile << "\n";
+            exitCode = exitCode ? exitCode : 1;
+        }
+        engine.SetRenderer(nullptr);
+    }
+    renderer->BindSprites(nullptr);
+    sprites.Unbind();
+    SDL_Quit();
+    return exitCode;
 }
 
 } // namespace app

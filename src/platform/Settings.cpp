@@ -31,6 +31,7 @@ const std::vector<Settings::Entry>& Settings::Table()
         {"ANALYTICS", "1", "0 turns analytics off entirely"},
         {"AD_FILL", "1", "0 makes every advertisement fail to load"},
         {"SOUND", "1", "0 opens no audio device (the game runs silently)"},
+        {"START_SCENE", "", "PlayScene starts straight on the board after start-up (same as --play)"},
     };
     return table;
 }

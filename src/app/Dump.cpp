@@ -1,0 +1,51 @@
+#include "app/Dump.h"
+
+#include "core/AlertManager.h"
+#include "core/GameData.h"
+#include "core/GameManager.h"
+#include "engine/Engine.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Services.h"
+#include "play/BlockManager.h"
+#include "play/PlayScene.h"
+
+#include <fstream>
+
+namespace app {
+
+nlohmann::json BuildDump(engine::Engine& engine, platform::Services& services)
+{
+    nlohmann::json dump;
+    dump["frame"] = engine.GetTime().FrameCount();
+    dump["scene"] = engine.ActiveScene() ? engine.ActiveScene()->Name() : "";
+    dump["buttons"] = engine.ShownButtonNames();
+
+    GameManager* game = engine.FindFirst<GameManager>();
+    dump["app"] = game ? game->DumpState() : nlohmann::json();
+    AlertManager* alerts = engine.FindFirst<AlertManager>();
+    dump["dialog"] = alerts ? alerts->DumpState() : nlohmann::json();
+    PlayScene* play = engine.FindFirst<PlayScene>();
+    dump["play"] = play ? play->DumpState() : nlohmann::json();
+    BlockManager* board = engine.FindFirst<BlockManager>();
+    dump["board"] = board ? board->DumpState() : nlohmann::json();
+
+    nlohmann::json data = nlohmann::json::array();
+    if (game && game->Data())
+        for (const auto& [name, memory, stored] : game->Data()->Snapshot())
+            data.push_back({{"key", name}, {"memory", memory}, {"stored", stored ? nlohmann::json(*stored) : nullptr}});
+    dump["game_data"] = data;
+    if (services.prefs)
+        dump["save"] = {{"persistent", services.prefs->IsPersistent()}, {"problem", services.prefs->FailureReason()}};
+    return dump;
+}
+
+bool WriteDump(const std::string& file, engine::Engine& engine, platform::Services& services)
+{
+    std::ofstream out(file, std::ios::trunc);
+    if (!out)
+        return false;
+    out << BuildDump(engine, services).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    return bool(out);
+}
+
+} // namespace app
