@@ -100,13 +100,16 @@ engine::Sequence FadeInOut::CLoadScene(std::string sceneName)
     m_load = load;
     m_target = sceneName;
     for (;;) {
+        // A newer load replaced this one before it finished; that one fades in.
+        if (m_load != load)
+            co_return;
         if (load->isDone) {
+            if (engine::Scene* active = GetEngine().ActiveScene())
+                GetEngine().GetTrace().Emit("scene", {{"scene", active->Name()}});
             if (m_fadeSr)
                 m_fadeSr->color = engine::Color::Black();
-            if (m_load == load) {
-                m_load.reset();
-                m_target.clear();
-            }
+            m_load.reset();
+            m_target.clear();
             StartFadeIn();
             co_return;
         }

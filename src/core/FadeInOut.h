@@ -35,6 +35,8 @@ public:
 
     bool IsFading() const { return m_isFadeInOut; }
     bool IsLoading() const { return m_load != nullptr; }
+    // The scene load in progress, null when none.
+    const engine::SceneLoad* CurrentLoad() const { return m_load.get(); }
     float Timer() const { return m_timer; }
     // The name of the scene being faded to or loaded, empty when idle.
     const std::string& TargetScene() const { return m_target; }

@@ -21,11 +21,8 @@ void SoundBtn::SetSound(bool isSound)
     GameManager* gm = Manager();
     if (gm)
         gm->SetData(CustomEnum::GameDataKey::SETTING_SOUND, isSound ? "0" : "1");
-    if (m_soundImage) {
-        const engine::Sprite& sprite = m_soundSprite[isSound ? 0 : 1];
-        if (sprite)
-            m_soundImage->sprite = sprite;
-    }
+    if (m_soundImage)
+        m_soundImage->sprite = m_soundSprite[isSound ? 0 : 1];
     if (!gm)
         return;
     // SETTING_SOUND is also what mutes the effects at start-up and in the menu; following it

@@ -5,6 +5,7 @@
 #include "core/TitleScene.h"
 #include "engine/Button.h"
 #include "engine/ClipAnimation.h"
+#include "engine/ClipData.h"
 #include "engine/ClipLibrary.h"
 #include "engine/Engine.h"
 #include "engine/Image.h"
@@ -41,57 +42,68 @@ engine::Sprite Picture(platform::Services& services, const char* path, engine::V
     return services.sprites ? services.sprites->Load(path, size) : engine::Sprite{};
 }
 
-// Soft clouds and two rolling hills over the camera's colour, which shows through above.
-void BuildBackdrop(engine::Scene& scene)
+std::shared_ptr<const engine::ClipData> LoadClips(platform::Services& services, const std::string& file)
+{
+    if (!services.sprites || !services.settings)
+        return nullptr;
+    std::string error;
+    return engine::ClipLibrary::LoadFile(services.settings->AssetDir() + "/anim/" + file, error);
+}
+
+// Clouds, rays and hills drawn half transparent, so the camera's colour shows through.
+void BuildBackdrop(engine::Scene& scene, platform::Services& services)
 {
     engine::GameObject& backdrop = scene.CreateUI("Backdrop");
     backdrop.rect.anchorMin = {0, 0};
     backdrop.rect.anchorMax = {1, 1};
     backdrop.rect.size = {0, 0};
-    const engine::Color cloud{1, 1, 1, 0.55f};
-    Shape(scene, "Cloud0", &backdrop, {-190, 430}, {190, 70}, cloud, 35);
-    Shape(scene, "Cloud0b", &backdrop, {-150, 460}, {110, 80}, cloud, 40);
-    Shape(scene, "Cloud1", &backdrop, {200, 330}, {220, 76}, cloud, 38);
-    Shape(scene, "Cloud1b", &backdrop, {240, 362}, {120, 84}, cloud, 42);
-    Shape(scene, "Glow", &backdrop, {0, 40}, {620, 620}, {1, 1, 1, 0.35f}, 310);
-    Shape(scene, "HillBack", &backdrop, {-230, -690}, {900, 900}, engine::Color::FromHex(0x9BE07A), 450);
-    Shape(scene, "HillFront", &backdrop, {260, -760}, {980, 980}, engine::Color::FromHex(0x7BD957), 490);
-    Shape(scene, "Ground", &backdrop, {0, -520}, {700, 120}, engine::Color::FromHex(0x6CC94C), 0);
+    auto& image = backdrop.Add<engine::Image>();
+    image.sprite = Picture(services, "logo/title_bg.svg", {640, 1136});
+    if (!image.sprite) {
+        image.color = engine::Color::Clear();
+        Shape(scene, "Glow", &backdrop, {0, 40}, {620, 620}, {1, 1, 1, 0.35f}, 310);
+        Shape(scene, "HillBack", &backdrop, {-230, -690}, {900, 900}, engine::Color::FromHex(0x9BE07A), 450);
+        Shape(scene, "HillFront", &backdrop, {260, -760}, {980, 980}, engine::Color::FromHex(0x7BD957), 490);
+    }
 }
 
-void BuildName(engine::Scene& scene)
+// The emblem and the name plate pop in, then bob gently; the name rides on the plate.
+void BuildName(engine::Scene& scene, platform::Services& services)
 {
-    engine::GameObject& name = scene.CreateUI("Name");
-    name.rect.anchoredPosition = {0, 330};
-    name.rect.size = {620, 150};
+    engine::GameObject& logo = scene.CreateUI("TitleLogo");
+    logo.rect.anchoredPosition = {0, 300};
+    logo.rect.size = {560, 400};
+    engine::GameObject* plate = nullptr;
+    if (auto data = LoadClips(services, "title.json")) {
+        auto& anim = logo.Add<engine::ClipAnimation>();
+        if (anim.Setup(data, *services.sprites)) {
+            plate = anim.Part("plate");
+            anim.onComplete = [&anim](const std::string& clip) {
+                if (clip == "intro")
+                    anim.Play(0, "idle", true);
+            };
+            anim.Play(0, "intro", false);
+        }
+    }
+    engine::GameObject& name = scene.CreateUI("Name", plate ? plate : &logo);
+    name.rect.anchoredPosition = plate ? engine::Vec2{0, 4} : engine::Vec2{0, -95};
+    name.rect.size = {520, 130};
     auto& text = name.Add<engine::Text>();
     text.text = "tilehaven";
-    text.fontSize = 112;
+    text.fontSize = 96;
     text.color = engine::Color::FromHex(0xFFB347);
     text.outline = INK;
-    text.outlineWidth = 8;
+    text.outlineWidth = 7;
     text.shadow = {0.29f, 0.18f, 0.37f, 0.35f};
-
-    engine::GameObject& tagline = scene.CreateUI("Tagline");
-    tagline.rect.anchoredPosition = {0, 240};
-    tagline.rect.size = {600, 50};
-    auto& line = tagline.Add<engine::Text>();
-    line.text = "merge tiles, grow your haven";
-    line.fontSize = 32;
-    line.color = INK;
-    line.style = engine::Text::Style::Regular;
 }
 
 void BuildPobbi(engine::Scene& scene, platform::Services& services, int costume)
 {
-    if (!services.sprites || !services.settings)
-        return;
-    std::string error;
-    auto data = engine::ClipLibrary::LoadFile(services.settings->AssetDir() + "/anim/pobbi.json", error);
+    auto data = LoadClips(services, "pobbi.json");
     if (!data)
         return;
     engine::GameObject& pobbi = scene.CreateUI("Pobbi");
-    pobbi.rect.anchoredPosition = {0, -190};
+    pobbi.rect.anchoredPosition = {0, -330};
     pobbi.rect.size = {260, 320};
     pobbi.rect.pivot = {0.5f, 0.0f};
     pobbi.localScale = {1.3f, 1.3f, 1};
@@ -108,8 +120,8 @@ void BuildTitleScene(engine::Scene& scene, platform::Services& services)
     scene.camera.background = engine::Color::FromHex(0xFFF1D6);
     GameManager* gameManager = GameManager::Instance();
 
-    BuildBackdrop(scene);
-    BuildName(scene);
+    BuildBackdrop(scene, services);
+    BuildName(scene, services);
     const int worn = gameManager ? TitleScene::WornCostume(*gameManager) : -1;
     BuildPobbi(scene, services, worn < 0 ? 0 : worn);
 
@@ -118,7 +130,7 @@ void BuildTitleScene(engine::Scene& scene, platform::Services& services)
     title.m_gameManager = gameManager;
 
     engine::GameObject& start = scene.CreateUI("START");
-    start.rect.anchoredPosition = {0, -380};
+    start.rect.anchoredPosition = {0, -440};
     start.rect.size = {360, 120};
     auto& startImage = start.Add<engine::Image>();
     startImage.sprite = Picture(services, "ui/btn_big_green.svg", {360, 120});

@@ -1,0 +1,138 @@
+#pragma once
+
+// A headless start of the game for the application-core tests: the real start-up scene
+// over memory stand-ins, a silent audio device and fixed 1/60 s frames. "PlayScene" is an
+// empty scene here, and the logo and title scenes can be swapped for empty ones.
+
+#include "core/BgmPlayer.h"
+#include "core/FadeInOut.h"
+#include "core/GameManager.h"
+#include "core/SoundPlayer.h"
+#include "engine/AudioChannel.h"
+#include "engine/AudioClip.h"
+#include "engine/AudioDevice.h"
+#include "engine/Engine.h"
+#include "platform/FixedClock.h"
+#include "platform/FixedLanguage.h"
+#include "platform/MemoryPreferenceStore.h"
+#include "platform/MemoryTextResource.h"
+#include "platform/Services.h"
+#include "platform/Settings.h"
+#include "scenes/SceneCatalog.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace coretest {
+
+constexpr float FRAME = 1.0f / 60.0f;
+
+// A clip of silence that lasts `seconds`.
+inline std::shared_ptr<engine::AudioClip> Clip(const std::string& name, double seconds)
+{
+    const auto frames = static_cast<size_t>(seconds * engine::AudioClip::SAMPLE_RATE);
+    return std::make_shared<engine::AudioClip>(name, std::vector<std::int16_t>(frames * engine::AudioClip::CHANNELS));
+}
+
+struct Harness {
+    enum class Scenes { REAL, EMPTY };
+
+    explicit Harness(Scenes logoAndTitle = Scenes::EMPTY, platform::PreferenceStore* store = nullptr)
+    {
+        dataDir = std::filesystem::path(::testing::TempDir()) /
+                  ("core_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        settings.Set("DATA_DIR", dataDir.string());
+        settings.Set("START_SCENE", "");
+        std::ifstream languageFile(settings.AssetDir() + "/JsonData/LanguageText.json");
+        std::stringstream languageText;
+        languageText << languageFile.rdbuf();
+        texts.Put("JsonData/LanguageText", languageText.str());
+        services.settings = &settings;
+        services.prefs = store ? store : &prefs;
+        services.language = &language;
+        services.clock = &clock;
+        services.texts = &texts;
+        services.audio = &audio;
+        engine.GetTime().SetFixedStep(FRAME);
+        engine.RegisterScene("Startup", [this](engine::Scene& s) { scenes::BuildStartupScene(s, services); });
+        if (logoAndTitle == Scenes::REAL) {
+            engine.RegisterScene("LogoScene", [this](engine::Scene& s) { scenes::BuildLogoScene(s, services); });
+            engine.RegisterScene("TitleScene", [this](engine::Scene& s) { scenes::BuildTitleScene(s, services); });
+        } else {
+            engine.RegisterScene("LogoScene", [](engine::Scene&) {});
+            engine.RegisterScene("TitleScene", [](engine::Scene&) {});
+        }
+        engine.RegisterScene("PlayScene", [this](engine::Scene&) { ++playSceneBuilds; });
+    }
+    ~Harness()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir, ec);
+    }
+
+    // Builds the start-up scene and gives the players clips of known lengths.
+    GameManager& Start()
+    {
+        engine.LoadScene("Startup");
+        GameManager* gm = engine.FindFirst<GameManager>();
+        gm->m_bgmPlayer->m_clips = {Clip("MAIN", 4.0), Clip("OPENING", OPENING_SECONDS), Clip("GAMEOVER", 1.0)};
+        std::vector<std::shared_ptr<engine::AudioClip>> effects;
+        for (const auto& e : CustomEnum::Members<CustomEnum::Sound>())
+            effects.push_back(Clip(std::string(e.name), e.member == CustomEnum::Sound::FANFARE ? 2.0 : 0.25));
+        gm->m_soundPlayer->m_clips = effects;
+        return *gm;
+    }
+
+    void Step(int frames = 1)
+    {
+        for (int i = 0; i < frames; ++i) {
+            engine.Step(0);
+            audio.Update(engine.GetTime().UnscaledDeltaTime());
+        }
+    }
+
+    // Steps until `done` holds; false when it never did within `limit` frames.
+    template <class F>
+    bool StepUntil(F done, int limit = 600)
+    {
+        for (int i = 0; i < limit; ++i) {
+            if (done())
+                return true;
+            Step();
+        }
+        return done();
+    }
+
+    std::string SceneName() const { return engine.ActiveScene() ? engine.ActiveScene()->Name() : ""; }
+
+    // Runs start-up until `scene` is shown and its fade in has ended.
+    bool RunTo(const std::string& scene)
+    {
+        GameManager* gm = engine.FindFirst<GameManager>();
+        return StepUntil([&] { return SceneName() == scene && !gm->m_fadeInOut->IsFading() && !gm->m_fadeInOut->IsLoading(); });
+    }
+
+    engine::AudioChannel& Music() { return *audio.FindChannel("music"); }
+    engine::AudioChannel& Effects() { return *audio.FindChannel("effects"); }
+
+    static constexpr double OPENING_SECONDS = 0.5;
+
+    std::filesystem::path dataDir;
+    platform::Settings settings;
+    platform::MemoryPreferenceStore prefs;
+    platform::FixedLanguage language{"en_US"};
+    platform::FixedClock clock{{2024, 5, 1, 12, 0, 0}}; // a Wednesday
+    platform::MemoryTextResource texts;
+    engine::AudioDevice audio{engine::AudioDevice::Mode::SILENT};
+    platform::Services services;
+    engine::Engine engine;
+    int playSceneBuilds = 0;
+};
+
+} // namespace coretest

@@ -1,0 +1,391 @@
+#include "CoreHarness.h"
+
+#include "core/AlertManager.h"
+#include "core/CatalogueSource.h"
+#include "core/FirebaseManager.h"
+#include "online/AdMobManager.h"
+#include "online/SocialManager.h"
+#include "platform/Analytics.h"
+
+#include <nlohmann/json.hpp>
+
+using coretest::Harness;
+using CustomEnum::GameDataKey;
+using CustomEnum::GameState;
+using CustomEnum::OurGamesState;
+
+namespace {
+
+TEST(GameManagerResolution, FollowsTheDesignScreenRule)
+{
+    struct Case {
+        int physicalWidth, physicalHeight, width, height;
+    };
+    const Case cases[] = {
+        {720, 1280, 640, 1137},  // 639 is too narrow
+        {1080, 1920, 640, 1137},
+        {768, 1024, 852, 1136},
+        {1080, 2340, 640, 1386},
+        {640, 1136, 640, 1136},
+        {1136, 640, 640, 360},   // 2016 is too wide
+        {0, 0, 640, 1136},       // no screen known: the design screen
+    };
+    for (const Case& c : cases) {
+        const GameManager::Resolution r = GameManager::ComputeResolution(c.physicalWidth, c.physicalHeight);
+        EXPECT_EQ(r.width, c.width) << c.physicalWidth << " x " << c.physicalHeight;
+        EXPECT_EQ(r.height, c.height) << c.physicalWidth << " x " << c.physicalHeight;
+    }
+}
+
+TEST(GameManagerResolution, ScreenRectXIsTheWidthInUnits)
+{
+    Harness h;
+    GameManager& gm = h.Start();
+    EXPECT_EQ(gm.ScreenWidth(), 640);
+    EXPECT_FLOAT_EQ(gm.ScreenRectX(), 6.4f);
+    gm.SetPhysicalScreen(768, 1024);
+    EXPECT_EQ(gm.ScreenWidth(), 852);
+    EXPECT_FLOAT_EQ(gm.ScreenRectX(), 8.52f);
+}
+
+TEST(GameManagerColor, HexToColorReadsThreeBytes)
+{
+    const engine::Color c = GameManager::HexToColor("D2F7AF");
+    EXPECT_EQ(c.R8(), 210);
+    EXPECT_EQ(c.G8(), 247);
+    EXPECT_EQ(c.B8(), 175);
+    EXPECT_EQ(c.a, 1.0f);
+    EXPECT_EQ(GameManager::HexToColor("d2f7af"), c);
+}
+
+// ---- Init order, observed through fakes of every service it starts ----
+
+struct CallLog {
+    std::vector<std::string> calls;
+    void Add(const std::string& call)
+    {
+        if (calls.empty() || calls.back() != call)
+            calls.push_back(call);
+    }
+};
+
+class LoggingTexts : public platform::MemoryTextResource {
+public:
+    explicit LoggingTexts(CallLog& log) : m_log(log) {}
+    std::optional<std::string> Load(std::string_view path) const override
+    {
+        m_log.Add("texts");
+        return MemoryTextResource::Load(path);
+    }
+
+private:
+    CallLog& m_log;
+};
+
+class LoggingStore : public platform::MemoryPreferenceStore {
+public:
+    explicit LoggingStore(CallLog& log) : m_log(log) {}
+    std::optional<std::string> Get(std::string_view key) override
+    {
+        m_log.Add("data");
+        return MemoryPreferenceStore::Get(key);
+    }
+
+private:
+    CallLog& m_log;
+};
+
+class LoggingAnalytics : public platform::Analytics {
+public:
+    explicit LoggingAnalytics(CallLog& log) : m_log(log) {}
+    void CheckDependencies(std::function<void(platform::DependencyStatus)>) override { m_log.Add("analytics"); }
+    std::optional<platform::DependencyStatus> DependencyResult() const override { return std::nullopt; }
+    void SetCollectionEnabled(bool) override {}
+    bool IsCollectionEnabled() const override { return true; }
+    void LogEvent(std::string_view, const std::vector<Parameter>&) override {}
+
+private:
+    CallLog& m_log;
+};
+
+class LoggingClock : public platform::FixedClock {
+public:
+    explicit LoggingClock(CallLog& log) : FixedClock({2024, 5, 3, 9, 0, 0}), m_log(log) {}
+    int64_t LocalSeconds() const override
+    {
+        m_log.Add("clock");
+        return FixedClock::LocalSeconds();
+    }
+
+private:
+    CallLog& m_log;
+};
+
+class LoggingCatalogue : public CatalogueSource {
+public:
+    explicit LoggingCatalogue(CallLog& log) : m_log(log) {}
+    void RequestCatalogue(Loaded onLoaded) override
+    {
+        m_log.Add("catalogue");
+        pending = std::move(onLoaded);
+    }
+    Loaded pending;
+
+private:
+    CallLog& m_log;
+};
+
+class LoggingSocial : public SocialManager {
+public:
+    CallLog* log = nullptr;
+    void Init() override { log->Add("social"); }
+};
+
+class LoggingAds : public AdMobManager {
+public:
+    CallLog* log = nullptr;
+    void Initialize() override { log->Add("ads"); }
+};
+
+TEST(GameManagerInit, StartsEverythingInItsOrderOnTheFirstFrame)
+{
+    CallLog log;
+    LoggingStore store(log);
+    Harness h(Harness::Scenes::EMPTY, &store);
+    LoggingTexts texts(log);
+    LoggingAnalytics analytics(log);
+    LoggingClock clock(log);
+    LoggingCatalogue catalogue(log);
+    h.services.texts = &texts;
+    h.services.analytics = &analytics;
+    h.services.clock = &clock;
+
+    GameManager& gm = h.Start();
+    gm.m_catalogueSource = &catalogue;
+    auto& social = h.engine.PersistentScene().CreateObject("SocialManager").Add<LoggingSocial>();
+    social.log = &log;
+    auto& ads = h.engine.PersistentScene().CreateObject("AdMobManager").Add<LoggingAds>();
+    ads.log = &log;
+    EXPECT_EQ(gm.GameState(), GameState::NONE) << "nothing starts before the first frame";
+    EXPECT_TRUE(log.calls.empty());
+
+    h.Step();
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"texts", "data", "analytics", "social", "ads", "clock", "catalogue"}));
+    EXPECT_EQ(gm.GameState(), GameState::LOGO);
+    EXPECT_EQ(gm.ScreenShotPath(), h.dataDir.string() + "/screenShot.png");
+    EXPECT_EQ(gm.AdCount(), 0);
+    EXPECT_EQ(gm.m_fadeInOut->TargetScene(), "LogoScene");
+}
+
+TEST(GameManagerInit, SavedMuteSettingsMuteThePlayersWhichKeepRunning)
+{
+    Harness h;
+    {
+        // A first run stores the settings under their enciphered names.
+        Harness first;
+        GameManager& gm = first.Start();
+        first.Step();
+        gm.SetData(GameDataKey::SETTING_BGM, "1");
+        for (const std::string& key : first.prefs.Keys())
+            h.prefs.Set(key, *first.prefs.Get(key));
+    }
+    GameManager& gm = h.Start();
+    ASSERT_TRUE(h.RunTo("LogoScene"));
+    EXPECT_TRUE(h.Music().IsMuted());
+    EXPECT_FALSE(h.Effects().IsMuted());
+
+    gm.PlayBGM(CustomEnum::BGM::MAIN, true, 0);
+    h.Step(30);
+    EXPECT_TRUE(h.Music().IsPlaying()) << "a muted channel plays silently";
+    const double before = h.Music().Time();
+    gm.MuteBGM(false);
+    EXPECT_FALSE(h.Music().IsMuted());
+    EXPECT_NEAR(h.Music().Time(), before, 1e-9) << "unmuting is heard at once, where the piece is";
+}
+
+// ---- The cross-promotion badge ----
+
+class FixedCatalogue : public CatalogueSource {
+public:
+    void RequestCatalogue(Loaded onLoaded) override { pending = std::move(onLoaded); }
+    Loaded pending;
+};
+
+std::string CatalogueWith(int games)
+{
+    nlohmann::json doc = {{"games", nlohmann::json::array()}};
+    for (int i = 0; i < games; ++i)
+        doc["games"].push_back({{"title", "game " + std::to_string(i)}});
+    return doc.dump();
+}
+
+TEST(GameManagerBadge, FridayAndSaturdayCases)
+{
+    struct Case {
+        const char* name;
+        platform::CivilTime day;
+        const char* bang;
+        int storedLength;
+        int catalogueGames; // -1: the request fails
+        OurGamesState beforeCatalogue;
+        OurGamesState afterCatalogue;
+        const char* bangAfter;
+    };
+    const platform::CivilTime friday{2024, 5, 3, 20, 0, 0};
+    const platform::CivilTime saturday{2024, 5, 4, 8, 0, 0};
+    const Case cases[] = {
+        {"friday, not opened, same length", friday, "0", 5, 5, OurGamesState::BANG, OurGamesState::BANG, "0"},
+        {"friday, not opened, new length", friday, "0", 5, 6, OurGamesState::BANG, OurGamesState::NEW, "0"},
+        {"friday, not opened, request fails", friday, "0", 5, -1, OurGamesState::BANG, OurGamesState::BANG, "0"},
+        {"friday, already opened", friday, "1", 5, 5, OurGamesState::NONE, OurGamesState::NONE, "1"},
+        {"saturday after opening", saturday, "1", 5, 5, OurGamesState::NONE, OurGamesState::NONE, "0"},
+        {"saturday, new length", saturday, "1", 5, 7, OurGamesState::NONE, OurGamesState::NEW, "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        h.clock.SetLocal(c.day);
+        FixedCatalogue catalogue;
+        GameManager& gm = h.Start();
+        gm.m_catalogueSource = &catalogue;
+        h.Step(); // Init, with the weekday of the clock
+        ASSERT_TRUE(catalogue.pending);
+        // The stored values as a run before this one left them.
+        gm.SetData(GameDataKey::OURGAMES_BANG, c.bang);
+        gm.SetData(GameDataKey::OURGAMES_LENGTH, std::to_string(c.storedLength));
+        gm.SetOurGamesState(OurGamesState::NONE);
+        gm.CheckOurGamesState();
+        EXPECT_EQ(gm.OurGamesState(), c.beforeCatalogue);
+        EXPECT_EQ(gm.GetData(GameDataKey::OURGAMES_BANG), c.bangAfter);
+        if (c.catalogueGames >= 0)
+            catalogue.pending(CatalogueWith(c.catalogueGames));
+        EXPECT_EQ(gm.OurGamesState(), c.afterCatalogue);
+    }
+}
+
+TEST(GameManagerBadge, ADocumentWithoutGamesLeavesTheBadge)
+{
+    Harness h;
+    h.clock.SetLocal({2024, 5, 3, 9, 0, 0});
+    FixedCatalogue catalogue;
+    GameManager& gm = h.Start();
+    gm.m_catalogueSource = &catalogue;
+    h.Step();
+    ASSERT_EQ(gm.OurGamesState(), OurGamesState::BANG);
+    for (const char* body : {"", "not json", "[1,2]", "{\"games\": 3}", "{\"other\": []}"}) {
+        catalogue.pending(body);
+        EXPECT_EQ(gm.OurGamesState(), OurGamesState::BANG) << body;
+    }
+}
+
+// ---- States and scenes ----
+
+TEST(GameManagerStates, RunStartUpLogoTitlePlay)
+{
+    Harness h;
+    GameManager& gm = h.Start();
+    ASSERT_TRUE(h.RunTo("LogoScene"));
+    EXPECT_EQ(gm.GameState(), GameState::LOGO);
+    gm.SetGameState(GameState::TITLE);
+    ASSERT_TRUE(h.RunTo("TitleScene"));
+    gm.SetGameState(GameState::PLAY);
+    ASSERT_TRUE(h.RunTo("PlayScene"));
+    EXPECT_EQ(h.playSceneBuilds, 1);
+    EXPECT_EQ(h.engine.FindAll<GameManager>().size(), 1u) << "the controller survives every load";
+
+    gm.SetGameState(GameState::PLAY);
+    ASSERT_TRUE(h.StepUntil([&] { return h.playSceneBuilds == 2; })) << "writing PLAY again reloads the play scene";
+}
+
+TEST(GameManagerStates, StartSceneSettingGoesStraightToPlay)
+{
+    Harness h;
+    h.settings.Set("START_SCENE", "PlayScene");
+    GameManager& gm = h.Start();
+    ASSERT_TRUE(h.RunTo("PlayScene"));
+    EXPECT_EQ(gm.GameState(), GameState::PLAY);
+}
+
+// ---- Saving ----
+
+TEST(GameManagerSaving, BackgroundWritesEverythingComingBackAndQuittingNothing)
+{
+    Harness h;
+    GameManager& gm = h.Start();
+    h.Step();
+    const int afterStart = h.prefs.FlushCount();
+    EXPECT_EQ(afterStart, 34) << "start-up rewrites every key";
+
+    h.engine.SendPaused(true);
+    EXPECT_EQ(h.prefs.FlushCount(), afterStart + 34);
+    h.engine.SendPaused(false);
+    EXPECT_EQ(h.prefs.FlushCount(), afterStart + 34);
+    h.engine.SendQuitting();
+    EXPECT_EQ(h.prefs.FlushCount(), afterStart + 34);
+    EXPECT_EQ(gm.GetData(GameDataKey::POBBI_ITEM_0), "") << "the store is let go at quit";
+}
+
+TEST(GameManagerSaving, AStoreThatCannotSaveIsToldOnceWithItsReason)
+{
+    platform::MemoryPreferenceStore fallback("the save file is read-only");
+    Harness h(Harness::Scenes::EMPTY, &fallback);
+    h.Start();
+    h.Step(2);
+    AlertManager* alerts = h.engine.FindFirst<AlertManager>();
+    ASSERT_NE(alerts, nullptr);
+    const nlohmann::json dialog = alerts->DumpState();
+    ASSERT_TRUE(dialog.is_object());
+    EXPECT_EQ(dialog["message"], "Progress cannot be saved because the save file is read-only.");
+    EXPECT_EQ(dialog["buttons"], nlohmann::json::array({"OK"}));
+    EXPECT_TRUE(h.engine.PressButton("OK"));
+    h.Step(120);
+    EXPECT_FALSE(alerts->IsOpen());
+    EXPECT_EQ(alerts->PendingCount(), 0u);
+}
+
+// ---- Without services or players ----
+
+TEST(GameManagerInstance, MakesABareControllerThatIgnoresWhatItCannotDo)
+{
+    engine::Engine engine;
+    engine.RegisterScene("S", [](engine::Scene&) {});
+    engine.LoadScene("S");
+    GameManager* gm = GameManager::Instance();
+    ASSERT_NE(gm, nullptr);
+    EXPECT_EQ(gm->Object().Name(), "GameManager");
+    EXPECT_EQ(GameManager::Instance(), gm);
+    gm->PlaySound(CustomEnum::Sound::BTN_COMMON);
+    gm->PlayBGM(CustomEnum::BGM::MAIN, true, 2);
+    gm->StopBGM();
+    gm->SetData(GameDataKey::COIN, "5");
+    gm->AllSaveData();
+    EXPECT_EQ(gm->GetData(GameDataKey::COIN), "");
+    EXPECT_EQ(gm->GetLanguageText(CustomEnum::LanguageTextType::COMM_ERR), "");
+    EXPECT_EQ(gm->GetBGMClip(CustomEnum::BGM::OPENING), nullptr);
+    engine.Step(1.0f / 60);
+    engine.Step(1.0f / 60);
+    EXPECT_EQ(gm->GameState(), GameState::LOGO) << "no fader: the state moves on, no scene loads";
+    engine.RegisterScene("T", [](engine::Scene&) {});
+    engine.LoadScene("T");
+    EXPECT_EQ(GameManager::Instance(), gm) << "it survives scene loads";
+}
+
+TEST(GameManagerDump, ShowsStateSceneMusicEffectsAndDialog)
+{
+    Harness h;
+    GameManager& gm = h.Start();
+    ASSERT_TRUE(h.RunTo("LogoScene"));
+    gm.PlayBGM(CustomEnum::BGM::MAIN, true, 0);
+    gm.PlaySound(CustomEnum::Sound::BLOCK_MOVE);
+    AlertManager::Instance()->ShowDialog("", "Quit?", AlertManager::AlertType::YES_OR_NO);
+    h.Step();
+    const nlohmann::json d = gm.DumpState();
+    EXPECT_EQ(d["app_state"], "LOGO");
+    EXPECT_EQ(d["scene"], "LogoScene");
+    EXPECT_EQ(d["music"]["playing"], "MAIN");
+    EXPECT_EQ(d["sounds"]["recent"], nlohmann::json::array({"BLOCK_MOVE"}));
+    EXPECT_EQ(d["dialog"]["message"], "Quit?");
+    EXPECT_EQ(d["dialog"]["buttons"], nlohmann::json::array({"Yes", "no"}));
+}
+
+} // namespace
