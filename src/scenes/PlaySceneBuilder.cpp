@@ -174,10 +174,11 @@ engine::GameObject& BuildGameOver(engine::Scene& scene, platform::Services& serv
     caption.outlineWidth = 5;
 
     engine::GameObject& hint = scene.CreateUI("Hint", &root);
-    hint.rect.anchoredPosition = {0, -170};
+    hint.rect.anchoredPosition = {0, -320}; // below the board, on the hills
     hint.rect.size = {560, 50};
-    engine::Text& hintText = Label(scene, hint, "tap RESTART to play again", 30, engine::Color::White());
-    hintText.style = engine::Text::Style::Regular;
+    engine::Text& hintText = Label(scene, hint, "tap RESTART to play again", 32, engine::Color::White());
+    hintText.outline = INK;
+    hintText.outlineWidth = 3;
 
     root.SetActive(false);
     return root;
