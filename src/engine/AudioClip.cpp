@@ -23,13 +23,13 @@ const std::vector<std::int16_t>& AudioClip::Samples() const {
 
 void AudioClip::SetSamples(std::vector<std::int16_t> samples) {
     if (IsReady()) {
-        SDL_LogError(SDL_LOG_CATEGORY_AUDIO, "audio clip '%s' got its samples twice; kept the first",
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "audio clip '%s' got its samples twice; kept the first",
                      m_name.c_str());
         return;
     }
     const auto wanted = static_cast<std::size_t>(m_frameCount) * CHANNELS;
     if (samples.size() != wanted) {
-        SDL_LogWarn(SDL_LOG_CATEGORY_AUDIO, "audio clip '%s': %zu samples for a length of %zu",
+        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "audio clip '%s': %zu samples for a length of %zu",
                     m_name.c_str(), samples.size(), wanted);
         samples.resize(wanted, 0);
     }

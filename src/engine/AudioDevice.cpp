@@ -12,7 +12,7 @@ AudioDevice::AudioDevice(Mode mode) {
         std::string error;
         m_output = AudioMixerOutput::Open(error);
         if (!m_output) {
-            SDL_LogWarn(SDL_LOG_CATEGORY_AUDIO, "no audio device: the game runs silently (%s)",
+            SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "no audio device: the game runs silently (%s)",
                         error.c_str());
         }
     }

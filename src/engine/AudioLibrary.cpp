@@ -37,7 +37,7 @@ int AudioLibrary::LoadFolder(const std::filesystem::path& folder) {
         }
     }
     if (error) {
-        SDL_LogError(SDL_LOG_CATEGORY_AUDIO, "sound folder %s cannot be read (%s): the game runs without sound",
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "sound folder %s cannot be read (%s): the game runs without sound",
                      folder.string().c_str(), error.message().c_str());
         return 0;
     }
@@ -47,7 +47,7 @@ int AudioLibrary::LoadFolder(const std::filesystem::path& folder) {
     for (const auto& file : files) {
         const std::string name = file.stem().string();
         if (Find(name) != nullptr) {
-            SDL_LogError(SDL_LOG_CATEGORY_AUDIO, "sound %s: a sound called '%s' is already loaded; skipped",
+            SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "sound %s: a sound called '%s' is already loaded; skipped",
                          file.string().c_str(), name.c_str());
             continue;
         }
@@ -55,7 +55,7 @@ int AudioLibrary::LoadFolder(const std::filesystem::path& folder) {
         std::ostringstream text;
         text << in.rdbuf();
         if (!in) {
-            SDL_LogError(SDL_LOG_CATEGORY_AUDIO, "sound %s cannot be read; skipped", file.string().c_str());
+            SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "sound %s cannot be read; skipped", file.string().c_str());
             continue;
         }
         try {
@@ -65,7 +65,7 @@ int AudioLibrary::LoadFolder(const std::filesystem::path& folder) {
             batch.push_back(entry);
             m_entries.push_back(entry);
         } catch (const std::exception& problem) {
-            SDL_LogError(SDL_LOG_CATEGORY_AUDIO, "sound %s is broken and was skipped: %s", file.string().c_str(),
+            SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "sound %s is broken and was skipped: %s", file.string().c_str(),
                          problem.what());
         }
     }
@@ -76,7 +76,7 @@ int AudioLibrary::LoadFolder(const std::filesystem::path& folder) {
 
 bool AudioLibrary::LoadText(const std::string& name, const std::string& json) {
     if (Find(name) != nullptr) {
-        SDL_LogError(SDL_LOG_CATEGORY_AUDIO, "a sound called '%s' is already loaded", name.c_str());
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "a sound called '%s' is already loaded", name.c_str());
         return false;
     }
     try {
@@ -87,7 +87,7 @@ bool AudioLibrary::LoadText(const std::string& name, const std::string& json) {
         StartRendering({entry});
         return true;
     } catch (const std::exception& problem) {
-        SDL_LogError(SDL_LOG_CATEGORY_AUDIO, "sound '%s' is broken: %s", name.c_str(), problem.what());
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "sound '%s' is broken: %s", name.c_str(), problem.what());
         return false;
     }
 }
@@ -105,7 +105,7 @@ std::shared_ptr<AudioClip> AudioLibrary::Get(const std::string& name) const {
     auto clip = Find(name);
     if (!clip && std::find(m_missingLogged.begin(), m_missingLogged.end(), name) == m_missingLogged.end()) {
         m_missingLogged.push_back(name);
-        SDL_LogError(SDL_LOG_CATEGORY_AUDIO, "no sound called '%s' is loaded: it stays silent", name.c_str());
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "no sound called '%s' is loaded: it stays silent", name.c_str());
     }
     return clip;
 }
@@ -150,7 +150,7 @@ void AudioLibrary::StartRendering(std::vector<std::shared_ptr<Entry>> batch) {
         }
         const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - begin;
         m_renderSeconds.fetch_add(spent.count());
-        SDL_LogInfo(SDL_LOG_CATEGORY_AUDIO, "%zu sounds synthesised in %.0f ms", batch.size(),
+        SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "%zu sounds synthesised in %.0f ms", batch.size(),
                     spent.count() * 1000.0);
     });
 }

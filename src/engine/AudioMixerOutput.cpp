@@ -166,7 +166,7 @@ Mix_Chunk* AudioMixerOutput::WholeChunk(const std::shared_ptr<AudioClip>& clip) 
     Mix_Chunk* chunk = ChunkOver(clip->Samples(), 0);
     if (!chunk) {
         // Remembered as null so the failure is logged once, not on every retry.
-        SDL_LogWarn(SDL_LOG_CATEGORY_AUDIO, "audio clip '%s' cannot be played: %s", clip->Name().c_str(),
+        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "audio clip '%s' cannot be played: %s", clip->Name().c_str(),
                     Mix_GetError());
     }
     m_chunks.emplace(clip.get(), std::make_pair(clip, chunk));

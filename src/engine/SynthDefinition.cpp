@@ -385,9 +385,11 @@ SynthDefinition SynthDefinition::Parse(const json& document, const std::string& 
     // fallen by 60 dB.
     double effectTail = 0.0;
     if (def.echo.mix > 0.0f) {
-        const double repeats = def.echo.feedback > 0.0f
-                                   ? std::ceil(std::log(0.001) / std::log(static_cast<double>(def.echo.feedback)))
-                                   : 1.0;
+        const double quiet = std::min(1.0, 0.001 / def.echo.mix); // a repeat this loud is inaudible
+        const double repeats =
+            def.echo.feedback > 0.0f
+                ? std::max(1.0, std::ceil(std::log(quiet) / std::log(static_cast<double>(def.echo.feedback))))
+                : 1.0;
         effectTail = std::min(6.0, def.echo.delay * (repeats + 1.0));
     }
     if (def.reverb.mix > 0.0f) {
