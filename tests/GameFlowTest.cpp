@@ -1,0 +1,68 @@
+#include "app/TestHost.h"
+#include "core/GameManager.h"
+#include "engine/SdlRenderer.h"
+#include "play/BlockManager.h"
+#include "play/PlayScene.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+bool InScene(app::TestHost& host, const char* name)
+{
+    return host.Engine().ActiveScene() && host.Engine().ActiveScene()->Name() == name;
+}
+
+int TileCount(const nlohmann::json& board)
+{
+    int n = 0;
+    for (auto& row : board["board"])
+        for (auto& v : row)
+            n += v.get<int>() != 0;
+    return n;
+}
+
+// The whole start as a player sees it: logo, title, START, then a board that moves.
+TEST(GameFlow, StartsThroughLogoAndTitleToAPlayableBoard)
+{
+    app::TestHost host({.draw = true, .seed = 3});
+    host.Load("Startup");
+    ASSERT_TRUE(host.StepUntil([&] { return InScene(host, "LogoScene"); }, 120));
+    ASSERT_TRUE(host.StepUntil([&] { return InScene(host, "TitleScene"); }, 600)) << "the logo hands over";
+    ASSERT_TRUE(host.StepUntil([&] { return host.Press("START"); }, 120)) << "the title offers START";
+    ASSERT_TRUE(host.StepUntil([&] { return InScene(host, "PlayScene"); }, 120));
+    PlayScene* play = nullptr;
+    ASSERT_TRUE(host.StepUntil([&] {
+        play = host.Find<PlayScene>();
+        return play && play->PlayState() == CustomEnum::PlayState::PLAY;
+    }, 120));
+
+    BlockManager* board = host.Find<BlockManager>();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(TileCount(board->DumpState()), 2) << "a new game starts with two tiles";
+
+    // Swipe every way until one changes the board: each effective move adds a tile.
+    const auto before = board->DumpState()["board"];
+    for (auto to : {engine::Vec2{120, 560}, {520, 560}, {320, 300}, {320, 800}}) {
+        host.Swipe({320, 560}, to);
+        host.Step(10);
+        if (board->DumpState()["board"] != before)
+            break;
+    }
+    EXPECT_NE(board->DumpState()["board"], before);
+
+    // The frame is drawn: not a blank picture.
+    SDL_Surface* frame = host.Renderer()->CaptureFrame();
+    ASSERT_NE(frame, nullptr);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(frame, SDL_PIXELFORMAT_RGBA32, 0);
+    std::set<uint32_t> colours;
+    for (int y = 0; y < rgba->h; y += 37)
+        for (int x = 0; x < rgba->w; x += 37)
+            colours.insert(static_cast<uint32_t*>(rgba->pixels)[y * (rgba->pitch / 4) + x]);
+    EXPECT_GT(colours.size(), 20u) << "a finished screen has many colours";
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(frame);
+}
+
+} // namespace
