@@ -9,10 +9,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 namespace {
 
-constexpr float PANEL_WIDTH = 560;
-constexpr float PANEL_HEIGHT = 345;
+constexpr float PANEL_WIDTH = 580;
+constexpr float PANEL_HEIGHT = 420;
+constexpr float BORDER = 6;
+constexpr float POP_SECONDS = 0.18f;
 constexpr float BUTTON_WIDTH = 210;
 constexpr float BUTTON_HEIGHT = 84;
 constexpr engine::Color INK = engine::Color::FromHex(0x4A2F5E);
@@ -70,6 +74,14 @@ void AlertManager::Update()
 {
     if (!m_open && !m_queue.empty())
         OpenNext();
+    if (m_open && m_panel && m_openSeconds < POP_SECONDS) {
+        // A quick pop in real time, so a paused game still shows it.
+        m_openSeconds += GetEngine().GetTime().UnscaledDeltaTime();
+        const float t = std::min(m_openSeconds / POP_SECONDS, 1.0f);
+        const float u = t - 1.0f;
+        const float scale = 0.85f + 0.15f * (1.0f + 2.7f * u * u * u + 1.7f * u * u);
+        m_panel->localScale = {scale, scale, 1};
+    }
 }
 
 void AlertManager::OpenNext()
@@ -89,31 +101,40 @@ void AlertManager::OpenNext()
     dimImage.color = {0.17f, 0.09f, 0.22f, 0.55f};
     dimImage.takesHits = true;
 
+    // Layers of rounded shapes rather than one stretched picture, so the corners stay round
+    // at any size: a soft shadow, the ink border, the cream body.
     engine::GameObject& panel = layerScene.CreateUI("Panel", &root);
     panel.rect.size = {PANEL_WIDTH, PANEL_HEIGHT};
     auto& panelImage = panel.Add<engine::Image>();
     panelImage.takesHits = true;
-    if (m_sprites)
-        panelImage.sprite = m_sprites->Load("ui/panel_dialog.svg", {PANEL_WIDTH, PANEL_HEIGHT});
-    if (!panelImage.sprite) {
-        panelImage.color = engine::Color::FromHex(0xFFFBF0);
-        panelImage.cornerRadius = 40;
-    }
+    panelImage.color = {INK.r, INK.g, INK.b, 0.3f};
+    panelImage.cornerRadius = 44;
+    engine::GameObject& border = layerScene.CreateUI("Border", &panel);
+    border.rect.anchoredPosition = {0, 8};
+    border.rect.size = {PANEL_WIDTH, PANEL_HEIGHT - 8};
+    auto& borderImage = border.Add<engine::Image>();
+    borderImage.color = INK;
+    borderImage.cornerRadius = 44;
+    engine::GameObject& body = layerScene.CreateUI("Body", &border);
+    body.rect.size = {PANEL_WIDTH - 2 * BORDER, PANEL_HEIGHT - 8 - 2 * BORDER};
+    auto& bodyImage = body.Add<engine::Image>();
+    bodyImage.color = engine::Color::FromHex(0xFFFBF0);
+    bodyImage.cornerRadius = 38;
 
     const bool hasTitle = !m_current.title.empty();
     if (hasTitle) {
-        engine::GameObject& title = layerScene.CreateUI("Title", &panel);
-        title.rect.anchoredPosition = {0, PANEL_HEIGHT / 2 - 58};
-        title.rect.size = {PANEL_WIDTH - 60, 50};
+        engine::GameObject& title = layerScene.CreateUI("Title", &body);
+        title.rect.anchoredPosition = {0, 140};
+        title.rect.size = {PANEL_WIDTH - 80, 54};
         auto& text = title.Add<engine::Text>();
         text.text = m_current.title;
-        text.fontSize = 36;
+        text.fontSize = 38;
         text.color = INK;
     }
 
-    engine::GameObject& message = layerScene.CreateUI("Message", &panel);
+    engine::GameObject& message = layerScene.CreateUI("Message", &body);
     message.rect.anchoredPosition = {0, hasTitle ? 30.0f : 50.0f};
-    message.rect.size = {PANEL_WIDTH - 70, hasTitle ? 130.0f : 170.0f};
+    message.rect.size = {PANEL_WIDTH - 80, hasTitle ? 160.0f : 220.0f};
     auto& text = message.Add<engine::Text>();
     text.text = m_current.message;
     text.fontSize = 30;
@@ -123,13 +144,16 @@ void AlertManager::OpenNext()
 
     const std::vector<std::string> captions = Captions(m_current.type);
     if (captions.size() == 1) {
-        MakeButton(panel, captions[0], 0, "ui/btn_mid_green.svg");
+        MakeButton(body, captions[0], 0, "ui/btn_mid_green.svg");
     } else {
-        MakeButton(panel, captions[0], -125, "ui/btn_mid_green.svg");
-        MakeButton(panel, captions[1], 125, "ui/btn_mid_grey.svg");
+        MakeButton(body, captions[0], -130, "ui/btn_mid_green.svg");
+        MakeButton(body, captions[1], 130, "ui/btn_mid_grey.svg");
     }
 
     m_open = &root;
+    m_panel = &panel;
+    m_openSeconds = 0;
+    panel.localScale = {0.85f, 0.85f, 1};
     engine.GetTrace().Emit("dialog", {{"title", m_current.title}, {"message", m_current.message}, {"buttons", captions}});
 }
 
@@ -138,7 +162,7 @@ engine::GameObject& AlertManager::MakeButton(engine::GameObject& parent, const s
 {
     engine::Scene& layerScene = GetEngine().PersistentScene();
     engine::GameObject& button = layerScene.CreateUI(caption, &parent);
-    button.rect.anchoredPosition = {x, -PANEL_HEIGHT / 2 + 78};
+    button.rect.anchoredPosition = {x, -125};
     button.rect.size = {BUTTON_WIDTH, BUTTON_HEIGHT};
     auto& image = button.Add<engine::Image>();
     if (m_sprites)
@@ -184,6 +208,7 @@ void AlertManager::CloseOpen()
     if (engine.IsLive(m_open))
         engine.Destroy(*m_open);
     m_open = nullptr;
+    m_panel = nullptr;
 }
 
 void AlertManager::Destroyed()

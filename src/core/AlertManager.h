@@ -31,7 +31,7 @@ public:
     // The live manager, made on a surviving object named "AlertManager" when none exists.
     static AlertManager* Instance();
 
-    // Pictures of the panel and buttons; without it the dialog is drawn with plain shapes.
+    // Pictures of the buttons; without it they are drawn as plain rounded shapes.
     engine::SpriteLibrary* m_sprites = nullptr;
 
     // Returns at once; the dialog opens in the next frame (or when those before it close).
@@ -72,6 +72,8 @@ private:
     std::deque<Request> m_queue;
     Request m_current;
     engine::GameObject* m_open = nullptr;
+    engine::GameObject* m_panel = nullptr;
+    float m_openSeconds = 0;
 };
 
 CUSTOM_ENUM_TABLE(AlertManager::AlertType, ALERTMANAGER_ALERTTYPE)

@@ -90,7 +90,7 @@ void BuildName(engine::Scene& scene, platform::Services& services)
     name.rect.size = {520, 130};
     auto& text = name.Add<engine::Text>();
     text.text = "tilehaven";
-    text.fontSize = 96;
+    text.fontSize = 84;
     text.color = engine::Color::FromHex(0xFFB347);
     text.outline = INK;
     text.outlineWidth = 7;
