@@ -128,13 +128,19 @@ engine::ObjectTemplate TileTemplate(platform::Services& services)
 }
 
 engine::GameObject& BuildSkillBanner(engine::Scene& scene, platform::Services& services, BlockManager& board,
-                                     const std::string& name, const char* picture, const char* caption)
+                                     const std::string& name, const char* picture, const char* icon,
+                                     const char* caption)
 {
     engine::GameObject& banner = scene.CreateUI(name);
     Stretch(banner);
     engine::GameObject& ribbon = TopElement(scene, "Ribbon", &banner, {-40, 100}, {500, 117});
     Picture(ribbon, services, picture, engine::Color::FromHex(0xFF9F43), 30);
-    engine::Text& text = Label(scene, ribbon, caption, 34, engine::Color::White(), {0, 4});
+    // The ribbon's round badge sits left of centre; the caption takes the rest.
+    engine::GameObject& badge = scene.CreateUI("Icon", &ribbon);
+    badge.rect.anchoredPosition = {-167, 1};
+    badge.rect.size = {60, 60};
+    Picture(badge, services, icon, engine::Color::Clear(), 0);
+    engine::Text& text = Label(scene, ribbon, caption, 27, engine::Color::White(), {54, 3});
     text.outline = INK;
     text.outlineWidth = 4;
 
@@ -223,9 +229,11 @@ void BuildPlayScene(engine::Scene& scene, platform::Services& services)
     board.m_coinUIObj = &coinUI;
 
     board.m_useSkillRemoveObj =
-        &BuildSkillBanner(scene, services, board, "UseSkillRemove", "ui/skill_banner_remove.svg", "TAP A TILE TO REMOVE");
+        &BuildSkillBanner(scene, services, board, "UseSkillRemove", "ui/skill_banner_remove.svg",
+                          "ui/icon_remove.svg", "TAP A TILE TO REMOVE");
     board.m_useSkillDoubleObj =
-        &BuildSkillBanner(scene, services, board, "UseSkillDouble", "ui/skill_banner_double.svg", "TAP A TILE TO DOUBLE");
+        &BuildSkillBanner(scene, services, board, "UseSkillDouble", "ui/skill_banner_double.svg",
+                          "ui/icon_double.svg", "TAP A TILE TO DOUBLE");
 
     auto& landPobbi = scene.CreateObject("LandPobbi").Add<LandPobbi>();
     auto& useSkillAnim = scene.CreateObject("UseSkillAnim").Add<UseSkillAnim>();
