@@ -36,17 +36,16 @@ nlohmann::json GridJson(const BlockManager::ValueGrid& grid)
 
 BlockMoveDir KeyDirection(engine::Key key)
 {
-    switch (key) {
-    case engine::Key::Left:
-    case engine::Key::A: return BlockMoveDir::LEFT;
-    case engine::Key::Up:
-    case engine::Key::W: return BlockMoveDir::UP;
-    case engine::Key::Right:
-    case engine::Key::D: return BlockMoveDir::RIGHT;
-    case engine::Key::Down:
-    case engine::Key::S: return BlockMoveDir::DOWN;
-    default: return BlockMoveDir::NONE;
-    }
+    using engine::Key;
+    if (key == Key::Left || key == Key::A)
+        return BlockMoveDir::LEFT;
+    if (key == Key::Up || key == Key::W)
+        return BlockMoveDir::UP;
+    if (key == Key::Right || key == Key::D)
+        return BlockMoveDir::RIGHT;
+    if (key == Key::Down || key == Key::S)
+        return BlockMoveDir::DOWN;
+    return BlockMoveDir::NONE;
 }
 
 } // namespace
@@ -56,10 +55,15 @@ BlockManager::BlockManager(platform::GameRandom& random) : m_random(random) {}
 void BlockManager::Started()
 {
     m_playScene = PlayScene::Instance();
+    ShowBanners(PobbiSkill::NONE);
+}
+
+void BlockManager::ShowBanners(PobbiSkill skill)
+{
     if (m_useSkillRemoveObj)
-        m_useSkillRemoveObj->SetActive(false);
+        m_useSkillRemoveObj->SetActive(skill == PobbiSkill::REMOVE);
     if (m_useSkillDoubleObj)
-        m_useSkillDoubleObj->SetActive(false);
+        m_useSkillDoubleObj->SetActive(skill == PobbiSkill::DOUBLE);
 }
 
 void BlockManager::Update()
@@ -294,10 +298,7 @@ void BlockManager::UseSkill(PobbiSkill skill)
 
 void BlockManager::BlocksEnableSkill(PobbiSkill skill, bool isSkill)
 {
-    if (m_useSkillRemoveObj)
-        m_useSkillRemoveObj->SetActive(skill == PobbiSkill::REMOVE);
-    if (m_useSkillDoubleObj)
-        m_useSkillDoubleObj->SetActive(skill == PobbiSkill::DOUBLE);
+    ShowBanners(skill);
     if (m_playUIObj)
         m_playUIObj->SetActive(skill == PobbiSkill::NONE);
     if (m_coinUIObj)
@@ -375,10 +376,7 @@ void BlockManager::ResetMap()
     if (m_countUI)
         m_countUI->ResetCount();
     StartSequence(CRemoveAllBlock(true, false));
-    if (m_useSkillRemoveObj)
-        m_useSkillRemoveObj->SetActive(false);
-    if (m_useSkillDoubleObj)
-        m_useSkillDoubleObj->SetActive(false);
+    ShowBanners(PobbiSkill::NONE);
 }
 
 void BlockManager::SetBlockCount(int blockNum)
@@ -427,10 +425,8 @@ void BlockManager::InputTouch()
         return;
     const engine::Touch& touch = input.Touches()[0];
     if (touch.phase == engine::TouchPhase::Began) {
-        const bool admitted = !GetEngine().IsPointerOverUI(touch.position) && m_playScene &&
-                              m_playScene->PlayState() == PlayState::PLAY && m_isEnableTouch;
-        m_isClickStart = admitted;
-        if (admitted)
+        m_isClickStart = !GetEngine().IsPointerOverUI(touch.position) && IsInputAdmitted();
+        if (m_isClickStart)
             m_beganPos = touch.position;
     } else if (touch.phase == engine::TouchPhase::Moved && m_isClickStart) {
         const engine::Vec2 d = touch.position - m_beganPos;
@@ -463,10 +459,8 @@ void BlockManager::InputMouse()
 {
     const engine::Input& input = GetEngine().GetInput();
     if (input.MouseDown()) {
-        const bool admitted = !GetEngine().IsPointerOverUI(input.MousePosition()) && m_playScene &&
-                              m_playScene->PlayState() == PlayState::PLAY && m_isEnableTouch;
-        m_isClickStart = admitted;
-        if (admitted)
+        m_isClickStart = !GetEngine().IsPointerOverUI(input.MousePosition()) && IsInputAdmitted();
+        if (m_isClickStart)
             m_beganPos = input.MousePosition();
     } else if (input.MouseUp() && m_isClickStart) {
         const engine::Vec2 e = input.MousePosition();

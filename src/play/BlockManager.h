@@ -123,6 +123,7 @@ private:
     // Swipes and keys may start: play state PLAY, not selecting a tile, no dialog open.
     bool IsInputAdmitted() const;
     void MoveFromInput(CustomEnum::BlockMoveDir dir);
+    void ShowBanners(CustomEnum::PobbiSkill skill);
     void PlaceBlock(engine::Vec2 cell, int num);
     Block* ObtainBlock();
     void PoolBlock(Block& block);
