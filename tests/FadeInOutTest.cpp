@@ -60,7 +60,7 @@ TEST_F(Fader, LoadActivatesPastEightyPercentThenFadesInFromBlack)
     ASSERT_TRUE(fade->IsLoading());
     int frames = 0;
     while (fade->IsLoading() && frames < 120) {
-        const engine::SceneLoad* load = fade->CurrentLoad();
+        const std::shared_ptr<const engine::SceneLoad> load = fade->CurrentLoad();
         const float progressSeen = load->progress; // what the sequence reads in the next frame
         h.Step();
         ++frames;

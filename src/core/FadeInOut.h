@@ -36,7 +36,7 @@ public:
     bool IsFading() const { return m_isFadeInOut; }
     bool IsLoading() const { return m_load != nullptr; }
     // The scene load in progress, null when none.
-    const engine::SceneLoad* CurrentLoad() const { return m_load.get(); }
+    std::shared_ptr<const engine::SceneLoad> CurrentLoad() const { return m_load; }
     float Timer() const { return m_timer; }
     // The name of the scene being faded to or loaded, empty when idle.
     const std::string& TargetScene() const { return m_target; }
