@@ -322,7 +322,7 @@ TEST(GameManagerSaving, BackgroundWritesEverythingComingBackAndQuittingNothing)
     EXPECT_EQ(h.prefs.FlushCount(), afterStart + 34);
     h.engine.SendQuitting();
     EXPECT_EQ(h.prefs.FlushCount(), afterStart + 34);
-    EXPECT_EQ(gm.GetData(GameDataKey::POBBI_ITEM_0), "") << "the store is let go at quit";
+    EXPECT_EQ(gm.GetData(GameDataKey::POBBI_ITEM_0), "2") << "still readable for the exit dump";
 }
 
 TEST(GameManagerSaving, AStoreThatCannotSaveIsToldOnceWithItsReason)

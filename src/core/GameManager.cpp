@@ -9,6 +9,7 @@
 #include "core/FirebaseManager.h"
 #include "core/GameData.h"
 #include "core/LanguageText.h"
+#include "core/SafeInt.h"
 #include "core/SoundPlayer.h"
 #include "engine/AudioChannel.h"
 #include "engine/AudioClip.h"
@@ -27,20 +28,9 @@
 
 namespace {
 
-// Lenient decimal read of a saved value: surrounding white space and one sign; 0 otherwise.
 int ParseInt(const std::string& text)
 {
-    size_t begin = text.find_first_not_of(" \t\r\n\v\f");
-    if (begin == std::string::npos)
-        return 0;
-    size_t end = text.find_last_not_of(" \t\r\n\v\f") + 1;
-    const char* first = text.data() + begin;
-    const char* last = text.data() + end;
-    if (*first == '+')
-        ++first;
-    int value = 0;
-    auto [ptr, ec] = std::from_chars(first, last, value);
-    return ec == std::errc() && ptr == last ? value : 0;
+    return CustomUtil::SafeInt::TryParse(text).value_or(0);
 }
 
 const char* StateName(CustomEnum::GameState state)
@@ -231,10 +221,8 @@ void GameManager::Paused(bool paused)
 
 void GameManager::Quitting()
 {
-    // Every change is already stored; only let go.
-    m_gameData.reset();
-    m_encryptPrefs.reset();
-    m_languageText.reset();
+    // Nothing to write: every change is already stored. The store and the texts are let go
+    // with the controller, after the exit dump has read them.
 }
 
 void GameManager::Destroyed()

@@ -1,27 +1,16 @@
 #include "core/TitleScene.h"
 
 #include "core/GameManager.h"
+#include "core/SafeInt.h"
 #include "engine/AudioClip.h"
 #include "engine/Camera.h"
 #include "online/GameBannerPopup.h"
-
-#include <charconv>
 
 namespace {
 
 int ParseInt(const std::string& text)
 {
-    size_t begin = text.find_first_not_of(" \t\r\n\v\f");
-    if (begin == std::string::npos)
-        return 0;
-    size_t end = text.find_last_not_of(" \t\r\n\v\f") + 1;
-    const char* first = text.data() + begin;
-    const char* last = text.data() + end;
-    if (*first == '+')
-        ++first;
-    int value = 0;
-    auto [ptr, ec] = std::from_chars(first, last, value);
-    return ec == std::errc() && ptr == last ? value : 0;
+    return CustomUtil::SafeInt::TryParse(text).value_or(0);
 }
 
 } // namespace
