@@ -394,7 +394,7 @@ TEST_F(RenderText, CjkAndHangulComeFromTheFallbackFaces)
     ASSERT_TRUE(fonts->Measure("Hello", 32, FontLibrary::Style::Bold, w1, h1));
     ASSERT_TRUE(fonts->Measure("Hello \xEC\x95\x88\xEB\x85\x95", 32, FontLibrary::Style::Bold, w2, h2));
     EXPECT_GT(w2, w1);
-    EXPECT_EQ(h1, h2) << "lines of one size share a height whatever faces they use";
+    EXPECT_GE(h2, h1) << "a fallback face may make a line taller, never shorter";
 }
 
 TEST_F(RenderText, AlignsInItsRectangleAndRendersOnlyWhenChanged)

@@ -22,6 +22,12 @@ SurfacePtr Rasterize(const void* data, size_t size, int width, int height)
     SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
     if (!rw)
         return nullptr;
+    // SDL_image 2.6 leaks the parse of a file that is no SVG at all; it never sees one.
+    if (!IMG_isSVG(rw)) {
+        SDL_RWclose(rw);
+        SDL_SetError("no <svg> element");
+        return nullptr;
+    }
     SurfacePtr surface(IMG_LoadSizedSVG_RW(rw, width, height));
     SDL_RWclose(rw);
     return surface;

@@ -18,7 +18,7 @@ constexpr size_t kMaxOpenFonts = 48;
 
 // The file fontconfig picks for `family`, only when it really is that family (fontconfig
 // always answers with something, often an unrelated face).
-std::string FindFile(const std::string& family, bool bold)
+std::string FindFile(FcConfig* config, const std::string& family, bool bold)
 {
     FcPattern* pattern = FcPatternCreate();
     if (!pattern)
@@ -26,10 +26,10 @@ std::string FindFile(const std::string& family, bool bold)
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config, pattern, &result);
     FcPatternDestroy(pattern);
     std::string file;
     if (match) {
@@ -68,10 +68,17 @@ TtfFontLibrary::TtfFontLibrary(std::vector<Family> families)
         return;
     }
     m_ttfReady = true;
+    // A configuration of our own, freed at once: the shared one is never freed, and
+    // fontconfig 2.14 loses a block of it that LeakSanitizer reports.
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) {
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "fontconfig could not load its configuration");
+        return;
+    }
     for (const Family& family : families) {
         Face face;
-        face.file[0] = FindFile(family.name, false);
-        face.file[1] = FindFile(family.name, true);
+        face.file[0] = FindFile(config, family.name, false);
+        face.file[1] = FindFile(config, family.name, true);
         if (face.file[0].empty())
             face.file[0] = face.file[1];
         if (face.file[0].empty()) {
@@ -85,6 +92,7 @@ TtfFontLibrary::TtfFontLibrary(std::vector<Family> families)
         }
         m_faces.push_back(face);
     }
+    FcConfigDestroy(config);
 }
 
 TtfFontLibrary::~TtfFontLibrary()
@@ -140,14 +148,11 @@ std::vector<TtfFontLibrary::Run> TtfFontLibrary::Runs(const std::string& utf8, S
                                                       int& ascent, int& descent)
 {
     std::vector<TTF_Font*> fonts;
-    ascent = descent = 0;
     for (size_t i = 0; i < m_faces.size(); ++i)
-        if (TTF_Font* f = Open(i, style, pixels)) {
+        if (TTF_Font* f = Open(i, style, pixels))
             fonts.push_back(f);
-            ascent = std::max(ascent, TTF_FontAscent(f));
-            descent = std::max(descent, -TTF_FontDescent(f));
-        }
     std::vector<Run> runs;
+    ascent = descent = 0;
     if (fonts.empty())
         return runs;
     size_t i = 0;
@@ -167,6 +172,13 @@ std::vector<TtfFontLibrary::Run> TtfFontLibrary::Runs(const std::string& utf8, S
         if (runs.empty() || runs.back().font != font)
             runs.push_back({font, {}});
         runs.back().text.append(utf8, start, i - start);
+    }
+    // The main face sets the height of a line; a fallback face only makes its lines taller.
+    ascent = TTF_FontAscent(fonts[0]);
+    descent = -TTF_FontDescent(fonts[0]);
+    for (const Run& r : runs) {
+        ascent = std::max(ascent, TTF_FontAscent(r.font));
+        descent = std::max(descent, -TTF_FontDescent(r.font));
     }
     return runs;
 }

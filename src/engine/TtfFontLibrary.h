@@ -46,7 +46,7 @@ private:
     };
     TTF_Font* Open(size_t face, Style style, int pixels);
     // The line cut into runs, each with the face that has its glyphs. `ascent` and
-    // `descent` (downwards, positive) span every face, so lines of one size share a height.
+    // `descent` (downwards, positive) span the main face and every face the runs use.
     std::vector<Run> Runs(const std::string& utf8, Style style, int pixels, int& ascent, int& descent);
 
     std::vector<Face> m_faces;
