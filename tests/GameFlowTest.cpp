@@ -2,6 +2,7 @@
 #include "core/GameManager.h"
 #include "engine/SdlRenderer.h"
 #include "play/BlockManager.h"
+#include "platform/Settings.h"
 #include "play/PlayScene.h"
 
 #include <SDL.h>
@@ -63,6 +64,33 @@ TEST(GameFlow, StartsThroughLogoAndTitleToAPlayableBoard)
     EXPECT_GT(colours.size(), 20u) << "a finished screen has many colours";
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(frame);
+}
+
+} // namespace
+
+namespace {
+
+TEST(GameFlow, EscapeDuringPlayAsksToQuitAndYesQuits)
+{
+    app::TestHost host;
+    host.Settings().Set("START_SCENE", "PlayScene");
+    host.Load("Startup");
+    ASSERT_TRUE(host.StepUntil([&] { return InScene(host, "PlayScene"); }, 120));
+    host.Step(40);
+
+    host.Key(engine::Key::Escape);
+    host.Step();
+    host.Key(engine::Key::Escape);
+    host.Step(2); // a dialog opens a moment after it is asked for
+    ASSERT_TRUE(host.Engine().IsModalOpen());
+    EXPECT_EQ(host.Engine().ShownButtonNames(), (std::vector<std::string>{"Yes", "no"}));
+    EXPECT_TRUE(host.Press("no")) << "the first of the two dialogs";
+    host.Step(2);
+    ASSERT_TRUE(host.Engine().IsModalOpen()) << "the back key pressed twice opens two dialogs";
+    EXPECT_FALSE(host.Engine().QuitRequested());
+    EXPECT_TRUE(host.Press("Yes"));
+    host.Step(2);
+    EXPECT_TRUE(host.Engine().QuitRequested());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "play/PlayScene.h"
 
+#include "core/AlertManager.h"
 #include "core/GameManager.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -33,6 +34,24 @@ PlayScene* PlayScene::Instance()
 void PlayScene::Started()
 {
     SetPlayState(PlayState::READY);
+}
+
+void PlayScene::Update()
+{
+    UpdateGameQuit();
+}
+
+void PlayScene::UpdateGameQuit()
+{
+    if (!GetEngine().GetInput().KeyPressed(engine::Key::Escape))
+        return;
+    AlertManager* alerts = AlertManager::Instance();
+    GameManager* game = GameManager::Instance();
+    if (!alerts)
+        return;
+    engine::Engine* engine = &GetEngine();
+    alerts->ShowDialog("", game ? game->GetLanguageText(CustomEnum::LanguageTextType::EXIT_GAME) : "",
+                       AlertManager::AlertType::YES_OR_NO, [engine] { engine->RequestQuit(); }, nullptr);
 }
 
 void PlayScene::SetPlayState(CustomEnum::PlayState state)

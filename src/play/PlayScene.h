@@ -23,7 +23,7 @@ class LandPobbi;
 
 // The play scene's controller, for now in a deliberately small form: the play state
 // machine (READY, then PLAY 0.5 s later; GAMEOVER; RESTART), the score, and a plain game
-// over state with a restart button. It does not yet save the best score, pay coins, pace
+// over state with a restart button, and the quit dialog on the back key. It does not yet save the best score, pay coins, pace
 // advertisements, report to the leaderboard, play music, or drive the mascot, lands and
 // balloon; the full controller replaces this one.
 class PlayScene : public engine::Component {
@@ -57,7 +57,11 @@ public:
     // Play state and score, for the automation dump.
     nlohmann::json DumpState() const;
 
+    // In every play state: Escape (the back key) asks whether to quit.
+    void UpdateGameQuit();
+
     void Started() override;
+    void Update() override;
 
 private:
     CustomUtil::SafeInt m_scoreSafe;
