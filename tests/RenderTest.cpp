@@ -450,7 +450,18 @@ TEST_F(RenderText, WrapsOutlinesAndShadows)
     EXPECT_LE(block.w, area.w);
     EXPECT_GT(block.h, 2.5f * line.h) << "three lines or more";
 
-    const int plain = wrapped.CountNot(Of(kBackground), area);
+    // Plain red letters over the blue background: every pixel is a mix of the two.
+    text->color = Color::FromHex(0xff0000);
+    const Picture red = Frame();
+    int stray = 0;
+    for (float y = area.y + 0.5f; y < area.y + area.h; ++y)
+        for (float x = area.x + 0.5f; x < area.x + area.w; ++x) {
+            const Rgba c = red.At(x, y);
+            stray += c.g > Of(kBackground).g + 2 || c.b > Of(kBackground).b + 2 ? 1 : 0;
+        }
+    EXPECT_EQ(stray, 0) << "no outline or shadow unless asked for";
+
+    const int plain = red.CountNot(Of(kBackground), area);
     text->outline = Color::Black();
     text->outlineWidth = 3;
     text->shadow = Color::Black();

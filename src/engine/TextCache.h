@@ -59,9 +59,9 @@ private:
         int lineAlign = 0; // 0 left, 1 centre, 2 right
         int style = 0;
         int wrapWidth = -1; // real pixels; -1 without wrapping
-        Color outline;
+        Color outline = Color::Clear();
         float outlineWidth = 0;
-        Color shadow;
+        Color shadow = Color::Clear();
         float pixelScale = 0;
         bool operator==(const Key&) const = default;
     };
