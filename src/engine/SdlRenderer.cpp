@@ -11,6 +11,8 @@
 #include "engine/Viewport.h"
 
 #include <SDL.h>
+
+#include <string>
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -34,6 +36,16 @@ std::unique_ptr<SdlRenderer> SdlRenderer::OpenWindow(const WindowOptions& option
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
+        return nullptr;
+    }
+    // With no real display SDL falls back to its off-screen driver, which would open an
+    // invisible window; that is "no display" unless the user asked for that driver.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy") &&
+        !(asked && std::string(asked) == driver)) {
+        error = std::string("only the '") + driver + "' video driver is available";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     SDL_Rect usable{0, 0, 1920, 1080};
