@@ -12,6 +12,7 @@ namespace engine {
 namespace {
 
 constexpr float kPi = 3.14159265f;
+constexpr float kFeather = 1.5f; // pixels of soft edge on rounded rectangles
 
 Vec2 Map(const ImagePainter::Frame& f, Vec2 uv)
 {
@@ -139,14 +140,14 @@ void ImagePainter::Fill(const std::vector<Vec2>& outline, SDL_Texture* texture, 
     SDL_RenderGeometry(m_renderer, texture, vertices.data(), n, indices.data(), int(indices.size()));
 }
 
-// A rounded rectangle; unclipped it gets a one-pixel soft edge, so its curves are smooth.
+// A rounded rectangle; unclipped it gets a soft edge, so its curves are smooth.
 void ImagePainter::RoundedRect(const Frame& frame, float cornerPixels, float fill, int fillAxis)
 {
     const float w = frame.across.Length(), h = frame.up.Length();
     if (w <= 0 || h <= 0)
         return;
     const float r = std::min({cornerPixels, w / 2, h / 2});
-    const int steps = std::clamp(int(r / 2) + 2, 2, 16);
+    const int steps = std::clamp(int(r * kPi / 2 / 3) + 2, 3, 32); // about 3 pixels a segment
     const Vec2 centres[4] = {{1 - r / w, 1 - r / h}, {r / w, 1 - r / h}, {r / w, r / h}, {1 - r / w, r / h}};
     const auto ring = [&](float radius) {
         std::vector<Vec2> points;
@@ -161,7 +162,7 @@ void ImagePainter::RoundedRect(const Frame& frame, float cornerPixels, float fil
         Fill(ClipAbove(ring(r), fillAxis, fill), nullptr, frame, true);
         return;
     }
-    const std::vector<Vec2> inner = ring(std::max(0.0f, r - 0.5f)), outer = ring(r + 0.5f);
+    const std::vector<Vec2> inner = ring(std::max(0.0f, r - kFeather / 2)), outer = ring(r + kFeather / 2);
     const int m = int(inner.size());
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
