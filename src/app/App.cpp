@@ -4,6 +4,7 @@
 #include "app/Options.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
+#include "core/GameManager.h"
 #include "engine/AudioDevice.h"
 #include "engine/AudioLibrary.h"
 #include "engine/Engine.h"
@@ -26,6 +27,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iostream>
@@ -151,6 +153,14 @@ int Run(int argc, char** argv)
         if (options.startInPlay)
             settings.Set("START_SCENE", "PlayScene");
         engine.LoadScene("Startup");
+        if (GameManager* game = engine.FindFirst<GameManager>()) {
+            // The screen the game gets is the letterboxed design-shaped part of the window.
+            int w = 640, h = 1136;
+            if (!headless)
+                SDL_GetRendererOutputSize(renderer->Native(), &w, &h);
+            const float scale = std::min(float(w) / 640.0f, float(h) / 1136.0f);
+            game->SetPhysicalScreen(int(640 * scale + 0.5f), int(1136 * scale + 0.5f));
+        }
 
         std::unique_ptr<ScriptRunner> runner;
         if (script)
