@@ -53,34 +53,10 @@ std::optional<Script> LoadScript(const std::string& file, std::string& error)
 
 } // namespace
 
-int Run(int argc, char** argv)
+// Everything that needs SDL lives in here, so it is all gone before SDL_Quit.
+int RunGame(const Options& options, platform::Settings& settings, std::optional<Script>& script)
 {
-    // ---- Command line and settings ----
-    Options options;
-    if (auto code = ParseOptions(argc, argv, options))
-        return *code;
-    platform::Settings settings;
-    if (!options.dataDir.empty())
-        settings.Set("DATA_DIR", options.dataDir);
-    for (const auto& [name, value] : options.settings)
-        settings.Set(name, value);
-
-    std::optional<Script> script;
-    if (!options.scriptFile.empty()) {
-        std::string error;
-        script = LoadScript(options.scriptFile, error);
-        if (!script) {
-            std::cerr << "tilehaven: " << error << "\n";
-            return 2;
-        }
-    }
-
-    // ---- SDL and the display ----
     const bool headless = options.headless;
-    if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-        std::cerr << "tilehaven: SDL could not start: " << SDL_GetError() << "\n";
-        return 1;
-    }
     std::string displayError;
     std::unique_ptr<engine::SdlRenderer> renderer =
         headless ? engine::SdlRenderer::CreateHeadless(1, displayError)
@@ -90,13 +66,11 @@ int Run(int argc, char** argv)
             std::cerr << "tilehaven: cannot draw: " << displayError << "\n";
         else
             std::cerr << "tilehaven: no display: run with --headless or set DISPLAY (" << displayError << ")\n";
-        SDL_Quit();
         return 2;
     }
     engine::TtfFontLibrary fonts;
     if (!fonts.Problem().empty()) {
         std::cerr << "tilehaven: " << fonts.Problem() << "\n";
-        SDL_Quit();
         return 1;
     }
     renderer->SetFonts(&fonts);
@@ -209,9 +183,40 @@ int Run(int argc, char** argv)
         engine.SetRenderer(nullptr);
     }
     renderer->BindSprites(nullptr);
-    sprites.Unbind();
+    return exitCode;
+}
+
+int Run(int argc, char** argv)
+{
+    // ---- Command line and settings ----
+    Options options;
+    if (auto code = ParseOptions(argc, argv, options))
+        return *code;
+    platform::Settings settings;
+    if (!options.dataDir.empty())
+        settings.Set("DATA_DIR", options.dataDir);
+    for (const auto& [name, value] : options.settings)
+        settings.Set(name, value);
+
+    std::optional<Script> script;
+    if (!options.scriptFile.empty()) {
+        std::string error;
+        script = LoadScript(options.scriptFile, error);
+        if (!script) {
+            std::cerr << "tilehaven: " << error << "\n";
+            return 2;
+        }
+    }
+
+    // ---- SDL and the display ----
+    if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        std::cerr << "tilehaven: SDL could not start: " << SDL_GetError() << "\n";
+        return 1;
+    }
+    const int exitCode = RunGame(options, settings, script);
     SDL_Quit();
     return exitCode;
 }
+
 
 } // namespace app
