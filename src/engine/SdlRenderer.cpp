@@ -11,12 +11,11 @@
 #include "engine/Viewport.h"
 
 #include <SDL.h>
-
-#include <string>
 #include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace engine {
 
@@ -41,7 +40,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::OpenWindow(const WindowOptions& option
     // With no real display SDL falls back to its off-screen driver, which would open an
     // invisible window; that is "no display" unless the user asked for that driver.
     const char* driver = SDL_GetCurrentVideoDriver();
-    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER); // the environment's or a hint
     if (driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy") &&
         !(asked && std::string(asked) == driver)) {
         error = std::string("only the '") + driver + "' video driver is available";
@@ -456,38 +455,7 @@ void SdlRenderer::DrawText(const GameObject& element, const Text& text)
     if (!block)
         return;
     const float ps = m_rasterScale;
-    const float cw = float(block->contentWidth) / ps, ch = float(block->contentHeight) / ps;
-    float x = r.x, y = r.y;
-    switch (text.align) {
-    case Text::Align::Top:
-    case Text::Align::Center:
-    case Text::Align::Bottom:
-        x = r.x + (r.w - cw) / 2;
-        break;
-    case Text::Align::TopRight:
-    case Text::Align::Right:
-    case Text::Align::BottomRight:
-        x = r.x + r.w - cw;
-        break;
-    default:
-        break;
-    }
-    switch (text.align) {
-    case Text::Align::TopLeft:
-    case Text::Align::Top:
-    case Text::Align::TopRight:
-        y = r.y + r.h - ch;
-        break;
-    case Text::Align::Left:
-    case Text::Align::Center:
-    case Text::Align::Right:
-        y = r.y + (r.h - ch) / 2;
-        break;
-    default:
-        break;
-    }
-    // The picture's top-left corner in the element's unscaled layout, then as drawn.
-    const Vec2 topLeft{x - float(block->padLeft) / ps, y + ch + float(block->padTop) / ps};
+    const Vec2 topLeft = block->TopLeft(r, text.align, ps);
     const Vec2 size{float(block->width) / ps, float(block->height) / ps};
     const Rect drawn = element.DrawnRect();
     const Vec2 scale = element.ScreenScale();

@@ -77,6 +77,41 @@ std::vector<std::pair<int, int>> OutlineOffsets(float radius)
 
 } // namespace
 
+Vec2 TextCache::Block::TopLeft(const Rect& r, Text::Align align, float ps) const
+{
+    const float w = float(contentWidth) / ps, h = float(contentHeight) / ps;
+    float x = r.x, y = r.y;
+    switch (align) {
+    case Text::Align::Top:
+    case Text::Align::Center:
+    case Text::Align::Bottom:
+        x = r.x + (r.w - w) / 2;
+        break;
+    case Text::Align::TopRight:
+    case Text::Align::Right:
+    case Text::Align::BottomRight:
+        x = r.x + r.w - w;
+        break;
+    default:
+        break;
+    }
+    switch (align) {
+    case Text::Align::TopLeft:
+    case Text::Align::Top:
+    case Text::Align::TopRight:
+        y = r.y + r.h - h;
+        break;
+    case Text::Align::Left:
+    case Text::Align::Center:
+    case Text::Align::Right:
+        y = r.y + (r.h - h) / 2;
+        break;
+    default:
+        break;
+    }
+    return {x - float(padLeft) / ps, y + h + float(padTop) / ps};
+}
+
 TextCache::TextCache(SdlRenderer& renderer) : m_renderer(renderer) {}
 
 TextCache::~TextCache() = default;

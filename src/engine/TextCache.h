@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/Color.h"
+#include "engine/Rect.h"
+#include "engine/Text.h"
 
 #include <memory>
 #include <string>
@@ -13,7 +15,6 @@ namespace engine {
 
 class FontLibrary;
 class SdlRenderer;
-class Text;
 
 // The rendered pictures of the texts on screen, one per Text component. A picture is made
 // again only when something that changes how it looks changed: the string, size, style,
@@ -32,6 +33,10 @@ public:
         int padTop = 0;
         int contentWidth = 0;
         int contentHeight = 0;
+
+        // Where the picture's top-left corner goes for the text aligned in `rect`, both in
+        // design pixels, with `pixelScale` real pixels to the design pixel.
+        Vec2 TopLeft(const Rect& rect, Text::Align align, float pixelScale) const;
     };
 
     explicit TextCache(SdlRenderer& renderer);
