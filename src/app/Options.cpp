@@ -51,7 +51,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out)
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         const int code = cli.exit(e);
-        return code == 0 ? 0 : 2;
+        if (code == 0)
+            return 0;
+        std::cerr << "\n" << cli.help();
+        return 2;
     }
     if (seedOpt->count())
         out.seed = seed;
