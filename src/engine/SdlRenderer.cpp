@@ -157,8 +157,8 @@ void SdlRenderer::Measure(int& frameWidth, int& frameHeight, float& scale) const
     }
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(m_renderer, &w, &h);
-    const Viewport v = Viewport::Fit(w, h);
-    scale = v.scale > 0 ? v.scale : 1;
+    // A minimised window has no size; keep drawing as before rather than rasterise anew.
+    scale = w > 0 && h > 0 ? Viewport::Fit(w, h).scale : m_scale;
     frameWidth = std::max(1, int(std::lround(Viewport::kWidth * scale)));
     frameHeight = std::max(1, int(std::lround(Viewport::kHeight * scale)));
 }
