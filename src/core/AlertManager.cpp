@@ -33,17 +33,7 @@ void Stretch(engine::GameObject& o)
 
 AlertManager* AlertManager::Instance()
 {
-    engine::Engine* engine = engine::Engine::Current();
-    if (!engine)
-        return nullptr;
-    if (auto* found = engine->FindFirst<AlertManager>())
-        return found;
-    engine::Scene* scene = engine->ActiveScene();
-    engine::Scene& target = scene ? *scene : engine->PersistentScene();
-    engine->BeginBuild();
-    AlertManager& made = target.CreateObject("AlertManager").Add<AlertManager>();
-    engine->EndBuild();
-    return &made;
+    return engine::Engine::FindOrCreate<AlertManager>("AlertManager");
 }
 
 std::vector<std::string> AlertManager::Captions(AlertType type)

@@ -5,17 +5,7 @@
 
 FirebaseManager* FirebaseManager::Instance()
 {
-    engine::Engine* engine = engine::Engine::Current();
-    if (!engine)
-        return nullptr;
-    if (auto* found = engine->FindFirst<FirebaseManager>())
-        return found;
-    engine::Scene* scene = engine->ActiveScene();
-    engine::Scene& target = scene ? *scene : engine->PersistentScene();
-    engine->BeginBuild();
-    FirebaseManager& made = target.CreateObject("FirebaseManager").Add<FirebaseManager>();
-    engine->EndBuild();
-    return &made;
+    return engine::Engine::FindOrCreate<FirebaseManager>("FirebaseManager");
 }
 
 void FirebaseManager::Created()

@@ -45,17 +45,7 @@ GameManager::~GameManager() = default;
 
 GameManager* GameManager::Instance()
 {
-    engine::Engine* engine = engine::Engine::Current();
-    if (!engine)
-        return nullptr;
-    if (auto* found = engine->FindFirst<GameManager>())
-        return found;
-    engine::Scene* scene = engine->ActiveScene();
-    engine::Scene& target = scene ? *scene : engine->PersistentScene();
-    engine->BeginBuild();
-    GameManager& made = target.CreateObject("GameManager").Add<GameManager>();
-    engine->EndBuild();
-    return &made;
+    return engine::Engine::FindOrCreate<GameManager>("GameManager");
 }
 
 GameManager::Resolution GameManager::ComputeResolution(int physicalWidth, int physicalHeight)

@@ -94,6 +94,22 @@ public:
         return all;
     }
     GameObject* FindObject(const std::string& name) const;
+    // The lookup behind the managers' Instance properties: the first live T of the running
+    // engine, or else a new object called `name` in the active scene carrying a fresh T.
+    template <class T>
+    static T* FindOrCreate(const std::string& name)
+    {
+        Engine* engine = Current();
+        if (!engine)
+            return nullptr;
+        if (T* found = engine->FindFirst<T>())
+            return found;
+        Scene& target = engine->ActiveScene() ? *engine->ActiveScene() : engine->PersistentScene();
+        engine->BeginBuild();
+        T& made = target.CreateObject(name).Add<T>();
+        engine->EndBuild();
+        return &made;
+    }
 
     // ---- Frames ----
     void SetRenderer(Renderer* renderer) { m_renderer = renderer; }

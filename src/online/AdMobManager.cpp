@@ -4,17 +4,7 @@
 
 AdMobManager* AdMobManager::Instance()
 {
-    engine::Engine* engine = engine::Engine::Current();
-    if (!engine)
-        return nullptr;
-    if (auto* found = engine->FindFirst<AdMobManager>())
-        return found;
-    engine::Scene* scene = engine->ActiveScene();
-    engine::Scene& target = scene ? *scene : engine->PersistentScene();
-    engine->BeginBuild();
-    AdMobManager& made = target.CreateObject("AdMobManager").Add<AdMobManager>();
-    engine->EndBuild();
-    return &made;
+    return engine::Engine::FindOrCreate<AdMobManager>("AdMobManager");
 }
 
 void AdMobManager::Created()

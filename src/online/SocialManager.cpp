@@ -4,17 +4,7 @@
 
 SocialManager* SocialManager::Instance()
 {
-    engine::Engine* engine = engine::Engine::Current();
-    if (!engine)
-        return nullptr;
-    if (auto* found = engine->FindFirst<SocialManager>())
-        return found;
-    engine::Scene* scene = engine->ActiveScene();
-    engine::Scene& target = scene ? *scene : engine->PersistentScene();
-    engine->BeginBuild();
-    SocialManager& made = target.CreateObject("SocialManager").Add<SocialManager>();
-    engine->EndBuild();
-    return &made;
+    return engine::Engine::FindOrCreate<SocialManager>("SocialManager");
 }
 
 void SocialManager::Created()

@@ -17,18 +17,7 @@ using CustomEnum::PlayState;
 
 PlayScene* PlayScene::Instance()
 {
-    engine::Engine* engine = engine::Engine::Current();
-    if (!engine)
-        return nullptr;
-    if (auto* found = engine->FindFirst<PlayScene>())
-        return found;
-    engine::Scene* scene = engine->ActiveScene();
-    if (!scene)
-        return nullptr;
-    engine->BeginBuild();
-    PlayScene& made = scene->CreateObject("PlayScene").Add<PlayScene>();
-    engine->EndBuild();
-    return &made;
+    return engine::Engine::FindOrCreate<PlayScene>("PlayScene");
 }
 
 void PlayScene::Started()
