@@ -156,7 +156,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto frame = reporter.cpu.find("BM_FrameLoop"), bare = reporter.cpu.find("BM_BareLoop");
     if (frame != reporter.cpu.end() && bare != reporter.cpu.end() && bare->second > 0)
-        std::printf("frame loop (%d sprites, %d texts) / bare loop: %.1fx CPU time per frame (%.0f us vs %.0f us)\n",
+        std::printf("\nframe loop (%d sprites, %d texts) / bare loop: %.1fx CPU time per frame (%.0f us vs %.0f us)\n",
                     kSprites, kTexts, frame->second / bare->second, frame->second, bare->second);
     benchmark::Shutdown();
     return 0;
