@@ -153,8 +153,8 @@ TEST(TextLayoutTest, BreaksAtSpacesAndAnywhereInCjk)
 TEST(FontLibraryTest, NoFontNamesThePackages)
 {
     TtfFontLibrary none(std::vector<TtfFontLibrary::Family>{{"No Such Family tilehaven", "fonts-none"}});
-    EXPECT_EQ(none.Problem(), "no usable font: install fonts-comfortaa and fonts-droid-fallback "
-                              "(apt-get install fonts-comfortaa fonts-droid-fallback)");
+    EXPECT_EQ(none.Problem(), "no usable font: install fonts-comfortaa, fonts-droid-fallback and fonts-nanum "
+                              "(apt-get install fonts-comfortaa fonts-droid-fallback fonts-nanum)");
     int w = 1, h = 1;
     EXPECT_FALSE(none.Measure("text", 20, FontLibrary::Style::Regular, w, h));
     EXPECT_EQ(none.RenderLine("text", 20, FontLibrary::Style::Regular, Color::White()), nullptr);

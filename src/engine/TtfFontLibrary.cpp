@@ -107,8 +107,17 @@ std::string TtfFontLibrary::Problem() const
 {
     if (m_ttfReady && !m_faces.empty())
         return {};
-    return "no usable font: install fonts-comfortaa and fonts-droid-fallback "
-           "(apt-get install fonts-comfortaa fonts-droid-fallback)";
+    // Named from the family table, so the advice never drifts from what is looked for.
+    std::vector<std::string> packages;
+    for (const Family& f : DefaultFamilies())
+        if (std::find(packages.begin(), packages.end(), f.package) == packages.end())
+            packages.push_back(f.package);
+    std::string list, args;
+    for (size_t i = 0; i < packages.size(); ++i) {
+        list += (i == 0 ? "" : i + 1 == packages.size() ? " and " : ", ") + packages[i];
+        args += " " + packages[i];
+    }
+    return "no usable font: install " + list + " (apt-get install" + args + ")";
 }
 
 std::vector<std::string> TtfFontLibrary::Files(Style style) const
