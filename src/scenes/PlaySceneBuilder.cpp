@@ -1,6 +1,10 @@
 #include "scenes/SceneCatalog.h"
 
 #include "core/DebugLog.h"
+#include "core/GameManager.h"
+#include "core/TitleScene.h"
+#include "engine/ClipAnimation.h"
+#include "engine/ClipLibrary.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/Image.h"
@@ -13,9 +17,11 @@
 #include "play/PlayScene.h"
 #include "play/TileFaces.h"
 #include "platform/Services.h"
+#include "platform/Settings.h"
 #include "progression/LandPobbi.h"
 #include "progression/UseSkillAnim.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -190,6 +196,28 @@ engine::GameObject& BuildGameOver(engine::Scene& scene, platform::Services& serv
     return root;
 }
 
+// Pobbi stands below the board, idling in the costume being worn.
+void BuildPobbi(engine::Scene& scene, platform::Services& services)
+{
+    if (!services.sprites || !services.settings)
+        return;
+    std::string error;
+    auto data = engine::ClipLibrary::LoadFile(services.settings->AssetDir() + "/anim/pobbi.json", error);
+    if (!data)
+        return;
+    const GameManager* game = scene.GetEngine().FindFirst<GameManager>();
+    const int worn = game ? std::max(0, TitleScene::WornCostume(*game)) : 0;
+    engine::GameObject& pobbi = scene.CreateUI("Pobbi");
+    pobbi.rect.anchorMin = pobbi.rect.anchorMax = {0.5f, 0};
+    pobbi.rect.pivot = {0.5f, 0};
+    pobbi.rect.anchoredPosition = {-150, 36};
+    pobbi.rect.size = {260, 320};
+    pobbi.localScale = {0.9f, 0.9f, 1};
+    auto& anim = pobbi.Add<engine::ClipAnimation>();
+    if (anim.Setup(data, *services.sprites))
+        anim.Play(0, "s0" + std::to_string(worn + 1) + "_01idle", true);
+}
+
 } // namespace
 
 void BuildPlayScene(engine::Scene& scene, platform::Services& services)
@@ -222,6 +250,7 @@ void BuildPlayScene(engine::Scene& scene, platform::Services& services)
 
     engine::GameObject& boardObj = TopElement(scene, "Board", nullptr, {0, BOARD_TOP + BOARD_SIZE.y / 2}, BOARD_SIZE);
     BuildBoardBackground(scene, boardObj, services);
+    BuildPobbi(scene, services);
     auto& board = boardObj.Add<BlockManager>(*services.random);
     board.m_blockPf = TileTemplate(services);
     board.m_countUI = &countUI;
