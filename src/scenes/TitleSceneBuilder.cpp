@@ -86,11 +86,11 @@ void BuildName(engine::Scene& scene, platform::Services& services)
         }
     }
     engine::GameObject& name = scene.CreateUI("Name", plate ? plate : &logo);
-    name.rect.anchoredPosition = plate ? engine::Vec2{0, 4} : engine::Vec2{0, -95};
+    name.rect.anchoredPosition = plate ? engine::Vec2{0, 12} : engine::Vec2{0, -95};
     name.rect.size = {520, 130};
     auto& text = name.Add<engine::Text>();
     text.text = "tilehaven";
-    text.fontSize = 84;
+    text.fontSize = 74;
     text.color = engine::Color::FromHex(0xFFB347);
     text.outline = INK;
     text.outlineWidth = 7;
