@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -121,7 +122,8 @@ int RunGame(const Options& options, platform::Settings& settings, std::optional<
             std::cerr << "tilehaven: cannot write the trace to " << options.traceFile << "\n";
         audio.SetPlayListener([&engine](const engine::AudioPlayEvent& e) {
             engine.GetTrace().Emit("sound", {{"channel", e.channel}, {"clip", e.clip}, {"loop", e.loop},
-                                             {"one_shot", e.oneShot}, {"volume", e.volume}});
+                                             {"one_shot", e.oneShot},
+                                             {"volume", std::round(e.volume * 1000.0) / 1000.0}});
         });
         scenes::RegisterAll(engine, services);
         if (options.startInPlay)
