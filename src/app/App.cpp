@@ -7,6 +7,7 @@
 #include "core/GameManager.h"
 #include "engine/AudioDevice.h"
 #include "engine/AudioLibrary.h"
+#include "engine/ClipLibrary.h"
 #include "engine/Engine.h"
 #include "engine/EventPump.h"
 #include "engine/SdlRenderer.h"
@@ -95,6 +96,7 @@ int RunGame(const Options& options, platform::Settings& settings, std::optional<
     engine::AudioDevice audio(sound ? engine::AudioDevice::Mode::SOUND : engine::AudioDevice::Mode::SILENT);
     engine::AudioLibrary clips;
     clips.LoadFolder(settings.AssetDir() + "/audio");
+    engine::ClipLibrary anims(settings.AssetDir());
 
     platform::Services services;
     services.settings = &settings;
@@ -109,6 +111,7 @@ int RunGame(const Options& options, platform::Settings& settings, std::optional<
     services.fonts = &fonts;
     services.audio = &audio;
     services.clips = &clips;
+    services.anims = &anims;
     services.random = &random;
 
     // ---- The engine and the game ----

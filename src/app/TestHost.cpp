@@ -2,6 +2,7 @@
 
 #include "engine/AudioDevice.h"
 #include "engine/AudioLibrary.h"
+#include "engine/ClipLibrary.h"
 #include "engine/FontLibrary.h"
 #include "engine/SdlRenderer.h"
 #include "engine/SpriteLibrary.h"
@@ -89,6 +90,7 @@ struct TestHost::Parts {
     std::unique_ptr<platform::GameRandom> random;
     engine::AudioDevice audio{engine::AudioDevice::Mode::SILENT};
     engine::AudioLibrary clips;
+    std::unique_ptr<engine::ClipLibrary> anims;
     NoSprites noSprites;
     NoFonts noFonts;
     std::unique_ptr<engine::TtfFontLibrary> fonts;
@@ -114,6 +116,7 @@ TestHost::TestHost(Config config) : m_config(std::move(config)), m_parts(std::ma
     p.texts = std::make_unique<platform::AssetTextResource>(m_settings->AssetDir());
     p.random = std::make_unique<platform::GameRandom>(m_config.seed);
     p.clips.LoadFolder(m_settings->AssetDir() + "/audio");
+    p.anims = std::make_unique<engine::ClipLibrary>(m_settings->AssetDir());
 
     if (m_config.draw) {
         std::string error;
@@ -139,6 +142,7 @@ TestHost::TestHost(Config config) : m_config(std::move(config)), m_parts(std::ma
     m_services.random = p.random.get();
     m_services.audio = &p.audio;
     m_services.clips = &p.clips;
+    m_services.anims = p.anims.get();
     m_services.sprites = p.sprites ? static_cast<engine::SpriteLibrary*>(p.sprites.get()) : &p.noSprites;
     m_services.fonts = p.fonts ? static_cast<engine::FontLibrary*>(p.fonts.get()) : &p.noFonts;
 

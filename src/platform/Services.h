@@ -3,6 +3,7 @@
 namespace engine {
 class AudioDevice;
 class AudioLibrary;
+class ClipLibrary;
 class FontLibrary;
 class SpriteLibrary;
 } // namespace engine
@@ -34,6 +35,7 @@ struct Services {
     engine::FontLibrary* fonts = nullptr;
     engine::AudioDevice* audio = nullptr;
     engine::AudioLibrary* clips = nullptr; // every sound and music clip, by enum member name
+    engine::ClipLibrary* anims = nullptr;  // the animation clip files, parsed once for every scene
     GameRandom* random = nullptr;          // the game's one seeded random source
 };
 

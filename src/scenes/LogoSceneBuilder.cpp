@@ -22,9 +22,8 @@ void BuildLogoScene(engine::Scene& scene, platform::Services& services)
     engine::GameObject& stage = scene.CreateUI("Logo");
     stage.rect.anchoredPosition = {0, 80};
     stage.rect.size = {640, 800};
-    if (services.sprites && services.settings) {
-        std::string error;
-        auto data = engine::ClipLibrary::LoadFile(services.settings->AssetDir() + "/anim/logo.json", error);
+    if (services.sprites && services.anims) {
+        auto data = services.anims->Get("logo");
         auto& anim = stage.Add<engine::ClipAnimation>();
         if (data && anim.Setup(data, *services.sprites)) {
             logo.m_logoAnim = &anim;

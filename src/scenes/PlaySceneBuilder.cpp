@@ -17,7 +17,6 @@
 #include "play/PlayScene.h"
 #include "play/TileFaces.h"
 #include "platform/Services.h"
-#include "platform/Settings.h"
 #include "progression/LandPobbi.h"
 #include "progression/UseSkillAnim.h"
 
@@ -199,10 +198,9 @@ engine::GameObject& BuildGameOver(engine::Scene& scene, platform::Services& serv
 // Pobbi stands below the board, idling in the costume being worn.
 void BuildPobbi(engine::Scene& scene, platform::Services& services)
 {
-    if (!services.sprites || !services.settings)
+    if (!services.sprites || !services.anims)
         return;
-    std::string error;
-    auto data = engine::ClipLibrary::LoadFile(services.settings->AssetDir() + "/anim/pobbi.json", error);
+    auto data = services.anims->Get("pobbi");
     if (!data)
         return;
     const GameManager* game = scene.GetEngine().FindFirst<GameManager>();

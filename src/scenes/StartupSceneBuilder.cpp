@@ -55,9 +55,8 @@ void BuildSplash(engine::Scene& scene, platform::Services& services)
     glowImage.color = {1, 1, 1, 0.6f};
     glowImage.cornerRadius = 280;
 
-    if (services.sprites && services.settings) {
-        std::string error;
-        auto data = engine::ClipLibrary::LoadFile(services.settings->AssetDir() + "/anim/pobbi.json", error);
+    if (services.sprites && services.anims) {
+        auto data = services.anims->Get("pobbi");
         if (data) {
             engine::GameObject& pobbi = scene.CreateUI("Pobbi");
             pobbi.rect.anchoredPosition = {0, -40};

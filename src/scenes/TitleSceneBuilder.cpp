@@ -44,10 +44,9 @@ engine::Sprite Picture(platform::Services& services, const char* path, engine::V
 
 std::shared_ptr<const engine::ClipData> LoadClips(platform::Services& services, const std::string& file)
 {
-    if (!services.sprites || !services.settings)
+    if (!services.sprites || !services.anims)
         return nullptr;
-    std::string error;
-    return engine::ClipLibrary::LoadFile(services.settings->AssetDir() + "/anim/" + file, error);
+    return services.anims->Get(file);
 }
 
 // Clouds, rays and hills drawn half transparent, so the camera's colour shows through.
