@@ -233,11 +233,11 @@ def pill_button(name, w, h, col, dark, light, icon=None):
 
 def make_pills():
     out = []
-    spec = [("btn_big_orange", 360, 120, ORA, ORA_D, YEL_L), ("btn_big_green", 360, 120, GRN, GRN_D, GRN_L),
+    pills = [("btn_big_orange", 360, 120, ORA, ORA_D, YEL_L), ("btn_big_green", 360, 120, GRN, GRN_D, GRN_L),
             ("btn_big_blue", 360, 120, SKY, SKY_D, SKY_L), ("btn_mid_green", 240, 96, GRN, GRN_D, GRN_L),
             ("btn_mid_pink", 240, 96, PINK, PINK_D, PINK_L), ("btn_mid_blue", 240, 96, SKY, SKY_D, SKY_L),
             ("btn_mid_grey", 240, 96, GREY, GREY_D, GREY_L), ("btn_mid_orange", 240, 96, ORA, ORA_D, YEL_L)]
-    for n, w, h, c, d, l in spec:
+    for n, w, h, c, d, l in pills:
         out.append(pill_button(n, w, h, c, d, l).save(f"ui/{n}.svg"))
 
     # rewarded-video buttons: video icon left, text by the engine on the right
