@@ -108,6 +108,9 @@ TEST_F(Fader, SceneChangeDuringALoadIsAcceptedAndLoadsAgain)
     fade->StartFadeOut("PlayScene");
     EXPECT_TRUE(fade->IsFading());
     EXPECT_NEAR(image->color.a, 1.0f / 30, 1e-4) << "the new fade starts from transparent";
+    ASSERT_TRUE(h.StepUntil([&] { return !fade->IsLoading(); }));
+    ASSERT_TRUE(fade->IsFading()) << "the first load ends during the new fade out";
+    EXPECT_EQ(fade->TargetScene(), "PlayScene") << "the first load's end leaves the new target";
     ASSERT_TRUE(h.RunTo("PlayScene"));
     EXPECT_EQ(h.playSceneBuilds, 1);
 }

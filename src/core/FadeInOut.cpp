@@ -109,7 +109,9 @@ engine::Sequence FadeInOut::CLoadScene(std::string sceneName)
             if (m_fadeSr)
                 m_fadeSr->color = engine::Color::Black();
             m_load.reset();
-            m_target.clear();
+            // A fade out asked for during the load keeps its own target.
+            if (!m_isFadeInOut)
+                m_target.clear();
             StartFadeIn();
             co_return;
         }
