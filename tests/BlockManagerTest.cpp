@@ -370,4 +370,28 @@ TEST_F(PlayBoard, RemoveFreesTheCellAndTheNextMoveAddsATile)
     EXPECT_EQ(TileCount(board->Values()), 2);
 }
 
+TEST_F(PlayBoard, MoveOnALostBoardKeepsTheLastUndoSnapshot)
+{
+    // Packing row 0 left leaves (3, 0) free between a 16 and an 8: the new 2 or 4 ends it.
+    const Grid start = {{{0, 8, 2, 16}, {16, 4, 2, 8}, {2, 8, 4, 2}, {4, 2, 8, 4}}};
+    board->SetBoard(start);
+    ASSERT_TRUE(board->CompareBlock(BlockMoveDir::LEFT));
+    Step();
+    ASSERT_EQ(play->PlayState(), PlayState::GAMEOVER);
+    ASSERT_FALSE(board->CheckMoveBlocks());
+    EXPECT_FALSE(board->BackUpBlockData().has_value());
+
+    // Row 0 is still sliding, so the same move counts, but there is no layout to keep.
+    Mark();
+    EXPECT_TRUE(board->CompareBlock(BlockMoveDir::LEFT));
+    Step();
+    EXPECT_TRUE(Events("tile").empty()) << "no free cell";
+    EXPECT_EQ(board->MapBlockCount(), 16);
+    for (size_t y = 0; y < 4; ++y)
+        for (size_t x = 0; x < 4; ++x) {
+            const auto& record = board->PrevBlockMap()[y][x];
+            EXPECT_EQ(record ? record->m_blockNum : 0, start[y][x]) << "cell " << x << "," << y;
+        }
+}
+
 } // namespace

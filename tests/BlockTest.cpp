@@ -86,4 +86,42 @@ TEST_F(TileOnBoard, PooledTileTakenMidSlideDoesNotSlideAfterInit)
     EXPECT_FLOAT_EQ(tile->Object().localScale.x, 1.0f) << "grown in after 1/7 s";
 }
 
+TEST_F(TileOnBoard, GrowInPopAndSlideRunOnTheirOwnClocks)
+{
+    const float dt = 1.0f / 60;
+    board->SetBoard({{{2, 0, 0, 0}}});
+    Block& tile = At(0, 0);
+    EXPECT_FLOAT_EQ(tile.Object().localScale.x, 0.0f);
+    Step();
+    EXPECT_NEAR(tile.Object().localScale.x, 7 * dt, 1e-5) << "0 to full size in 1/7 s";
+    Step(8);
+    EXPECT_FALSE(tile.IsAppearing());
+    EXPECT_FLOAT_EQ(tile.Object().localScale.x, 1.0f);
+
+    // The pop reads its curve before the clock moves: the first frame shows the value at 0.
+    tile.m_addAnimCurve = engine::Curve::Linear(0, 0.5f, 1, 1.5f);
+    tile.SetBlockNum(4);
+    ASSERT_TRUE(tile.IsPopping());
+    Step();
+    EXPECT_NEAR(tile.Object().localScale.x, 0.5f, 1e-5);
+    Step();
+    EXPECT_NEAR(tile.Object().localScale.x, 0.5f + dt / Block::ADD_TIME, 1e-5);
+    Step(10);
+    EXPECT_FALSE(tile.IsPopping());
+    EXPECT_FLOAT_EQ(tile.Object().localScale.x, 1.0f);
+
+    // A slide starts where the tile stands, moves linearly and lands on the cell in 0.075 s.
+    const engine::Vec2 from = tile.AnchoredPosition();
+    const engine::Vec2 to = tile.CellPosition(3, 0);
+    EXPECT_TRUE(tile.SetXY(3, 0, false));
+    Step();
+    EXPECT_EQ(tile.AnchoredPosition(), from);
+    Step();
+    EXPECT_NEAR(tile.AnchoredPosition().x, from.x + (to.x - from.x) * dt / Block::MOVE_TIME, 1e-3);
+    Step(3);
+    EXPECT_FALSE(tile.IsSliding());
+    EXPECT_EQ(tile.AnchoredPosition(), to);
+    EXPECT_FALSE(tile.SetXY(3, 0, false)) << "the same cell starts nothing";
+}
+
 } // namespace
