@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -76,6 +77,46 @@ SqlitePreferenceStore::Options FastFail()
     options.busyTimeoutMs = 100;
     return options;
 }
+
+// Two writers in tight loops: on two cores one can wait for the other's whole run of
+// synced commits (over 1.5 s measured), so the game's default wait would make this flaky.
+SqlitePreferenceStore::Options Patient()
+{
+    SqlitePreferenceStore::Options options;
+    options.busyTimeoutMs = 60000;
+    return options;
+}
+
+// Kills and reaps a child on every way out of a test, so a failed assertion never leaves
+// a writer running (and holding the test's output open) after the test binary has ended.
+class ChildGuard {
+public:
+    explicit ChildGuard(pid_t pid)
+        : m_pid(pid)
+    {
+    }
+    ~ChildGuard()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            Wait();
+        }
+    }
+    ChildGuard(const ChildGuard&) = delete;
+    ChildGuard& operator=(const ChildGuard&) = delete;
+    // The child's wait status; the guard then has nothing left to do.
+    int Wait()
+    {
+        int status = 0;
+        while (waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        m_pid = -1;
+        return status;
+    }
+
+private:
+    pid_t m_pid;
+};
 
 } // namespace
 
@@ -314,6 +355,7 @@ TEST(PreferenceStoreTest, KilledWhileSavingLosesNothingReported)
             close(fds[0]);
             WriteUntilKilled(dir.path, fds[1], (round + 1) * 1000000);
         }
+        ChildGuard guard(child);
         close(fds[1]);
         std::string buffer;
         auto consume = [&](int timeoutMs) {
@@ -347,8 +389,7 @@ TEST(PreferenceStoreTest, KilledWhileSavingLosesNothingReported)
         while (consume(1000)) {
         }
         close(fds[0]);
-        int status = 0;
-        waitpid(child, &status, 0);
+        const int status = guard.Wait();
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself with status " << status;
 
         SqlitePreferenceStore store(dir.path, {});
@@ -375,7 +416,7 @@ TEST(PreferenceStoreTest, TwoCopiesOnOneFolderDoNotCorruptIt)
         children[c] = fork();
         ASSERT_GE(children[c], 0);
         if (children[c] == 0) {
-            auto store = SqlitePreferenceStore::Open(dir.path);
+            auto store = SqlitePreferenceStore::Open(dir.path, Patient());
             if (!store->IsPersistent())
                 _exit(3);
             EncryptPlayerPrefs prefs(*store, KEY_TEXT);
