@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 using namespace engine;
 
 namespace {
@@ -80,6 +84,88 @@ TEST_F(HitScene, AnOpenDialogIsModal)
     dialog.SetActive(false);
     EXPECT_FALSE(engine.IsModalOpen());
     EXPECT_TRUE(engine.PressButton("front"));
+}
+
+TEST_F(HitScene, TwoTapsQueuedBetweenFramesBothClick)
+{
+    int clicks = 0;
+    front->Get<Button>()->onClick = [&](const std::string&) { ++clicks; };
+    Input& in = engine.GetInput();
+    in.PointerDown(1, {320, 320});
+    in.PointerUp(1, {320, 320});
+    in.PointerDown(1, {320, 320});
+    in.PointerUp(1, {320, 320});
+    for (int i = 0; i < 5; ++i)
+        engine.Step(1.0f / 60);
+    EXPECT_EQ(clicks, 2);
+}
+
+std::string PhaseName(TouchPhase p)
+{
+    static const char* const names[] = {"Began", "Moved", "Stationary", "Ended", "Cancelled"};
+    return names[int(p)];
+}
+
+// Phases seen frame by frame for events queued before each frame.
+TEST(InputPhases, EveryTouchShowsItsBeginningAndItsEnd)
+{
+    using P = TouchPhase;
+    struct Case {
+        const char* what;
+        std::function<void(Input&)> feed;
+        std::vector<std::vector<P>> frames; // phases of touch 1 per frame
+    };
+    const std::vector<Case> cases = {
+        {"press and release in one frame", [](Input& in) { in.PointerDown(1, {1, 1}); in.PointerUp(1, {1, 1}); },
+         {{P::Began}, {P::Ended}, {}}},
+        {"press and cancel in one frame", [](Input& in) { in.PointerDown(1, {1, 1}); in.PointerCancel(1); },
+         {{P::Began}, {P::Cancelled}, {}}},
+        {"a move after the cancel", [](Input& in) {
+             in.PointerDown(1, {1, 1});
+             in.PointerMove(1, {5, 5});
+             in.PointerCancel(1);
+             in.PointerMove(1, {9, 9});
+         },
+         {{P::Began}, {P::Cancelled}, {}}},
+        {"release and press again in one frame", [](Input& in) {
+             in.PointerDown(1, {1, 1});
+             in.PointerUp(1, {1, 1});
+             in.PointerDown(1, {2, 2});
+             in.PointerUp(1, {2, 2});
+         },
+         {{P::Began}, {P::Ended}, {P::Began}, {P::Ended}, {}}},
+    };
+    for (const Case& c : cases) {
+        Input in;
+        c.feed(in);
+        for (size_t f = 0; f < c.frames.size(); ++f) {
+            in.BeginFrame();
+            std::vector<std::string> seen, expected;
+            for (const Touch& t : in.Touches())
+                if (t.fingerId == 1)
+                    seen.push_back(PhaseName(t.phase));
+            for (P p : c.frames[f])
+                expected.push_back(PhaseName(p));
+            EXPECT_EQ(seen, expected) << c.what << ", frame " << f;
+        }
+    }
+}
+
+TEST(InputPhases, TwoFingersKeepTheirOwnPhases)
+{
+    Input in;
+    in.PointerDown(1, {1, 1});
+    in.BeginFrame();
+    in.PointerDown(2, {5, 5});
+    in.PointerMove(1, {3, 3});
+    in.BeginFrame();
+    ASSERT_EQ(in.TouchCount(), 2);
+    EXPECT_EQ(in.Touches()[0].phase, TouchPhase::Moved);
+    EXPECT_EQ(in.Touches()[1].phase, TouchPhase::Began);
+    in.PointerUp(2, {5, 5});
+    in.BeginFrame();
+    EXPECT_EQ(in.Touches()[0].phase, TouchPhase::Stationary);
+    EXPECT_EQ(in.Touches()[1].phase, TouchPhase::Ended);
 }
 
 } // namespace

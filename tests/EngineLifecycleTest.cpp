@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -12,7 +14,7 @@ namespace {
 // Records every callback with the object's name, so tests can compare whole orders.
 class Probe : public Component {
 public:
-    explicit Probe(std::vector<std::string>& log) : m_log(log) {}
+    explicit Probe(std::vector<std::string>& log, std::string tag = "") : m_log(log), m_tag(std::move(tag)) {}
     void Created() override { Note("created"); }
     void Shown() override { Note("shown"); }
     void Hidden() override { Note("hidden"); }
@@ -21,8 +23,25 @@ public:
     void Destroyed() override { Note("destroyed"); }
 
 private:
-    void Note(const char* what) { m_log.push_back(Object().Name() + ":" + what); }
+    void Note(const char* what) { m_log.push_back(Object().Name() + m_tag + ":" + what); }
     std::vector<std::string>& m_log;
+    std::string m_tag;
+};
+
+// Runs a hook from one callback, to provoke re-entrant changes of the tree.
+class Hook : public Component {
+public:
+    std::function<void(Hook&)> onCreated, onShown, onHidden;
+    void Created() override { Run(onCreated); }
+    void Shown() override { Run(onShown); }
+    void Hidden() override { Run(onHidden); }
+
+private:
+    void Run(const std::function<void(Hook&)>& fn)
+    {
+        if (fn)
+            fn(*this);
+    }
 };
 
 class Lifecycle : public ::testing::Test {
@@ -101,6 +120,92 @@ TEST_F(Lifecycle, HiddenObjectNeverStartsAndDestroyIsQueued)
     EXPECT_EQ(engine.FindObject("a"), nullptr);
     engine.Step(0);
     EXPECT_EQ(log, (std::vector<std::string>{"a:hidden", "a:destroyed"}));
+}
+
+TEST_F(Lifecycle, ACreatedThatBuildsChildrenIsShownOnceAfterIt)
+{
+    engine.RegisterScene("S", [&](Scene&) {});
+    Scene& scene = engine.LoadScene("S");
+    // Added to a live object outside a build: the component's own Created builds a child.
+    GameObject& q = scene.CreateObject("q");
+    q.SetActive(false);
+    Hook& builder = q.Add<Hook>();
+    builder.onCreated = [&](Hook& h) {
+        log.push_back("q:created");
+        engine.Instantiate(
+            [&](Scene& sc, GameObject* parent) -> GameObject& {
+                GameObject& child = sc.CreateObject("child", parent);
+                child.Add<Probe>(log);
+                return child;
+            },
+            &h.Object());
+    };
+    builder.onShown = [&](Hook&) { log.push_back("q:shown"); };
+    q.Add<Probe>(log, "2");
+    q.SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"q:created", "child:created", "child:shown", "q:shown", "q2:created",
+                                             "q2:shown"}));
+}
+
+TEST_F(Lifecycle, CallbacksThatMoveOrReshowObjectsLeaveAConsistentTree)
+{
+    engine.RegisterScene("S", [&](Scene& s) {
+        GameObject& p = s.CreateObject("p");
+        GameObject& a = s.CreateObject("a", &p);
+        a.Add<Hook>();
+        s.CreateObject("b", &p).Add<Probe>(log);
+        s.CreateObject("elsewhere");
+        GameObject& r = s.CreateObject("r");
+        r.Add<Hook>();
+        r.Add<Probe>(log, "2");
+    });
+    Scene& s = engine.LoadScene("S");
+    GameObject& p = *s.Roots()[1];
+    GameObject& a = *p.FindChild("a");
+    GameObject& b = *p.FindChild("b");
+    GameObject& elsewhere = *s.Roots()[2];
+    GameObject& r = *s.Roots()[3];
+
+    // A child that moves itself away while its parent hides or shows: its sibling follows.
+    a.Get<Hook>()->onHidden = [&](Hook& h) { h.Object().SetParent(&elsewhere); };
+    p.SetActive(false);
+    EXPECT_FALSE(b.ActiveInHierarchy()) << "the sibling after the moved child was skipped";
+    a.SetParent(&p);
+    a.Get<Hook>()->onHidden = nullptr;
+    a.Get<Hook>()->onShown = [&](Hook& h) { h.Object().SetParent(&elsewhere); };
+    p.SetActive(true);
+    EXPECT_TRUE(b.ActiveInHierarchy());
+
+    // An object shown again from its own Hidden: every component ends up shown, once.
+    log.clear();
+    bool again = true;
+    r.Get<Hook>()->onHidden = [&](Hook& h) {
+        if (std::exchange(again, false))
+            h.Object().SetActive(true);
+    };
+    r.SetActive(false);
+    EXPECT_TRUE(r.ActiveInHierarchy());
+    EXPECT_TRUE(log.empty()) << "r2 was hidden on a shown object or shown twice: " << ::testing::PrintToString(log);
+}
+
+TEST_F(Lifecycle, QueuedDestructionsNeverHitObjectsMadeLater)
+{
+    engine.RegisterScene("A", [&](Scene& s) {
+        GameObject& x = s.CreateObject("x");
+        s.CreateObject("x-child", &x);
+    });
+    engine.RegisterScene("B", [&](Scene& s) {
+        for (int i = 0; i < 8; ++i)
+            s.CreateObject("b" + std::to_string(i)).Add<Probe>(log);
+    });
+    Scene& a = engine.LoadScene("A");
+    GameObject& x = *a.Roots()[1];
+    engine.Destroy(*x.FindChild("x-child"));
+    engine.Destroy(x);
+    engine.LoadScene("B"); // frees x before the queue's flush point
+    engine.Step(1.0f / 60);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_NE(engine.FindObject("b" + std::to_string(i)), nullptr) << i;
 }
 
 } // namespace

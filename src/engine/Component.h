@@ -60,6 +60,7 @@ private:
     friend class Engine;
     GameObject* m_object = nullptr;
     bool m_created = false;
+    bool m_creating = false; // inside Created: a nested build must not show it yet
     bool m_shown = false;
     bool m_started = false;
 };

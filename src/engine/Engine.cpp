@@ -82,6 +82,9 @@ Scene& Engine::LoadScene(const std::string& name)
             roots.push_back(r.get());
         for (GameObject* r : roots)
             DestroyNow(*r);
+        // Objects queued for destruction went with their scene; the queue must not keep
+        // their addresses for the new scene's objects to be mistaken for.
+        DrainDestroyQueue();
     }
     m_active = std::make_unique<Scene>(*this, name);
     BeginBuild();
@@ -154,9 +157,14 @@ void Engine::EndBuild()
     std::vector<GameObject*> objects;
     CollectActive(objects);
     for (GameObject* o : objects)
-        for (size_t i = 0; i < o->m_components.size() && o->m_activeInHierarchy; ++i)
-            if (!o->m_components[i]->m_shown)
-                o->RunActivation(*o->m_components[i]);
+        for (size_t i = 0; i < o->m_components.size() && o->m_activeInHierarchy; ++i) {
+            Component& c = *o->m_components[i];
+            // A build run from a Created: that object's activation resumes when it returns.
+            if (c.m_creating)
+                break;
+            if (!c.m_shown)
+                o->RunActivation(c);
+        }
 }
 
 void Engine::Destroy(GameObject& object)
@@ -190,6 +198,7 @@ void Engine::DestroyNow(GameObject& object)
     }
     visit(object);
     std::function<void(GameObject&)> notify = [&](GameObject& o) {
+        std::erase_if(m_pressedButtons, [&](const auto& held) { return held.second == &o; });
         for (auto& c : o.m_children)
             notify(*c);
         for (auto& c : o.m_components) {
@@ -206,24 +215,31 @@ void Engine::DestroyNow(GameObject& object)
 
 void Engine::Flush()
 {
+    DrainDestroyQueue();
+    ActivatePendingLoad();
+}
+
+void Engine::DrainDestroyQueue()
+{
+    // Whether the object is still in a scene, by address only: a queued object may have
+    // been freed already with an ancestor or with its scene.
+    const auto inScene = [&](const GameObject* o) {
+        std::function<bool(const std::vector<std::unique_ptr<GameObject>>&)> find =
+            [&](const std::vector<std::unique_ptr<GameObject>>& list) {
+                for (auto& c : list)
+                    if (c.get() == o || find(c->m_children))
+                        return true;
+                return false;
+            };
+        return find(m_persistent->Roots()) || find(m_active->Roots());
+    };
     while (!m_destroyQueue.empty()) {
         std::vector<GameObject*> queue;
         queue.swap(m_destroyQueue);
-        for (GameObject* o : queue) {
-            // Skip objects already freed as part of an ancestor destroyed in this batch.
-            std::function<bool(const std::vector<std::unique_ptr<GameObject>>&)> find =
-                [&](const std::vector<std::unique_ptr<GameObject>>& list) {
-                    for (auto& c : list)
-                        if (c.get() == o || find(c->m_children))
-                            return true;
-                    return false;
-                };
-            const bool freed = !(find(m_persistent->Roots()) || find(m_active->Roots()));
-            if (!freed)
+        for (GameObject* o : queue)
+            if (inScene(o))
                 DestroyNow(*o);
-        }
     }
-    ActivatePendingLoad();
 }
 
 GameObject* Engine::FindObject(const std::string& name) const

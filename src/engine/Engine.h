@@ -145,6 +145,7 @@ public:
 
 private:
     void Flush();
+    void DrainDestroyQueue();
     void ActivatePendingLoad();
     void DestroyNow(GameObject& object);
     void CollectActive(std::vector<GameObject*>& out) const;

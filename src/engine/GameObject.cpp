@@ -38,10 +38,12 @@ void GameObject::RunActivation(Component& c)
 {
     if (!c.m_created) {
         c.m_created = true;
+        c.m_creating = true;
         c.Created();
+        c.m_creating = false;
     }
-    // Created may have hidden the object again.
-    if (m_activeInHierarchy && !m_destroyPending) {
+    // Created may have hidden the object again, or a build it ran may have shown it already.
+    if (m_activeInHierarchy && !m_destroyPending && !c.m_shown) {
         c.m_shown = true;
         c.Shown();
     }
@@ -63,17 +65,26 @@ void GameObject::UpdateActiveState(bool parentActive)
         return;
     m_activeInHierarchy = now;
     const bool callbacks = !m_engine.IsBuilding();
+    // Callbacks may move children elsewhere or flip this object back; walk a snapshot and
+    // stop once the state that started the walk no longer holds.
+    auto updateChildren = [&] {
+        std::vector<GameObject*> children;
+        children.reserve(m_children.size());
+        for (auto& child : m_children)
+            children.push_back(child.get());
+        for (GameObject* child : children)
+            if (child->m_parent == this && m_activeInHierarchy == now)
+                child->UpdateActiveState(m_activeInHierarchy);
+    };
     if (now) {
         if (callbacks)
             for (size_t i = 0; i < m_components.size() && m_activeInHierarchy; ++i)
                 RunActivation(*m_components[i]);
-        for (size_t i = 0; i < m_children.size(); ++i)
-            m_children[i]->UpdateActiveState(m_activeInHierarchy);
+        updateChildren();
     } else {
         // Children go first so a parent's Hidden sees them already hidden.
-        for (size_t i = 0; i < m_children.size(); ++i)
-            m_children[i]->UpdateActiveState(false);
-        for (size_t i = 0; i < m_components.size(); ++i) {
+        updateChildren();
+        for (size_t i = 0; i < m_components.size() && !m_activeInHierarchy; ++i) {
             Component& c = *m_components[i];
             m_engine.GetScheduler().StopAll(c);
             if (c.m_shown) {

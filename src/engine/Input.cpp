@@ -51,6 +51,16 @@ void Input::BeginFrame()
             m_queueNext.push_back(e);
             continue;
         }
+        // A finger that lifts and lands again inside one frame: the new press waits a frame
+        // so the release is seen (and taps on buttons complete) first.
+        if (e.kind == Event::Down || e.kind == Event::MouseDownE) {
+            const Touch* t = FindTouch(e.finger);
+            if (t && (t->phase == TouchPhase::Ended || t->phase == TouchPhase::Cancelled)) {
+                deferring = true;
+                m_queueNext.push_back(e);
+                continue;
+            }
+        }
         switch (e.kind) {
         case Event::MouseDownE:
             m_mouseDown = true;
@@ -73,7 +83,7 @@ void Input::BeginFrame()
             [[fallthrough]];
         case Event::Move:
             if (Touch* t = FindTouch(e.finger)) {
-                if (t->position != e.pos && t->phase != TouchPhase::Ended) {
+                if (t->position != e.pos && t->phase != TouchPhase::Ended && t->phase != TouchPhase::Cancelled) {
                     t->position = e.pos;
                     if (t->phase != TouchPhase::Began)
                         t->phase = TouchPhase::Moved;
@@ -102,8 +112,15 @@ void Input::BeginFrame()
             break;
         }
         case Event::Cancel:
-            if (Touch* t = FindTouch(e.finger))
+            if (Touch* t = FindTouch(e.finger)) {
+                // Like a release: a touch that began this frame shows as began first.
+                if (t->phase == TouchPhase::Began) {
+                    deferring = true;
+                    m_queueNext.push_back(e);
+                    break;
+                }
                 t->phase = TouchPhase::Cancelled;
+            }
             break;
         case Event::KeyE:
             m_keysPressed.push_back(e.key);
