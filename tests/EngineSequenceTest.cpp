@@ -121,4 +121,24 @@ TEST(SceneFlow, AsyncLoadWaitsForActivationAndKeepsSurvivors)
     EXPECT_NE(engine.FindObject("keeper"), nullptr);
 }
 
+class StartFrame : public Component {
+public:
+    void Started() override { frame = GetEngine().GetTime().FrameCount(); }
+    unsigned long long frame = 0;
+};
+
+TEST(SceneFlow, AnActivatedSceneStartsInTheFrameItArrives)
+{
+    Engine engine;
+    StartFrame* probe = nullptr;
+    engine.RegisterScene("A", [](Scene&) {});
+    engine.RegisterScene("B", [&](Scene& s) { probe = &s.CreateObject("b").Add<StartFrame>(); });
+    engine.LoadScene("A");
+    auto load = engine.LoadSceneAsync("B");
+    while (!load->isDone)
+        engine.Step(1.0f / 60);
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->frame, engine.GetTime().FrameCount()) << "Started ran before the frame was drawn";
+}
+
 } // namespace

@@ -121,6 +121,23 @@ void Engine::ActivatePendingLoad()
     LoadScene(load->sceneName);
     load->progress = 1;
     load->isDone = true;
+    // The new scene starts in the frame it arrives, so what its Started does (music, the
+    // first layout) is in place before the frame is drawn or heard.
+    std::vector<GameObject*> objects;
+    CollectActive(objects);
+    StartNew(objects);
+}
+
+void Engine::StartNew(const std::vector<GameObject*>& objects)
+{
+    for (GameObject* o : objects)
+        for (size_t i = 0; i < o->m_components.size(); ++i) {
+            Component& c = *o->m_components[i];
+            if (!c.m_started && c.m_created && o->m_activeInHierarchy && !o->m_destroyPending) {
+                c.m_started = true;
+                c.Started();
+            }
+        }
 }
 
 void Engine::SurviveSceneLoads(GameObject& object)
@@ -291,14 +308,7 @@ void Engine::Step(float realSeconds)
 
     std::vector<GameObject*> objects;
     CollectActive(objects);
-    for (GameObject* o : objects)
-        for (size_t i = 0; i < o->m_components.size(); ++i) {
-            Component& c = *o->m_components[i];
-            if (!c.m_started && c.m_created && o->m_activeInHierarchy && !o->m_destroyPending) {
-                c.m_started = true;
-                c.Started();
-            }
-        }
+    StartNew(objects);
     for (GameObject* o : objects)
         for (size_t i = 0; i < o->m_components.size(); ++i) {
             Component& c = *o->m_components[i];

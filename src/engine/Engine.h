@@ -25,7 +25,8 @@ using SceneBuilder = std::function<void(Scene& scene)>;
 
 // Owns the scenes and runs the frame. One frame, in order:
 //   input snapshot → Started (new components) → Update (scene order, depth first) →
-//   waiting sequences → delayed calls → flush (destructions, scene activation) →
+//   waiting sequences → delayed calls → flush (destructions; scene activation, whose new
+//   components start at once) →
 //   draw → end-of-frame sequences → flush.
 // Object creation is visible to the update loop from the next frame; destruction happens
 // only at the flush points, so pointers stay valid for the rest of the frame.
@@ -149,6 +150,8 @@ private:
     void ActivatePendingLoad();
     void DestroyNow(GameObject& object);
     void CollectActive(std::vector<GameObject*>& out) const;
+    // Started for every shown component that has not started yet.
+    void StartNew(const std::vector<GameObject*>& objects);
     void DispatchPointers();
     Button* ButtonAt(Vec2 pos) const;
 
