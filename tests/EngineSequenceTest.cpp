@@ -127,6 +127,23 @@ public:
     unsigned long long frame = 0;
 };
 
+TEST(SceneFlow, ASurvivingScreenElementTakesOnlyItsBranchOfTheCanvas)
+{
+    Engine engine;
+    engine.RegisterScene("A", [](Scene& s) {
+        s.CreateUI("scene-only");
+        GameObject& panel = s.CreateUI("panel");
+        s.GetEngine().SurviveSceneLoads(s.CreateUI("button", &panel));
+    });
+    engine.RegisterScene("B", [](Scene&) {});
+    engine.LoadScene("A");
+    engine.LoadScene("B");
+    EXPECT_NE(engine.FindObject("panel"), nullptr);
+    EXPECT_NE(engine.FindObject("button"), nullptr);
+    EXPECT_EQ(engine.FindObject("scene-only"), nullptr);
+    EXPECT_TRUE(engine.FindObject("panel")->IsRect());
+}
+
 TEST(SceneFlow, AnActivatedSceneStartsInTheFrameItArrives)
 {
     Engine engine;

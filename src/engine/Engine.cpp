@@ -142,13 +142,18 @@ void Engine::StartNew(const std::vector<GameObject*>& objects)
 
 void Engine::SurviveSceneLoads(GameObject& object)
 {
-    GameObject* root = &object;
-    while (root->Parent())
-        root = root->Parent();
-    if (root->GetScene() == m_persistent.get())
+    Scene* from = object.GetScene();
+    if (!from || from == m_persistent.get())
         return;
-    Scene* from = root->GetScene();
-    if (!from)
+    // A screen element moves with its branch of the canvas, never the canvas itself.
+    GameObject* root = &object;
+    while (root->Parent() && root->Parent() != &from->Canvas())
+        root = root->Parent();
+    if (root->Parent() == &from->Canvas()) {
+        root->SetParent(&m_persistent->Canvas());
+        return;
+    }
+    if (root == &from->Canvas())
         return;
     std::unique_ptr<GameObject> owned = from->RemoveRoot(*root);
     if (owned)
