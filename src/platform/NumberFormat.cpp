@@ -44,19 +44,29 @@ const NumberFormat::Formatter& NumberFormat::FormatterFor(int decimals) const
     return *slot;
 }
 
-std::string NumberFormat::FormatN0(long long value) const
+namespace {
+
+// The text of a formatted number, or `plain` when ICU could not make one.
+std::string TextOf(const nf::FormattedNumber& out, UErrorCode& status, const std::string& plain)
 {
-    std::lock_guard lock(m_mutex);
-    UErrorCode status = U_ZERO_ERROR;
-    const nf::FormattedNumber out = FormatterFor(0).icu.formatInt(static_cast<int64_t>(value), status);
     std::string text;
     out.toString(status).toUTF8String(text);
     if (U_FAILURE(status)) {
         SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "number format failed (%s); showing plain digits",
                     u_errorName(status));
-        return std::to_string(value);
+        return plain;
     }
     return text;
+}
+
+} // namespace
+
+std::string NumberFormat::FormatN0(long long value) const
+{
+    std::lock_guard lock(m_mutex);
+    UErrorCode status = U_ZERO_ERROR;
+    const nf::FormattedNumber out = FormatterFor(0).icu.formatInt(static_cast<int64_t>(value), status);
+    return TextOf(out, status, std::to_string(value));
 }
 
 std::string NumberFormat::FormatN(double value, int decimals) const
@@ -65,14 +75,7 @@ std::string NumberFormat::FormatN(double value, int decimals) const
     std::lock_guard lock(m_mutex);
     UErrorCode status = U_ZERO_ERROR;
     const nf::FormattedNumber out = FormatterFor(decimals).icu.formatDouble(value, status);
-    std::string text;
-    out.toString(status).toUTF8String(text);
-    if (U_FAILURE(status)) {
-        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "number format failed (%s); showing plain digits",
-                    u_errorName(status));
-        return std::to_string(value);
-    }
-    return text;
+    return TextOf(out, status, std::to_string(value));
 }
 
 } // namespace platform
