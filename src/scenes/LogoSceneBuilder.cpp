@@ -1,4 +1,5 @@
 #include "scenes/SceneCatalog.h"
+#include "scenes/Wordmark.h"
 
 #include "core/GameManager.h"
 #include "core/Logo.h"
@@ -31,15 +32,7 @@ void BuildLogoScene(engine::Scene& scene, platform::Services& services)
         }
     }
 
-    engine::GameObject& name = scene.CreateUI("Name");
-    name.rect.anchoredPosition = {0, -300};
-    name.rect.size = {600, 120};
-    auto& text = name.Add<engine::Text>();
-    text.text = "tilehaven";
-    text.fontSize = 88;
-    text.color = engine::Color::FromHex(0xFFB347);
-    text.outline = engine::Color::FromHex(0x4A2F5E);
-    text.outlineWidth = 6;
+    AddWordmark(scene, nullptr, {0, -300}, 88);
 }
 
 } // namespace scenes

@@ -1,4 +1,5 @@
 #include "scenes/SceneCatalog.h"
+#include "scenes/Wordmark.h"
 
 #include "core/AlertManager.h"
 #include "core/BgmPlayer.h"
@@ -68,16 +69,7 @@ void BuildSplash(engine::Scene& scene, platform::Services& services)
         }
     }
 
-    engine::GameObject& name = scene.CreateUI("Name");
-    name.rect.anchoredPosition = {0, -200};
-    name.rect.size = {600, 130};
-    auto& text = name.Add<engine::Text>();
-    text.text = "tilehaven";
-    text.fontSize = 96;
-    text.color = engine::Color::FromHex(0xFF9F43);
-    text.outline = INK;
-    text.outlineWidth = 6;
-    text.shadow = {0.29f, 0.18f, 0.37f, 0.25f};
+    AddWordmark(scene, nullptr, {0, -200}, 96);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "scenes/SceneCatalog.h"
+#include "scenes/Wordmark.h"
 
 #include "core/GameManager.h"
 #include "core/SoundBtn.h"
@@ -84,16 +85,7 @@ void BuildName(engine::Scene& scene, platform::Services& services)
             anim.Play(0, "intro", false);
         }
     }
-    engine::GameObject& name = scene.CreateUI("Name", plate ? plate : &logo);
-    name.rect.anchoredPosition = plate ? engine::Vec2{0, 12} : engine::Vec2{0, -95};
-    name.rect.size = {520, 130};
-    auto& text = name.Add<engine::Text>();
-    text.text = "tilehaven";
-    text.fontSize = 74;
-    text.color = engine::Color::FromHex(0xFFB347);
-    text.outline = INK;
-    text.outlineWidth = 7;
-    text.shadow = {0.29f, 0.18f, 0.37f, 0.35f};
+    AddWordmark(scene, plate ? plate : &logo, plate ? engine::Vec2{0, 12} : engine::Vec2{0, -95}, 74);
 }
 
 void BuildPobbi(engine::Scene& scene, platform::Services& services, int costume)
