@@ -98,6 +98,21 @@ void BM_RawSqliteInsert(benchmark::State& state)
     fs::remove_all(dir);
 }
 
+// Each iteration writes the next key with a new value; reports the latency percentiles.
+void TimeSetValues(benchmark::State& state, GameData& data)
+{
+    Percentiles p;
+    int i = 0;
+    for (auto _ : state) {
+        const auto key = static_cast<CustomEnum::GameDataKey>(i % 34);
+        const std::string value = std::to_string(i++);
+        const auto start = Clock::now();
+        data.SetValue(key, value);
+        p.Add(Clock::now() - start);
+    }
+    p.Report(state);
+}
+
 void BM_SetValue(benchmark::State& state)
 {
     const std::string dir = FreshDir();
@@ -105,16 +120,7 @@ void BM_SetValue(benchmark::State& state)
         SqlitePreferenceStore store(dir, WithSync(state.range(0)));
         EncryptPlayerPrefs prefs(store, KEY_TEXT);
         GameData data(prefs);
-        Percentiles p;
-        int i = 0;
-        for (auto _ : state) {
-            const auto key = static_cast<CustomEnum::GameDataKey>(i % 34);
-            const std::string value = std::to_string(i++);
-            const auto start = Clock::now();
-            data.SetValue(key, value);
-            p.Add(Clock::now() - start);
-        }
-        p.Report(state);
+        TimeSetValues(state, data);
         state.SetLabel(SyncName(state.range(0)));
     }
     fs::remove_all(dir);
@@ -126,16 +132,7 @@ void BM_SetValueInMemory(benchmark::State& state)
     platform::MemoryPreferenceStore store;
     EncryptPlayerPrefs prefs(store, KEY_TEXT);
     GameData data(prefs);
-    Percentiles p;
-    int i = 0;
-    for (auto _ : state) {
-        const auto key = static_cast<CustomEnum::GameDataKey>(i % 34);
-        const std::string value = std::to_string(i++);
-        const auto start = Clock::now();
-        data.SetValue(key, value);
-        p.Add(Clock::now() - start);
-    }
-    p.Report(state);
+    TimeSetValues(state, data);
 }
 
 // Opening the store and constructing GameData: 34 reads and 34 write-backs. range(1) = 0

@@ -2,6 +2,7 @@
 #include "engine/AudioClip.h"
 #include "engine/AudioDevice.h"
 #include "engine/AudioOutput.h"
+#include "LogCapture.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -357,14 +358,9 @@ private:
 TEST(AudioMixer, NoDeviceMeansSilentWithOneLogLine)
 {
     ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
-    static std::vector<std::string> lines;
-    lines.clear();
-    SDL_LogOutputFunction previous = nullptr;
-    void* previousData = nullptr;
-    SDL_LogGetOutputFunction(&previous, &previousData);
-    SDL_LogSetOutputFunction([](void*, int, SDL_LogPriority, const char* message) { lines.emplace_back(message); },
-                             nullptr);
+    std::vector<std::string> lines;
     {
+        LogCapture log;
         AudioDevice device(AudioDevice::Mode::SOUND);
         EXPECT_TRUE(device.IsSilent());
         AudioChannel& music = device.CreateChannel("music");
@@ -372,8 +368,8 @@ TEST(AudioMixer, NoDeviceMeansSilentWithOneLogLine)
         music.Play();
         Step(device, 30);
         EXPECT_FALSE(music.IsPlaying()) << "silent, the clock still runs";
+        lines = log.lines;
     }
-    SDL_LogSetOutputFunction(previous, previousData);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind("no audio device: the game runs silently (", 0), 0u) << lines[0];
 }

@@ -5,6 +5,7 @@
 #include "engine/Image.h"
 #include "engine/SpriteLibrary.h"
 #include "engine/SpriteRenderer.h"
+#include "LogCapture.h"
 
 #include <SDL_log.h>
 #include <gtest/gtest.h>
@@ -46,33 +47,6 @@ public:
 
     std::map<std::string, int> loads;
     std::map<std::string, Vec2> sizes;
-};
-
-// Collects the application's log lines while alive.
-class LogCapture {
-public:
-    LogCapture()
-    {
-        SDL_LogGetOutputFunction(&m_previous, &m_previousData);
-        SDL_LogSetOutputFunction(&LogCapture::Write, this);
-    }
-    ~LogCapture() { SDL_LogSetOutputFunction(m_previous, m_previousData); }
-    int Count(const std::string& fragment) const
-    {
-        int n = 0;
-        for (const auto& line : lines)
-            n += line.find(fragment) != std::string::npos;
-        return n;
-    }
-    std::vector<std::string> lines;
-
-private:
-    static void Write(void* self, int, SDL_LogPriority, const char* message)
-    {
-        static_cast<LogCapture*>(self)->lines.emplace_back(message);
-    }
-    SDL_LogOutputFunction m_previous = nullptr;
-    void* m_previousData = nullptr;
 };
 
 // body: a root part; eyes: its child, with a blink swap; idle loops with events at its

@@ -6,6 +6,7 @@
 #include "engine/Image.h"
 #include "engine/SdlRenderer.h"
 #include "engine/Viewport.h"
+#include "LogCapture.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -99,33 +100,6 @@ inline SurfacePtr Solid(int w, int h, Color c)
     SDL_FillRect(s.get(), nullptr, SDL_MapRGBA(s->format, c.R8(), c.G8(), c.B8(), c.A8()));
     return s;
 }
-
-// Collects what the engine logs, so a test can look for a message.
-class LogCapture {
-public:
-    LogCapture()
-    {
-        SDL_LogGetOutputFunction(&m_previous, &m_previousData);
-        SDL_LogSetOutputFunction(&LogCapture::Write, this);
-    }
-    ~LogCapture() { SDL_LogSetOutputFunction(m_previous, m_previousData); }
-    int Count(const std::string& part) const
-    {
-        int n = 0;
-        for (const auto& line : lines)
-            n += line.find(part) != std::string::npos ? 1 : 0;
-        return n;
-    }
-    std::vector<std::string> lines;
-
-private:
-    static void Write(void* self, int, SDL_LogPriority, const char* message)
-    {
-        static_cast<LogCapture*>(self)->lines.emplace_back(message);
-    }
-    SDL_LogOutputFunction m_previous = nullptr;
-    void* m_previousData = nullptr;
-};
 
 constexpr Color kBackground = Color::FromRgb8(0x33, 0x66, 0x99);
 
