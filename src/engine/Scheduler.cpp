@@ -131,8 +131,13 @@ void Scheduler::ResumeWaiting()
         if (ready)
             due.push_back(e->id);
     }
-    for (auto id : due) {
-        // Look the entry up again: an earlier resume may have stopped it.
+    ResumeAll(due);
+}
+
+void Scheduler::ResumeAll(const std::vector<unsigned long long>& ids)
+{
+    for (auto id : ids) {
+        // Looked up afresh: an earlier resume in this batch may have stopped it.
         auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const auto& e) { return e->id == id; });
         if (it != m_entries.end() && !(*it)->finished)
             Resume(**it);
@@ -146,12 +151,7 @@ void Scheduler::ResumeEndOfFrame()
     for (auto& e : m_entries)
         if (!e->finished && e->handle.promise().waitKind == WaitKind::EndOfFrame)
             due.push_back(e->id);
-    for (auto id : due) {
-        auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const auto& e) { return e->id == id; });
-        if (it != m_entries.end() && !(*it)->finished)
-            Resume(**it);
-    }
-    SweepFinished();
+    ResumeAll(due);
 }
 
 void Scheduler::Invoke(Component& owner, const std::string& name, float seconds, std::function<void()> fn)

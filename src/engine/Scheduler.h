@@ -50,6 +50,7 @@ private:
         bool cancelled = false;
     };
     void Resume(Entry& e);
+    void ResumeAll(const std::vector<unsigned long long>& ids);
     void SweepFinished();
 
     const Time& m_time;

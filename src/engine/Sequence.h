@@ -74,27 +74,20 @@ struct NextFrame : WaitBase {
     }
 };
 
-struct WaitSeconds : WaitBase {
+// Resumes once `seconds` have passed on the given clock.
+template <WaitKind Clock>
+struct TimedWait : WaitBase {
     float seconds;
-    explicit WaitSeconds(float s) : seconds(s) {}
+    explicit TimedWait(float s) : seconds(s) {}
     void await_suspend(Sequence::Handle h) const noexcept
     {
-        h.promise().waitKind = WaitKind::ScaledSeconds;
+        h.promise().waitKind = Clock;
         h.promise().waitSeconds = seconds;
         h.promise().suspendedOnWait = true;
     }
 };
-
-struct WaitRealSeconds : WaitBase {
-    float seconds;
-    explicit WaitRealSeconds(float s) : seconds(s) {}
-    void await_suspend(Sequence::Handle h) const noexcept
-    {
-        h.promise().waitKind = WaitKind::RealSeconds;
-        h.promise().waitSeconds = seconds;
-        h.promise().suspendedOnWait = true;
-    }
-};
+using WaitSeconds = TimedWait<WaitKind::ScaledSeconds>;  // slowed and stopped by the time scale
+using WaitRealSeconds = TimedWait<WaitKind::RealSeconds>; // wall time of the frames
 
 // Resumes after the frame has been drawn.
 struct EndOfFrame : WaitBase {
