@@ -74,6 +74,8 @@ void GameManager::SetResolution(int physicalWidth, int physicalHeight)
 
 void GameManager::SetPhysicalScreen(int width, int height)
 {
+    if (height > 0)
+        m_physicalHeight = height;
     SetResolution(width, height);
 }
 

@@ -56,6 +56,8 @@ public:
     // the design screen of 640 x 1136 is assumed. Applies the resolution rule again.
     void SetPhysicalScreen(int width, int height);
     Resolution LogicalResolution() const { return {m_screenWidth, m_screenHeight}; }
+    // The platform's screen height in pixels, as last given to SetPhysicalScreen.
+    int PhysicalScreenHeight() const { return m_physicalHeight; }
     static constexpr int TARGET_FRAME_RATE = 60;
 
     void Created() override;
@@ -124,6 +126,7 @@ private:
     int m_screenWidth = 640;
     float m_screenRectX = 6.4f;
     int m_screenHeight = 1136;
+    int m_physicalHeight = 1136;
     bool m_firstFrameDone = false;
     // Shared with pending catalogue callbacks, which check it before touching the controller.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

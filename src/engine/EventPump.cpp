@@ -107,6 +107,10 @@ void EventPump::Handle(const SDL_Event& e)
         if (e.motion.which != SDL_TOUCH_MOUSEID)
             m_input.MouseMove(m_renderer.WindowToLogical(e.motion.x, e.motion.y));
         break;
+    case SDL_MOUSEWHEEL:
+        if (e.wheel.which != SDL_TOUCH_MOUSEID)
+            m_input.MouseWheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY);
+        break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {

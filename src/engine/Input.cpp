@@ -129,6 +129,10 @@ void Input::BeginFrame()
     }
     m_queue.swap(m_queueNext);
     m_queueNext.clear();
+
+    // The wheel needs no ordering against presses: this frame gets what turned since the last.
+    m_wheelDelta = m_wheelQueued;
+    m_wheelQueued = 0;
 }
 
 } // namespace engine

@@ -30,6 +30,8 @@ public:
     bool MouseUp() const { return m_mouseUp; }      // left button went up this frame
     bool MouseHeld() const { return m_mouseHeld; }
     Vec2 MousePosition() const { return m_mousePosition; }
+    // Mouse wheel notches turned this frame: positive away from the user, negative toward.
+    float WheelDelta() const { return m_wheelDelta; }
     // Keys pressed this frame, in the order they were pressed; auto-repeat is not a press.
     const std::vector<Key>& KeysPressed() const { return m_keysPressed; }
     bool KeyPressed(Key k) const;
@@ -42,6 +44,7 @@ public:
     // The left mouse button also drives touch 0.
     void MouseButton(bool down, Vec2 pos);
     void MouseMove(Vec2 pos);
+    void MouseWheel(float notches) { m_wheelQueued += notches; }
     void KeyDown(Key k);
 
     // Applies the queued events: called by the engine as a frame begins.
@@ -64,6 +67,8 @@ private:
     bool m_mouseUp = false;
     bool m_mouseHeld = false;
     Vec2 m_mousePosition;
+    float m_wheelQueued = 0;
+    float m_wheelDelta = 0;
 };
 
 } // namespace engine

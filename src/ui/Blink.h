@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/Component.h"
+
+namespace engine {
+class GameObject;
+}
+
+// Turns an object on and off twice a second while this one is shown: the first flip comes
+// BLINK_TIME after showing, a full on-off cycle takes twice that (scaled time).
+class Blink : public engine::Component {
+public:
+    static constexpr float BLINK_TIME = 0.5f;
+
+    bool m_isBlink = false;                    // blinking allowed
+    engine::GameObject* m_blinkObject = nullptr; // the object flipped; nothing blinks without it
+
+    void Shown() override;
+    void Hidden() override;
+
+private:
+    engine::Sequence CBlink(float interval);
+};

@@ -1,0 +1,95 @@
+#include "ui/PopupCurve.h"
+
+#include "core/GameManager.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "play/Config.h"
+
+namespace {
+
+// Summed float frame times land a hair short of the slide's length (eighteen 1/60 s frames
+// make 0.29999998 s); without this slack a 0.3 s slide would take a nineteenth frame.
+constexpr float TIME_SLACK = 1e-4f;
+
+} // namespace
+
+PopupCurve::PopupCurve() : m_animCurve{DefaultOpenCurve(), DefaultCloseCurve()} {}
+
+// Hermite keys with slope 3 at the moving end: 1 - (1 - t)^3 and t^3.
+engine::Curve PopupCurve::DefaultOpenCurve()
+{
+    return engine::Curve{{0, 0, 3, 3}, {1, 1, 0, 0}};
+}
+
+engine::Curve PopupCurve::DefaultCloseCurve()
+{
+    return engine::Curve{{0, 0, 0, 0}, {1, 1, 3, 3}};
+}
+
+void PopupCurve::ClosePopup()
+{
+    m_isClose = true;
+}
+
+void PopupCurve::SetTime(float time)
+{
+    m_moveTime = time;
+}
+
+void PopupCurve::Created()
+{
+    m_tr = &Object().rect;
+    m_initPos = {0, -static_cast<float>(Config::SCREEN_HEIGHT), 0};
+    Object().SetActive(m_isAwakeActive);
+}
+
+void PopupCurve::Shown()
+{
+    // The timer is left as it is: a slide cut short by hiding resumes from there.
+    m_isOpen = true;
+    Place(m_initPos.x, m_initPos.y);
+}
+
+void PopupCurve::Update()
+{
+    if (m_isOpen) {
+        const float f = m_animCurve[0](m_moveTime > 0 ? m_moveTimer / m_moveTime : 1);
+        Place(m_initPos.x, m_initPos.y + f * static_cast<float>(Config::SCREEN_HEIGHT));
+        if (Advance()) {
+            Place(0, 0);
+            m_isOpen = false;
+        }
+    } else if (m_isClose) {
+        const float f = m_animCurve[1](m_moveTime > 0 ? m_moveTimer / m_moveTime : 1);
+        Place(0, -f * ScreenHeight());
+        if (Advance()) {
+            Place(m_initPos.x, m_initPos.y);
+            m_isClose = false;
+            engine::GameObject* parent = Object().Parent();
+            Object().SetActive(false);
+            if (m_isParentFalse && parent)
+                parent->SetActive(false);
+        }
+    }
+}
+
+bool PopupCurve::Advance()
+{
+    m_moveTimer += GetEngine().GetTime().UnscaledDeltaTime();
+    if (m_moveTimer + TIME_SLACK < m_moveTime)
+        return false;
+    m_moveTimer = 0;
+    return true;
+}
+
+float PopupCurve::ScreenHeight() const
+{
+    const GameManager* gm = m_gameManager ? m_gameManager : GetEngine().FindFirst<GameManager>();
+    return static_cast<float>(gm ? gm->PhysicalScreenHeight() : Config::SCREEN_HEIGHT);
+}
+
+void PopupCurve::Place(float x, float y)
+{
+    if (m_tr)
+        m_tr->anchoredPosition = {x, y};
+}

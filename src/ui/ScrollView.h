@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Vec2.h"
+
+#include <vector>
+
+namespace engine {
+class GameObject;
+}
+
+// A vertical list: item objects inside a content rectangle that scrolls within this
+// element's rectangle. A finger (or the mouse) dragged up or down on the view moves the
+// content, and so does the mouse wheel over it; both stop where the content's extent (its
+// rectangle and every shown item) meets the view's edges. A press that stays within
+// DRAG_THRESHOLD is left alone, so the buttons of the items still take taps.
+//
+// Wire m_contentTr to a child of this object; the view catches presses on its whole
+// rectangle, so a drag between items never reaches what lies behind the list.
+class ScrollView : public engine::Component {
+public:
+    static constexpr float DRAG_THRESHOLD = 12;  // design pixels before a press becomes a drag
+    static constexpr float WHEEL_STEP = 60;      // design pixels per wheel notch
+
+    engine::GameObject* m_contentTr = nullptr;    // holds the items, and scrolls
+    std::vector<engine::GameObject*> m_itemList; // in insertion order; owned: removing destroys
+
+    void AddItem(engine::GameObject& item);
+    engine::GameObject* GetItem(int index) const; // null outside the list
+    void RemoveItem(int index);
+    void RemoveAllItem();
+    int GetChildCount() const;
+    // Puts the content at (its x, level x 180 - 360).
+    void ScrollMove(int level);
+
+    bool IsDragging() const { return m_dragging; }
+
+    bool TakesHits() const override { return true; }
+    void Created() override;
+    void Hidden() override;
+    void Update() override;
+
+private:
+    void FollowDrag();
+    void FollowWheel();
+    // Moves the content by dy, kept inside its extent.
+    void ScrollBy(float dy);
+    // Whether a press at pos reaches this view: nothing unrelated lies over it there.
+    bool Reaches(engine::Vec2 pos) const;
+    void EndDrag();
+
+    // Shown over the items while a drag lasts: the button the drag began on no longer lies
+    // under the finger when it lifts, so the drag is not taken for a tap.
+    engine::GameObject* m_dragShield = nullptr;
+    long long m_dragFinger = -1; // the touch being followed; -1 for none
+    engine::Vec2 m_dragFrom;     // where the finger was when the content last matched it
+    bool m_dragging = false;
+};

@@ -1,0 +1,83 @@
+#include "CoreHarness.h"
+
+#include "engine/Button.h"
+#include "ui/PopupCurve.h"
+#include "ui/TipPopup.h"
+
+#include <algorithm>
+
+using coretest::Harness;
+
+namespace {
+
+struct Tip : ::testing::Test {
+    void SetUp() override
+    {
+        gm = &h.Start();
+        ASSERT_TRUE(h.RunTo("LogoScene")); // an empty scene that stays
+        // Built as a scene builder builds it: inside a build, under the canvas.
+        h.engine.BeginBuild();
+        tip = &TipPopup::Build(*h.engine.ActiveScene(), nullptr, h.services);
+        h.engine.EndBuild();
+        panel = &tip->m_popupCurve->Object();
+    }
+    bool Shown() const { return tip->Object().ActiveInHierarchy(); }
+    size_t ButtonSounds() const
+    {
+        const auto& recent = gm->m_soundPlayer->RecentSounds();
+        return size_t(std::count(recent.begin(), recent.end(), "BTN_COMMON"));
+    }
+
+    Harness h;
+    GameManager* gm = nullptr;
+    TipPopup* tip = nullptr;
+    engine::GameObject* panel = nullptr;
+};
+
+TEST_F(Tip, HiddenAtStartOpensOnAskAndClosesWithItsButton)
+{
+    h.Step();
+    EXPECT_FALSE(Shown()) << "nothing opens the tip by itself";
+
+    tip->ShowTipPopup();
+    EXPECT_TRUE(Shown());
+    EXPECT_TRUE(panel->ActiveInHierarchy());
+    EXPECT_TRUE(tip->m_popupCurve->m_isOpen);
+    h.Step(18);
+    EXPECT_EQ(panel->rect.anchoredPosition, (engine::Vec2{0, 0}));
+    EXPECT_EQ(h.engine.ShownButtonNames(), (std::vector<std::string>{"CLOSE"}));
+
+    ASSERT_TRUE(h.engine.PressButton("CLOSE"));
+    EXPECT_EQ(ButtonSounds(), 1u);
+    EXPECT_TRUE(tip->m_popupCurve->m_isClose);
+    h.Step(17);
+    EXPECT_TRUE(Shown());
+    h.Step();
+    EXPECT_FALSE(Shown()) << "the end of the close slide takes the dimmed root along";
+    EXPECT_FALSE(panel->ActiveSelf());
+
+    tip->ShowTipPopup(); // and opens again
+    h.Step(18);
+    EXPECT_TRUE(Shown());
+    EXPECT_EQ(panel->rect.anchoredPosition, (engine::Vec2{0, 0}));
+}
+
+TEST_F(Tip, AShowBeforeTheFirstFrameIsKept)
+{
+    tip->ShowTipPopup();
+    h.Step();
+    EXPECT_TRUE(Shown());
+    EXPECT_TRUE(panel->ActiveInHierarchy());
+}
+
+TEST_F(Tip, ItsBackdropCatchesPressesAndOtherNamesOnlyClick)
+{
+    tip->ShowTipPopup();
+    h.Step(18);
+    EXPECT_TRUE(h.engine.IsPointerOverUI({20, 20})) << "the dim covers the screen";
+    tip->OnTouchButton("MENU");
+    EXPECT_EQ(ButtonSounds(), 1u);
+    EXPECT_FALSE(tip->m_popupCurve->m_isClose);
+}
+
+} // namespace
