@@ -81,3 +81,46 @@ TEST_F(Tip, ItsBackdropCatchesPressesAndOtherNamesOnlyClick)
 }
 
 } // namespace
+
+#include "app/TestHost.h"
+#include "engine/SdlRenderer.h"
+#include "LogCapture.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+namespace {
+
+// Drawn over the play screen with the real pictures and fonts: every picture it asks for
+// exists, and the open panel covers the middle of the screen with its cream body.
+TEST(TipDrawn, ItsPicturesExistAndThePanelIsDrawn)
+{
+    app::TestHost host({.draw = true});
+    host.Settings().Set("START_SCENE", "PlayScene");
+    host.Load("PlayScene");
+    LogCapture log;
+    host.Engine().BeginBuild();
+    TipPopup& tip = TipPopup::Build(*host.Engine().ActiveScene(), nullptr, host.Services());
+    host.Engine().EndBuild();
+    EXPECT_EQ(log.Count(".svg"), 0) << (log.lines.empty() ? "" : log.lines.front());
+    host.Step();
+    tip.ShowTipPopup();
+    host.Step(20);
+    if (const char* shot = std::getenv("TILEHAVEN_TIP_SHOT"))
+        host.SavePng(shot);
+
+    SDL_Surface* frame = host.Renderer()->CaptureFrame();
+    ASSERT_NE(frame, nullptr);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(frame, SDL_PIXELFORMAT_RGBA32, 0);
+    // Design (90, 600) from the top: inside the panel, left of the texts.
+    const int x = rgba->w * 90 / 640, y = rgba->h * 600 / 1136;
+    const auto* p = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
+    EXPECT_GT(p[0], 220);
+    EXPECT_GT(p[1], 210);
+    EXPECT_GT(p[2], 190) << "a light panel, not the dimmed play screen";
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(frame);
+}
+
+} // namespace

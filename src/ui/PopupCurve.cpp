@@ -5,14 +5,6 @@
 #include "engine/GameObject.h"
 #include "play/Config.h"
 
-namespace {
-
-// Summed float frame times land a hair short of the slide's length (eighteen 1/60 s frames
-// make 0.29999998 s); without this slack a 0.3 s slide would take a nineteenth frame.
-constexpr float TIME_SLACK = 1e-4f;
-
-} // namespace
-
 PopupCurve::PopupCurve() : m_animCurve{DefaultOpenCurve(), DefaultCloseCurve()} {}
 
 // Hermite keys with slope 3 at the moving end: 1 - (1 - t)^3 and t^3.
@@ -76,7 +68,7 @@ void PopupCurve::Update()
 bool PopupCurve::Advance()
 {
     m_moveTimer += GetEngine().GetTime().UnscaledDeltaTime();
-    if (m_moveTimer + TIME_SLACK < m_moveTime)
+    if (m_moveTimer < m_moveTime)
         return false;
     m_moveTimer = 0;
     return true;

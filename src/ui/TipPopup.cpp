@@ -143,11 +143,11 @@ TipPopup& TipPopup::Build(engine::Scene& scene, engine::GameObject* parent, cons
     Picture(arrow, services, "ui/tip_arrow.svg", engine::Color::FromHex(0xFF9F43), 24);
     Tile(scene, panel, services, 1, 185);
 
-    engine::GameObject& how = Element(scene, "HowTo", panel, {0, -85}, {490, 110});
-    engine::Text& howText = Label(scene, how, "Swipe to slide every tile.\nTwo equal tiles merge into one!", 31, INK);
+    engine::GameObject& how = Element(scene, "HowTo", panel, {0, -85}, {500, 110});
+    engine::Text& howText = Label(scene, how, "Swipe to slide every tile.\nTwo equal tiles merge into one!", 29, INK);
     howText.wrap = true;
     engine::GameObject& more = Element(scene, "More", panel, {0, -190}, {490, 70});
-    engine::Text& moreText = Label(scene, more, "Merged tiles earn lands, and lands earn coins.", 25,
+    engine::Text& moreText = Label(scene, more, "Merges earn lands, and lands earn coins.", 25,
                                    engine::Color::FromHex(0x8A6A9E));
     moreText.style = engine::Text::Style::Regular;
     moreText.wrap = true;
