@@ -147,7 +147,7 @@ TipPopup& TipPopup::Build(engine::Scene& scene, engine::GameObject* parent, cons
     engine::Text& howText = Label(scene, how, "Swipe to slide every tile.\nTwo equal tiles merge into one!", 29, INK);
     howText.wrap = true;
     engine::GameObject& more = Element(scene, "More", panel, {0, -190}, {490, 70});
-    engine::Text& moreText = Label(scene, more, "Merges earn lands, and lands earn coins.", 25,
+    engine::Text& moreText = Label(scene, more, "Merge tiles to earn lands and coins.", 25,
                                    engine::Color::FromHex(0x8A6A9E));
     moreText.style = engine::Text::Style::Regular;
     moreText.wrap = true;
