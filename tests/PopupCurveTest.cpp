@@ -37,7 +37,8 @@ struct PopupScene : ::testing::Test {
     void Load(bool parentFalse = false, bool awakeActive = false)
     {
         engine.GetTime().SetFixedStep(FRAME);
-        engine.RegisterScene("S", [&, parentFalse, awakeActive](Scene& s) { popup.Build(s, parentFalse, awakeActive); });
+        engine.RegisterScene(
+            "S", [&, parentFalse, awakeActive](Scene& s) { popup.Build(s, parentFalse, awakeActive); });
         engine.LoadScene("S");
     }
     void Step(int frames = 1)

@@ -1,9 +1,14 @@
+#include "ui/ScrollView.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
+#include "engine/EventPump.h"
 #include "engine/Image.h"
-#include "ui/ScrollView.h"
+#include "engine/SdlRenderer.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -215,6 +220,34 @@ TEST_F(ListScene, HidingTheViewEndsTheDrag)
     list->Object().SetActive(true);
     Drag({320, VIEW_TOP - 90}, {});
     EXPECT_EQ(clicks.size(), 1u) << "the shield went down with the drag";
+}
+
+// The desktop's wheel reaches the frame as notches, the way the user turned it.
+TEST(MouseWheel, SdlWheelEventsBecomeNotchesOfOneFrame)
+{
+    std::string error;
+    auto renderer = SdlRenderer::CreateHeadless(1, error);
+    ASSERT_TRUE(renderer) << error;
+    Input input;
+    EventPump pump(input, *renderer);
+    const auto wheel = [&](float y, Uint32 direction, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.which = which;
+        e.wheel.y = static_cast<Sint32>(y);
+        e.wheel.preciseY = y;
+        e.wheel.direction = direction;
+        pump.Handle(e);
+    };
+    wheel(1, SDL_MOUSEWHEEL_NORMAL);
+    wheel(0.5f, SDL_MOUSEWHEEL_NORMAL);
+    wheel(2, SDL_MOUSEWHEEL_FLIPPED); // "natural" scrolling reports it turned over
+    wheel(5, SDL_MOUSEWHEEL_NORMAL, SDL_TOUCH_MOUSEID); // made up from a touch: dropped
+    EXPECT_EQ(input.WheelDelta(), 0.0f) << "nothing before the frame begins";
+    input.BeginFrame();
+    EXPECT_EQ(input.WheelDelta(), -0.5f);
+    input.BeginFrame();
+    EXPECT_EQ(input.WheelDelta(), 0.0f);
 }
 
 } // namespace

@@ -82,9 +82,9 @@ TEST_F(Tip, ItsBackdropCatchesPressesAndOtherNamesOnlyClick)
 
 } // namespace
 
+#include "LogCapture.h"
 #include "app/TestHost.h"
 #include "engine/SdlRenderer.h"
-#include "LogCapture.h"
 
 #include <SDL.h>
 

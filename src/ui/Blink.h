@@ -12,7 +12,7 @@ class Blink : public engine::Component {
 public:
     static constexpr float BLINK_TIME = 0.5f;
 
-    bool m_isBlink = false;                    // blinking allowed
+    bool m_isBlink = false; // blinking allowed
     engine::GameObject* m_blinkObject = nullptr; // the object flipped; nothing blinks without it
 
     void Shown() override;

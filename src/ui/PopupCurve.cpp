@@ -5,7 +5,10 @@
 #include "engine/GameObject.h"
 #include "play/Config.h"
 
-PopupCurve::PopupCurve() : m_animCurve{DefaultOpenCurve(), DefaultCloseCurve()} {}
+PopupCurve::PopupCurve()
+    : m_animCurve{DefaultOpenCurve(), DefaultCloseCurve()}
+{
+}
 
 // Hermite keys with slope 3 at the moving end: 1 - (1 - t)^3 and t^3.
 engine::Curve PopupCurve::DefaultOpenCurve()

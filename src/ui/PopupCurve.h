@@ -23,12 +23,12 @@ class PopupCurve : public engine::Component {
 public:
     PopupCurve();
 
-    bool m_isOpen = false;  // the open slide is running
+    bool m_isOpen = false; // the open slide is running
     bool m_isClose = false; // the close slide is running or asked for
     engine::RectTransform* m_tr = nullptr; // the panel's own rectangle, set when created
-    engine::Vec3 m_initPos{0, -1136, 0};   // where the open slide starts and the panel waits
-    float m_moveTimer = 0;                 // seconds into the current slide
-    float m_moveTime = 0.3f;               // the length of each slide
+    engine::Vec3 m_initPos{0, -1136, 0}; // where the open slide starts and the panel waits
+    float m_moveTimer = 0; // seconds into the current slide
+    float m_moveTime = 0.3f; // the length of each slide
     // Fraction of the slide (0..1) to factor: [0] opens and should end at 1, [1] closes and
     // should start at 0. Scene data; the defaults ease out and ease in.
     std::array<engine::Curve, 2> m_animCurve;

@@ -100,7 +100,7 @@ void ScrollView::FollowDrag()
         return;
     }
     const auto touch = std::find_if(input.Touches().begin(), input.Touches().end(),
-                                    [&](const engine::Touch& t) { return t.fingerId == m_dragFinger; });
+        [&](const engine::Touch& t) { return t.fingerId == m_dragFinger; });
     if (touch == input.Touches().end()) {
         EndDrag();
         return;

@@ -19,10 +19,10 @@ class GameObject;
 // rectangle, so a drag between items never reaches what lies behind the list.
 class ScrollView : public engine::Component {
 public:
-    static constexpr float DRAG_THRESHOLD = 12;  // design pixels before a press becomes a drag
-    static constexpr float WHEEL_STEP = 60;      // design pixels per wheel notch
+    static constexpr float DRAG_THRESHOLD = 12; // design pixels before a press becomes a drag
+    static constexpr float WHEEL_STEP = 60; // design pixels per wheel notch
 
-    engine::GameObject* m_contentTr = nullptr;    // holds the items, and scrolls
+    engine::GameObject* m_contentTr = nullptr; // holds the items, and scrolls
     std::vector<engine::GameObject*> m_itemList; // in insertion order; owned: removing destroys
 
     void AddItem(engine::GameObject& item);
@@ -53,6 +53,6 @@ private:
     // under the finger when it lifts, so the drag is not taken for a tap.
     engine::GameObject* m_dragShield = nullptr;
     long long m_dragFinger = -1; // the touch being followed; -1 for none
-    engine::Vec2 m_dragFrom;     // where the finger was when the content last matched it
+    engine::Vec2 m_dragFrom; // where the finger was when the content last matched it
     bool m_dragging = false;
 };

@@ -29,8 +29,8 @@ void Stretch(engine::GameObject& o)
     o.rect.anchoredPosition = {0, 0};
 }
 
-engine::GameObject& Element(engine::Scene& scene, const std::string& name, engine::GameObject& parent,
-                            engine::Vec2 centre, engine::Vec2 size)
+engine::GameObject& Element(
+    engine::Scene& scene, const std::string& name, engine::GameObject& parent, engine::Vec2 centre, engine::Vec2 size)
 {
     engine::GameObject& o = scene.CreateUI(name, &parent);
     o.rect.anchoredPosition = centre;
@@ -39,8 +39,8 @@ engine::GameObject& Element(engine::Scene& scene, const std::string& name, engin
 }
 
 // A picture, or where it cannot be loaded, a rounded shape of the colour that stands in.
-engine::Image& Picture(engine::GameObject& o, const platform::Services& services, const char* path,
-                       engine::Color fallback, float radius)
+engine::Image& Picture(
+    engine::GameObject& o, const platform::Services& services, const char* path, engine::Color fallback, float radius)
 {
     auto& image = o.Add<engine::Image>();
     if (services.sprites)
@@ -52,8 +52,8 @@ engine::Image& Picture(engine::GameObject& o, const platform::Services& services
     return image;
 }
 
-engine::Text& Label(engine::Scene& scene, engine::GameObject& parent, const std::string& text, float fontSize,
-                    engine::Color color)
+engine::Text& Label(
+    engine::Scene& scene, engine::GameObject& parent, const std::string& text, float fontSize, engine::Color color)
 {
     engine::GameObject& o = scene.CreateUI("Label", &parent);
     Stretch(o);
@@ -73,7 +73,8 @@ void Tile(engine::Scene& scene, engine::GameObject& parent, const platform::Serv
     auto& image = tile.Add<engine::Image>();
     if (services.sprites) {
         if (SDL_Surface* face = TileFaces::Render(index, services.sprites->PixelScale(), services.fonts)) {
-            image.sprite = services.sprites->FromSurface(face, {TILE_SIDE, TILE_SIDE}, "tip_tile_" + std::to_string(value));
+            image.sprite =
+                services.sprites->FromSurface(face, {TILE_SIDE, TILE_SIDE}, "tip_tile_" + std::to_string(value));
             SDL_FreeSurface(face);
         }
     }
@@ -147,8 +148,8 @@ TipPopup& TipPopup::Build(engine::Scene& scene, engine::GameObject* parent, cons
     engine::Text& howText = Label(scene, how, "Swipe to slide every tile.\nTwo equal tiles merge into one!", 29, INK);
     howText.wrap = true;
     engine::GameObject& more = Element(scene, "More", panel, {0, -190}, {490, 70});
-    engine::Text& moreText = Label(scene, more, "Merge tiles to earn lands and coins.", 25,
-                                   engine::Color::FromHex(0x8A6A9E));
+    engine::Text& moreText =
+        Label(scene, more, "Merge tiles to earn lands and coins.", 25, engine::Color::FromHex(0x8A6A9E));
     moreText.style = engine::Text::Style::Regular;
     moreText.wrap = true;
 
