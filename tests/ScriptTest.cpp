@@ -63,6 +63,8 @@ TEST(ScriptParser, NamesTheLineOfTheFirstMistake)
         {"swipe 1 2 3 4 0x10\n", "s.txt:1: swipe's FRAMES must be a whole number from 1 to 600; got '0x10'"},
         {"key f5\n", "s.txt:1: unknown key 'f5'"},
         {"press\n", "s.txt:1: press wants"},
+        {"press a\tb\n", "s.txt:1: press wants a button name of at most 80 characters, as in 'press START'; got "
+                         "'a\\tb'"},
         {"quit now\n", "s.txt:1: unexpected 'now'"},
         {"fly\x1b[31m\n", "s.txt:1: unknown command 'fly\\x1b[31m'"},
     };
@@ -87,7 +89,8 @@ TEST(ScriptParser, AcceptsTheEdgesOfEveryRange)
 TEST(ScriptParser, QuotesAtMostEightyCharactersOfAHugeLine)
 {
     const std::string huge(10'000'000, 'z');
-    const std::string lines[] = {huge, "wait " + huge, "quit " + huge, "press " + huge, "tap 1 " + huge};
+    const std::string lines[] = {huge,          "wait " + huge,       "quit " + huge,
+                                 "press " + huge, "screenshot " + huge, "tap 1 " + huge};
     for (const std::string& line : lines) {
         std::string error;
         EXPECT_FALSE(ParseScript("s.txt", line + "\n", error));

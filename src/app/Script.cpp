@@ -18,7 +18,8 @@ constexpr float kScreenWidth = 640;
 constexpr float kScreenHeight = 1136;
 constexpr long long kMaxWaitFrames = 216000; // an hour at 60 frames a second
 constexpr long long kMaxSwipeFrames = 600;
-constexpr size_t kMaxNameLength = 200;
+constexpr size_t kMaxNameLength = 80;  // so that any message quoting one stays short
+constexpr size_t kMaxFileLength = 4096; // PATH_MAX
 
 const std::map<std::string, engine::Key> kKeys = {
     {"left", engine::Key::Left},   {"right", engine::Key::Right}, {"up", engine::Key::Up},
@@ -161,8 +162,9 @@ std::optional<Script> ParseScript(const std::string& file, const std::string& te
         } else if (word == "screenshot") {
             c.kind = ScriptCommand::Kind::Screenshot;
             c.text = Rest(in);
-            if (c.text.empty() || HasControl(c.text))
-                return fail("screenshot wants a file name" + (c.text.empty() ? std::string() : Got(c.text)));
+            if (c.text.empty() || c.text.size() > kMaxFileLength || HasControl(c.text))
+                return fail("screenshot wants a file name of at most " + std::to_string(kMaxFileLength) +
+                            " characters" + (c.text.empty() ? std::string() : Got(c.text)));
             script.commands.push_back(c);
             continue;
         } else if (word == "quit") {
