@@ -12,7 +12,6 @@
 #include <cctype>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 
 namespace platform {
