@@ -1,6 +1,7 @@
 #pragma once
 
-// Collects what is logged through SDL while alive, so a test can look for a message.
+// Collects what is logged through SDL while alive, so a test can look for a message; the
+// game's own lines are collected down to the debug level.
 
 #include <SDL_log.h>
 
@@ -13,8 +14,13 @@ public:
     {
         SDL_LogGetOutputFunction(&m_previous, &m_previousData);
         SDL_LogSetOutputFunction(&LogCapture::Write, this);
+        SDL_LogSetPriority(SDL_LOG_CATEGORY_APPLICATION, SDL_LOG_PRIORITY_DEBUG);
     }
-    ~LogCapture() { SDL_LogSetOutputFunction(m_previous, m_previousData); }
+    ~LogCapture()
+    {
+        SDL_LogSetPriority(SDL_LOG_CATEGORY_APPLICATION, m_previousPriority);
+        SDL_LogSetOutputFunction(m_previous, m_previousData);
+    }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
@@ -33,6 +39,7 @@ private:
     {
         static_cast<LogCapture*>(self)->lines.emplace_back(message);
     }
+    SDL_LogPriority m_previousPriority = SDL_LogGetPriority(SDL_LOG_CATEGORY_APPLICATION);
     SDL_LogOutputFunction m_previous = nullptr;
     void* m_previousData = nullptr;
 };

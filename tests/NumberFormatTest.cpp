@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 
@@ -86,6 +87,44 @@ TEST(NumberFormat, FollowsALanguageChangeAndFallsBackToTheRootLocale)
         EXPECT_EQ(format.LocaleId(), "") << none;
         EXPECT_EQ(format.FormatN0(1234567), "1,234,567") << none;
         EXPECT_EQ(format.FormatN(1234.5, 1), "1,234.5") << none;
+    }
+}
+
+} // namespace
+
+namespace {
+
+bool AllAscii(const std::string& text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+TEST(NumberFormat, DigitsAreLatinInEveryLocaleAndTheSeparatorsStayTheLocales)
+{
+    struct Case {
+        const char* locale;
+        const char* n0;  // 1234567
+        const char* n1;  // 1234.5
+    };
+    // ICU's own digits here are Arabic-Indic (ar_EG), extended Arabic-Indic (fa_IR),
+    // Devanagari (mr_IN) and Bengali (bn_BD). With Latin digits the locale keeps its
+    // separators and its grouping (Indian lakhs for mr_IN).
+    const Case cases[] = {
+        {"ar_EG", "1,234,567", "1,234.5"},    {"fa_IR", "1,234,567", "1,234.5"},
+        {"mr_IN", "12,34,567", "1,234.5"},    {"bn_BD", "12,34,567", "1,234.5"},
+        {"de_DE", "1.234.567", "1.234,5"},    {"fr_FR", "1\u202f234\u202f567", "1\u202f234,5"},
+    };
+    for (const Case& c : cases) {
+        platform::FixedLanguage language(c.locale);
+        platform::NumberFormat format(language);
+        EXPECT_EQ(format.FormatN0(1234567), c.n0) << c.locale;
+        EXPECT_EQ(format.FormatN(1234.5, 1), c.n1) << c.locale;
+    }
+    for (const char* locale : {"ar_EG", "fa_IR", "mr_IN", "ne_NP", "my_MM", "ar_SA", "ps_AF"}) {
+        platform::FixedLanguage language(locale);
+        platform::NumberFormat format(language);
+        EXPECT_TRUE(AllAscii(format.FormatN0(9876543210))) << locale << ": " << format.FormatN0(9876543210);
+        EXPECT_TRUE(AllAscii(format.FormatN(0.25, 2))) << locale << ": " << format.FormatN(0.25, 2);
     }
 }
 

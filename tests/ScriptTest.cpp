@@ -45,17 +45,57 @@ TEST(ScriptParser, NamesTheLineOfTheFirstMistake)
         {"wait\n", "s.txt:1: wait wants"},
         {"wait -2\n", "s.txt:1: wait wants"},
         {"wait 1.5\n", "s.txt:1: wait wants"},
-        {"tap 1\n", "s.txt:1: tap wants"},
+        {"wait 2147483647\n", "s.txt:1: wait wants a whole number of frames from 0 to 216000, as in 'wait 30'; got "
+                              "'2147483647'"},
+        {"wait 216001\n", "s.txt:1: wait wants a whole number of frames from 0 to 216000"},
+        {"wait 0x10\n", "s.txt:1: wait wants a whole number of frames from 0 to 216000, as in 'wait 30'; got '0x10'"},
+        {"wait 1e2\n", "s.txt:1: wait wants"},
+        {"tap 1\n", "s.txt:1: tap wants X from 0 to 640 and Y from 0 to 1136"},
+        {"tap nan nan\n", "s.txt:1: tap wants X from 0 to 640 and Y from 0 to 1136 in design pixels from the top-left, "
+                          "as in 'tap 320 900'; got 'nan'"},
+        {"tap 10 inf\n", "s.txt:1: tap wants X from 0 to 640 and Y from 0 to 1136"},
+        {"tap 641 10\n", "s.txt:1: tap wants X from 0 to 640"},
         {"swipe sideways\n", "s.txt:1: swipe wants"},
-        {"swipe 1 2 3 4 0\n", "s.txt:1: swipe's FRAMES"},
+        {"swipe 1 2 inf 4\n", "s.txt:1: swipe wants left, right, up, down or X1 Y1 X2 Y2 [FRAMES], with X from 0 to 640 "
+                              "and Y from 0 to 1136; got 'inf'"},
+        {"swipe 1 2 3 -0.5\n", "s.txt:1: swipe wants left"},
+        {"swipe 1 2 3 4 0\n", "s.txt:1: swipe's FRAMES must be a whole number from 1 to 600; got '0'"},
+        {"swipe 1 2 3 4 0x10\n", "s.txt:1: swipe's FRAMES must be a whole number from 1 to 600; got '0x10'"},
         {"key f5\n", "s.txt:1: unknown key 'f5'"},
         {"press\n", "s.txt:1: press wants"},
+        {"press a\tb\n", "s.txt:1: press wants a button name of at most 80 characters, as in 'press START'; got "
+                         "'a\\tb'"},
         {"quit now\n", "s.txt:1: unexpected 'now'"},
+        {"fly\x1b[31m\n", "s.txt:1: unknown command 'fly\\x1b[31m'"},
     };
     for (auto [text, expected] : cases) {
         std::string error;
         EXPECT_FALSE(ParseScript("s.txt", text, error)) << text;
         EXPECT_EQ(error.rfind(expected, 0), 0u) << "script: " << text << "\nerror: " << error;
+    }
+}
+
+TEST(ScriptParser, AcceptsTheEdgesOfEveryRange)
+{
+    std::string error;
+    auto s = ParseScript("s.txt", "wait 0\nwait 216000\ntap 0 0\ntap 640 1136\ntap 12.5 0.25\nswipe 0 0 640 1136 600\n",
+                         error);
+    ASSERT_TRUE(s) << error;
+    EXPECT_EQ(s->commands[1].frames, 216000);
+    EXPECT_EQ(s->commands[4].from, (engine::Vec2{12.5f, 0.25f}));
+    EXPECT_EQ(s->commands[5].frames, 600);
+}
+
+TEST(ScriptParser, QuotesAtMostEightyCharactersOfAHugeLine)
+{
+    const std::string huge(10'000'000, 'z');
+    const std::string lines[] = {huge,          "wait " + huge,       "quit " + huge,
+                                 "press " + huge, "screenshot " + huge, "tap 1 " + huge};
+    for (const std::string& line : lines) {
+        std::string error;
+        EXPECT_FALSE(ParseScript("s.txt", line + "\n", error));
+        EXPECT_LT(error.size(), 300u) << error.substr(0, 400);
+        EXPECT_NE(error.find(std::string(80, 'z') + "'..."), std::string::npos) << error.substr(0, 400);
     }
 }
 

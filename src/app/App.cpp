@@ -4,6 +4,7 @@
 #include "app/Options.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
+#include "core/DebugLog.h"
 #include "core/GameManager.h"
 #include "engine/AudioDevice.h"
 #include "engine/AudioLibrary.h"
@@ -121,8 +122,12 @@ int RunGame(const Options& options, platform::Settings& settings, std::optional<
         engine.SetRenderer(renderer.get());
         if (headless)
             engine.GetTime().SetFixedStep(kHeadlessFrame);
-        if (!options.traceFile.empty() && !engine.GetTrace().Open(options.traceFile))
+        if (!options.traceFile.empty() && !engine.GetTrace().Open(options.traceFile)) {
             std::cerr << "tilehaven: cannot write the trace to " << options.traceFile << "\n";
+            engine.SetRenderer(nullptr);
+            renderer->BindSprites(nullptr);
+            return 1;
+        }
         audio.SetPlayListener([&engine](const engine::AudioPlayEvent& e) {
             engine.GetTrace().Emit("sound", {{"channel", e.channel}, {"clip", e.clip}, {"loop", e.loop},
                                              {"one_shot", e.oneShot},
@@ -198,10 +203,18 @@ int Run(int argc, char** argv)
     if (auto code = ParseOptions(argc, argv, options))
         return *code;
     platform::Settings settings;
+    for (const std::string& problem : settings.EnvironmentProblems())
+        std::cerr << "tilehaven: " << problem << "\n";
+    if (!settings.EnvironmentProblems().empty())
+        return 2;
+    // ParseOptions has checked every value against its setting.
     if (!options.dataDir.empty())
         settings.Set("DATA_DIR", options.dataDir);
     for (const auto& [name, value] : options.settings)
         settings.Set(name, value);
+    if (options.verbose)
+        settings.Set("LOG_LEVEL", "debug");
+    DebugLog::SetLevel(settings.Get("LOG_LEVEL"));
 
     std::optional<Script> script;
     if (!options.scriptFile.empty()) {

@@ -19,10 +19,15 @@ struct Options {
     std::string traceFile;
     std::vector<std::pair<std::string, std::string>> settings; // --set NAME=VALUE, in order
     bool startInPlay = false; // skip the logo and title
+    bool verbose = false;     // LOG_LEVEL=debug
 };
 
-// Parses argv. Returns the exit code to stop with (0 after --help / --version, 2 for bad
-// usage, having printed why) or nothing to go on.
+// The largest --frames: about 414 days at 60 frames a second.
+inline constexpr long long MAX_FRAMES = 2147483647;
+
+// Parses argv and checks every value against its range, --set values against their
+// setting. Returns the exit code to stop with (0 after --help / --version, 2 for bad usage,
+// having printed one line saying why) or nothing to go on.
 std::optional<int> ParseOptions(int argc, char** argv, Options& out);
 
 } // namespace app

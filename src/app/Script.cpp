@@ -1,5 +1,7 @@
 #include "app/Script.h"
 
+#include "platform/InputText.h"
+
 #include <map>
 #include <sstream>
 
@@ -10,7 +12,14 @@ namespace {
 // Where "swipe left" and friends start: the middle of the board.
 constexpr engine::Vec2 kBoardCentre{320, 560};
 constexpr float kSwipeLength = 160;
+// A swipe is a press, this many moves, and a release: 8 frames in all.
 constexpr int kSwipeFrames = 6;
+constexpr float kScreenWidth = 640;
+constexpr float kScreenHeight = 1136;
+constexpr long long kMaxWaitFrames = 216000; // an hour at 60 frames a second
+constexpr long long kMaxSwipeFrames = 600;
+constexpr size_t kMaxNameLength = 80;  // so that any message quoting one stays short
+constexpr size_t kMaxFileLength = 4096; // PATH_MAX
 
 const std::map<std::string, engine::Key> kKeys = {
     {"left", engine::Key::Left},   {"right", engine::Key::Right}, {"up", engine::Key::Up},
@@ -23,27 +32,30 @@ const std::map<std::string, engine::Vec2> kDirections = {
     {"left", {-1, 0}}, {"right", {1, 0}}, {"up", {0, -1}}, {"down", {0, 1}},
 };
 
-bool ReadNumber(std::istringstream& in, float& out)
+// The next word, or "" at the end of the line.
+std::string Word(std::istringstream& in)
 {
     std::string word;
-    if (!(in >> word))
-        return false;
-    try {
-        size_t used = 0;
-        out = std::stof(word, &used);
-        return used == word.size();
-    } catch (...) {
-        return false;
-    }
+    in >> word;
+    return word;
 }
 
-bool ReadCount(std::istringstream& in, int& out)
+// Reads the next word as a decimal number in [0, max]; `bad` gets the word when it is not.
+bool ReadCoordinate(std::istringstream& in, float max, float& out, std::string& bad)
 {
-    float v = 0;
-    if (!ReadNumber(in, v) || v < 0 || v != float(int(v)))
+    const std::string word = Word(in);
+    const auto v = platform::InputText::Decimal(word, 0, max);
+    if (!v) {
+        bad = word;
         return false;
-    out = int(v);
+    }
+    out = float(*v);
     return true;
+}
+
+std::string Got(const std::string& word)
+{
+    return word.empty() ? "; it is missing" : "; got " + platform::InputText::Quote(word);
 }
 
 std::string Rest(std::istringstream& in)
@@ -57,6 +69,14 @@ std::string Rest(std::istringstream& in)
     return rest.substr(a, b - a + 1);
 }
 
+bool HasControl(const std::string& text)
+{
+    for (unsigned char c : text)
+        if (c < 0x20 || c == 0x7F)
+            return true;
+    return false;
+}
+
 } // namespace
 
 std::optional<Script> ParseScript(const std::string& file, const std::string& text, std::string& error)
@@ -66,6 +86,7 @@ std::optional<Script> ParseScript(const std::string& file, const std::string& te
     std::istringstream lines(text);
     std::string raw;
     int lineNo = 0;
+    using platform::InputText;
     auto fail = [&](const std::string& why) {
         error = file + ":" + std::to_string(lineNo) + ": " + why;
         return std::nullopt;
@@ -82,12 +103,18 @@ std::optional<Script> ParseScript(const std::string& file, const std::string& te
         c.line = lineNo;
         if (word == "wait") {
             c.kind = ScriptCommand::Kind::Wait;
-            if (!ReadCount(in, c.frames))
-                return fail("wait wants a number of frames, as in 'wait 30'");
+            const std::string n = Word(in);
+            const auto frames = InputText::Whole(n, 0, kMaxWaitFrames);
+            if (!frames)
+                return fail("wait wants a whole number of frames from 0 to " + std::to_string(kMaxWaitFrames) +
+                            ", as in 'wait 30'" + Got(n));
+            c.frames = int(*frames);
         } else if (word == "tap") {
             c.kind = ScriptCommand::Kind::Tap;
-            if (!ReadNumber(in, c.from.x) || !ReadNumber(in, c.from.y))
-                return fail("tap wants X Y in design pixels from the top-left, as in 'tap 320 900'");
+            std::string bad;
+            if (!ReadCoordinate(in, kScreenWidth, c.from.x, bad) || !ReadCoordinate(in, kScreenHeight, c.from.y, bad))
+                return fail("tap wants X from 0 to 640 and Y from 0 to 1136 in design pixels from the top-left, "
+                            "as in 'tap 320 900'" + Got(bad));
         } else if (word == "swipe") {
             c.kind = ScriptCommand::Kind::Swipe;
             c.frames = kSwipeFrames;
@@ -100,14 +127,18 @@ std::optional<Script> ParseScript(const std::string& file, const std::string& te
             } else {
                 in.clear();
                 in.seekg(start);
-                if (!ReadNumber(in, c.from.x) || !ReadNumber(in, c.from.y) || !ReadNumber(in, c.to.x) ||
-                    !ReadNumber(in, c.to.y))
-                    return fail("swipe wants left, right, up, down or X1 Y1 X2 Y2 [FRAMES]");
-                std::string more;
-                if (in >> more) {
-                    std::istringstream n(more);
-                    if (!ReadCount(n, c.frames) || c.frames < 1)
-                        return fail("swipe's FRAMES must be a whole number of at least 1");
+                std::string bad;
+                if (!ReadCoordinate(in, kScreenWidth, c.from.x, bad) ||
+                    !ReadCoordinate(in, kScreenHeight, c.from.y, bad) ||
+                    !ReadCoordinate(in, kScreenWidth, c.to.x, bad) || !ReadCoordinate(in, kScreenHeight, c.to.y, bad))
+                    return fail("swipe wants left, right, up, down or X1 Y1 X2 Y2 [FRAMES], with X from 0 to 640 "
+                                "and Y from 0 to 1136" + Got(bad));
+                if (const std::string more = Word(in); !more.empty()) {
+                    const auto frames = InputText::Whole(more, 1, kMaxSwipeFrames);
+                    if (!frames)
+                        return fail("swipe's FRAMES must be a whole number from 1 to " +
+                                    std::to_string(kMaxSwipeFrames) + Got(more));
+                    c.frames = int(*frames);
                 }
             }
         } else if (word == "key") {
@@ -116,30 +147,35 @@ std::optional<Script> ParseScript(const std::string& file, const std::string& te
             in >> name;
             auto k = kKeys.find(name);
             if (k == kKeys.end())
-                return fail("unknown key '" + name + "' (keys: left right up down escape w a s d enter space)");
+                return fail("unknown key " + InputText::Quote(name) +
+                            " (keys: left right up down escape w a s d enter space)");
             c.key = k->second;
         } else if (word == "press" || word == "answer") {
             c.kind = word == "press" ? ScriptCommand::Kind::Press : ScriptCommand::Kind::Answer;
             c.text = Rest(in);
-            if (c.text.empty())
-                return fail(word + " wants a button name, as in '" + word + (word == "press" ? " START'" : " Yes'"));
+            if (c.text.empty() || c.text.size() > kMaxNameLength || HasControl(c.text))
+                return fail(word + " wants a button name of at most " + std::to_string(kMaxNameLength) +
+                            " characters, as in '" + word + (word == "press" ? " START'" : " Yes'") +
+                            (c.text.empty() ? "" : Got(c.text)));
             script.commands.push_back(c);
             continue;
         } else if (word == "screenshot") {
             c.kind = ScriptCommand::Kind::Screenshot;
             c.text = Rest(in);
-            if (c.text.empty())
-                return fail("screenshot wants a file name");
+            if (c.text.empty() || c.text.size() > kMaxFileLength || HasControl(c.text))
+                return fail("screenshot wants a file name of at most " + std::to_string(kMaxFileLength) +
+                            " characters" + (c.text.empty() ? std::string() : Got(c.text)));
             script.commands.push_back(c);
             continue;
         } else if (word == "quit") {
             c.kind = ScriptCommand::Kind::Quit;
         } else {
-            return fail("unknown command '" + word + "' (commands: wait tap swipe key press answer screenshot quit)");
+            return fail("unknown command " + InputText::Quote(word) +
+                        " (commands: wait tap swipe key press answer screenshot quit)");
         }
         std::string extra;
         if (in >> extra)
-            return fail("unexpected '" + extra + "' after the command");
+            return fail("unexpected " + InputText::Quote(extra) + " after the command");
         script.commands.push_back(c);
     }
     return script;

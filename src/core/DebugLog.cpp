@@ -3,23 +3,24 @@
 #include <SDL.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
-enum class Level { INFO, ERROR, WARNING };
+enum class Level { DEBUG, ERROR, WARNING };
 
 void Write(Level level, std::string_view message, std::string_view context)
 {
     std::string text;
-    if (!context.empty()) {
+    if (!context.empty() && SDL_LogGetPriority(SDL_LOG_CATEGORY_APPLICATION) <= SDL_LOG_PRIORITY_DEBUG) {
         text.reserve(context.size() + message.size() + 3);
         text.append("[").append(context).append("] ");
     }
     text.append(message);
     const char* t = text.c_str();
     switch (level) {
-    case Level::INFO:
-        SDL_Log("%s", t);
+    case Level::DEBUG:
+        SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "%s", t);
         break;
     case Level::ERROR:
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s", t);
@@ -32,14 +33,31 @@ void Write(Level level, std::string_view message, std::string_view context)
 
 } // namespace
 
+bool DebugLog::SetLevel(std::string_view name)
+{
+    static constexpr std::pair<std::string_view, SDL_LogPriority> levels[] = {
+        {"error", SDL_LOG_PRIORITY_ERROR},
+        {"warn", SDL_LOG_PRIORITY_WARN},
+        {"info", SDL_LOG_PRIORITY_INFO},
+        {"debug", SDL_LOG_PRIORITY_DEBUG},
+    };
+    for (const auto& [levelName, priority] : levels) {
+        if (name == levelName) {
+            SDL_LogSetPriority(SDL_LOG_CATEGORY_APPLICATION, priority);
+            return true;
+        }
+    }
+    return false;
+}
+
 void DebugLog::Log(std::string_view message)
 {
-    Write(Level::INFO, message, {});
+    Write(Level::DEBUG, message, {});
 }
 
 void DebugLog::Log(std::string_view message, std::string_view context)
 {
-    Write(Level::INFO, message, context);
+    Write(Level::DEBUG, message, context);
 }
 
 void DebugLog::LogError(std::string_view message)

@@ -7,11 +7,19 @@ struct Vec3;
 struct Color;
 }
 
-// The game's debug log: messages go unchanged to the platform log (SDL's), as information,
-// errors or warnings. A context names the object the message is about and is shown in
-// front of it. Messages are never read as format strings.
+// The game's debug log: messages go unchanged to the platform log (SDL's), as debug lines,
+// errors or warnings. A context names the object the message is about; it is meant for
+// developers and shown in front of the message only at the debug level. Messages are never
+// read as format strings.
 class DebugLog {
 public:
+    // How much reaches the log: "error", "warn" (the default of the game), "info" or
+    // "debug", each including the ones before it. The level belongs to the platform log,
+    // so it filters the game's other lines there too. False (and nothing changes) for any
+    // other name.
+    static bool SetLevel(std::string_view name);
+
+    // A debug line: shown only at the debug level.
     static void Log(std::string_view message);
     static void Log(std::string_view message, std::string_view context);
     static void LogError(std::string_view message);

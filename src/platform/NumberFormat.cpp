@@ -34,7 +34,11 @@ const NumberFormat::Formatter& NumberFormat::FormatterFor(int decimals) const
     if (!slot) {
         // An empty id must not reach icu::Locale(""), which means ICU's default locale (the
         // process environment) rather than no locale.
-        const icu::Locale locale = id.empty() ? icu::Locale::getRoot() : icu::Locale(id.c_str());
+        icu::Locale locale = id.empty() ? icu::Locale::getRoot() : icu::Locale(id.c_str());
+        // Latin digits always: the fonts we ship draw no Arabic-Indic or Devanagari digits.
+        // The locale's Latin-digit symbols (separators, signs) and grouping still apply.
+        UErrorCode status = U_ZERO_ERROR;
+        locale.setKeywordValue("numbers", "latn", status);
         slot = std::make_unique<Formatter>(Formatter{
             nf::NumberFormatter::withLocale(locale)
                 .grouping(UNUM_GROUPING_ON_ALIGNED)

@@ -11,8 +11,9 @@ namespace platform {
 class SystemLanguage;
 
 // The standard grouped number formats ("{0:N0}", "N1", "N2") in the device's current
-// locale, through ICU: group separators always from 1,000 up, the locale's decimal sign,
-// ties rounded away from zero. The locale is read on every call. Safe from any thread.
+// locale, through ICU: Latin digits in every locale, group separators always from 1,000
+// up, the locale's decimal sign, ties rounded away from zero. The locale is read on every
+// call. Safe from any thread.
 class NumberFormat {
 public:
     explicit NumberFormat(const SystemLanguage& language);

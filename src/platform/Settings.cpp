@@ -1,55 +1,251 @@
 #include "platform/Settings.h"
 
+#include "platform/InputText.h"
+#include "platform/SystemLanguage.h"
+
+#include <CLI/Error.hpp>
+#include <CLI/Validators.hpp>
 #include <SDL.h>
+#include <unicode/uloc.h>
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 
 namespace platform {
 
+namespace {
+
+using Check = std::function<bool(const std::string&)>;
+
+Check Accepts(CLI::Validator validator)
+{
+    return [validator](const std::string& value) {
+        std::string text = value; // a validator may rewrite what it is given
+        try {
+            return validator(text).empty();
+        } catch (const CLI::Error&) {
+            return false;
+        }
+    };
+}
+
+bool OnlyOf(std::string_view text, std::string_view allowed)
+{
+    return text.find_first_not_of(allowed) == std::string_view::npos;
+}
+
+constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+constexpr std::string_view kDigits = "0123456789";
+
+bool IsId(const std::string& value)
+{
+    return !value.empty() && value.size() <= 128 &&
+           OnlyOf(value, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._:/~-");
+}
+
+// Dotted words, each starting with a letter: org.tilehaven.game.
+bool IsAppIdentifier(const std::string& value)
+{
+    size_t words = 0;
+    for (size_t start = 0; start <= value.size();) {
+        const size_t dot = std::min(value.find('.', start), value.size());
+        const std::string_view word = std::string_view(value).substr(start, dot - start);
+        if (word.empty() || kLetters.find(word[0]) == std::string_view::npos ||
+            !OnlyOf(word, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_"))
+            return false;
+        ++words;
+        start = dot + 1;
+    }
+    return words >= 2 && value.size() <= 255;
+}
+
+// Printable ASCII without spaces, which is what an address may hold unescaped.
+bool IsAddressTail(std::string_view tail)
+{
+    for (char c : tail)
+        if (c <= 0x20 || c >= 0x7F)
+            return false;
+    return tail.size() <= 2000;
+}
+
+// http:// or https://, a host name or address, an optional port, then a path, query or
+// fragment.
+bool IsWebAddress(const std::string& value)
+{
+    std::string_view rest = value;
+    if (rest.starts_with("https://"))
+        rest.remove_prefix(8);
+    else if (rest.starts_with("http://"))
+        rest.remove_prefix(7);
+    else
+        return false;
+    const size_t hostEnd = std::min(rest.find_first_of(":/?#"), rest.size());
+    const std::string_view host = rest.substr(0, hostEnd);
+    if (host.empty() || !OnlyOf(host, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.-"))
+        return false;
+    rest.remove_prefix(hostEnd);
+    if (rest.starts_with(":")) {
+        const size_t portEnd = std::min(rest.find_first_of("/?#"), rest.size());
+        const std::string_view port = rest.substr(1, portEnd - 1);
+        if (port.empty() || port.size() > 5 || !OnlyOf(port, kDigits))
+            return false;
+        rest.remove_prefix(portEnd);
+    }
+    return IsAddressTail(rest);
+}
+
+bool IsContentAddress(const std::string& value)
+{
+    if (value.starts_with("file://"))
+        return value.size() > 7 && value[7] == '/' && IsAddressTail(std::string_view(value).substr(7));
+    return IsWebAddress(value);
+}
+
+bool Listed(const char* const* list, const std::string& code)
+{
+    for (; list && *list; ++list)
+        if (code == *list)
+            return true;
+    return false;
+}
+
+bool IsLocale(const std::string& value)
+{
+    if (value.empty() || value == "C" || value == "POSIX" || value.rfind("C.", 0) == 0)
+        return true;
+    if (value.size() > 64 || !OnlyOf(value, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-.@"))
+        return false;
+    const LocaleParts parts = SystemLanguage::Parse(value);
+    if (parts.language.empty() || !Listed(uloc_getISOLanguages(), parts.language))
+        return false;
+    return parts.region.empty() || std::isdigit(static_cast<unsigned char>(parts.region[0])) ||
+           Listed(uloc_getISOCountries(), parts.region);
+}
+
+bool IsAssetFolder(const std::string& value)
+{
+    std::string dir = value;
+    if (!CLI::ExistingDirectory(dir).empty())
+        return false;
+    std::error_code ec;
+    for (const char* sub : {"svg", "anim", "audio", "JsonData"})
+        if (!std::filesystem::is_directory(std::filesystem::path(value) / sub, ec))
+            return false;
+    return true;
+}
+
+// Exactly 16 characters (UTF-8), none of them a control character.
+bool IsCipherKey(const std::string& value)
+{
+    size_t characters = 0;
+    for (unsigned char c : value) {
+        if (c < 0x20 || c == 0x7F)
+            return false;
+        if ((c & 0xC0) != 0x80)
+            ++characters;
+    }
+    return characters == 16;
+}
+
+const char* const kBooleans[] = {"0", "1", "true", "false", "yes", "no", "on", "off"};
+constexpr const char* kBooleanTakes = "0 or 1 (or true/false, yes/no, on/off)";
+constexpr const char* kIdTakes = "1 to 128 letters, digits or . _ - : / ~";
+
+Check Boolean()
+{
+    return Accepts(CLI::IsMember(std::vector<std::string>(std::begin(kBooleans), std::end(kBooleans)),
+                                 CLI::ignore_case));
+}
+
+} // namespace
+
 const std::vector<Settings::Entry>& Settings::Table()
 {
     // Add a row here for every new setting; --help lists them in this order.
     static const std::vector<Entry> table = {
-        {"DATA_DIR", "", "folder for saves and caches (default: the per-user application folder)"},
-        {"ASSET_DIR", TILEHAVEN_ASSET_DIR, "folder holding the game's pictures, clips, sounds and texts"},
-        {"APP_IDENTIFIER", "org.tilehaven.game", "application identifier, compared with the content documents"},
-        {"SERVER_ADDRESS", "https://content.tilehaven.org/cdn/html5-common/", "content server base address"},
-        {"PRIVACY_ADDRESS", "https://www.tilehaven.org/TORVEX_policy/sp?lang=en", "privacy policy page"},
-        {"SHARE_URL", "https://www.tilehaven.org/play", "link placed in share posts"},
-        {"FACEBOOK_ID", "tilehaven", "application id used by the Facebook share page"},
-        {"LEADERBOARD_STRING", "tilehaven_best_score", "leaderboard identifier"},
-        {"APP_ID", "tilehaven-house-ads", "advertising application id"},
-        {"REWARDED_ID", "tilehaven-rewarded", "rewarded video ad unit id"},
-        {"INTERSTITIAL_ID", "tilehaven-interstitial", "interstitial ad unit id"},
-        {"BANNER_ID", "tilehaven-banner", "banner ad unit id"},
-        {"DEFAULT_ENCRYPT_KEY", "k7w2pq9zr4tn8vb1", "key of the saved-data cipher; saves made under one key cannot be read under another"},
-        {"LANGUAGE", "", "language override, for example ko_KR or zh_TW (default: the system language)"},
-        {"CLOCK_OFFSET_SECONDS", "0", "seconds added to the wall clock (for testing the lands' timers)"},
-        {"ANALYTICS", "1", "0 turns analytics off entirely"},
-        {"AD_FILL", "1", "0 makes every advertisement fail to load"},
-        {"SOUND", "1", "0 opens no audio device (the game runs silently)"},
-        {"START_SCENE", "", "PlayScene starts straight on the board after start-up (same as --play)"},
+        {"DATA_DIR", "", "folder for saves and caches (default: the per-user application folder)",
+         "a folder, created when missing", false, Accepts(CLI::ExistingDirectory | CLI::NonexistentPath)},
+        {"ASSET_DIR", TILEHAVEN_ASSET_DIR, "folder holding the game's pictures, clips, sounds and texts",
+         "an existing folder holding svg/, anim/, audio/ and JsonData/", false, IsAssetFolder},
+        {"APP_IDENTIFIER", "org.tilehaven.game", "application identifier, compared with the content documents",
+         "a dotted identifier such as org.example.game", false,
+         IsAppIdentifier},
+        {"SERVER_ADDRESS", "https://content.tilehaven.org/cdn/html5-common/", "content server base address",
+         "an http://, https:// or file:/// address", false,
+         IsContentAddress},
+        {"PRIVACY_ADDRESS", "https://www.tilehaven.org/TORVEX_policy/sp?lang=en", "privacy policy page",
+         "an http:// or https:// address", false, IsWebAddress},
+        {"SHARE_URL", "https://www.tilehaven.org/play", "link placed in share posts", "an http:// or https:// address",
+         false, IsWebAddress},
+        {"FACEBOOK_ID", "tilehaven", "application id used by the Facebook share page", kIdTakes, false,
+         IsId},
+        {"LEADERBOARD_STRING", "tilehaven_best_score", "leaderboard identifier", kIdTakes, false, IsId},
+        {"APP_ID", "tilehaven-house-ads", "advertising application id", kIdTakes, false, IsId},
+        {"REWARDED_ID", "tilehaven-rewarded", "rewarded video ad unit id", kIdTakes, false, IsId},
+        {"INTERSTITIAL_ID", "tilehaven-interstitial", "interstitial ad unit id", kIdTakes, false,
+         IsId},
+        {"BANNER_ID", "tilehaven-banner", "banner ad unit id", kIdTakes, false, IsId},
+        {"DEFAULT_ENCRYPT_KEY", "k7w2pq9zr4tn8vb1",
+         "key of the saved-data cipher; saves made under one key cannot be read under another",
+         "exactly 16 characters, none of them a control character", true, IsCipherKey},
+        {"LANGUAGE", "", "language override, for example ko_KR or zh_TW (default: the system language)",
+         "a locale such as ko_KR, de_DE or zh-Hant-TW, or nothing for the system language", false, IsLocale},
+        {"CLOCK_OFFSET_SECONDS", "0", "seconds added to the wall clock (for testing the lands' timers)",
+         "a whole number of seconds from -315360000 to 315360000 (ten years)", false,
+         [](const std::string& v) { return InputText::Whole(v, -315360000, 315360000).has_value(); }},
+        {"ANALYTICS", "1", "0 turns analytics off entirely", kBooleanTakes, false, Boolean()},
+        {"AD_FILL", "1", "0 makes every advertisement fail to load", kBooleanTakes, false, Boolean()},
+        {"SOUND", "1", "0 opens no audio device (the game runs silently)", kBooleanTakes, false, Boolean()},
+        {"START_SCENE", "", "PlayScene starts straight on the board after start-up (same as --play)",
+         "PlayScene, or nothing for the logo and title", false, Accepts(CLI::IsMember({"", "PlayScene"}))},
+        {"LOG_LEVEL", "warn", "how much goes to the log: error, warn, info or debug (same as --verbose)",
+         "one of error, warn, info, debug", false, Accepts(CLI::IsMember({"error", "warn", "info", "debug"}))},
     };
     return table;
+}
+
+const Settings::Entry* Settings::Find(const std::string& name)
+{
+    for (const Entry& e : Table())
+        if (name == e.name)
+            return &e;
+    return nullptr;
+}
+
+std::string Settings::Problem(const std::string& name, const std::string& value)
+{
+    const Entry* e = Find(name);
+    if (!e)
+        return "no setting is named " + InputText::Quote(name);
+    if (e->accepts(value))
+        return {};
+    const std::string wants = std::string(e->name) + " takes " + e->takes;
+    return e->secret ? wants + "; the value given is not one (not shown: it is a secret)"
+                     : wants + ", not " + InputText::Quote(value);
 }
 
 Settings::Settings()
 {
     for (const Entry& e : Table()) {
-        std::string value = e.defaultValue;
-        if (const char* env = std::getenv((std::string("TILEHAVEN_") + e.name).c_str()))
-            value = env;
-        m_values[e.name] = value;
+        m_values[e.name] = e.defaultValue;
+        const std::string variable = std::string("TILEHAVEN_") + e.name;
+        const char* env = std::getenv(variable.c_str());
+        if (!env)
+            continue;
+        if (const std::string why = Problem(e.name, env); !why.empty())
+            m_environmentProblems.push_back("the environment variable " + variable + ": " + why);
+        else
+            m_values[e.name] = env;
     }
 }
 
 bool Settings::Set(const std::string& name, const std::string& value)
 {
     auto it = m_values.find(name);
-    if (it == m_values.end())
+    if (it == m_values.end() || !Find(name)->accepts(value))
         return false;
     it->second = value;
     return true;
@@ -63,14 +259,7 @@ std::string Settings::Get(const std::string& name) const
 
 int Settings::GetInt(const std::string& name, int fallback) const
 {
-    const std::string text = Get(name);
-    try {
-        size_t used = 0;
-        int v = std::stoi(text, &used);
-        return used == text.size() ? v : fallback;
-    } catch (...) {
-        return fallback;
-    }
+    return int(InputText::Whole(Get(name), INT_MIN, INT_MAX).value_or(fallback));
 }
 
 bool Settings::GetBool(const std::string& name) const
@@ -80,9 +269,9 @@ bool Settings::GetBool(const std::string& name) const
     return v == "1" || v == "true" || v == "yes" || v == "on";
 }
 
-bool Settings::IsKnown(const std::string& name) const
+bool Settings::IsKnown(const std::string& name)
 {
-    return m_values.count(name) != 0;
+    return Find(name) != nullptr;
 }
 
 std::string Settings::DataDir() const

@@ -24,9 +24,58 @@ usage)
   [ "$(run --headless)" = 2 ] || fail "--headless alone should say it needs --frames or --script"
   ;;
 no-display)
-  code="$(run --data-dir data)"
+  code="$(env -u XDG_RUNTIME_DIR "$bin" --data-dir data >out.txt 2>err.txt; echo $?)"
   [ "$code" = 2 ] || fail "expected exit 2 without a display, got $code"
   grep -q "no display: run with --headless or set DISPLAY" err.txt || fail "message was: $(cat err.txt)"
+  [ "$(wc -l < err.txt)" = 1 ] || fail "only the game's own line should be printed, got: $(cat err.txt)"
+  ;;
+bad-values)
+  # Each refused with exit 2 in one line naming the setting, from --set and from the environment.
+  for pair in SOUND=banana ANALYTICS=maybe LANGUAGE=xx 'SERVER_ADDRESS=javascript:alert(1)' START_SCENE=Bogus \
+              ASSET_DIR=/nonexistent LOG_LEVEL=loud CLOCK_OFFSET_SECONDS=0x10 DEFAULT_ENCRYPT_KEY=short; do
+    name="${pair%%=*}"
+    [ "$(run --headless --frames 1 --data-dir data --set "$pair")" = 2 ] || fail "--set $pair should exit 2"
+    grep -q "$name takes " err.txt || fail "--set $pair said: $(cat err.txt)"
+    [ "$(wc -l < err.txt)" = 1 ] || fail "--set $pair printed more than one line: $(cat err.txt)"
+    code="$(env "TILEHAVEN_$pair" "$bin" --headless --frames 1 --data-dir data >out.txt 2>err.txt; echo $?)"
+    [ "$code" = 2 ] || fail "TILEHAVEN_$pair should exit 2, got $code"
+    grep -q "TILEHAVEN_$name: $name takes " err.txt || fail "TILEHAVEN_$pair said: $(cat err.txt)"
+  done
+  grep -q short err.txt && fail "the key's value was printed: $(cat err.txt)"
+  for frames in 0 abc -3 2147483648 99999999999999999999 1e3; do
+    [ "$(run --headless --frames "$frames")" = 2 ] || fail "--frames $frames should exit 2"
+    grep -q "^tilehaven: --frames: wants a whole number from 1 to 2147483647, got '$frames'" err.txt ||
+      fail "--frames $frames said: $(cat err.txt)"
+    [ "$(wc -l < err.txt)" = 1 ] || fail "--frames $frames printed more than one line: $(cat err.txt)"
+  done
+  for seed in -1 18446744073709551616 0x10; do
+    [ "$(run --headless --frames 1 --seed "$seed")" = 2 ] || fail "--seed $seed should be refused, not wrapped"
+    grep -q "from 0 to 18446744073709551615" err.txt || fail "--seed $seed said: $(cat err.txt)"
+  done
+  [ ! -e data ] || fail "a refused run should not have touched the data folder"
+  ;;
+quoted-cap)
+  # A huge bad value reaches stderr as a short, printable quote.
+  { printf 'wait 1\n'; head -c 10000000 /dev/zero | tr '\0' 'x'; printf '\033[2J\n'; } > huge.txt
+  [ "$(run --headless --script huge.txt --data-dir data)" = 2 ] || fail "a bad script should exit 2"
+  [ "$(stat -c %s err.txt)" -lt 400 ] || fail "stderr got $(stat -c %s err.txt) bytes"
+  grep -q "huge.txt:2: unknown command 'xxxxxxxx" err.txt || fail "message was: $(head -c 300 err.txt)"
+  printf 'tap 1 nan\nwait 2147483647\n' > nan.txt
+  [ "$(run --headless --script nan.txt --data-dir data)" = 2 ] || fail "tap 1 nan should be refused"
+  grep -q "nan.txt:1: tap wants X from 0 to 640 and Y from 0 to 1136.*got 'nan'" err.txt || fail "message was: $(cat err.txt)"
+  value="$(head -c 100000 /dev/zero | tr '\0' 'y')"
+  [ "$(run --headless --frames 1 --set "SOUND=$value")" = 2 ] || fail "a huge value should exit 2"
+  [ "$(stat -c %s err.txt)" -lt 400 ] || fail "stderr got $(stat -c %s err.txt) bytes for a huge --set"
+  ;;
+quiet)
+  printf 'wait 90\nswipe left\nwait 10\n' > swipe.txt
+  [ "$(run --headless --play --script swipe.txt --data-dir data)" = 0 ] || fail "run failed: $(cat err.txt)"
+  [ ! -s err.txt ] || fail "a plain run should print nothing, got: $(head -c 500 err.txt)"
+  [ "$(run --headless --play --script swipe.txt --data-dir data --verbose)" = 0 ] || fail "run failed: $(cat err.txt)"
+  grep -q "touchPos = " err.txt || fail "--verbose should show the debug lines, got: $(head -c 500 err.txt)"
+  [ "$(run --headless --frames 1 --data-dir data --trace no/such/folder/t.jsonl)" = 1 ] ||
+    fail "a trace that cannot be written should exit 1"
+  grep -q "cannot write the trace" err.txt || fail "message was: $(cat err.txt)"
   ;;
 screenshot)
   [ "$(run --headless --frames 120 --data-dir data --screenshot shot.png --dump dump.json)" = 0 ] ||
