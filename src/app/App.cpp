@@ -203,6 +203,12 @@ int Run(int argc, char** argv)
     for (const auto& [name, value] : options.settings)
         settings.Set(name, value);
 
+    std::string noDataDir;
+    if (settings.DataDir(&noDataDir).empty()) {
+        std::cerr << "tilehaven: no folder for saves (" << noDataDir << "): choose one with --data-dir DIR\n";
+        return 2;
+    }
+
     std::optional<Script> script;
     if (!options.scriptFile.empty()) {
         std::string error;

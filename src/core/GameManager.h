@@ -125,6 +125,8 @@ private:
     float m_screenRectX = 6.4f;
     int m_screenHeight = 1136;
     bool m_firstFrameDone = false;
+    // The player hears once per run that progress is not being saved.
+    bool m_toldSaveProblem = false;
     // Shared with pending catalogue callbacks, which check it before touching the controller.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -30,8 +30,10 @@ public:
     bool GetBool(const std::string& name) const;
     bool IsKnown(const std::string& name) const;
 
-    // The folder for saves and caches, created on first use; ends without a slash.
-    std::string DataDir() const;
+    // The folder for saves and caches, created on first use; ends without a slash. Empty
+    // when DATA_DIR is unset and the platform names no per-user folder (neither
+    // XDG_DATA_HOME nor HOME set, or it cannot be made); `problem` then says why.
+    std::string DataDir(std::string* problem = nullptr) const;
     // The folder holding svg/, anim/, audio/ and JsonData/.
     std::string AssetDir() const;
 
