@@ -174,7 +174,7 @@ TEST(GameDataFileTest, LaterRunReadsBackAndAWrongKeyLeavesTheSaveAlone)
         EXPECT_FALSE(store.IsPersistent());
         EXPECT_NE(store.FailureReason().find("DEFAULT_ENCRYPT_KEY"), std::string::npos) << store.FailureReason();
     }
-    EXPECT_EQ(FileBytes(file), before) << "the save was written under the wrong key";
+    EXPECT_TRUE(FileBytes(file) == before) << "the save was written under the wrong key";
     EXPECT_TRUE(CopiesIn(dir).empty()) << "nothing was overwritten, so no copy is needed";
     // Back on the right key, everything is there.
     {

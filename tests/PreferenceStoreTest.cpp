@@ -1,3 +1,5 @@
+#include "WriteLockHolder.h"
+
 #include "core/EncryptPlayerPrefs.h"
 #include "core/GameData.h"
 #include "core/SafeInt.h"
@@ -26,6 +28,7 @@
 
 namespace fs = std::filesystem;
 using platform::SqlitePreferenceStore;
+using storetest::WriteLockHolder;
 using CustomEnum::GameDataKey;
 
 namespace {
@@ -129,33 +132,6 @@ struct FakeClock {
         options.now = [this] { return now; };
         return options;
     }
-};
-
-// Another connection in the middle of a write transaction, as a second program (or an
-// sqlite3 shell with a transaction open) holds the save.
-class WriteLockHolder {
-public:
-    explicit WriteLockHolder(const std::string& file)
-    {
-        sqlite3_open(file.c_str(), &m_db);
-        m_held = sqlite3_exec(m_db, "BEGIN IMMEDIATE; INSERT OR REPLACE INTO prefs VALUES ('held', 'x');", nullptr,
-                              nullptr, nullptr) == SQLITE_OK;
-    }
-    ~WriteLockHolder() { Release(); }
-    WriteLockHolder(const WriteLockHolder&) = delete;
-    WriteLockHolder& operator=(const WriteLockHolder&) = delete;
-    bool Held() const { return m_held; }
-    void Release()
-    {
-        if (m_db)
-            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(m_db);
-        m_db = nullptr;
-    }
-
-private:
-    sqlite3* m_db = nullptr;
-    bool m_held = false;
 };
 
 // Writes a save through the game's own path: all 34 values, BEST_SCORE as given.
@@ -297,7 +273,7 @@ TEST(PreferenceStoreTest, FilesThatAreNotASaveStayByteForByteAsTheyWere)
             EXPECT_FALSE(store->IsPersistent()) << c.what;
             EXPECT_NE(store->FailureReason().find(c.reason), std::string::npos) << c.what << ": " << store->FailureReason();
         }
-        EXPECT_EQ(ReadBytes(dir.File()), before) << c.what << ": the file was changed";
+        EXPECT_TRUE(ReadBytes(dir.File()) == before) << c.what << ": the file was changed";
     }
     // An empty file is a new save.
     TempDir dir;
