@@ -370,8 +370,11 @@ bool SqlitePreferenceStore::Flush()
     } else {
         m_lockedSince.reset();
     }
+    const std::string before = m_reason;
     Fail(rc);
-    SDL_Log("progress cannot be saved because %s", m_reason.c_str());
+    // Retries go on every few frames; the log hears of each failure once.
+    if (m_reason != before)
+        SDL_Log("progress cannot be saved because %s", m_reason.c_str());
     return false;
 }
 
