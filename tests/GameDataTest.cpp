@@ -9,6 +9,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
 
 namespace fs = std::filesystem;
 using CustomEnum::GameDataKey;
@@ -117,10 +120,32 @@ TEST_F(GameDataTest, GetDataAndSaveDataByName)
     EXPECT_EQ(data.GetData("COIN"), std::optional<std::string>("0"));
 }
 
-TEST(GameDataFileTest, LaterRunReadsBackAndASaveUnderAnotherKeyIsKept)
+namespace {
+
+std::string FileBytes(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> CopiesIn(const std::string& dir)
+{
+    std::vector<std::string> copies;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().filename().string().starts_with("prefs-unreadable-"))
+            copies.push_back(entry.path().string());
+    return copies;
+}
+
+} // namespace
+
+TEST(GameDataFileTest, LaterRunReadsBackAndAWrongKeyLeavesTheSaveAlone)
 {
     std::string pattern = (fs::temp_directory_path() / "tilehaven-gamedata-XXXXXX").string();
     const std::string dir = mkdtemp(pattern.data());
+    const std::string file = dir + "/" + platform::SqlitePreferenceStore::FILE_NAME;
     {
         platform::SqlitePreferenceStore store(dir, {});
         EncryptPlayerPrefs prefs(store, KEY_TEXT);
@@ -136,26 +161,66 @@ TEST(GameDataFileTest, LaterRunReadsBackAndASaveUnderAnotherKeyIsKept)
         EXPECT_EQ(data.GetValue(GameDataKey::LAND_TIME_2048), "482000");
         EXPECT_EQ(data.GetValue(GameDataKey::POBBI_ITEM_0), "2");
     }
-    // Started once with the wrong key text: everything reads as defaults and is written
-    // back, but the save as it was is kept beside it.
+    // Started once with the wrong key text: not one entry reads, so the run plays on in
+    // memory, says why, and the file stays exactly as it was.
+    const std::string before = FileBytes(file);
     {
         platform::SqlitePreferenceStore store(dir, {});
         EncryptPlayerPrefs prefs(store, "a mistyped key!!");
         GameData data(prefs);
         EXPECT_EQ(data.GetValue(GameDataKey::BEST_SCORE), "0");
+        data.SetValue(GameDataKey::COIN, "77");
+        EXPECT_EQ(data.GetValue(GameDataKey::COIN), "77");
+        EXPECT_FALSE(store.IsPersistent());
+        EXPECT_NE(store.FailureReason().find("DEFAULT_ENCRYPT_KEY"), std::string::npos) << store.FailureReason();
     }
-    std::string copy;
-    for (const auto& entry : fs::directory_iterator(dir))
-        if (entry.path().filename().string().starts_with("prefs-unreadable-"))
-            copy = entry.path().string();
-    ASSERT_FALSE(copy.empty()) << "no copy of the unreadable save was kept";
+    EXPECT_TRUE(FileBytes(file) == before) << "the save was written under the wrong key";
+    EXPECT_TRUE(CopiesIn(dir).empty()) << "nothing was overwritten, so no copy is needed";
+    // Back on the right key, everything is there.
+    {
+        platform::SqlitePreferenceStore store(dir, {});
+        EncryptPlayerPrefs prefs(store, KEY_TEXT);
+        GameData data(prefs);
+        EXPECT_EQ(store.FailureReason(), "");
+        EXPECT_EQ(data.GetValue(GameDataKey::BEST_SCORE), "65536");
+        EXPECT_EQ(data.GetValue(GameDataKey::LAND_TIME_2048), "482000");
+        EXPECT_EQ(data.GetValue(GameDataKey::COIN), "0");
+    }
+    fs::remove_all(dir);
+}
+
+TEST(GameDataFileTest, ADamagedEntryStartsAfreshAndTheSaveAsItWasIsKept)
+{
+    std::string pattern = (fs::temp_directory_path() / "tilehaven-gamedata-XXXXXX").string();
+    const std::string dir = mkdtemp(pattern.data());
+    {
+        platform::SqlitePreferenceStore store(dir, {});
+        EncryptPlayerPrefs prefs(store, KEY_TEXT);
+        GameData data(prefs);
+        data.SetValue(GameDataKey::BEST_SCORE, "65536");
+        data.SetValue(GameDataKey::COIN, "321");
+        store.Set(EncryptPlayerPrefs::StoreKey("COIN"), "%%% not base64 %%%");
+        ASSERT_TRUE(store.Flush());
+    }
+    {
+        platform::SqlitePreferenceStore store(dir, {});
+        EncryptPlayerPrefs prefs(store, KEY_TEXT);
+        GameData data(prefs);
+        EXPECT_EQ(data.GetValue(GameDataKey::COIN), "0");
+        EXPECT_EQ(data.GetValue(GameDataKey::BEST_SCORE), "65536");
+        EXPECT_TRUE(store.IsPersistent());
+        EXPECT_EQ(prefs.GetSavedString("COIN"), std::optional<std::string>("0")) << "the damaged entry is repaired";
+    }
+    const std::vector<std::string> copies = CopiesIn(dir);
+    ASSERT_EQ(copies.size(), 1u) << "no copy of the save with the damaged entry was kept";
     const std::string copyDir = dir + "/restored";
     fs::create_directory(copyDir);
-    fs::copy_file(copy, copyDir + "/" + platform::SqlitePreferenceStore::FILE_NAME);
+    fs::copy_file(copies[0], copyDir + "/" + platform::SqlitePreferenceStore::FILE_NAME);
     {
         platform::SqlitePreferenceStore store(copyDir, {});
         EncryptPlayerPrefs prefs(store, KEY_TEXT);
         EXPECT_EQ(prefs.GetString("BEST_SCORE"), std::optional<std::string>("65536"));
+        EXPECT_EQ(store.Get(EncryptPlayerPrefs::StoreKey("COIN")), std::optional<std::string>("%%% not base64 %%%"));
     }
     fs::remove_all(dir);
 }

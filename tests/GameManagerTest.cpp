@@ -1,4 +1,5 @@
 #include "CoreHarness.h"
+#include "WriteLockHolder.h"
 
 #include "core/AlertManager.h"
 #include "core/CatalogueSource.h"
@@ -6,6 +7,7 @@
 #include "online/AdMobManager.h"
 #include "online/SocialManager.h"
 #include "platform/Analytics.h"
+#include "platform/SqlitePreferenceStore.h"
 
 #include <nlohmann/json.hpp>
 
@@ -340,6 +342,47 @@ TEST(GameManagerSaving, AStoreThatCannotSaveIsToldOnceWithItsReason)
     EXPECT_TRUE(h.engine.PressButton("OK"));
     h.Step(120);
     EXPECT_FALSE(alerts->IsOpen());
+    EXPECT_EQ(alerts->PendingCount(), 0u);
+}
+
+TEST(GameManagerSaving, ASaveLockedByAnotherProgramNeverStallsAndIsToldOnceWhenItStays)
+{
+    Harness first;
+    const std::string dir = (first.dataDir / "save").string();
+    { platform::SqlitePreferenceStore(dir, {}).Flush(); }
+    storetest::WriteLockHolder holder(dir + "/" + platform::SqlitePreferenceStore::FILE_NAME);
+    ASSERT_TRUE(holder.Held());
+    platform::SqlitePreferenceStore::Clock::time_point now{};
+    platform::SqlitePreferenceStore::Options options;
+    options.now = [&now] { return now; };
+    platform::SqlitePreferenceStore store(dir, options);
+    Harness h(Harness::Scenes::EMPTY, &store);
+    GameManager& gm = h.Start();
+    AlertManager* alerts = h.engine.FindFirst<AlertManager>();
+    ASSERT_NE(alerts, nullptr);
+    const auto frame = std::chrono::milliseconds(16);
+    h.Step();
+    EXPECT_EQ(store.LockWaits(), 1) << "the 34 start-up writes wait once, briefly, then are held";
+    EXPECT_EQ(gm.GetData(GameDataKey::POBBI_ITEM_0), "2");
+    int frames = 1;
+    for (; frames * frame < std::chrono::milliseconds(options.giveUpAfterMs); ++frames) {
+        now += frame;
+        h.Step();
+        ASSERT_FALSE(alerts->IsOpen()) << "told after " << frames << " frames, while the lock may still clear";
+    }
+    for (int i = 0; i < 30 && !alerts->IsOpen(); ++i) {
+        now += frame;
+        h.Step();
+    }
+    ASSERT_TRUE(alerts->IsOpen());
+    const std::string message = alerts->DumpState()["message"];
+    EXPECT_NE(message.find("Progress cannot be saved because another program"), std::string::npos) << message;
+    EXPECT_TRUE(h.engine.PressButton("OK"));
+    for (int i = 0; i < 600; ++i) {
+        now += frame;
+        h.Step();
+    }
+    EXPECT_FALSE(alerts->IsOpen()) << "told once";
     EXPECT_EQ(alerts->PendingCount(), 0u);
 }
 

@@ -1,3 +1,5 @@
+#include "WriteLockHolder.h"
+
 #include "core/EncryptPlayerPrefs.h"
 #include "core/GameData.h"
 #include "core/SafeInt.h"
@@ -19,12 +21,14 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <thread>
 
 namespace fs = std::filesystem;
 using platform::SqlitePreferenceStore;
+using storetest::WriteLockHolder;
 using CustomEnum::GameDataKey;
 
 namespace {
@@ -117,6 +121,27 @@ public:
 private:
     pid_t m_pid;
 };
+
+// The time the store schedules its retries by, moved on by hand.
+struct FakeClock {
+    SqlitePreferenceStore::Clock::time_point now{};
+    void Advance(int ms) { now += std::chrono::milliseconds(ms); }
+    SqlitePreferenceStore::Options Options()
+    {
+        SqlitePreferenceStore::Options options;
+        options.now = [this] { return now; };
+        return options;
+    }
+};
+
+// Writes a save through the game's own path: all 34 values, BEST_SCORE as given.
+void SaveBestScore(const std::string& dir, const char* best)
+{
+    SqlitePreferenceStore store(dir, {});
+    EncryptPlayerPrefs prefs(store, KEY_TEXT);
+    GameData data(prefs);
+    data.SetValue(GameDataKey::BEST_SCORE, best);
+}
 
 } // namespace
 
@@ -211,6 +236,134 @@ TEST(PreferenceStoreTest, UnusableFilesFallBackToMemoryWithAReason)
         EXPECT_FALSE(store->IsPersistent());
         EXPECT_NE(store->FailureReason().find("not a save file"), std::string::npos) << store->FailureReason();
     }
+}
+
+TEST(PreferenceStoreTest, FilesThatAreNotASaveStayByteForByteAsTheyWere)
+{
+    const struct {
+        const char* what;
+        const char* sql;
+        const char* reason;
+    } cases[] = {
+        {"a prefs table of other columns", "CREATE TABLE prefs(a, b); INSERT INTO prefs VALUES (1, 2);",
+         "not a save file"},
+        {"only other tables", "CREATE TABLE scores(name TEXT, points INT); INSERT INTO scores VALUES ('x', 3);",
+         "not a save file"},
+        {"a save's table beside other tables",
+         "CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL); CREATE TABLE notes(t);", "not a save file"},
+        {"a WAL database of other tables", "PRAGMA journal_mode=WAL; CREATE TABLE scores(n); INSERT INTO scores VALUES (1);",
+         "not a save file"},
+        {"rows of another program in a table like ours",
+         "CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL); INSERT INTO prefs VALUES ('volume', '7');",
+         "DEFAULT_ENCRYPT_KEY"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(dir.File().c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK) << c.what;
+        sqlite3_close(db);
+        const std::string before = ReadBytes(dir.File());
+        {
+            auto store = SqlitePreferenceStore::Open(dir.path, FastFail());
+            EncryptPlayerPrefs prefs(*store, KEY_TEXT);
+            GameData data(prefs);
+            data.SetValue(GameDataKey::BEST_SCORE, "2048");
+            EXPECT_EQ(data.GetValue(GameDataKey::BEST_SCORE), "2048") << c.what;
+            EXPECT_FALSE(store->IsPersistent()) << c.what;
+            EXPECT_NE(store->FailureReason().find(c.reason), std::string::npos) << c.what << ": " << store->FailureReason();
+        }
+        EXPECT_TRUE(ReadBytes(dir.File()) == before) << c.what << ": the file was changed";
+    }
+    // An empty file is a new save.
+    TempDir dir;
+    std::ofstream(dir.File(), std::ios::binary).flush();
+    {
+        auto store = SqlitePreferenceStore::Open(dir.path, FastFail());
+        EXPECT_TRUE(store->IsPersistent()) << store->FailureReason();
+        EncryptPlayerPrefs prefs(*store, KEY_TEXT);
+        GameData data(prefs);
+    }
+    EXPECT_EQ(QueryOne(dir.File(), "SELECT count(*) FROM prefs"), "34");
+}
+
+TEST(PreferenceStoreTest, AHeldLockNeitherStallsStartUpNorLosesItsWrites)
+{
+    TempDir dir;
+    SaveBestScore(dir.path, "2048");
+    FakeClock clock;
+    WriteLockHolder holder(dir.File());
+    ASSERT_TRUE(holder.Held());
+    SqlitePreferenceStore store(dir.path, clock.Options());
+    ASSERT_TRUE(store.IsOpen()) << store.FailureReason();
+    EncryptPlayerPrefs prefs(store, KEY_TEXT);
+    GameData data(prefs);
+    data.SetValue(GameDataKey::BEST_SCORE, "4096");
+    // 35 writes, one short wait: the rest are held without asking the file again.
+    EXPECT_EQ(store.LockWaits(), 1);
+    EXPECT_EQ(data.GetValue(GameDataKey::BEST_SCORE), "4096");
+    EXPECT_EQ(prefs.GetString("BEST_SCORE"), std::optional<std::string>("4096"));
+    EXPECT_EQ(prefs.GetSavedString("BEST_SCORE"), std::optional<std::string>("2048"));
+    EXPECT_EQ(store.FailureReason(), "") << "a lock held for a moment is no failure";
+    // Frames go by: the next try waits for its time.
+    for (int frame = 0; frame < 10; ++frame)
+        store.RetryHeldWrites();
+    EXPECT_EQ(store.LockWaits(), 1);
+    clock.Advance(SqlitePreferenceStore::Options{}.retryIntervalMs);
+    store.RetryHeldWrites();
+    EXPECT_EQ(store.LockWaits(), 2);
+
+    holder.Release();
+    clock.Advance(SqlitePreferenceStore::Options{}.retryIntervalMs);
+    store.RetryHeldWrites();
+    EXPECT_EQ(store.LockWaits(), 2);
+    EXPECT_EQ(prefs.GetSavedString("BEST_SCORE"), std::optional<std::string>("4096"));
+    SqlitePreferenceStore other(dir.path, {});
+    EncryptPlayerPrefs otherPrefs(other, KEY_TEXT);
+    EXPECT_EQ(otherPrefs.GetString("BEST_SCORE"), std::optional<std::string>("4096"));
+    EXPECT_EQ(other.Get("held"), std::nullopt);
+}
+
+TEST(PreferenceStoreTest, ALockThatNeverClearsTurnsSavingOffOnceAndWritesWhenItDoes)
+{
+    TempDir dir;
+    SaveBestScore(dir.path, "2048");
+    FakeClock clock;
+    auto holder = std::make_unique<WriteLockHolder>(dir.File());
+    ASSERT_TRUE(holder->Held());
+    auto store = SqlitePreferenceStore::Open(dir.path, clock.Options());
+    auto* sqlite = dynamic_cast<SqlitePreferenceStore*>(store.get());
+    ASSERT_NE(sqlite, nullptr) << store->FailureReason();
+    EncryptPlayerPrefs prefs(*store, KEY_TEXT);
+    GameData data(prefs);
+    data.SetValue(GameDataKey::COIN, "55");
+
+    const SqlitePreferenceStore::Options defaults;
+    const int frameMs = 16;
+    int frames = 0;
+    for (; store->FailureReason().empty() && frames < 1000; ++frames) {
+        clock.Advance(frameMs);
+        store->RetryHeldWrites();
+    }
+    EXPECT_NE(store->FailureReason().find("another program"), std::string::npos) << store->FailureReason();
+    EXPECT_GE(frames * frameMs, defaults.giveUpAfterMs);
+    EXPECT_LE(frames * frameMs, defaults.giveUpAfterMs + defaults.retryIntervalMs + frameMs);
+    const int waits = sqlite->LockWaits();
+    EXPECT_LE(waits, defaults.giveUpAfterMs / defaults.retryIntervalMs + 2) << "one try per interval, not per frame";
+    // Given up, it still tries now and then, so the writes get out once the lock goes.
+    for (int i = 0; i <= defaults.giveUpAfterMs / frameMs; ++i) {
+        clock.Advance(frameMs);
+        store->RetryHeldWrites();
+    }
+    EXPECT_EQ(sqlite->LockWaits(), waits + 1);
+    EXPECT_EQ(data.GetValue(GameDataKey::COIN), "55");
+
+    holder.reset();
+    clock.Advance(defaults.giveUpAfterMs);
+    store->RetryHeldWrites();
+    EXPECT_EQ(store->FailureReason(), "");
+    EXPECT_EQ(prefs.GetSavedString("COIN"), std::optional<std::string>("55"));
+    EXPECT_EQ(prefs.GetSavedString("BEST_SCORE"), std::optional<std::string>("2048"));
 }
 
 TEST(PreferenceStoreTest, LockedFileFallsBackAndIsNotTouched)

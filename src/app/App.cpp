@@ -216,6 +216,12 @@ int Run(int argc, char** argv)
         settings.Set("LOG_LEVEL", "debug");
     DebugLog::SetLevel(settings.Get("LOG_LEVEL"));
 
+    std::string noDataDir;
+    if (settings.DataDir(&noDataDir).empty()) {
+        std::cerr << "tilehaven: no folder for saves (" << noDataDir << "): choose one with --data-dir DIR\n";
+        return 2;
+    }
+
     std::optional<Script> script;
     if (!options.scriptFile.empty()) {
         std::string error;

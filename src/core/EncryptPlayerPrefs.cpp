@@ -154,8 +154,19 @@ std::optional<std::string> EncryptPlayerPrefs::GetString(const std::string& key)
 
 std::optional<std::string> EncryptPlayerPrefs::GetString(const std::string& key, bool& unreadable)
 {
+    return Decipher(key, m_store.Get(StoreKey(key)), unreadable);
+}
+
+std::optional<std::string> EncryptPlayerPrefs::GetSavedString(const std::string& key)
+{
+    bool unreadable = false;
+    return Decipher(key, m_store.GetSaved(StoreKey(key)), unreadable);
+}
+
+std::optional<std::string> EncryptPlayerPrefs::Decipher(const std::string& key,
+                                                        const std::optional<std::string>& stored, bool& unreadable)
+{
     unreadable = false;
-    const std::optional<std::string> stored = m_store.Get(StoreKey(key));
     if (!stored)
         return std::nullopt;
     const char* why = nullptr;

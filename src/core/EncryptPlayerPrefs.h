@@ -27,6 +27,8 @@ public:
 
     // As GetString; `unreadable` tells a damaged entry from a missing one.
     std::optional<std::string> GetString(const std::string& key, bool& unreadable);
+    // As GetString, but what the disk holds: a value not yet written through is not there.
+    std::optional<std::string> GetSavedString(const std::string& key);
 
     platform::PreferenceStore& Store() { return m_store; }
 
@@ -43,6 +45,8 @@ public:
 
 private:
     std::string CipherKey() const;
+    std::optional<std::string> Decipher(const std::string& key, const std::optional<std::string>& stored,
+                                        bool& unreadable);
     void ReportOnce(const std::string& key, const char* why);
 
     platform::PreferenceStore& m_store;

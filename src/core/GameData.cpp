@@ -15,16 +15,27 @@ GameData::GameData(EncryptPlayerPrefs& prefs)
         m_saveKey.emplace_back(entry.name);
 
     int unreadable = 0;
+    int readable = 0;
     for (const auto& entry : CustomEnum::Members<GameDataKey>()) {
         const std::string name(entry.name);
         bool damaged = false;
         const std::optional<std::string> stored = m_prefs.GetString(name, damaged);
         if (damaged)
             ++unreadable;
+        else if (stored)
+            ++readable;
         m_dataDic[name] = stored && !stored->empty() ? *stored : DefaultValue(entry.member);
     }
-    if (unreadable > 0) {
-        const std::string copy = m_prefs.Store().KeepCopy("unreadable");
+    platform::PreferenceStore& store = m_prefs.Store();
+    if (readable == 0 && !store.Keys().empty()) {
+        // Not one entry can be read: a save made under another key text, or a table of
+        // somebody else's. Writing defaults over it would wipe it for good.
+        store.LeaveFileAlone("none of the saved entries can be read under the current DEFAULT_ENCRYPT_KEY, "
+                             "so the save is left as it was (start with the key it was made under to play on "
+                             "with it)");
+        SDL_Log("progress cannot be saved because %s", store.FailureReason().c_str());
+    } else if (unreadable > 0) {
+        const std::string copy = store.KeepCopy("unreadable");
         SDL_Log("%d saved entries could not be read and start from their defaults%s%s", unreadable,
                 copy.empty() ? "" : "; the save as it was is kept in ", copy.c_str());
     }
@@ -80,6 +91,6 @@ std::vector<std::tuple<std::string, std::string, std::optional<std::string>>> Ga
     std::vector<std::tuple<std::string, std::string, std::optional<std::string>>> rows;
     rows.reserve(m_saveKey.size());
     for (const std::string& name : m_saveKey)
-        rows.emplace_back(name, m_dataDic.at(name), m_prefs.GetString(name));
+        rows.emplace_back(name, m_dataDic.at(name), m_prefs.GetSavedString(name));
     return rows;
 }

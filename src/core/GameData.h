@@ -16,7 +16,9 @@ class GameData {
 public:
     // Loads every key (a missing or unreadable entry takes its default) and writes all of
     // them back. Before the write-back would replace entries that could not be read, the
-    // store keeps a copy of the file, so a save made under another key text survives.
+    // store keeps a copy of the file. When the store holds entries but not one can be read
+    // (a save made under another key text), the file is left alone and the run plays on
+    // in memory, with the store's FailureReason saying why.
     explicit GameData(EncryptPlayerPrefs& prefs);
     GameData(const GameData&) = delete;
     GameData& operator=(const GameData&) = delete;
@@ -30,7 +32,7 @@ public:
     // The stored text, or nothing when there is no entry, it is empty or cannot be read.
     std::optional<std::string> GetData(const std::string& saveKey);
 
-    // For the dump: each key's name, its in-memory text, and what the store holds for it.
+    // For the dump: each key's name, its in-memory text, and what the disk holds for it.
     std::vector<std::tuple<std::string, std::string, std::optional<std::string>>> Snapshot() const;
 
     static std::string DefaultValue(CustomEnum::GameDataKey saveKey);

@@ -91,6 +91,12 @@ void GameManager::Update()
         m_firstFrameDone = true;
         SetGameState(CustomEnum::GameState::INIT);
     }
+    // Writes held back by a locked save go out here, and a save that fails later in the
+    // run (the lock never clears, the disk fills up) is told as one that failed at start.
+    if (m_services && m_services->prefs) {
+        m_services->prefs->RetryHeldWrites();
+        TellIfProgressIsNotSaved();
+    }
 }
 
 void GameManager::SetGameState(CustomEnum::GameState state)
@@ -159,11 +165,12 @@ void GameManager::Init()
 
 void GameManager::TellIfProgressIsNotSaved()
 {
-    if (!m_services || !m_services->prefs)
+    if (m_toldSaveProblem || !m_services || !m_services->prefs)
         return;
     const std::string reason = m_services->prefs->FailureReason();
     if (reason.empty())
         return;
+    m_toldSaveProblem = true;
     const std::string message = "Progress cannot be saved because " + reason + ".";
     DebugLog::LogError(message, "GameManager");
     if (AlertManager* alerts = AlertManager::Instance())

@@ -128,6 +128,8 @@ private:
     int m_screenHeight = 1136;
     int m_physicalHeight = 1136;
     bool m_firstFrameDone = false;
+    // The player hears once per run that progress is not being saved.
+    bool m_toldSaveProblem = false;
     // Shared with pending catalogue callbacks, which check it before touching the controller.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

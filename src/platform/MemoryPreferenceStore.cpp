@@ -6,6 +6,7 @@ namespace platform {
 
 MemoryPreferenceStore::MemoryPreferenceStore(std::string reason, std::map<std::string, std::string> entries)
     : m_entries(entries.begin(), entries.end())
+    , m_saved(m_entries)
     , m_reason(std::move(reason))
 {
 }
@@ -21,6 +22,7 @@ std::optional<std::string> MemoryPreferenceStore::Get(std::string_view key)
 void MemoryPreferenceStore::Set(std::string_view key, std::string_view value)
 {
     m_entries.insert_or_assign(std::string(key), std::string(value));
+    m_unsaved.emplace(key);
 }
 
 bool MemoryPreferenceStore::Delete(std::string_view key)
@@ -29,6 +31,7 @@ bool MemoryPreferenceStore::Delete(std::string_view key)
     if (it == m_entries.end())
         return false;
     m_entries.erase(it);
+    m_unsaved.emplace(key);
     return true;
 }
 
@@ -36,7 +39,24 @@ bool MemoryPreferenceStore::Flush()
 {
     ++m_flushCount;
     // A fallback store never makes anything durable; the plain one is a stand-in for tests.
-    return m_reason.empty();
+    if (!m_reason.empty())
+        return false;
+    for (const std::string& key : m_unsaved) {
+        if (auto it = m_entries.find(key); it != m_entries.end())
+            m_saved.insert_or_assign(key, it->second);
+        else
+            m_saved.erase(key);
+    }
+    m_unsaved.clear();
+    return true;
+}
+
+std::optional<std::string> MemoryPreferenceStore::GetSaved(std::string_view key)
+{
+    auto it = m_saved.find(key);
+    if (it == m_saved.end())
+        return std::nullopt;
+    return it->second;
 }
 
 std::vector<std::string> MemoryPreferenceStore::Keys()

@@ -274,16 +274,20 @@ bool Settings::IsKnown(const std::string& name)
     return Find(name) != nullptr;
 }
 
-std::string Settings::DataDir() const
+std::string Settings::DataDir(std::string* problem) const
 {
     std::string dir = Get("DATA_DIR");
     if (dir.empty()) {
-        if (char* pref = SDL_GetPrefPath("", "tilehaven")) {
-            dir = pref;
-            SDL_free(pref);
-        } else {
-            dir = ".";
+        // No guess at a folder (the working one, say): saves would scatter wherever the
+        // game happens to be started.
+        char* pref = SDL_GetPrefPath("", "tilehaven");
+        if (!pref) {
+            if (problem)
+                *problem = SDL_GetError();
+            return {};
         }
+        dir = pref;
+        SDL_free(pref);
     }
     while (dir.size() > 1 && dir.back() == '/')
         dir.pop_back();

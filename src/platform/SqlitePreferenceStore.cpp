@@ -12,6 +12,7 @@
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace platform {
 
@@ -94,20 +95,24 @@ std::unique_ptr<PreferenceStore> SqlitePreferenceStore::Open(const std::string& 
 }
 
 SqlitePreferenceStore::SqlitePreferenceStore(const std::string& dataDir, Options options)
-    : m_path(dataDir + "/" + FILE_NAME)
+    : m_options(std::move(options))
+    , m_path(dataDir + "/" + FILE_NAME)
 {
-    if (!OpenDatabase(dataDir, options))
+    if (!OpenDatabase(dataDir))
         Close();
 }
 
 SqlitePreferenceStore::~SqlitePreferenceStore()
 {
-    if (m_db && !m_pending.empty())
+    if (m_db && !m_pending.empty()) {
+        // One last try at exit, whatever the retry schedule says.
+        m_nextTry = {};
         Flush();
+    }
     Close();
 }
 
-bool SqlitePreferenceStore::OpenDatabase(const std::string& dataDir, const Options& options)
+bool SqlitePreferenceStore::OpenDatabase(const std::string& dataDir)
 {
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
@@ -124,53 +129,38 @@ bool SqlitePreferenceStore::OpenDatabase(const std::string& dataDir, const Optio
         return false;
     }
 
+    if (!IsOursOrNew())
+        return false;
+
     int rc = sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         Fail(rc);
         return false;
     }
     sqlite3_extended_result_codes(m_db, 1);
-    sqlite3_busy_timeout(m_db, options.busyTimeoutMs);
+    sqlite3_busy_timeout(m_db, m_options.busyTimeoutMs);
     // SQLite quietly opens a write-protected file read-only; that is a failure to us.
     if (sqlite3_db_readonly(m_db, "main") == 1) {
         m_reason = m_path + " is read-only";
         m_failure = Failure::READ_ONLY;
         return false;
     }
-    // Read before anything writes: a foreign or damaged file must stay exactly as it was.
-    if (!Exec("SELECT count(*) FROM sqlite_schema"))
-        return false;
-    sqlite3_stmt* check = nullptr;
-    rc = sqlite3_prepare_v2(m_db, "PRAGMA quick_check", -1, &check, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_step(check);
-    const bool intact = rc == SQLITE_ROW && ColumnText(check, 0) == "ok";
-    sqlite3_finalize(check);
-    if (!intact) {
-        Fail(rc == SQLITE_ROW ? SQLITE_CORRUPT : rc);
-        return false;
-    }
 
-    sqlite3_stmt* mode = nullptr;
-    rc = sqlite3_prepare_v2(m_db, "PRAGMA journal_mode=WAL", -1, &mode, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_step(mode);
-    const std::string journal = rc == SQLITE_ROW ? ColumnText(mode, 0) : std::string();
-    sqlite3_finalize(mode);
-    if (rc != SQLITE_ROW) {
-        Fail(rc);
+    if (!Exec(m_options.sync == Sync::FULL ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL"))
         return false;
+    if (m_options.maxPageCount > 0 &&
+        !Exec(("PRAGMA max_page_count=" + std::to_string(m_options.maxPageCount)).c_str()))
+        return false;
+    // A save's journal is switched (when it is not WAL already) by its first write, so a
+    // run that never writes (LeaveFileAlone) leaves the file as it found it.
+    if (m_fresh) {
+        if ((rc = UseWal()) != SQLITE_OK) {
+            Fail(rc);
+            return false;
+        }
+        if (!Exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL)"))
+            return false;
     }
-    if (journal != "wal")
-        SDL_Log("%s: the file system refused the WAL journal, using \"%s\"", m_path.c_str(), journal.c_str());
-
-    if (!Exec(options.sync == Sync::FULL ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL"))
-        return false;
-    if (options.maxPageCount > 0 &&
-        !Exec(("PRAGMA max_page_count=" + std::to_string(options.maxPageCount)).c_str()))
-        return false;
-    if (!Exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL)"))
-        return false;
 
     const struct {
         sqlite3_stmt** stmt;
@@ -184,12 +174,83 @@ bool SqlitePreferenceStore::OpenDatabase(const std::string& dataDir, const Optio
     for (const auto& s : statements) {
         rc = sqlite3_prepare_v3(m_db, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr);
         if (rc != SQLITE_OK) {
-            // A table of the same name with other columns: some other program's file.
-            Fail(SQLITE_NOTADB);
+            Fail(rc);
             return false;
         }
     }
     return true;
+}
+
+int SqlitePreferenceStore::UseWal()
+{
+    sqlite3_stmt* mode = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, "PRAGMA journal_mode=WAL", -1, &mode, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(mode);
+    const std::string journal = rc == SQLITE_ROW ? ColumnText(mode, 0) : std::string();
+    sqlite3_finalize(mode);
+    if (rc != SQLITE_ROW)
+        return rc;
+    m_walAsked = true;
+    if (journal != "wal")
+        SDL_Log("%s: the file system refused the WAL journal, using \"%s\"", m_path.c_str(), journal.c_str());
+    return SQLITE_OK;
+}
+
+bool SqlitePreferenceStore::IsOursOrNew()
+{
+    std::error_code ec;
+    m_fresh = !std::filesystem::exists(m_path, ec);
+    if (m_fresh)
+        return true;
+    // Read-only until the file is known to be a save: even switching the journal mode
+    // rewrites the header of someone else's database.
+    int rc = sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READONLY, nullptr);
+    bool ours = false;
+    if (rc != SQLITE_OK) {
+        Fail(rc);
+    } else {
+        sqlite3_extended_result_codes(m_db, 1);
+        sqlite3_busy_timeout(m_db, m_options.busyTimeoutMs);
+        ours = SchemaIsOurs();
+    }
+    Close();
+    return ours;
+}
+
+bool SqlitePreferenceStore::SchemaIsOurs()
+{
+    sqlite3_stmt* check = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, "PRAGMA quick_check", -1, &check, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(check);
+    const bool intact = rc == SQLITE_ROW && ColumnText(check, 0) == "ok";
+    sqlite3_finalize(check);
+    if (!intact) {
+        Fail(rc == SQLITE_ROW ? SQLITE_CORRUPT : rc);
+        return false;
+    }
+    // Ours: nothing at all yet (an empty file), or the prefs table with our two columns
+    // and nothing beside it but its index.
+    sqlite3_stmt* schema = nullptr;
+    rc = sqlite3_prepare_v2(m_db,
+                            "SELECT (SELECT count(*) FROM sqlite_schema),"
+                            " (SELECT count(*) FROM sqlite_schema WHERE tbl_name <> 'prefs'),"
+                            " (SELECT group_concat(name, ',') FROM pragma_table_info('prefs'))",
+                            -1, &schema, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(schema);
+    bool ours = false;
+    if (rc == SQLITE_ROW) {
+        m_fresh = sqlite3_column_int(schema, 0) == 0;
+        ours = m_fresh || (sqlite3_column_int(schema, 1) == 0 && ColumnText(schema, 2) == "key,value");
+    }
+    sqlite3_finalize(schema);
+    if (rc != SQLITE_ROW)
+        Fail(rc);
+    else if (!ours)
+        Fail(SQLITE_NOTADB);
+    return ours;
 }
 
 bool SqlitePreferenceStore::Exec(const char* sql)
@@ -278,15 +339,55 @@ bool SqlitePreferenceStore::Delete(std::string_view key)
 
 bool SqlitePreferenceStore::Flush()
 {
-    if (!m_db)
+    if (!m_db || m_leftAlone)
         return false;
     if (m_pending.empty())
         return true;
-    // IMMEDIATE takes the write lock up front, so a second copy of the game makes this wait
-    // (busy timeout) instead of failing halfway through.
-    if (!Exec("BEGIN IMMEDIATE"))
+    // While another program holds the file, writes wait in memory until the next try.
+    if (m_lockedSince && Now() < m_nextTry)
         return false;
-    int rc = SQLITE_DONE;
+    const int rc = Commit();
+    if (rc == SQLITE_OK) {
+        m_pending.clear();
+        m_reason.clear();
+        m_failure = Failure::NONE;
+        m_lockedSince.reset();
+        return true;
+    }
+    const int primary = rc & 0xFF;
+    const Clock::time_point now = Now();
+    m_nextTry = now + std::chrono::milliseconds(m_options.retryIntervalMs);
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+        ++m_lockWaits;
+        if (!m_lockedSince)
+            m_lockedSince = now;
+        const auto giveUp = std::chrono::milliseconds(m_options.giveUpAfterMs);
+        if (now - *m_lockedSince < giveUp)
+            return false;
+        m_nextTry = now + giveUp;
+        if (m_failure == Failure::BUSY)
+            return false; // already reported
+    } else {
+        m_lockedSince.reset();
+    }
+    const std::string before = m_reason;
+    Fail(rc);
+    // Retries go on every few frames; the log hears of each failure once.
+    if (m_reason != before)
+        SDL_Log("progress cannot be saved because %s", m_reason.c_str());
+    return false;
+}
+
+int SqlitePreferenceStore::Commit()
+{
+    int rc = m_walAsked ? SQLITE_OK : UseWal();
+    if (rc != SQLITE_OK)
+        return rc;
+    // IMMEDIATE takes the write lock up front, so another writer makes this wait (busy
+    // timeout) instead of failing halfway through.
+    rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        return rc;
     for (const auto& [key, value] : m_pending) {
         sqlite3_stmt* stmt = value ? m_put : m_delete;
         BindText(stmt, 1, key);
@@ -300,19 +401,29 @@ bool SqlitePreferenceStore::Flush()
     }
     if (rc == SQLITE_DONE)
         rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
-    else
-        rc = rc == SQLITE_ROW ? SQLITE_ERROR : rc;
-    if (rc != SQLITE_OK && rc != SQLITE_DONE) {
-        Fail(rc);
-        if (!sqlite3_get_autocommit(m_db))
-            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        SDL_Log("progress cannot be saved because %s", m_reason.c_str());
-        return false;
-    }
-    m_pending.clear();
-    m_reason.clear();
-    m_failure = Failure::NONE;
-    return true;
+    else if (rc == SQLITE_ROW)
+        rc = SQLITE_ERROR;
+    if (rc != SQLITE_OK && !sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return rc;
+}
+
+void SqlitePreferenceStore::RetryHeldWrites()
+{
+    if (m_db && !m_leftAlone && !m_pending.empty() && Now() >= m_nextTry)
+        Flush();
+}
+
+std::optional<std::string> SqlitePreferenceStore::GetSaved(std::string_view key)
+{
+    return ReadCommitted(key);
+}
+
+void SqlitePreferenceStore::LeaveFileAlone(std::string reason)
+{
+    m_leftAlone = true;
+    m_reason = std::move(reason);
+    m_failure = Failure::OTHER;
 }
 
 std::vector<std::string> SqlitePreferenceStore::Keys()

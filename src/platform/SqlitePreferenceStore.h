@@ -2,9 +2,12 @@
 
 #include "platform/PreferenceStore.h"
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -15,7 +18,10 @@ namespace platform {
 // prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL), WAL journal. Set and Delete collect
 // in memory and Flush writes them in one transaction, so a killed process leaves either
 // the old or the new entries, never a torn file. Two copies of the game may share the
-// folder: WAL lets readers run beside a writer and writers wait for each other.
+// folder: WAL lets readers run beside a writer and writers wait briefly for each other.
+// A write that finds the file locked for longer is held in memory and tried again later,
+// so no save stalls a frame. A file that is not ours (another program's database, a
+// damaged one) is only ever opened read-only and stays byte for byte as it was.
 class SqlitePreferenceStore : public PreferenceStore {
 public:
     enum class Sync {
@@ -28,12 +34,22 @@ public:
         FULL,
     };
 
+    using Clock = std::chrono::steady_clock;
+
     struct Options {
         Sync sync = Sync::FULL;
-        // How long a write waits for another copy of the game to finish its own.
-        int busyTimeoutMs = 2000;
+        // How long one try waits for another copy of the game to finish its write (a
+        // commit takes well under a millisecond); kept a fraction of a frame.
+        int busyTimeoutMs = 4;
+        // While the file stays locked, held writes are tried again this often; after
+        // giveUpAfterMs saving is reported as off, and tries go on that far apart so the
+        // writes still reach the file once the other program lets go.
+        int retryIntervalMs = 250;
+        int giveUpAfterMs = 5000;
         // Limits the file to this many pages (0: no limit); lets tests run out of room.
         int64_t maxPageCount = 0;
+        // The time the retries are scheduled by; tests give a fake clock.
+        std::function<Clock::time_point()> now;
     };
 
     static constexpr const char* FILE_NAME = "prefs.sqlite3";
@@ -58,28 +74,53 @@ public:
     void Set(std::string_view key, std::string_view value) override;
     bool Delete(std::string_view key) override;
     bool Flush() override;
+    void RetryHeldWrites() override;
+    std::optional<std::string> GetSaved(std::string_view key) override;
     std::vector<std::string> Keys() override;
-    bool IsPersistent() const override { return IsOpen(); }
+    bool IsPersistent() const override { return IsOpen() && !m_leftAlone; }
     std::string FailureReason() const override { return m_reason; }
     std::string KeepCopy(std::string_view tag) override;
+    void LeaveFileAlone(std::string reason) override;
+
+    // How many tries found the file locked by another program; each waited at most
+    // busyTimeoutMs.
+    int LockWaits() const { return m_lockWaits; }
 
 private:
-    bool OpenDatabase(const std::string& dataDir, const Options& options);
+    bool OpenDatabase(const std::string& dataDir);
+    // Looks at an existing file read-only; false (with the reason set) when it is damaged,
+    // locked, or some other program's database.
+    bool IsOursOrNew();
+    bool SchemaIsOurs();
+    int UseWal();
     bool Exec(const char* sql);
+    // The result code of writing every pending entry in one transaction.
+    int Commit();
     enum class Failure { NONE, FOLDER, READ_ONLY, DAMAGED, BUSY, FULL, OTHER };
     // Sets m_reason and m_failure from an SQLite result code.
     void Fail(int rc);
     std::optional<std::string> ReadCommitted(std::string_view key);
     void Close();
+    Clock::time_point Now() const { return m_options.now ? m_options.now() : Clock::now(); }
 
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_get = nullptr;
     sqlite3_stmt* m_put = nullptr;
     sqlite3_stmt* m_delete = nullptr;
     sqlite3_stmt* m_keys = nullptr;
+    Options m_options;
     std::string m_path;
     std::string m_reason;
     Failure m_failure = Failure::NONE;
+    bool m_leftAlone = false;
+    // No file yet, or one with nothing in it: ours to set up.
+    bool m_fresh = false;
+    bool m_walAsked = false;
+    // Set while pending writes wait for another program's lock: since when, and when the
+    // next try is due.
+    std::optional<Clock::time_point> m_lockedSince;
+    Clock::time_point m_nextTry{};
+    int m_lockWaits = 0;
     // Written but not yet committed; an empty optional is a pending delete.
     std::map<std::string, std::optional<std::string>, std::less<>> m_pending;
 };

@@ -122,6 +122,15 @@ broken-save)
   cmp -s data/prefs.sqlite3 original || fail "the broken save file was changed"
   grep -q '"persistent": false' dump.json || fail "the dump should say saving is off"
   ;;
+no-home)
+  code="$(env -u HOME -u XDG_DATA_HOME "$bin" --headless --frames 5 >out.txt 2>err.txt; echo $?)"
+  [ "$code" = 2 ] || fail "with no home folder and no --data-dir, expected exit 2, got $code"
+  grep -q -- "--data-dir" err.txt || fail "the message should name --data-dir: $(cat err.txt)"
+  [ -z "$(ls -A | grep -v -x -e out.txt -e err.txt)" ] || fail "files were left in the working folder: $(ls -A)"
+  code="$(env -u HOME -u XDG_DATA_HOME "$bin" --headless --frames 5 --data-dir data >out.txt 2>err.txt; echo $?)"
+  [ "$code" = 0 ] || fail "--data-dir should do without a home folder, got $code: $(cat err.txt)"
+  [ -f data/prefs.sqlite3 ] || fail "the save should go into --data-dir"
+  ;;
 *)
   fail "unknown case"
   ;;
