@@ -135,7 +135,8 @@ TEST_F(Dialogs, TheBackKeyAnswersTheShownDialogWithItsCancelChoice)
     for (const Case& c : cases) {
         SCOPED_TRACE(CustomEnum::Name(c.type));
         Names answers;
-        alerts->ShowDialog("", "first", c.type, [&] { answers.push_back(Names{"OK", "Yes"}[size_t(c.type)]); },
+        const std::string positive = Names{"OK", "Yes"}[size_t(c.type)];
+        alerts->ShowDialog("", "first", c.type, [&] { answers.push_back(positive); },
                            [&] { answers.push_back("no"); });
         alerts->ShowDialog("", "second", Type::OK);
         engine.GetInput().KeyDown(engine::Key::Escape);

@@ -245,7 +245,8 @@ TEST_F(PlayBoard, MoveThatChangesNoCellIsIgnoredEvenWhileTilesSlide)
         if (c.sliding) {
             Step(10);
             EXPECT_FALSE(At(1, 0)->IsSliding());
-            EXPECT_EQ(At(1, 0)->AnchoredPosition(), At(1, 0)->CellPosition(1, 0)) << "the slide ends where it was going";
+            EXPECT_EQ(At(1, 0)->AnchoredPosition(), At(1, 0)->CellPosition(1, 0))
+                << "the slide ends where it was going";
         }
     }
 }

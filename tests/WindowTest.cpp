@@ -219,7 +219,8 @@ TEST_F(Pump, KeysPausesAndQuit)
     KeyPress(SDLK_RIGHT, true);
     KeyPress(SDLK_RIGHT, true);
     input.BeginFrame();
-    EXPECT_EQ(input.KeysPressed(), (std::vector<Key>{Key::Left, Key::Right, Key::Left, Key::Right, Key::Left, Key::Right}));
+    const std::vector<Key> alternating{Key::Left, Key::Right, Key::Left, Key::Right, Key::Left, Key::Right};
+    EXPECT_EQ(input.KeysPressed(), alternating);
 
     Window(SDL_WINDOWEVENT_FOCUS_LOST);
     Window(SDL_WINDOWEVENT_MINIMIZED);
