@@ -13,7 +13,6 @@
 
 #include <nlohmann/json.hpp>
 
-
 using CustomEnum::BlockMoveDir;
 using CustomEnum::PlayState;
 using CustomEnum::PobbiSkill;
