@@ -2,6 +2,7 @@
 
 #include "engine/Button.h"
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/Text.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +123,43 @@ TEST_F(Dialogs, DialogsAskedInARowAreEachShownWithTheirOwnHandlers)
     Step();
     EXPECT_FALSE(alerts->IsOpen());
     EXPECT_EQ(answered, (Names{"first", "second no", "third"}));
+}
+
+TEST_F(Dialogs, TheBackKeyAnswersTheShownDialogWithItsCancelChoice)
+{
+    struct Case {
+        Type type;
+        Names answers; // handlers run
+    };
+    const Case cases[] = {{Type::YES_OR_NO, {"no"}}, {Type::OK, {"OK"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CustomEnum::Name(c.type));
+        Names answers;
+        const std::string positive = Names{"OK", "Yes"}[size_t(c.type)];
+        alerts->ShowDialog("", "first", c.type, [&] { answers.push_back(positive); },
+                           [&] { answers.push_back("no"); });
+        alerts->ShowDialog("", "second", Type::OK);
+        engine.GetInput().KeyDown(engine::Key::Escape);
+        Step();
+        ASSERT_TRUE(alerts->IsOpen()) << "a press made before the dialog showed answers nothing";
+        EXPECT_EQ(Message(), "first");
+        EXPECT_TRUE(answers.empty());
+
+        engine.GetInput().KeyDown(engine::Key::Escape);
+        engine.GetInput().KeyDown(engine::Key::Escape);
+        Step();
+        EXPECT_EQ(answers, c.answers);
+        EXPECT_EQ(Message(), "second") << "one frame's presses answer one dialog; the next opens";
+        EXPECT_TRUE(alerts->TakesBackKey());
+
+        engine.GetInput().KeyDown(engine::Key::Escape);
+        Step();
+        EXPECT_FALSE(alerts->IsOpen());
+        EXPECT_TRUE(alerts->TakesBackKey()) << "in the frame of the answer";
+        Step();
+        EXPECT_FALSE(alerts->TakesBackKey());
+        EXPECT_EQ(answers, c.answers);
+    }
 }
 
 TEST_F(Dialogs, AHandlerMayAskForTheNextDialog)

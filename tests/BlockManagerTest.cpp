@@ -204,34 +204,51 @@ TEST_F(PlayBoard, LanesPackTowardTheEdgeAndEachTileMergesOnce)
     }
 }
 
-TEST_F(PlayBoard, MoveThatChangesNothingIsIgnoredOnceSlidesHaveEnded)
+TEST_F(PlayBoard, MoveThatChangesNoCellIsIgnoredEvenWhileTilesSlide)
 {
-    board->SetBoard(Row(0, {2, 0, 4, 0}));
-    ASSERT_TRUE(board->CompareBlock(BlockMoveDir::LEFT));
-    Step();
-    // While the slide of the last move runs, the same move still counts: the tiles move.
-    Mark();
-    EXPECT_TRUE(board->CompareBlock(BlockMoveDir::LEFT));
-    EXPECT_EQ(Sounds("BLOCK_MOVE"), 1);
-    Step(10);
-
-    const Grid packed = Row(0, {2, 4, 8, 16});
-    board->SetBoard(packed);
-    const auto kept = board->PrevBlockMap();
-    Mark();
-    EXPECT_FALSE(board->CompareBlock(BlockMoveDir::LEFT));
-    Step();
-    EXPECT_EQ(board->Values(), packed);
-    EXPECT_EQ(Sounds("BLOCK_MOVE"), 0);
-    EXPECT_TRUE(Events("tile").empty());
-    EXPECT_TRUE(Events("move").empty());
-    for (size_t y = 0; y < 4; ++y)
-        for (size_t x = 0; x < 4; ++x) {
-            ASSERT_EQ(board->PrevBlockMap()[y][x].has_value(), kept[y][x].has_value());
-            if (kept[y][x]) {
-                EXPECT_EQ(board->PrevBlockMap()[y][x]->m_blockNum, kept[y][x]->m_blockNum);
-            }
+    struct Case {
+        const char* name;
+        Grid board;
+        bool sliding; // the move is repeated while the last one's slides still run
+    };
+    const Case cases[] = {
+        // The first move's new tile can only land in (3, 0), where LEFT cannot move it.
+        {"repeated while sliding", {{{2, 0, 4, 8}, {4, 8, 16, 32}, {8, 16, 32, 128}, {16, 32, 64, 128}}}, true},
+        {"packed and settled", Row(0, {2, 4, 8, 16}), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        board->SetBoard(c.board);
+        if (c.sliding) {
+            ASSERT_TRUE(board->CompareBlock(BlockMoveDir::LEFT));
+            Step();
+            ASSERT_TRUE(At(1, 0)->IsSliding());
         }
+        const Grid before = board->Values();
+        const auto kept = board->PrevBlockMap();
+        const int count = board->MapBlockCount();
+        Mark();
+        EXPECT_FALSE(board->CompareBlock(BlockMoveDir::LEFT));
+        Step();
+        EXPECT_EQ(board->Values(), before);
+        EXPECT_EQ(board->MapBlockCount(), count);
+        EXPECT_EQ(Sounds("BLOCK_MOVE"), 0);
+        EXPECT_TRUE(Events("tile").empty());
+        EXPECT_TRUE(Events("move").empty());
+        for (size_t y = 0; y < 4; ++y)
+            for (size_t x = 0; x < 4; ++x) {
+                ASSERT_EQ(board->PrevBlockMap()[y][x].has_value(), kept[y][x].has_value());
+                if (kept[y][x]) {
+                    EXPECT_EQ(board->PrevBlockMap()[y][x]->m_blockNum, kept[y][x]->m_blockNum);
+                }
+            }
+        if (c.sliding) {
+            Step(10);
+            EXPECT_FALSE(At(1, 0)->IsSliding());
+            EXPECT_EQ(At(1, 0)->AnchoredPosition(), At(1, 0)->CellPosition(1, 0))
+                << "the slide ends where it was going";
+        }
+    }
 }
 
 TEST_F(PlayBoard, FullBoardWithoutMergesBelow8192IsGameOver)
@@ -314,6 +331,27 @@ TEST_F(PlayBoard, UndoBringsBackTheLayoutBeforeTheMergeAndKeepsTheScore)
     }
 }
 
+TEST_F(PlayBoard, UndoInANewGameBeforeItsFirstMoveDoesNothing)
+{
+    board->SetBoard(Row(0, {2, 2, 0, 0}));
+    ASSERT_TRUE(board->CompareBlock(BlockMoveDir::LEFT));
+    Step(10);
+    play->SetPlayState(PlayState::GAMEOVER);
+    play->OnTouchButton("RESTART");
+    Step(40);
+    ASSERT_EQ(play->PlayState(), PlayState::PLAY);
+    EXPECT_TRUE(board->DumpState()["undo"].is_null()) << "the last game's snapshot is gone";
+
+    const Grid fresh = board->Values();
+    ASSERT_EQ(TileCount(fresh), 2);
+    Mark();
+    board->UseSkill(PobbiSkill::UNDO);
+    Step();
+    EXPECT_EQ(board->Values(), fresh) << Show(board->Values());
+    EXPECT_TRUE(Events("tile").empty());
+    EXPECT_EQ(board->MapBlockCount(), 2);
+}
+
 TEST_F(PlayBoard, DoubleMakes8192FromA4096AndNeverOffersAn8192)
 {
     board->SetBoard({{{4096, 8192, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 2}}});
@@ -381,11 +419,11 @@ TEST_F(PlayBoard, MoveOnALostBoardKeepsTheLastUndoSnapshot)
     ASSERT_FALSE(board->CheckMoveBlocks());
     EXPECT_FALSE(board->BackUpBlockData().has_value());
 
-    // Row 0 is still sliding, so the same move counts, but there is no layout to keep.
+    // No move changes a lost board, even while row 0 still slides; the snapshot stays.
     Mark();
-    EXPECT_TRUE(board->CompareBlock(BlockMoveDir::LEFT));
+    EXPECT_FALSE(board->CompareBlock(BlockMoveDir::LEFT));
     Step();
-    EXPECT_TRUE(Events("tile").empty()) << "no free cell";
+    EXPECT_TRUE(Events("tile").empty());
     EXPECT_EQ(board->MapBlockCount(), 16);
     for (size_t y = 0; y < 4; ++y)
         for (size_t x = 0; x < 4; ++x) {

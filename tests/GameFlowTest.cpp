@@ -1,4 +1,5 @@
 #include "app/TestHost.h"
+#include "core/AlertManager.h"
 #include "core/GameManager.h"
 #include "engine/SdlRenderer.h"
 #include "play/BlockManager.h"
@@ -78,16 +79,25 @@ TEST(GameFlow, EscapeDuringPlayAsksToQuitAndYesQuits)
     ASSERT_TRUE(host.StepUntil([&] { return InScene(host, "PlayScene"); }, 120));
     host.Step(40);
 
+    // Two presses in one frame, before the dialog shows, open one dialog.
     host.Key(engine::Key::Escape);
-    host.Step();
     host.Key(engine::Key::Escape);
-    host.Step(2); // a dialog opens a moment after it is asked for
+    host.Step(3); // a dialog opens a moment after it is asked for
     ASSERT_TRUE(host.Engine().IsModalOpen());
     EXPECT_EQ(host.Engine().ShownButtonNames(), (std::vector<std::string>{"Yes", "no"}));
-    EXPECT_TRUE(host.Press("no")) << "the first of the two dialogs";
-    host.Step(2);
-    ASSERT_TRUE(host.Engine().IsModalOpen()) << "the back key pressed twice opens two dialogs";
+    AlertManager* alerts = host.Engine().FindFirst<AlertManager>();
+    ASSERT_TRUE(alerts);
+    EXPECT_EQ(alerts->PendingCount(), 0u);
+
+    // The back key answers it "no", as on phones, and asks nothing more.
+    host.Key(engine::Key::Escape);
+    host.Step(3);
+    EXPECT_FALSE(host.Engine().IsModalOpen());
     EXPECT_FALSE(host.Engine().QuitRequested());
+
+    host.Key(engine::Key::Escape);
+    host.Step(2);
+    ASSERT_TRUE(host.Engine().IsModalOpen());
     EXPECT_TRUE(host.Press("Yes"));
     host.Step(2);
     EXPECT_TRUE(host.Engine().QuitRequested());

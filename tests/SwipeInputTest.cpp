@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,66 @@ TEST_F(Swipe, NeverStartsOnAButtonOutsidePlayOrDuringTileSelection)
     Drag(emptyCell, {{100, 0}});
     board->OnTouchButton("SKILL_CLOSE");
     EXPECT_TRUE(Moves().empty());
+}
+
+TEST_F(Swipe, ASwipeIsAdmittedAgainWhenItsMoveFires)
+{
+    StartPlay();
+    struct Case {
+        const char* name;
+        std::function<void()> atPress;   // with the finger going down
+        std::function<void()> meanwhile; // after the swipe began, before it moves
+        std::function<void()> restore;
+    };
+    engine::GameObject* dialog = nullptr;
+    const Case cases[] = {
+        {"the back key's dialog opens", [&] { input().KeyDown(Key::Escape); }, [] {},
+         [&] { EXPECT_TRUE(engine.PressButton("no")); }},
+        {"a dialog opens", [] {},
+         [&] {
+             dialog = &engine.PersistentScene().CreateUI("Dialog", &engine.DialogLayer());
+             dialog->Add<engine::Image>().takesHits = true;
+         },
+         [&] { engine.Destroy(*dialog); }},
+        {"the game ends", [] {}, [&] { play->SetPlayState(PlayState::GAMEOVER); },
+         [&] {
+             play->OnTouchButton("RESTART");
+             Step(40);
+         }},
+        {"tile selection starts", [] {}, [&] { board->UseSkill(PobbiSkill::REMOVE); },
+         [&] { board->OnTouchButton("SKILL_CLOSE"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        input().PointerDown(1, BoardCentre());
+        c.atPress();
+        Step();
+        c.meanwhile();
+        Step(2);
+        input().PointerMove(1, BoardCentre() + Vec2{-100, 0});
+        Step();
+        input().PointerUp(1, BoardCentre() + Vec2{-100, 0});
+        Step();
+        EXPECT_TRUE(Moves().empty());
+        c.restore();
+        Step();
+        ASSERT_EQ(play->PlayState(), PlayState::PLAY);
+        ASSERT_FALSE(engine.IsModalOpen());
+        Reset();
+    }
+}
+
+TEST_F(Swipe, RepeatedKeysThatChangeNothingMakeNoMoves)
+{
+    StartPlay();
+    // After the first LEFT the only free cell is (3, 0), where LEFT cannot move the new tile.
+    board->SetBoard({{{2, 0, 4, 8}, {4, 8, 16, 32}, {8, 16, 32, 128}, {16, 32, 64, 128}}});
+    Step(10);
+    const size_t before = Moves().size();
+    for (int i = 0; i < 3; ++i)
+        input().KeyDown(Key::Left);
+    Step(5);
+    EXPECT_EQ(Moves().size() - before, 1u) << "the tiles still slide, but nothing changes cell";
 }
 
 TEST_F(Swipe, KeysAreQueuedAndAppliedOnePerFrame)

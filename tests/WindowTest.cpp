@@ -210,6 +210,18 @@ TEST_F(Pump, KeysPausesAndQuit)
     input.BeginFrame();
     EXPECT_EQ(input.KeysPressed(), (std::vector<Key>{Key::Left, Key::Escape, Key::Enter}));
 
+    // Quick alternating presses that SDL flags as repeats (their releases not yet seen) are
+    // each a press; a held key's auto-repeat is not.
+    for (SDL_Keycode k : {SDLK_LEFT, SDLK_RIGHT})
+        KeyPress(k);
+    for (int i = 0; i < 4; ++i)
+        KeyPress(i % 2 ? SDLK_RIGHT : SDLK_LEFT, true);
+    KeyPress(SDLK_RIGHT, true);
+    KeyPress(SDLK_RIGHT, true);
+    input.BeginFrame();
+    const std::vector<Key> alternating{Key::Left, Key::Right, Key::Left, Key::Right, Key::Left, Key::Right};
+    EXPECT_EQ(input.KeysPressed(), alternating);
+
     Window(SDL_WINDOWEVENT_FOCUS_LOST);
     Window(SDL_WINDOWEVENT_MINIMIZED);
     Window(SDL_WINDOWEVENT_RESTORED);

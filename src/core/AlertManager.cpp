@@ -4,6 +4,7 @@
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/Image.h"
+#include "engine/Input.h"
 #include "engine/SpriteLibrary.h"
 #include "engine/Text.h"
 
@@ -43,6 +44,16 @@ std::vector<std::string> AlertManager::Captions(AlertType type)
     return {"OK"};
 }
 
+std::string AlertManager::CancelCaption(AlertType type)
+{
+    return Captions(type).back();
+}
+
+bool AlertManager::TakesBackKey() const
+{
+    return m_open || !m_queue.empty() || m_backKeyFrame == GetEngine().GetTime().FrameCount();
+}
+
 void AlertManager::Created()
 {
     GetEngine().SurviveSceneLoads(Object());
@@ -62,11 +73,18 @@ void AlertManager::ShowDialog(const std::string& title, const std::string& messa
 
 void AlertManager::Update()
 {
+    engine::Engine& engine = GetEngine();
+    const unsigned long long frame = engine.GetTime().FrameCount();
+    if (m_open && m_openFrame != frame && engine.GetInput().KeyPressed(engine::Key::Escape)) {
+        m_backKeyFrame = frame;
+        Answer(CancelCaption(m_current.type));
+    }
+    // A dialog that opens now is not answered by this frame's press.
     if (!m_open && !m_queue.empty())
         OpenNext();
     if (m_open && m_panel && m_openSeconds < POP_SECONDS) {
         // A quick pop in real time, so a paused game still shows it.
-        m_openSeconds += GetEngine().GetTime().UnscaledDeltaTime();
+        m_openSeconds += engine.GetTime().UnscaledDeltaTime();
         const float t = std::min(m_openSeconds / POP_SECONDS, 1.0f);
         const float u = t - 1.0f;
         const float scale = 0.85f + 0.15f * (1.0f + 2.7f * u * u * u + 1.7f * u * u);
@@ -143,6 +161,7 @@ void AlertManager::OpenNext()
     m_open = &root;
     m_panel = &panel;
     m_openSeconds = 0;
+    m_openFrame = engine.GetTime().FrameCount();
     panel.localScale = {0.85f, 0.85f, 1};
     engine.GetTrace().Emit("dialog", {{"title", m_current.title}, {"message", m_current.message}, {"buttons", captions}});
 }

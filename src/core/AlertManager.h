@@ -22,6 +22,10 @@ class SpriteLibrary;
 // Modal message dialogs drawn by the game on the engine's dialog layer: a title, a message
 // and one button ("OK") or two ("Yes", "no"). Dialogs asked for while one is open wait in
 // line and open one after another. Handlers run on the main loop, after the dialog closed.
+//
+// The back key (Escape) answers the shown dialog with its cancel choice, as on phones: "no"
+// for Yes/no, "OK" for an OK dialog. A press made before the dialog showed answers nothing.
+// While the manager takes the back key (TakesBackKey), other readers leave it alone.
 class AlertManager : public engine::Component {
 public:
     // Buttons of a native dialog.
@@ -45,10 +49,15 @@ public:
 
     bool IsOpen() const { return m_open != nullptr; }
     std::size_t PendingCount() const { return m_queue.size(); }
+    // True while a dialog is shown or waiting, and in the frame the back key answered one;
+    // the same in whichever order the manager and the reader update.
+    bool TakesBackKey() const;
     // The open dialog's title, message and button captions; null when none is open.
     nlohmann::json DumpState() const;
 
     static std::vector<std::string> Captions(AlertType type);
+    // The caption the back key answers with.
+    static std::string CancelCaption(AlertType type);
 
 private:
     struct Request {
@@ -74,6 +83,8 @@ private:
     engine::GameObject* m_open = nullptr;
     engine::GameObject* m_panel = nullptr;
     float m_openSeconds = 0;
+    unsigned long long m_openFrame = 0;
+    unsigned long long m_backKeyFrame = ~0ull;
 };
 
 CUSTOM_ENUM_TABLE(AlertManager::AlertType, ALERTMANAGER_ALERTTYPE)

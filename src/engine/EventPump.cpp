@@ -131,8 +131,14 @@ void EventPump::Handle(const SDL_Event& e)
         break;
     }
     case SDL_KEYDOWN: {
+        // Auto-repeat repeats only the key pressed last. SDL also flags as repeats real
+        // presses that arrive faster than their key's release is seen (X11 with quick
+        // alternating keys), so a flagged key-down of another key than the last still
+        // counts as a press.
+        const bool isPress = !e.key.repeat || e.key.keysym.sym != m_lastKeyDown;
+        m_lastKeyDown = e.key.keysym.sym;
         Key key;
-        if (!e.key.repeat && KeyOf(e.key.keysym.sym, key))
+        if (isPress && KeyOf(e.key.keysym.sym, key))
             m_input.KeyDown(key);
         break;
     }

@@ -15,8 +15,9 @@ class SdlRenderer;
 // origin bottom-left. The left mouse button drives touch 0 (SDL's mouse events made up
 // from touches are dropped, and so are touches made up from the mouse); real fingers get
 // touch ids from 1 up. Arrows, Escape, WASD, Enter and Space are keys; Android's back
-// key is Escape; auto-repeat is not a press. Going to the background (minimised, focus
-// lost) and coming back are reported once each, in order, through `onPaused`.
+// key is Escape; every key-down that is not an auto-repeat is one press, in order, however
+// many come in one frame. Going to the background (minimised, focus lost) and coming back
+// are reported once each, in order, through `onPaused`.
 class EventPump {
 public:
     EventPump(Input& input, const SdlRenderer& renderer);
@@ -39,6 +40,7 @@ private:
     Input& m_input;
     const SdlRenderer& m_renderer;
     std::map<std::pair<long long, long long>, long long> m_fingers; // (device, finger) → touch id
+    int m_lastKeyDown = 0; // SDL keycode of the last key-down of any key
     bool m_quit = false;
     bool m_paused = false;
 };

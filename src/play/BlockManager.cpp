@@ -13,9 +13,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cmath>
-#include <cstdio>
-
 using CustomEnum::BlockMoveDir;
 using CustomEnum::PlayState;
 using CustomEnum::PobbiSkill;
@@ -32,20 +29,6 @@ nlohmann::json GridJson(const BlockManager::ValueGrid& grid)
     for (const auto& row : grid)
         rows.push_back(row);
     return rows;
-}
-
-BlockMoveDir KeyDirection(engine::Key key)
-{
-    using engine::Key;
-    if (key == Key::Left || key == Key::A)
-        return BlockMoveDir::LEFT;
-    if (key == Key::Up || key == Key::W)
-        return BlockMoveDir::UP;
-    if (key == Key::Right || key == Key::D)
-        return BlockMoveDir::RIGHT;
-    if (key == Key::Down || key == Key::S)
-        return BlockMoveDir::DOWN;
-    return BlockMoveDir::NONE;
 }
 
 } // namespace
@@ -98,9 +81,15 @@ bool BlockManager::CompareBlock(BlockMoveDir dir)
     if (tracing)
         before = Values();
 
-    // One first-in-first-out queue for the whole move; each lane drains it.
+    // One first-in-first-out queue for the whole move; each lane drains it. The move is
+    // effective when a tile changes cell or merges; a tile still sliding from the last move
+    // does not make a move that changes nothing count.
     std::array<Block*, 4> queue{};
     bool isEffective = false;
+    const auto settle = [&isEffective](Block& t, Cell c) {
+        isEffective = t.MapPos() != engine::Vec2{float(c.x), float(c.y)} || isEffective;
+        t.SetXY(c.x, c.y, false);
+    };
     for (int lane = 0; lane < 4; ++lane) {
         size_t queued = 0;
         for (int i = 0; i < 4; ++i) {
@@ -118,7 +107,7 @@ bool BlockManager::CompareBlock(BlockMoveDir dir)
             Block*& at = m_blockMap[size_t(c.y)][size_t(c.x)];
             if (!at) {
                 at = t;
-                isEffective = t->SetXY(c.x, c.y, false) || isEffective;
+                settle(*t, c);
             } else if (at->BlockNum() == t->BlockNum() && at->BlockNum() < Config::MAX_NUM) {
                 Block* u = at;
                 u->SetBlockNum(u->BlockNum() * 2);
@@ -135,7 +124,7 @@ bool BlockManager::CompareBlock(BlockMoveDir dir)
                 ++k;
                 c = LaneCell(dir, lane, k);
                 m_blockMap[size_t(c.y)][size_t(c.x)] = t;
-                isEffective = t->SetXY(c.x, c.y, false) || isEffective;
+                settle(*t, c);
             }
         }
     }
@@ -373,6 +362,8 @@ engine::Sequence BlockManager::CRemoveAllBlock(bool isAddBlock, bool isUndo)
 void BlockManager::ResetMap()
 {
     m_isEnableTouch = true;
+    // An undo in the new game must never bring back the last one's board.
+    m_prevBlockMap = {};
     if (m_countUI)
         m_countUI->ResetCount();
     StartSequence(CRemoveAllBlock(true, false));
@@ -414,90 +405,26 @@ bool BlockManager::IsInputAdmitted() const
 
 void BlockManager::MoveFromInput(BlockMoveDir dir)
 {
+    if (dir == BlockMoveDir::NONE)
+        return;
     m_lastMoveFrame = GetEngine().GetTime().FrameCount();
     CompareBlock(dir);
 }
 
 void BlockManager::InputTouch()
 {
-    const engine::Input& input = GetEngine().GetInput();
-    if (input.TouchCount() != 1)
-        return;
-    const engine::Touch& touch = input.Touches()[0];
-    if (touch.phase == engine::TouchPhase::Began) {
-        m_isClickStart = !GetEngine().IsPointerOverUI(touch.position) && IsInputAdmitted();
-        if (m_isClickStart)
-            m_beganPos = touch.position;
-    } else if (touch.phase == engine::TouchPhase::Moved && m_isClickStart) {
-        const engine::Vec2 d = touch.position - m_beganPos;
-        char text[64];
-        std::snprintf(text, sizeof text, "(%.1f, %.1f)", double(d.x), double(d.y));
-        DebugLog::Log(std::string("touchPos = ") + text);
-
-        BlockMoveDir dir = BlockMoveDir::NONE;
-        const float ax = std::fabs(d.x);
-        const float ay = std::fabs(d.y);
-        if (ax > ay) {
-            if (d.x < -SWIPE_THRESHOLD)
-                dir = BlockMoveDir::LEFT;
-            else if (d.x > SWIPE_THRESHOLD)
-                dir = BlockMoveDir::RIGHT;
-        } else if (ax < ay) {
-            if (d.y > SWIPE_THRESHOLD)
-                dir = BlockMoveDir::UP;
-            else if (d.y < -SWIPE_THRESHOLD)
-                dir = BlockMoveDir::DOWN;
-        }
-        if (dir != BlockMoveDir::NONE) {
-            MoveFromInput(dir);
-            m_isClickStart = false;
-        }
-    }
+    MoveFromInput(m_swipeReader.ReadTouch(GetEngine(), IsInputAdmitted()));
 }
 
 void BlockManager::InputMouse()
 {
-    const engine::Input& input = GetEngine().GetInput();
-    if (input.MouseDown()) {
-        m_isClickStart = !GetEngine().IsPointerOverUI(input.MousePosition()) && IsInputAdmitted();
-        if (m_isClickStart)
-            m_beganPos = input.MousePosition();
-    } else if (input.MouseUp() && m_isClickStart) {
-        const engine::Vec2 e = input.MousePosition();
-        const float ax = std::fabs(m_beganPos.x - e.x);
-        const float ay = std::fabs(m_beganPos.y - e.y);
-        BlockMoveDir dir = BlockMoveDir::NONE;
-        if (ax > ay && m_beganPos.x > e.x)
-            dir = BlockMoveDir::LEFT;
-        else if (e.y > m_beganPos.y && ay > ax)
-            dir = BlockMoveDir::UP;
-        else if (ax > ay && m_beganPos.x < e.x)
-            dir = BlockMoveDir::RIGHT;
-        else if (e.y < m_beganPos.y && ay > ax)
-            dir = BlockMoveDir::DOWN;
-        if (dir != BlockMoveDir::NONE)
-            MoveFromInput(dir);
-        m_isClickStart = false;
-    }
+    MoveFromInput(m_swipeReader.ReadMouse(GetEngine(), IsInputAdmitted()));
 }
 
 void BlockManager::InputKey()
 {
-    if (!IsInputAdmitted()) {
-        // Presses made while moves are not allowed never come back later as moves.
-        m_keyQueue.clear();
-        return;
-    }
-    for (engine::Key key : GetEngine().GetInput().KeysPressed()) {
-        const BlockMoveDir dir = KeyDirection(key);
-        if (dir != BlockMoveDir::NONE && m_keyQueue.size() < MAX_QUEUED_KEYS)
-            m_keyQueue.push_back(dir);
-    }
-    if (m_keyQueue.empty() || m_lastMoveFrame == GetEngine().GetTime().FrameCount())
-        return;
-    const BlockMoveDir dir = m_keyQueue.front();
-    m_keyQueue.pop_front();
-    MoveFromInput(dir);
+    const bool mayMove = m_lastMoveFrame != GetEngine().GetTime().FrameCount();
+    MoveFromInput(m_swipeReader.ReadKey(GetEngine().GetInput(), IsInputAdmitted(), mayMove));
 }
 
 // ---- Reading and laying out ----
@@ -532,7 +459,7 @@ nlohmann::json BlockManager::DumpState() const
             {"mapBlockCount", m_mapBlockCount},
             {"reserved", reserved},
             {"enableTouch", m_isEnableTouch},
-            {"queuedKeys", m_keyQueue.size()}};
+            {"queuedKeys", m_swipeReader.QueuedKeys()}};
 }
 
 void BlockManager::SetBoard(const ValueGrid& values)

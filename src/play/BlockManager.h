@@ -4,11 +4,11 @@
 #include "engine/Engine.h"
 #include "engine/Vec2.h"
 #include "play/CustomEnum.h"
+#include "play/SwipeReader.h"
 
 #include <nlohmann/json_fwd.hpp>
 
 #include <array>
-#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,15 +35,18 @@ class UseSkillAnim;
 // their cells are reserved: counted in m_mapBlockCount, never offered for another new tile,
 // and treated as free by the game-over test.
 //
-// Input: the per-frame update reads the touch swipe and, behind the same admission test,
-// the arrow keys and WASD. Key presses are queued and applied one per frame; a frame makes
-// at most one move, so a move never lands in a cell whose new tile is still waiting.
+// A move is effective only when some tile changes cell or merges; a repeat of the last move
+// while its slides still run changes nothing and costs nothing.
+//
+// The undo snapshot belongs to one game: a new board drops it.
+//
+// Input: the per-frame update asks the swipe reader for the touch swipe and then the arrow
+// keys and WASD, both behind one admission test. Key presses are queued and applied one per
+// frame; a frame makes at most one move, so a move never lands in a cell whose new tile is
+// still waiting.
 class BlockManager : public engine::Component {
 public:
     static constexpr int BLOCK_COUNT = 16;
-    static constexpr float SWIPE_THRESHOLD = 50.0f;
-    // Keys beyond this many waiting presses are dropped; no player gets near it.
-    static constexpr size_t MAX_QUEUED_KEYS = 32;
 
     // One cell of the undo snapshot.
     struct PrevBlockData {
@@ -88,11 +91,11 @@ public:
     void PlaySkillAnim(CustomEnum::PobbiSkill skillType, Block& block);
     void OnTouchButton(const std::string& name);
 
-    // ---- Input ----
+    // ---- Input (read by the swipe reader) ----
     void InputTouch();
     // Decides on release, without a threshold; not called by the per-frame update.
     void InputMouse();
-    // Arrows and WASD, queued; the per-frame update calls it behind the touch's admission.
+    // Arrows and WASD, queued.
     void InputKey();
 
     // ---- Reading the board ----
@@ -100,7 +103,7 @@ public:
     const Snapshot& PrevBlockMap() const { return m_prevBlockMap; }
     int MapBlockCount() const { return m_mapBlockCount; }
     bool IsEnableTouch() const { return m_isEnableTouch; }
-    bool IsClickStart() const { return m_isClickStart; }
+    bool IsClickStart() const { return m_swipeReader.IsClickStart(); }
     PlayScene* GetPlayScene() const { return m_playScene; }
     platform::GameRandom& Random() const { return m_random; }
     ValueGrid Values() const;
@@ -120,7 +123,7 @@ private:
         int y;
     };
     static Cell LaneCell(CustomEnum::BlockMoveDir dir, int lane, int index);
-    // Swipes and keys may start: play state PLAY, not selecting a tile, no dialog open.
+    // Swipes and keys may start or fire: play state PLAY, not selecting a tile, no dialog.
     bool IsInputAdmitted() const;
     void MoveFromInput(CustomEnum::BlockMoveDir dir);
     void ShowBanners(CustomEnum::PobbiSkill skill);
@@ -133,16 +136,14 @@ private:
     std::vector<Block*> m_blockStack; // last in, first out
     BlockGrid m_blockMap{};
     Snapshot m_prevBlockMap{};
-    engine::Vec2 m_beganPos{0, 0};
     PlayScene* m_playScene = nullptr;
     int m_mapBlockCount = 0;
-    bool m_isClickStart = false;
     bool m_isEnableTouch = true;
 
     platform::GameRandom& m_random;
     std::array<std::array<bool, 4>, 4> m_reserved{};
     // Bumped whenever the board is cleared, so placements asked for before are dropped.
     unsigned m_generation = 0;
-    std::deque<CustomEnum::BlockMoveDir> m_keyQueue;
+    SwipeReader m_swipeReader;
     unsigned long long m_lastMoveFrame = ~0ull;
 };

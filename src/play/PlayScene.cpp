@@ -35,9 +35,10 @@ void PlayScene::UpdateGameQuit()
     if (!GetEngine().GetInput().KeyPressed(engine::Key::Escape))
         return;
     AlertManager* alerts = AlertManager::Instance();
-    GameManager* game = GameManager::Instance();
-    if (!alerts)
+    // A press that answers or waits for a dialog asks nothing more.
+    if (!alerts || alerts->TakesBackKey())
         return;
+    GameManager* game = GameManager::Instance();
     engine::Engine* engine = &GetEngine();
     alerts->ShowDialog("", game ? game->GetLanguageText(CustomEnum::LanguageTextType::EXIT_GAME) : "",
                        AlertManager::AlertType::YES_OR_NO, [engine] { engine->RequestQuit(); }, nullptr);

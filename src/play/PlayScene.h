@@ -57,7 +57,8 @@ public:
     // Play state and score, for the automation dump.
     nlohmann::json DumpState() const;
 
-    // In every play state: Escape (the back key) asks whether to quit.
+    // In every play state: Escape (the back key) asks whether to quit, unless the press is
+    // the dialogs' (one is shown or waiting, or the press answered one).
     void UpdateGameQuit();
 
     void Started() override;

@@ -114,6 +114,26 @@ script-errors)
   [ "$(run --headless --script missing.txt --data-dir data)" = 3 ] || fail "a missing button should exit 3"
   grep -q "missing.txt:2: no shown button named 'NO_SUCH_BUTTON'" err.txt || fail "message was: $(cat err.txt)"
   ;;
+board-input)
+  # The same arrow three times in one frame: the repeats that change no cell are no moves.
+  printf 'wait 90\nkey left\nkey left\nkey left\nwait 10\n' > keys.txt
+  [ "$(run --headless --play --seed 5 --script keys.txt --data-dir d1 --trace keys.jsonl)" = 0 ] ||
+    fail "scripted run failed: $(cat err.txt)"
+  moves="$(grep -c '"event":"move"' keys.jsonl)"
+  [ "$moves" -ge 1 ] || fail "the first left should move"
+  [ "$(grep -c '"clip":"BLOCK_MOVE"' keys.jsonl)" = "$moves" ] || fail "one move sound per move"
+  [ "$(grep -c '"event":"tile"' keys.jsonl)" = "$((moves + 2))" ] || fail "one new tile per move"
+  unchanged="$(grep '"event":"move"' keys.jsonl | sed 's/.*"after":\(\[\[[^"]*\]\]\),"before":\(\[\[[^"]*\]\]\).*/\1 \2/' |
+    awk '$1 == $2' | wc -l)"
+  [ "$unchanged" = 0 ] || fail "$unchanged traced moves changed nothing"
+  # A swipe begun as the back key asks to quit never moves the board under the dialog.
+  printf 'wait 90\nkey escape\nswipe left\nanswer no\nwait 5\n' > back.txt
+  [ "$(run --headless --play --seed 5 --script back.txt --data-dir d2 --trace back.jsonl --dump dump.json)" = 0 ] ||
+    fail "scripted run failed: $(cat err.txt)"
+  grep -q '"event":"dialog"' back.jsonl || fail "the back key should ask to quit"
+  ! grep -q '"event":"move"' back.jsonl || fail "the swipe moved the board under the dialog"
+  grep -q '"dialog": null' dump.json || fail "the dialog should be answered: $(grep -A3 '"dialog"' dump.json)"
+  ;;
 broken-save)
   mkdir data
   head -c 4096 /dev/urandom > data/prefs.sqlite3
