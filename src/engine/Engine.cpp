@@ -150,6 +150,7 @@ void Engine::DestroyNow(GameObject& object)
     visit(object);
     std::function<void(GameObject&)> notify = [&](GameObject& o) {
         m_pointers.Forget(o);
+        std::erase(m_destroyQueue, &o);
         for (auto& c : o.m_children)
             notify(*c);
         for (auto& c : o.m_components) {
@@ -178,25 +179,9 @@ void Engine::Flush()
 
 void Engine::DrainDestroyQueue()
 {
-    // Whether the object is still in a scene, by address only: a queued object may have
-    // been freed already with an ancestor or with its scene.
-    const auto inScene = [&](const GameObject* o) {
-        std::function<bool(const std::vector<std::unique_ptr<GameObject>>&)> find =
-            [&](const std::vector<std::unique_ptr<GameObject>>& list) {
-                for (auto& c : list)
-                    if (c.get() == o || find(c->m_children))
-                        return true;
-                return false;
-            };
-        return find(m_persistent->Roots()) || (ActiveScene() && find(ActiveScene()->Roots()));
-    };
-    while (!m_destroyQueue.empty()) {
-        std::vector<GameObject*> queue;
-        queue.swap(m_destroyQueue);
-        for (GameObject* o : queue)
-            if (inScene(o))
-                DestroyNow(*o);
-    }
+    // DestroyNow takes everything it frees off the queue, so what is left is alive.
+    while (!m_destroyQueue.empty())
+        DestroyNow(*m_destroyQueue.front());
 }
 
 GameObject* Engine::FindObject(const std::string& name) const

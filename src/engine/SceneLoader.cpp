@@ -107,8 +107,7 @@ bool SceneLoader::AtFixedPoint()
 void SceneLoader::Replace(const std::string& name)
 {
     TearDown(*m_active, false);
-    // Objects queued for destruction went with their scene; the queue must not keep
-    // their addresses for the new scene's objects to be mistaken for.
+    // Queued destructions that did not go with the old scene (survivors) happen now.
     m_engine.DrainDestroyQueue();
     m_active = std::make_unique<Scene>(m_engine, name);
     m_engine.BeginBuild();
@@ -143,7 +142,6 @@ void SceneLoader::TearDownAll(Scene& persistent)
     TearDown(*m_active, false);
     // Later roots (the managers that survive scene loads) may use the layers made first.
     TearDown(persistent, true);
-    m_engine.DrainDestroyQueue();
     m_active.reset();
 }
 
