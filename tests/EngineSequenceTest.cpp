@@ -208,6 +208,21 @@ TEST_F(TwoObjects, AMemberSequenceBelongsToItsOwnComponentWhoeverStartsIt)
     engine.Step(0); // resuming b's coroutine now would touch the freed b (ASan)
 }
 
+TEST_F(TwoObjects, ALambdasSequenceBelongsToItsStarter)
+{
+    auto run = [this]() -> Sequence {
+        for (;;) {
+            co_await NextFrame{};
+            ++a->count;
+        }
+    };
+    const SequenceHandle h = a->StartSequence(run());
+    engine.Step(0);
+    EXPECT_EQ(a->count, 1);
+    a->Object().SetActive(false);
+    EXPECT_FALSE(a->IsSequenceRunning(h));
+}
+
 TEST_F(TwoObjects, ASequenceOfAHiddenComponentIsRefusedWhoeverStartsIt)
 {
     b->Object().SetActive(false);

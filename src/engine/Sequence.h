@@ -18,8 +18,9 @@ enum class WaitKind { NextFrame, ScaledSeconds, RealSeconds, EndOfFrame, Until }
 // returns Sequence and co_awaits the waits below; start it with Component::StartSequence,
 // which runs it at once up to its first wait. It never resumes after its owner is hidden,
 // destroyed or the sequence is stopped.
-// A member coroutine belongs to the component it is a member of, whoever starts it:
-// `a.StartSequence(b.CRun())` runs as b's, so it ends with b, never outliving it.
+// A member coroutine belongs to the component it is a member of (a free one, to the
+// component it takes first), whoever starts it: `a.StartSequence(b.CRun())` runs as b's, so
+// it ends with b instead of outliving it.
 class Sequence {
 public:
     struct promise_type {
@@ -31,8 +32,8 @@ public:
 
         promise_type() = default;
         // A member coroutine's promise is built from (*this, arguments...). GCC deduces Self
-        // as a reference, and a lambda's closure is still incomplete here: both are allowed
-        // for, and fall back to the default constructor.
+        // as a reference, and a lambda's closure is still incomplete here (it falls back to
+        // the default constructor, and so the starter owns a lambda's sequence).
         template <class Self, class... Args>
             requires(sizeof(std::remove_cvref_t<Self>) > 0 && std::derived_from<std::remove_cvref_t<Self>, Component>)
         explicit promise_type(Self& self, Args&&...)
@@ -65,7 +66,7 @@ public:
 
     // Hands the coroutine frame to the scheduler.
     Handle Release() { return std::exchange(m_handle, {}); }
-    // The component this is a member coroutine of; nullptr for other coroutines.
+    // The component this coroutine belongs to by its first argument; nullptr for others.
     Component* Owner() const { return m_handle ? m_handle.promise().owner : nullptr; }
 
 private:
