@@ -185,8 +185,9 @@ TEST(SceneChange, ChangesAskedForWhileOneIsUnderWayFollowIt)
         b.onCreated = [&](Act&) { engine.LoadScene("C"); };
     });
     asker->onDestroyed = [&](Act&) { engine.LoadScene("B"); };
-    engine.LoadScene("B");
+    Scene* made = engine.LoadScene("B");
     ASSERT_NE(engine.ActiveScene(), nullptr);
+    EXPECT_EQ(made, engine.ActiveScene()) << "a direct call returns the scene it ended with";
     EXPECT_EQ(engine.ActiveScene()->Name(), "C");
     EXPECT_TRUE(Has(log, "b1:destroyed"));
     EXPECT_NE(engine.FindObject("c1"), nullptr);
