@@ -22,7 +22,7 @@ class Renderer;
 // Builds an object from a template under `parent` and returns it.
 using ObjectTemplate = std::function<GameObject&(Scene& scene, GameObject* parent)>;
 
-// Owns the objects and runs the frame. One frame, in order:
+// Owns the persistent scene, the object lifecycle and the frame. One frame, in order:
 //   input snapshot → presses (button handlers) → Started (new components) →
 //   Update (scene order, depth first) → waiting sequences → delayed calls →
 //   fixed point (queued destructions; then a scene change asked for during the frame, or an
