@@ -100,6 +100,33 @@ TEST_F(HitScene, TwoTapsQueuedBetweenFramesBothClick)
     EXPECT_EQ(clicks, 2);
 }
 
+TEST_F(HitScene, APressReachesOnlyWhatATapAtTheButtonsCentreWould)
+{
+    int backClicks = 0, frontClicks = 0;
+    back->Get<Button>()->onClick = [&](const std::string&) { ++backClicks; };
+    front->Get<Button>()->onClick = [&](const std::string&) { ++frontClicks; };
+    std::string cover;
+    // back's centre (200, 200) lies under front.
+    EXPECT_FALSE(engine.PressButton("back", &cover));
+    EXPECT_EQ(cover, "front");
+    EXPECT_EQ(backClicks, 0);
+    // A label of the button itself over the centre is part of the tap.
+    label->rect.size = {200, 200};
+    label->Get<Image>()->takesHits = true;
+    EXPECT_TRUE(engine.PressButton("front", &cover));
+    EXPECT_EQ(frontClicks, 1);
+    // Covered only away from its centre, a button is pressed.
+    front->rect.anchoredPosition = {250, 250};
+    EXPECT_TRUE(engine.PressButton("back"));
+    EXPECT_EQ(backClicks, 1);
+    // An element that is no button takes the tap too.
+    GameObject& sheet = Box(*engine.ActiveScene(), "sheet", {0, 0, 640, 1136});
+    sheet.Add<Image>().takesHits = true;
+    EXPECT_FALSE(engine.PressButton("back", &cover));
+    EXPECT_EQ(cover, "sheet");
+    EXPECT_EQ(backClicks, 1);
+}
+
 std::string PhaseName(TouchPhase p)
 {
     static const char* const names[] = {"Began", "Moved", "Stationary", "Ended", "Cancelled"};

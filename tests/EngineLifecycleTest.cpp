@@ -47,8 +47,8 @@ private:
 class Lifecycle : public ::testing::Test {
 protected:
     void SetUp() override { engine.GetTime().SetFixedStep(1.0f / 60); }
+    std::vector<std::string> log; // before the engine: its shutdown still writes here
     Engine engine;
-    std::vector<std::string> log;
 };
 
 TEST_F(Lifecycle, SceneBuildRunsCallbacksAfterWiringInSceneOrder)
@@ -83,7 +83,7 @@ TEST_F(Lifecycle, ActivationChangesReachNestedObjects)
         c.Add<Probe>(log);
         c.SetActive(false);
     });
-    Scene& s = engine.LoadScene("S");
+    Scene& s = *engine.LoadScene("S");
     GameObject& a = *s.Roots()[1];
     GameObject& c = *a.FindDescendant("c");
     log.clear();
@@ -108,7 +108,7 @@ TEST_F(Lifecycle, HiddenObjectNeverStartsAndDestroyIsQueued)
         GameObject& a = s.CreateObject("a");
         a.Add<Probe>(log);
     });
-    Scene& s = engine.LoadScene("S");
+    Scene& s = *engine.LoadScene("S");
     GameObject& a = *s.Roots()[1];
     a.SetActive(false);
     engine.Step(0);
@@ -125,7 +125,7 @@ TEST_F(Lifecycle, HiddenObjectNeverStartsAndDestroyIsQueued)
 TEST_F(Lifecycle, ACreatedThatBuildsChildrenIsShownOnceAfterIt)
 {
     engine.RegisterScene("S", [&](Scene&) {});
-    Scene& scene = engine.LoadScene("S");
+    Scene& scene = *engine.LoadScene("S");
     // Added to a live object outside a build: the component's own Created builds a child.
     GameObject& q = scene.CreateObject("q");
     q.SetActive(false);
@@ -159,7 +159,7 @@ TEST_F(Lifecycle, CallbacksThatMoveOrReshowObjectsLeaveAConsistentTree)
         r.Add<Hook>();
         r.Add<Probe>(log, "2");
     });
-    Scene& s = engine.LoadScene("S");
+    Scene& s = *engine.LoadScene("S");
     GameObject& p = *s.Roots()[1];
     GameObject& a = *p.FindChild("a");
     GameObject& b = *p.FindChild("b");
@@ -186,6 +186,7 @@ TEST_F(Lifecycle, CallbacksThatMoveOrReshowObjectsLeaveAConsistentTree)
     r.SetActive(false);
     EXPECT_TRUE(r.ActiveInHierarchy());
     EXPECT_TRUE(log.empty()) << "r2 was hidden on a shown object or shown twice: " << ::testing::PrintToString(log);
+    r.Get<Hook>()->onHidden = nullptr; // the engine's shutdown hides r after `again` is gone
 }
 
 TEST_F(Lifecycle, QueuedDestructionsNeverHitObjectsMadeLater)
@@ -198,7 +199,7 @@ TEST_F(Lifecycle, QueuedDestructionsNeverHitObjectsMadeLater)
         for (int i = 0; i < 8; ++i)
             s.CreateObject("b" + std::to_string(i)).Add<Probe>(log);
     });
-    Scene& a = engine.LoadScene("A");
+    Scene& a = *engine.LoadScene("A");
     GameObject& x = *a.Roots()[1];
     engine.Destroy(*x.FindChild("x-child"));
     engine.Destroy(x);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -159,3 +160,116 @@ TEST(SceneFlow, AnActivatedSceneStartsInTheFrameItArrives)
 }
 
 } // namespace
+
+// A component whose coroutines use its own members after every wait.
+class Counter : public Component {
+public:
+    int count = 0;
+    Sequence CCount()
+    {
+        for (;;) {
+            co_await NextFrame{};
+            ++count;
+        }
+    }
+    Sequence CWaitFor(std::function<bool()> condition)
+    {
+        co_await WaitUntil(std::move(condition));
+        ++count;
+    }
+};
+
+struct TwoObjects : ::testing::Test {
+    void SetUp() override
+    {
+        engine.GetTime().SetFixedStep(0.1f);
+        engine.RegisterScene("S", [&](Scene& s) {
+            a = &s.CreateObject("a").Add<Counter>();
+            b = &s.CreateObject("b").Add<Counter>();
+        });
+        engine.LoadScene("S");
+    }
+    Engine engine;
+    Counter* a = nullptr;
+    Counter* b = nullptr;
+};
+
+TEST_F(TwoObjects, AMemberSequenceBelongsToItsOwnComponentWhoeverStartsIt)
+{
+    const SequenceHandle h = a->StartSequence(b->CCount());
+    engine.Step(0);
+    EXPECT_EQ(b->count, 1);
+    b->Object().SetActive(false);
+    EXPECT_FALSE(a->IsSequenceRunning(h)) << "hiding b ends b's coroutine";
+    b->Object().SetActive(true);
+    EXPECT_FALSE(a->StartSequence(b->CCount()) == SequenceHandle{});
+    engine.Destroy(b->Object());
+    engine.Step(0);
+    engine.Step(0); // resuming b's coroutine now would touch the freed b (ASan)
+}
+
+TEST_F(TwoObjects, ALambdasSequenceBelongsToItsStarter)
+{
+    auto run = [this]() -> Sequence {
+        for (;;) {
+            co_await NextFrame{};
+            ++a->count;
+        }
+    };
+    const SequenceHandle h = a->StartSequence(run());
+    engine.Step(0);
+    EXPECT_EQ(a->count, 1);
+    a->Object().SetActive(false);
+    EXPECT_FALSE(a->IsSequenceRunning(h));
+}
+
+TEST_F(TwoObjects, ASequenceOfAHiddenComponentIsRefusedWhoeverStartsIt)
+{
+    b->Object().SetActive(false);
+    EXPECT_TRUE(a->StartSequence(b->CCount()) == SequenceHandle{});
+    engine.Step(0);
+    EXPECT_EQ(b->count, 0);
+}
+
+TEST_F(TwoObjects, AConditionMayStartSequencesOrHideItsOwnObject)
+{
+    // Starting sequences from a condition grows the scheduler's list; hiding its own object
+    // ends the sequence whose frame holds the condition. Neither may happen under a walk.
+    int checks = 0;
+    a->StartSequence(a->CWaitFor([&] {
+        ++checks;
+        for (int i = 0; i < 16; ++i)
+            b->StartSequence(b->CCount());
+        return false;
+    }));
+    b->StartSequence(b->CWaitFor([&] {
+        b->Object().SetActive(false);
+        return true;
+    }));
+    engine.Step(0);
+    EXPECT_EQ(checks, 1);
+    EXPECT_EQ(b->count, 0) << "a sequence ended by its own condition never resumes";
+    EXPECT_FALSE(b->Object().ActiveInHierarchy());
+    b->Object().SetActive(true);
+    engine.Step(0);
+    EXPECT_EQ(checks, 2);
+}
+
+TEST_F(TwoObjects, DestroyCancelsDelayedCallsAtOnce)
+{
+    int calls = 0;
+    // Both due in the next frame; a's comes first and destroys b.
+    a->Invoke("InvokeDestroy", 0, [&] { engine.Destroy(b->Object()); });
+    b->Invoke("InvokeLater", 0, [&] { ++calls; });
+    engine.Step(0);
+    EXPECT_EQ(calls, 0) << "b's delayed call ran after b was destroyed";
+
+    a->Invoke("InvokeLater", 0.5f, [&] { ++calls; });
+    engine.Destroy(a->Object());
+    EXPECT_FALSE(a->IsInvoking("InvokeLater"));
+    a->Invoke("InvokeAfter", 0, [&] { ++calls; });
+    EXPECT_FALSE(a->IsInvoking("InvokeAfter")) << "a destroyed object takes no new delayed calls";
+    for (int i = 0; i < 10; ++i)
+        engine.Step(0);
+    EXPECT_EQ(calls, 0);
+}

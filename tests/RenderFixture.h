@@ -123,7 +123,7 @@ protected:
             s.camera.background = kBackground;
             build(s);
         });
-        return engine->LoadScene("S");
+        return *engine->LoadScene("S");
     }
     Picture Frame()
     {

@@ -2,6 +2,7 @@
 #include "app/ScriptRunner.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
+#include "engine/Image.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,24 @@ TEST(ScriptRunner, PressesButtonsAndStopsOnAnUnknownName)
     engine.Step(0.016f);
     EXPECT_FALSE(runner.BeforeFrame(error));
     EXPECT_EQ(error, "s.txt:3: no shown button named 'STRAT' (shown: START)");
+}
+
+TEST(ScriptRunner, NamesTheElementThatCoversAButton)
+{
+    engine::Engine engine;
+    int presses = 0;
+    engine.RegisterScene("S", [&](engine::Scene& s) {
+        s.CreateUI("START").Add<engine::Button>().onClick = [&](const std::string&) { ++presses; };
+        s.CreateUI("Popup").Add<engine::Image>().takesHits = true;
+    });
+    engine.LoadScene("S");
+    std::string error;
+    auto script = ParseScript("s.txt", "press START\n", error);
+    ASSERT_TRUE(script);
+    app::ScriptRunner runner(*script, engine, nullptr);
+    EXPECT_FALSE(runner.BeforeFrame(error));
+    EXPECT_EQ(presses, 0);
+    EXPECT_EQ(error, "s.txt:1: no shown button named 'START' can be pressed: 'Popup' covers it (shown: START)");
 }
 
 TEST(ScriptRunner, TapIsAPressThenAReleaseOnTouchZero)

@@ -44,8 +44,9 @@ bool ScriptRunner::RunInstant(const ScriptCommand& c, std::string& error)
             error = Where(c) + "no dialog is open to answer '" + c.text + "'";
             return false;
         }
-        if (!m_engine.PressButton(c.text)) {
-            error = Where(c) + "no shown button named '" + c.text + "' (shown: " +
+        if (std::string cover; !m_engine.PressButton(c.text, &cover)) {
+            error = Where(c) + "no shown button named '" + c.text + "'" +
+                    (cover.empty() ? "" : " can be pressed: '" + cover + "' covers it") + " (shown: " +
                     Joined(m_engine.ShownButtonNames()) + ")";
             return false;
         }

@@ -168,7 +168,7 @@ TestHost::~TestHost()
     }
 }
 
-engine::Scene& TestHost::Load(const std::string& scene)
+engine::Scene* TestHost::Load(const std::string& scene)
 {
     return m_engine->LoadScene(scene);
 }

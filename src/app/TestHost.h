@@ -45,8 +45,9 @@ public:
     platform::FixedLanguage& Language() { return *m_language; }
     platform::Settings& Settings() { return *m_settings; }
 
-    // Replaces the current scene at once ("Startup", "LogoScene", "TitleScene", "PlayScene").
-    engine::Scene& Load(const std::string& scene);
+    // Replaces the current scene at once ("Startup", "LogoScene", "TitleScene", "PlayScene");
+    // nullptr for an unknown name.
+    engine::Scene* Load(const std::string& scene);
     void Step(int frames = 1);
     // Steps until `done` holds, at most `maxFrames` frames; false when it never did.
     template <class Pred>

@@ -28,12 +28,15 @@ bool Component::IsActive() const
 
 SequenceHandle Component::StartSequence(Sequence sequence)
 {
-    if (!IsActive()) {
+    Component& owner = sequence.Owner() ? *sequence.Owner() : *this;
+    if (!owner.IsActive()) {
         SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "sequence not started: '%s' is hidden",
-                    m_object ? m_object->Name().c_str() : "?");
+                    owner.m_object ? owner.m_object->Name().c_str() : "?");
         return {};
     }
-    return GetEngine().GetScheduler().Start(*this, std::move(sequence));
+    // The first steps run now, and may do anything a callback may.
+    Engine::CallbackScope callbacks(owner.GetEngine());
+    return owner.GetEngine().GetScheduler().Start(owner, std::move(sequence));
 }
 
 void Component::StopSequence(SequenceHandle handle)
@@ -53,6 +56,8 @@ bool Component::IsSequenceRunning(SequenceHandle handle) const
 
 void Component::Invoke(const std::string& name, float seconds, std::function<void()> fn)
 {
+    if (m_object && m_object->IsDestroyed())
+        return; // a destroyed object's calls were cancelled with it; no new ones start
     GetEngine().GetScheduler().Invoke(*this, name, seconds, std::move(fn));
 }
 

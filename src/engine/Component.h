@@ -11,7 +11,9 @@ class Engine;
 class GameObject;
 
 // Behaviour attached to a scene object. The object owns its components; a component is
-// never copied. Override only the callbacks you need. All run on the main thread.
+// never copied. Override only the callbacks you need. All run on the main thread, and any of
+// them may load a scene, destroy objects, or start and stop sequences: such changes take
+// effect where the engine is walking nothing (see Engine).
 class Component {
 public:
     Component() = default;
@@ -30,11 +32,13 @@ public:
     virtual void Started() {}
     // Every frame while active, in scene order, depth first.
     virtual void Update() {}
-    // When the object is destroyed (at the frame's flush point), after Hidden if it was shown.
+    // When the object is freed (at a fixed point of the frame, in a scene change, or when
+    // the engine shuts down), after Hidden if it was shown; only if Created ran.
     virtual void Destroyed() {}
-    // The application goes to (true) or comes back from (false) the background.
+    // The application goes to (true) or comes back from (false) the background; only while
+    // the object is active.
     virtual void Paused(bool) {}
-    // The application is about to quit.
+    // The application is about to quit; only while the object is active.
     virtual void Quitting() {}
     // Whether this component makes its element catch pointer presses (UI hit testing).
     virtual bool TakesHits() const { return false; }
@@ -44,13 +48,14 @@ public:
     bool IsActive() const; // the object is active in the hierarchy
 
     // Timed sequences: run at once up to the first wait; refused (empty handle) while hidden.
+    // A member coroutine of another component runs as that component's (see Sequence).
     SequenceHandle StartSequence(Sequence sequence);
     void StopSequence(SequenceHandle handle);
     void StopAllSequences();
     bool IsSequenceRunning(SequenceHandle handle) const;
 
     // Delayed calls by name, in scaled time; they also run while hidden, and die with the
-    // component.
+    // component: Destroy cancels them at once, and a destroyed object takes no new ones.
     void Invoke(const std::string& name, float seconds, std::function<void()> fn);
     void CancelInvoke(const std::string& name);
     bool IsInvoking(const std::string& name) const;

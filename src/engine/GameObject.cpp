@@ -36,6 +36,7 @@ void GameObject::Attach(std::unique_ptr<Component> c)
 // Created (once) and Shown for a component whose object is now active.
 void GameObject::RunActivation(Component& c)
 {
+    Engine::CallbackScope callbacks(m_engine);
     if (!c.m_created) {
         c.m_created = true;
         c.m_creating = true;
@@ -64,6 +65,7 @@ void GameObject::UpdateActiveState(bool parentActive)
     if (now == m_activeInHierarchy)
         return;
     m_activeInHierarchy = now;
+    Engine::CallbackScope scope(m_engine);
     const bool callbacks = !m_engine.IsBuilding();
     // Callbacks may move children elsewhere or flip this object back; walk a snapshot and
     // stop once the state that started the walk no longer holds.

@@ -31,12 +31,15 @@ public:
     GameObject& Canvas() const { return *m_canvas; }
 
     const std::vector<std::unique_ptr<GameObject>>& Roots() const { return m_roots; }
+    // Being replaced or shut down: lookups no longer see it, and Instance makes nothing in it.
+    bool IsTearingDown() const { return m_tearingDown; }
 
     Camera camera;
 
 private:
     friend class Engine;
     friend class GameObject;
+    friend class SceneLoader;
     GameObject& AddRoot(std::unique_ptr<GameObject> object);
     std::unique_ptr<GameObject> RemoveRoot(GameObject& object);
 
@@ -44,6 +47,7 @@ private:
     std::string m_name;
     std::vector<std::unique_ptr<GameObject>> m_roots;
     GameObject* m_canvas = nullptr;
+    bool m_tearingDown = false;
 };
 
 } // namespace engine

@@ -112,12 +112,25 @@ void Scheduler::SweepFinished()
     std::erase_if(m_entries, [](const auto& e) { return e->finished && !e->handle; });
 }
 
+Scheduler::Entry* Scheduler::Find(unsigned long long id)
+{
+    auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const auto& e) { return e->id == id; });
+    return it == m_entries.end() ? nullptr : it->get();
+}
+
 void Scheduler::ResumeWaiting()
 {
     const auto frame = m_time.FrameCount();
+    // Conditions are game code: one may start a sequence or stop any (its own, by hiding its
+    // object), so they run off a list of ids, never under a walk of the entries.
+    std::vector<unsigned long long> waiting;
+    for (auto& e : m_entries)
+        if (!e->finished && e->suspendedFrame < frame)
+            waiting.push_back(e->id);
     std::vector<unsigned long long> due;
-    for (auto& e : m_entries) {
-        if (e->finished || e->suspendedFrame >= frame)
+    for (auto id : waiting) {
+        Entry* e = Find(id);
+        if (!e || e->finished)
             continue;
         auto& p = e->handle.promise();
         bool ready = false;
@@ -125,11 +138,16 @@ void Scheduler::ResumeWaiting()
         case WaitKind::NextFrame: ready = true; break;
         case WaitKind::ScaledSeconds: ready = m_time.Now() + 1e-9 >= e->resumeAt; break;
         case WaitKind::RealSeconds: ready = m_time.RealNow() + 1e-9 >= e->resumeAt; break;
-        case WaitKind::Until: ready = !p.until || p.until(); break;
+        case WaitKind::Until: {
+            // A copy: the condition may end its own sequence, and the frame holding it.
+            const std::function<bool()> condition = p.until;
+            ready = !condition || condition();
+            break;
+        }
         case WaitKind::EndOfFrame: break;
         }
         if (ready)
-            due.push_back(e->id);
+            due.push_back(id);
     }
     ResumeAll(due);
 }
@@ -138,9 +156,8 @@ void Scheduler::ResumeAll(const std::vector<unsigned long long>& ids)
 {
     for (auto id : ids) {
         // Looked up afresh: an earlier resume in this batch may have stopped it.
-        auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const auto& e) { return e->id == id; });
-        if (it != m_entries.end() && !(*it)->finished)
-            Resume(**it);
+        if (Entry* e = Find(id); e && !e->finished)
+            Resume(*e);
     }
     SweepFinished();
 }

@@ -49,6 +49,7 @@ private:
         std::function<void()> fn;
         bool cancelled = false;
     };
+    Entry* Find(unsigned long long id);
     void Resume(Entry& e);
     void ResumeAll(const std::vector<unsigned long long>& ids);
     void SweepFinished();

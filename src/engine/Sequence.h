@@ -1,8 +1,10 @@
 #pragma once
 
+#include <concepts>
 #include <coroutine>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -16,6 +18,9 @@ enum class WaitKind { NextFrame, ScaledSeconds, RealSeconds, EndOfFrame, Until }
 // returns Sequence and co_awaits the waits below; start it with Component::StartSequence,
 // which runs it at once up to its first wait. It never resumes after its owner is hidden,
 // destroyed or the sequence is stopped.
+// A member coroutine belongs to the component it is a member of (a free one, to the
+// component it takes first), whoever starts it: `a.StartSequence(b.CRun())` runs as b's, so
+// it ends with b instead of outliving it.
 class Sequence {
 public:
     struct promise_type {
@@ -23,6 +28,18 @@ public:
         float waitSeconds = 0;
         std::function<bool()> until;
         bool suspendedOnWait = false;
+        Component* owner = nullptr; // the component whose member coroutine this is, if any
+
+        promise_type() = default;
+        // A member coroutine's promise is built from (*this, arguments...). GCC deduces Self
+        // as a reference, and a lambda's closure is still incomplete here (it falls back to
+        // the default constructor, and so the starter owns a lambda's sequence).
+        template <class Self, class... Args>
+            requires(sizeof(std::remove_cvref_t<Self>) > 0 && std::derived_from<std::remove_cvref_t<Self>, Component>)
+        explicit promise_type(Self& self, Args&&...)
+            : owner(const_cast<Component*>(static_cast<const Component*>(&self)))
+        {
+        }
 
         Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -49,6 +66,8 @@ public:
 
     // Hands the coroutine frame to the scheduler.
     Handle Release() { return std::exchange(m_handle, {}); }
+    // The component this coroutine belongs to by its first argument; nullptr for others.
+    Component* Owner() const { return m_handle ? m_handle.promise().owner : nullptr; }
 
 private:
     void Reset()
@@ -98,7 +117,9 @@ struct EndOfFrame : WaitBase {
     }
 };
 
-// Resumes on the first frame whose check finds the condition true (checked each frame).
+// Resumes on the first frame whose check finds the condition true (checked each frame,
+// after the updates, before any sequence resumes). The condition may do anything a
+// callback may, even stop this sequence.
 struct WaitUntil : WaitBase {
     std::function<bool()> condition;
     explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
