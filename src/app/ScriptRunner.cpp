@@ -1,6 +1,7 @@
 #include "app/ScriptRunner.h"
 
 #include "engine/Engine.h"
+#include "platform/InputText.h"
 
 namespace app {
 
@@ -41,19 +42,19 @@ bool ScriptRunner::RunInstant(const ScriptCommand& c, std::string& error)
     case K::Press:
     case K::Answer:
         if (c.kind == K::Answer && !m_engine.IsModalOpen()) {
-            error = Where(c) + "no dialog is open to answer '" + c.text + "'";
+            error = Where(c) + "no dialog is open to answer " + platform::InputText::Quote(c.text);
             return false;
         }
         if (std::string cover; !m_engine.PressButton(c.text, &cover)) {
-            error = Where(c) + "no shown button named '" + c.text + "'" +
-                    (cover.empty() ? "" : " can be pressed: '" + cover + "' covers it") + " (shown: " +
+            error = Where(c) + "no shown button named " + platform::InputText::Quote(c.text) +
+                    (cover.empty() ? "" : " can be pressed: " + platform::InputText::Quote(cover) + " covers it") + " (shown: " +
                     Joined(m_engine.ShownButtonNames()) + ")";
             return false;
         }
         return true;
     case K::Screenshot:
         if (!m_screenshot || !m_screenshot(c.text)) {
-            error = Where(c) + "could not save the screenshot '" + c.text + "'";
+            error = Where(c) + "could not save the screenshot " + platform::InputText::Quote(c.text, 4096);
             return false;
         }
         return true;
