@@ -94,7 +94,9 @@ int RunGame(const Options& options, platform::Settings& settings, std::optional<
 
     const bool sound = !headless && settings.GetBool("SOUND");
     engine::AudioDevice audio(sound ? engine::AudioDevice::Mode::SOUND : engine::AudioDevice::Mode::SILENT);
-    engine::AudioLibrary clips;
+    // Nothing can be heard without a device, so only the clips' lengths are worth reading.
+    engine::AudioLibrary clips(audio.IsSilent() ? engine::AudioLibrary::Samples::LENGTHS_ONLY
+                                                : engine::AudioLibrary::Samples::RENDER);
     clips.LoadFolder(settings.AssetDir() + "/audio");
     engine::ClipLibrary anims(settings.AssetDir());
 
