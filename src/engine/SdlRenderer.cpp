@@ -14,6 +14,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -27,6 +28,26 @@ constexpr float kPi = 3.14159265f;
 void SetDrawColor(SDL_Renderer* r, const Color& c)
 {
     SDL_SetRenderDrawColor(r, c.R8(), c.G8(), c.B8(), c.A8());
+}
+
+// Mesa's CPU rasterisers and the like, asked of the OpenGL context SDL's renderer made current.
+bool DrawsOpenGlInSoftware(SDL_Renderer* renderer)
+{
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string(info.name).rfind("opengl", 0) != 0)
+        return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01; // GL_RENDERER
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    if (!name)
+        return false;
+    std::string lower(reinterpret_cast<const char*>(name));
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "lavapipe"})
+        if (lower.find(soft) != std::string::npos)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -68,8 +89,15 @@ std::unique_ptr<SdlRenderer> SdlRenderer::OpenWindow(const WindowOptions& option
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
     if (!renderer) {
         SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "no accelerated renderer (%s); drawing in software", SDL_GetError());
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    } else if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER) && DrawsOpenGlInSoftware(renderer)) {
+        SDL_LogInfo(SDL_LOG_CATEGORY_RENDER, "OpenGL is drawn by the CPU here; SDL's software renderer is cheaper");
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+        // Nor should SDL show the software frames through that same OpenGL.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
+    if (!renderer)
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer) {
         error = SDL_GetError();
         SDL_DestroyWindow(window);
@@ -79,6 +107,11 @@ std::unique_ptr<SdlRenderer> SdlRenderer::OpenWindow(const WindowOptions& option
     auto made = std::unique_ptr<SdlRenderer>(new SdlRenderer(window, renderer, nullptr));
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
+    if ((info.flags & SDL_RENDERER_SOFTWARE) && (info.flags & SDL_RENDERER_PRESENTVSYNC)) {
+        // SDL only imitates vsync here, to the millisecond; the game's own pacing is finer.
+        SDL_RenderSetVSync(renderer, 0);
+        SDL_GetRendererInfo(renderer, &info);
+    }
     made->m_vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     SDL_Log("renderer %s, %dx%d window, pixel scale %.2f", info.name, w, h, double(made->PixelScale()));
     return made;
@@ -107,16 +140,43 @@ SdlRenderer::SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface
 {
     Measure(m_frameWidth, m_frameHeight, m_scale);
     m_rasterScale = m_pendingScale = m_scale;
+    if (m_window)
+        SDL_AddEventWatch(&SdlRenderer::WatchWindow, this);
+}
+
+int SdlRenderer::WatchWindow(void* self, SDL_Event* event)
+{
+    auto* renderer = static_cast<SdlRenderer*>(self);
+    if (event->type != SDL_WINDOWEVENT || event->window.windowID != SDL_GetWindowID(renderer->m_window))
+        return 0;
+    switch (event->window.event) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+        renderer->m_damaged = true;
+        break;
+    default:
+        break;
+    }
+    return 0;
 }
 
 SdlRenderer::~SdlRenderer()
 {
+    if (m_window)
+        SDL_DelEventWatch(&SdlRenderer::WatchWindow, this);
+    m_list = m_shown = m_layer = m_rest = m_layerSeen = m_layerDrawn = DrawList{};
     if (m_sprites)
         m_sprites->Unbind();
     m_texts.reset();
     m_alive.reset(); // textures still held elsewhere go with the renderer
     if (m_frame)
         SDL_DestroyTexture(m_frame);
+    if (m_layerTexture)
+        SDL_DestroyTexture(m_layerTexture);
     SDL_DestroyRenderer(m_renderer);
     if (m_surface)
         SDL_FreeSurface(m_surface);
@@ -171,6 +231,20 @@ float SdlRenderer::PixelScale() const
     return scale;
 }
 
+bool SdlRenderer::IsHidden() const
+{
+    return m_window && (SDL_GetWindowFlags(m_window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
+}
+
+int SdlRenderer::RefreshRate() const
+{
+    SDL_DisplayMode mode{};
+    const int display = m_window ? SDL_GetWindowDisplayIndex(m_window) : -1;
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        return mode.refresh_rate;
+    return 60;
+}
+
 Vec2 SdlRenderer::WindowToLogical(int x, int y) const
 {
     if (!m_window)
@@ -214,21 +288,25 @@ void SdlRenderer::BeginDraw()
                 SDL_DestroyTexture(m_frame);
             m_frame = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, m_frameWidth,
                                         m_frameHeight);
+            m_drawn = false; // a new frame texture holds nothing yet
         }
-        SDL_SetRenderTarget(m_renderer, m_frame);
     }
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderer::DrawFrame(const Engine& engine)
 {
+    m_fresh = false;
+    if (IsHidden()) {
+        m_damaged = true; // shown again, it must present even an unchanged frame
+        return;
+    }
     BeginDraw();
     const Scene* active = engine.ActiveScene();
     const Camera camera = active ? active->camera : Camera{};
     Color background = camera.background;
     background.a = 1;
-    SetDrawColor(m_renderer, background);
-    SDL_RenderClear(m_renderer);
+    m_list.Reset(background);
 
     DrawWorld(engine, camera);
     const GameObject* fader = &engine.FaderLayer();
@@ -243,15 +321,76 @@ void SdlRenderer::DrawFrame(const Engine& engine)
     DrawElements(*fader);
     DrawElements(*dialog);
     m_texts->EndFrame();
+
+    if (m_drawn && m_list == m_shown && m_shownWidth == m_frameWidth && m_shownHeight == m_frameHeight)
+        return; // what is on screen already
+    Render();
     m_drawn = true;
+    m_fresh = true;
+    std::swap(m_shown, m_list);
+    m_shownWidth = m_frameWidth;
+    m_shownHeight = m_frameHeight;
+}
+
+// Draws m_list into the frame: the cacheable layer from its texture when it is unchanged,
+// then the rest; everything in order when the layer has only just settled or is empty.
+void SdlRenderer::Render()
+{
+    m_list.Split(m_layer, m_rest);
+    bool fromLayer = false;
+    if (!m_layer.Empty()) {
+        int tw = 0, th = 0;
+        if (m_layerTexture)
+            SDL_QueryTexture(m_layerTexture, nullptr, nullptr, &tw, &th);
+        const bool fits = m_layerTexture && tw == m_frameWidth && th == m_frameHeight;
+        if (fits && m_layer == m_layerDrawn) {
+            fromLayer = true;
+        } else if (m_layer == m_layerSeen) {
+            // Unchanged since the frame before: likely to stay, so worth drawing once more.
+            if (!fits) {
+                if (m_layerTexture)
+                    SDL_DestroyTexture(m_layerTexture);
+                m_layerTexture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                                   m_frameWidth, m_frameHeight);
+                if (m_layerTexture) {
+                    SDL_SetTextureBlendMode(m_layerTexture, SDL_BLENDMODE_NONE);
+                    SDL_SetTextureScaleMode(m_layerTexture, SDL_ScaleModeNearest);
+                }
+            }
+            if (m_layerTexture && SDL_SetRenderTarget(m_renderer, m_layerTexture) == 0) {
+                SetDrawColor(m_renderer, m_layer.Background());
+                SDL_RenderClear(m_renderer);
+                m_layer.Draw(m_renderer);
+                m_layerDrawn = m_layer;
+                fromLayer = true;
+            }
+        }
+        if (!(m_layer == m_layerSeen))
+            m_layerSeen = m_layer;
+    }
+    SDL_SetRenderTarget(m_renderer, m_window ? m_frame : nullptr);
+    if (fromLayer) {
+        SDL_RenderCopy(m_renderer, m_layerTexture, nullptr, nullptr);
+        m_rest.Draw(m_renderer);
+    } else {
+        SetDrawColor(m_renderer, m_list.Background());
+        SDL_RenderClear(m_renderer);
+        m_list.Draw(m_renderer);
+    }
 }
 
 void SdlRenderer::Present()
 {
+    m_presented = false;
     if (!m_window) {
-        SDL_RenderPresent(m_renderer);
+        if (m_fresh)
+            SDL_RenderPresent(m_renderer);
+        m_presented = m_fresh;
         return;
     }
+    if (!m_fresh && !(m_damaged && m_drawn && !IsHidden()))
+        return;
+    m_damaged = false;
     SDL_SetRenderTarget(m_renderer, nullptr);
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
     SDL_RenderClear(m_renderer);
@@ -263,6 +402,7 @@ void SdlRenderer::Present()
         SDL_RenderCopy(m_renderer, m_frame, nullptr, &dst);
     }
     SDL_RenderPresent(m_renderer);
+    m_presented = true;
 }
 
 SDL_Surface* SdlRenderer::CaptureFrame() const
@@ -303,14 +443,14 @@ bool SdlRenderer::SavePng(const std::string& path) const
     return saved;
 }
 
-SDL_Texture* SdlRenderer::TextureOf(const Sprite& sprite)
+std::shared_ptr<SDL_Texture> SdlRenderer::TextureOf(const Sprite& sprite)
 {
     if (!sprite.texture)
         return nullptr;
     SpriteTexture& t = *sprite.texture;
     if (t.pixelScale > 0 && t.pixelScale != m_rasterScale && m_sprites)
         m_sprites->Refresh(t);
-    return t.texture.get();
+    return t.texture;
 }
 
 // ---- World sprites ----
@@ -344,7 +484,7 @@ void SdlRenderer::DrawSprite(const GameObject& object, const SpriteRenderer& ren
     const Sprite& sprite = renderer.sprite;
     if (renderer.color.a <= 0)
         return;
-    SDL_Texture* texture = TextureOf(sprite);
+    std::shared_ptr<SDL_Texture> texture = TextureOf(sprite);
     if (!texture || camera.size <= 0)
         return;
     // Logical pixels per world unit: 100 at the design camera size.
@@ -370,15 +510,20 @@ void SdlRenderer::DrawSprite(const GameObject& object, const SpriteRenderer& ren
         dst.y - reach > float(m_frameHeight))
         return;
     const Color& c = renderer.color;
-    SDL_SetTextureColorMod(texture, c.R8(), c.G8(), c.B8());
-    SDL_SetTextureAlphaMod(texture, c.A8());
+    DrawList::Op op;
+    op.texture = std::move(texture);
+    op.isStatic = object.drawsStatic;
+    op.x = dst.x, op.y = dst.y, op.w = dst.w, op.h = dst.h;
+    op.tint[0] = c.R8(), op.tint[1] = c.G8(), op.tint[2] = c.B8(), op.tint[3] = c.A8();
     const int flip = (sx < 0 ? SDL_FLIP_HORIZONTAL : 0) | (sy < 0 ? SDL_FLIP_VERTICAL : 0);
-    if (rotation == 0 && flip == 0) {
-        SDL_RenderCopyF(m_renderer, texture, nullptr, &dst);
-        return;
+    if (rotation != 0 || flip != 0) {
+        op.turned = true;
+        op.angle = -rotation;
+        op.centreX = px * w;
+        op.centreY = (1 - py) * h;
+        op.flip = flip;
     }
-    const SDL_FPoint centre{px * w, (1 - py) * h};
-    SDL_RenderCopyExF(m_renderer, texture, nullptr, &dst, -rotation, &centre, SDL_RendererFlip(flip));
+    m_list.Add(std::move(op));
 }
 
 // ---- Screen-space elements ----
@@ -406,7 +551,7 @@ void SdlRenderer::DrawImage(const GameObject& element, const Image& image)
     Rect d = element.DrawnRect();
     if (d.w <= 0 || d.h <= 0 || image.color.a <= 0)
         return;
-    SDL_Texture* texture = TextureOf(image.sprite);
+    std::shared_ptr<SDL_Texture> texture = TextureOf(image.sprite);
     if (texture && image.preserveAspect && image.sprite.size.x > 0 && image.sprite.size.y > 0) {
         const float aspect = image.sprite.size.x / image.sprite.size.y;
         const Vec2 pivot = element.rect.pivot;
@@ -442,8 +587,14 @@ void SdlRenderer::DrawImage(const GameObject& element, const Image& image)
     frame.across = {across.x * m_scale, -across.y * m_scale};
     frame.up = {up.x * m_scale, -up.y * m_scale};
     frame.axisAligned = rotation == 0;
-    const float corner = image.cornerRadius * m_scale * std::min(std::fabs(scale.x), std::fabs(scale.y));
-    ImagePainter(m_renderer).Draw(image, texture, frame, corner);
+    DrawList::Op op;
+    op.kind = DrawList::Op::Kind::Paint;
+    op.texture = std::move(texture);
+    op.isStatic = element.drawsStatic;
+    op.style = {image.color, image.fill, image.fillAmount};
+    op.frame = frame;
+    op.corner = image.cornerRadius * m_scale * std::min(std::fabs(scale.x), std::fabs(scale.y));
+    m_list.Add(std::move(op));
 }
 
 void SdlRenderer::DrawText(const GameObject& element, const Text& text)
@@ -470,16 +621,22 @@ void SdlRenderer::DrawText(const GameObject& element, const Text& text)
         dst.x = std::round(dst.x);
         dst.y = std::round(dst.y);
     }
-    SDL_Texture* texture = block->texture.get();
-    SDL_SetTextureAlphaMod(texture, text.color.A8());
+    // The picture is already in the text's colour: only its alpha is applied here.
+    DrawList::Op op;
+    op.texture = block->texture;
+    op.isStatic = element.drawsStatic;
+    op.x = dst.x, op.y = dst.y, op.w = dst.w, op.h = dst.h;
+    op.tint[3] = text.color.A8();
     const int flip = (scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (scale.y < 0 ? SDL_FLIP_VERTICAL : 0);
-    if (flip == 0 && element.localRotation == 0) {
-        SDL_RenderCopyF(m_renderer, texture, nullptr, &dst);
-        return;
+    if (flip != 0 || element.localRotation != 0) {
+        const Vec2 pivot = element.ScreenPivot();
+        op.turned = true;
+        op.angle = -element.localRotation;
+        op.centreX = pivot.x * m_scale - dst.x;
+        op.centreY = (Viewport::kHeight - pivot.y) * m_scale - dst.y;
+        op.flip = flip;
     }
-    const Vec2 pivot = element.ScreenPivot();
-    const SDL_FPoint centre{pivot.x * m_scale - dst.x, (Viewport::kHeight - pivot.y) * m_scale - dst.y};
-    SDL_RenderCopyExF(m_renderer, texture, nullptr, &dst, -element.localRotation, &centre, SDL_RendererFlip(flip));
+    m_list.Add(std::move(op));
 }
 
 } // namespace engine
