@@ -11,7 +11,6 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -95,7 +95,7 @@ void StartUp(benchmark::State& state)
 
 struct ChildRun {
     double seconds = 0; // from the call to its return, timed inside the child
-    double peakMb = 0;  // the child's peak resident memory
+    double peakMb = 0;  // the child's peak resident memory since its exec
     bool ok = false;
 };
 
@@ -104,7 +104,7 @@ constexpr int kFigureFd = 3; // where the child writes its figure
 
 // Runs this program again as `--start-in-child WHAT [args]`: a fresh process, so its peak
 // memory is the start's alone, not this process's. The child times the start itself and
-// writes the seconds to file descriptor 3.
+// writes the seconds and its peak memory to file descriptor 3.
 ChildRun InChild(const std::vector<std::string>& args)
 {
     int pipeEnds[2];
@@ -136,12 +136,22 @@ ChildRun InChild(const std::vector<std::string>& args)
     const ssize_t got = ::read(pipeEnds[0], buffer, sizeof buffer - 1);
     close(pipeEnds[0]);
     int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    run.peakMb = double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
-    run.ok = got > 0 && std::sscanf(buffer, "%lf", &run.seconds) == 1 && WIFEXITED(status) &&
+    waitpid(pid, &status, 0);
+    run.ok = got > 0 && std::sscanf(buffer, "%lf %lf", &run.seconds, &run.peakMb) == 2 && WIFEXITED(status) &&
              WEXITSTATUS(status) == 0;
     return run;
+}
+
+// The peak resident memory of this process since its exec, in megabytes. (The rusage of a
+// child would count the pages it shared with this benchmark before the exec.)
+double OwnPeakMb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atof(line.c_str() + 6) / 1024.0;
+    return 0;
 }
 
 int RunChild(int argc, char** argv)
@@ -157,8 +167,8 @@ int RunChild(int argc, char** argv)
         code = app::Run(int(gameArgv.size()), gameArgv.data());
     }
     const double seconds = Seconds(t0);
-    const std::string figure = std::to_string(seconds);
-    if (write(kFigureFd, figure.data(), figure.size()) != ssize_t(figure.size()))
+    const std::string figures = std::to_string(seconds) + " " + std::to_string(OwnPeakMb());
+    if (write(kFigureFd, figures.data(), figures.size()) != ssize_t(figures.size()))
         return 1;
     return code;
 }
