@@ -279,18 +279,6 @@ void SdlRenderer::BeginDraw()
     if (m_rasterScale != m_pendingScale && ++m_settleFrames >= kSettleFrames)
         m_rasterScale = m_pendingScale;
 
-    if (m_window) {
-        int tw = 0, th = 0;
-        if (m_frame)
-            SDL_QueryTexture(m_frame, nullptr, nullptr, &tw, &th);
-        if (!m_frame || tw != m_frameWidth || th != m_frameHeight) {
-            if (m_frame)
-                SDL_DestroyTexture(m_frame);
-            m_frame = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, m_frameWidth,
-                                        m_frameHeight);
-            m_drawn = false; // a new frame texture holds nothing yet
-        }
-    }
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
 }
 
@@ -324,7 +312,7 @@ void SdlRenderer::DrawFrame(const Engine& engine)
 
     if (m_drawn && m_list == m_shown && m_shownWidth == m_frameWidth && m_shownHeight == m_frameHeight)
         return; // what is on screen already
-    Render();
+    Render(m_list);
     m_drawn = true;
     m_fresh = true;
     std::swap(m_shown, m_list);
@@ -332,11 +320,12 @@ void SdlRenderer::DrawFrame(const Engine& engine)
     m_shownHeight = m_frameHeight;
 }
 
-// Draws m_list into the frame: the cacheable layer from its texture when it is unchanged,
+// Draws `list` into the frame: the cacheable layer from its texture when it is unchanged,
 // then the rest; everything in order when the layer has only just settled or is empty.
-void SdlRenderer::Render()
+// A window's frame is drawn straight into its back buffer, inside the bars.
+void SdlRenderer::Render(const DrawList& list)
 {
-    m_list.Split(m_layer, m_rest);
+    list.Split(m_layer, m_rest);
     bool fromLayer = false;
     if (!m_layer.Empty()) {
         int tw = 0, th = 0;
@@ -368,15 +357,33 @@ void SdlRenderer::Render()
         if (!(m_layer == m_layerSeen))
             m_layerSeen = m_layer;
     }
-    SDL_SetRenderTarget(m_renderer, m_window ? m_frame : nullptr);
+    SDL_SetRenderTarget(m_renderer, nullptr);
+    if (m_window) {
+        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(m_renderer); // the bars
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(m_renderer, &ow, &oh);
+        const Viewport v = Viewport::Fit(ow, oh);
+        const SDL_Rect frame{int(v.x), int(v.y), m_frameWidth, m_frameHeight};
+        SDL_RenderSetViewport(m_renderer, &frame);
+    }
     if (fromLayer) {
         SDL_RenderCopy(m_renderer, m_layerTexture, nullptr, nullptr);
         m_rest.Draw(m_renderer);
     } else {
-        SetDrawColor(m_renderer, m_list.Background());
-        SDL_RenderClear(m_renderer);
-        m_list.Draw(m_renderer);
+        SetDrawColor(m_renderer, list.Background());
+        if (m_window) {
+            // Filled, not cleared: a clear ignores the viewport and would paint the bars.
+            SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRect(m_renderer, nullptr);
+            SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+        } else {
+            SDL_RenderClear(m_renderer);
+        }
+        list.Draw(m_renderer);
     }
+    if (m_window)
+        SDL_RenderSetViewport(m_renderer, nullptr);
 }
 
 void SdlRenderer::Present()
@@ -388,19 +395,12 @@ void SdlRenderer::Present()
         m_presented = m_fresh;
         return;
     }
-    if (!m_fresh && !(m_damaged && m_drawn && !IsHidden()))
-        return;
-    m_damaged = false;
-    SDL_SetRenderTarget(m_renderer, nullptr);
-    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(m_renderer);
-    if (m_frame) {
-        int ow = 0, oh = 0;
-        SDL_GetRendererOutputSize(m_renderer, &ow, &oh);
-        const Viewport v = Viewport::Fit(ow, oh);
-        const SDL_Rect dst{int(v.x), int(v.y), m_frameWidth, m_frameHeight};
-        SDL_RenderCopy(m_renderer, m_frame, nullptr, &dst);
+    if (!m_fresh) {
+        if (!m_damaged || !m_drawn || IsHidden())
+            return;
+        Render(m_shown); // a presented back buffer holds nothing to show again
     }
+    m_damaged = false;
     SDL_RenderPresent(m_renderer);
     m_presented = true;
 }
@@ -413,13 +413,26 @@ SDL_Surface* SdlRenderer::CaptureFrame() const
         SDL_RenderFlush(m_renderer);
         return SDL_ConvertSurfaceFormat(m_surface, SDL_PIXELFORMAT_RGBA32, 0);
     }
+    // A window's frame went to the screen: it is drawn again, off screen, from its list.
+    int tw = 0, th = 0;
+    if (m_frame)
+        SDL_QueryTexture(m_frame, nullptr, nullptr, &tw, &th);
+    if (!m_frame || tw != m_shownWidth || th != m_shownHeight) {
+        if (m_frame)
+            SDL_DestroyTexture(m_frame);
+        m_frame = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, m_shownWidth,
+                                    m_shownHeight);
+    }
     if (!m_frame)
         return nullptr;
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, m_frameWidth, m_frameHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, m_shownWidth, m_shownHeight, 32, SDL_PIXELFORMAT_RGBA32);
     if (!out)
         return nullptr;
     SDL_Texture* previous = SDL_GetRenderTarget(m_renderer);
     SDL_SetRenderTarget(m_renderer, m_frame);
+    SetDrawColor(m_renderer, m_shown.Background());
+    SDL_RenderClear(m_renderer);
+    m_shown.Draw(m_renderer);
     const int read = SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out->pixels, out->pitch);
     SDL_SetRenderTarget(m_renderer, previous);
     if (read != 0) {

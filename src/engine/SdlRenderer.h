@@ -111,14 +111,14 @@ private:
     void DrawElements(const GameObject& element);
     void DrawImage(const GameObject& element, const Image& image);
     void DrawText(const GameObject& element, const Text& text);
-    void Render();
+    void Render(const DrawList& list);
     std::shared_ptr<SDL_Texture> TextureOf(const Sprite& sprite);
     static int WatchWindow(void* self, SDL_Event* event);
 
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     SDL_Surface* m_surface = nullptr;  // off screen: the frame
-    SDL_Texture* m_frame = nullptr;    // in a window: the frame, shown by Present
+    mutable SDL_Texture* m_frame = nullptr; // in a window: the frame drawn again to be captured
     int m_frameWidth = 0;
     int m_frameHeight = 0;
     float m_scale = 1;        // frame pixels per logical pixel
