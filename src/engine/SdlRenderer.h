@@ -18,22 +18,16 @@ union SDL_Event;
 namespace engine {
 
 class FontLibrary;
-class GameObject;
-class Image;
-class SpriteRenderer;
+class FrameLister;
 class SvgSpriteLibrary;
-class Text;
 class TextCache;
-struct Camera;
-struct Rect;
-struct Sprite;
 
 // Draws the engine's scenes with SDL's 2D renderer, into a window or off screen.
 // Each frame, in order: the active scene's camera background; the world sprites of the
 // persistent and the active scene, by sorting order (ties keep scene order), through the
 // active scene's camera; the screen-space elements of the active scene's canvas in
 // hierarchy order, then the persistent scene's canvas, the fader layer and the dialog
-// layer. The frame is drawn at the design screen's shape (640 x 1136 times the pixel
+// layer (listed by FrameLister). The frame is drawn at the design screen's shape (640 x 1136 times the pixel
 // scale); a window shows it scaled to fit, with black bars.
 //
 // A frame is first listed, then drawn. A frame that lists exactly like the one shown is
@@ -106,13 +100,7 @@ private:
     SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* surface);
     void BeginDraw();
     void Measure(int& frameWidth, int& frameHeight, float& scale) const;
-    void DrawWorld(const Engine& engine, const Camera& camera);
-    void DrawSprite(const GameObject& object, const SpriteRenderer& sprite, const Camera& camera);
-    void DrawElements(const GameObject& element);
-    void DrawImage(const GameObject& element, const Image& image);
-    void DrawText(const GameObject& element, const Text& text);
     void Render(const DrawList& list);
-    std::shared_ptr<SDL_Texture> TextureOf(const Sprite& sprite);
     static int WatchWindow(void* self, SDL_Event* event);
 
     SDL_Window* m_window = nullptr;
@@ -141,12 +129,8 @@ private:
     SDL_Texture* m_layerTexture = nullptr;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
     std::unique_ptr<TextCache> m_texts;
+    std::unique_ptr<FrameLister> m_lister;
     SvgSpriteLibrary* m_sprites = nullptr;
-    struct WorldItem {
-        const GameObject* object;
-        const SpriteRenderer* sprite;
-    };
-    std::vector<WorldItem> m_world;
 };
 
 } // namespace engine
