@@ -402,4 +402,55 @@ TEST_F(SoundFolder, ClosingWhileRenderingLeavesNoClipWaiting)
     EXPECT_EQ(kept->Samples().size(), static_cast<std::size_t>(kept->FrameCount()) * AudioClip::CHANNELS);
 }
 
+TEST_F(SoundFolder, WithoutADeviceOnlyLengthsAreRead)
+{
+    Write("TONE.json", TONE);
+    AudioLibrary library(AudioLibrary::Samples::LENGTHS_ONLY);
+    EXPECT_EQ(library.LoadFolder(dir), 1);
+    const auto tone = library.Get("TONE");
+    ASSERT_NE(tone, nullptr);
+    EXPECT_NEAR(tone->Length(), Parse(TONE).Length(), 1e-9);
+    EXPECT_TRUE(library.IsReady()) << "nothing is coming, so nothing is awaited";
+    library.WaitUntilReady(); // returns at once
+    EXPECT_FALSE(tone->IsReady()) << "no samples were rendered";
+    EXPECT_TRUE(tone->Samples().empty());
+    EXPECT_EQ(library.RenderSeconds(), 0.0);
+}
+
+TEST(SynthCancel, ACancelledRenderStopsAndGivesNothing)
+{
+    const std::atomic<bool> cancel{true};
+    EXPECT_TRUE(Synth::Render(Parse(TONE), &cancel).empty());
+    const std::atomic<bool> go{false};
+    EXPECT_EQ(Synth::Render(Parse(TONE), &go), Synth::Render(Parse(TONE)));
+}
+
+TEST_F(SoundFolder, ClosingStopsALongClipPartWayInsteadOfFinishingIt)
+{
+    // A minute of music: closing the game must not wait for it to be synthesised.
+    const std::string longTone = R"({
+      "instruments": { "pad": { "wave": "saw", "detune": 10, "attack": 0.3, "sustain": 0.7, "release": 0.5,
+                                "reverb": 1 } },
+      "tracks": [ { "instrument": "pad", "notes": "C4:60" } ],
+      "reverb": { "decay": 2, "mix": 0.5 }
+    })";
+    std::shared_ptr<AudioClip> blip, music;
+    {
+        AudioLibrary library;
+        ASSERT_TRUE(library.LoadText("BLIP", R"({"instruments":{"a":{"wave":"sine"}},
+                                              "tracks":[{"instrument":"a","notes":"C5:0.05"}]})"));
+        ASSERT_TRUE(library.LoadText("MUSIC", longTone));
+        blip = library.Get("BLIP");
+        music = library.Get("MUSIC");
+        ASSERT_GT(music->Length(), 59.0);
+        // Each load has its own worker; once the blip is done, the music's may be anywhere.
+        blip->WaitUntilReady();
+    }
+    ASSERT_TRUE(music->IsReady()) << "filled with silence, never left pending";
+    const auto& samples = music->Samples();
+    ASSERT_EQ(samples.size(), static_cast<std::size_t>(music->FrameCount()) * AudioClip::CHANNELS);
+    EXPECT_TRUE(std::all_of(samples.begin(), samples.end(), [](std::int16_t v) { return v == 0; }))
+        << "the render in progress was stopped, not finished";
+}
+
 } // namespace

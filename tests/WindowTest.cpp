@@ -99,6 +99,33 @@ TEST_F(DummyWindow, LetterboxesAndRasterisesAgainAfterAResize)
     std::filesystem::remove_all(dir);
 }
 
+TEST_F(DummyWindow, AHiddenWindowDrawsNothingAndShowsItsFrameAgainWhenBack)
+{
+    EXPECT_FALSE(renderer->HasVsync() && renderer->IsHeadless());
+    EXPECT_GT(renderer->RefreshRate(), 0) << "60 when the display does not say";
+    Engine engine;
+    engine.SetRenderer(renderer.get());
+    engine.Step(0);
+    EXPECT_TRUE(renderer->Presented());
+    engine.Step(0);
+    EXPECT_FALSE(renderer->Presented()) << "the same frame is not presented twice";
+
+    SDL_HideWindow(renderer->Window());
+    EXPECT_TRUE(renderer->IsHidden());
+    engine.Step(0);
+    EXPECT_FALSE(renderer->Presented());
+
+    SDL_ShowWindow(renderer->Window());
+    EXPECT_FALSE(renderer->IsHidden());
+    engine.Step(0);
+    EXPECT_TRUE(renderer->Presented()) << "shown again: the unchanged frame is presented once";
+    engine.Step(0);
+    EXPECT_FALSE(renderer->Presented());
+    SurfacePtr frame(renderer->CaptureFrame());
+    EXPECT_TRUE(frame) << "the last drawn frame can still be saved";
+    engine.SetRenderer(nullptr);
+}
+
 TEST(WindowTest, NoDisplayIsAnErrorNotACrash)
 {
     const char* display = std::getenv("DISPLAY");

@@ -11,6 +11,7 @@
 #include "engine/ClipLibrary.h"
 #include "engine/Engine.h"
 #include "engine/EventPump.h"
+#include "engine/FramePacer.h"
 #include "engine/SdlRenderer.h"
 #include "engine/SvgSpriteLibrary.h"
 #include "engine/TtfFontLibrary.h"
@@ -41,6 +42,9 @@ namespace app {
 namespace {
 
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
+// A hidden window waits on events this long at most, so the game's clock keeps going (the
+// engine takes no longer step than this anyway).
+constexpr Uint32 kHiddenWaitMs = 100;
 
 std::optional<Script> LoadScript(const std::string& file, std::string& error)
 {
@@ -95,7 +99,9 @@ int RunGame(const Options& options, platform::Settings& settings, std::optional<
 
     const bool sound = !headless && settings.GetBool("SOUND");
     engine::AudioDevice audio(sound ? engine::AudioDevice::Mode::SOUND : engine::AudioDevice::Mode::SILENT);
-    engine::AudioLibrary clips;
+    // Nothing can be heard without a device, so only the clips' lengths are worth reading.
+    engine::AudioLibrary clips(audio.IsSilent() ? engine::AudioLibrary::Samples::LENGTHS_ONLY
+                                                : engine::AudioLibrary::Samples::RENDER);
     clips.LoadFolder(settings.AssetDir() + "/audio");
     engine::ClipLibrary anims(settings.AssetDir());
 
@@ -154,13 +160,18 @@ int RunGame(const Options& options, platform::Settings& settings, std::optional<
 
         engine::EventPump pump(engine.GetInput(), *renderer);
         pump.onPaused = [&engine](bool paused) { engine.SendPaused(paused); };
+        engine::FramePacer pacer;
         auto last = std::chrono::steady_clock::now();
         long long frame = 0;
         for (;;) {
             if (options.frames && frame >= *options.frames)
                 break;
-            if (!headless && !pump.Poll())
-                break;
+            if (!headless) {
+                if (renderer->IsHidden())
+                    SDL_WaitEventTimeout(nullptr, int(kHiddenWaitMs));
+                if (!pump.Poll())
+                    break;
+            }
             if (runner) {
                 std::string error;
                 if (!runner->BeforeFrame(error)) {
@@ -179,6 +190,12 @@ int RunGame(const Options& options, platform::Settings& settings, std::optional<
             ++frame;
             if (engine.QuitRequested())
                 break;
+            // Vsync paces presented frames; the rest (no vsync, nothing new to show) sleep
+            // here until their time. The measured time above stays the game's frame time.
+            if (!headless && !renderer->IsHidden()) {
+                pacer.SetRate(renderer->RefreshRate());
+                pacer.EndFrame(renderer->Presented() && renderer->HasVsync());
+            }
         }
         engine.SendQuitting();
 

@@ -19,7 +19,7 @@ struct AudioLibrary::Entry {
     std::shared_ptr<AudioClip> clip;
 };
 
-AudioLibrary::AudioLibrary() = default;
+AudioLibrary::AudioLibrary(Samples samples) : m_samples(samples) {}
 
 AudioLibrary::~AudioLibrary() {
     m_stop = true;
@@ -119,16 +119,28 @@ std::vector<std::string> AudioLibrary::Names() const {
 }
 
 bool AudioLibrary::IsReady() const {
+    if (m_samples == Samples::LENGTHS_ONLY) {
+        return true;
+    }
     return std::all_of(m_entries.begin(), m_entries.end(), [](const auto& entry) { return entry->clip->IsReady(); });
 }
 
 void AudioLibrary::WaitUntilReady() const {
+    if (m_samples == Samples::LENGTHS_ONLY) {
+        return;
+    }
     for (const auto& entry : m_entries) {
         entry->clip->WaitUntilReady();
     }
 }
 
 void AudioLibrary::StartRendering(std::vector<std::shared_ptr<Entry>> batch) {
+    if (m_samples == Samples::LENGTHS_ONLY) {
+        for (const auto& entry : batch) {
+            entry->definition = SynthDefinition{}; // the clip holds the length
+        }
+        return;
+    }
     if (batch.empty()) {
         return;
     }
@@ -139,13 +151,15 @@ void AudioLibrary::StartRendering(std::vector<std::shared_ptr<Entry>> batch) {
     m_workers.emplace_back([this, batch = std::move(batch)] {
         const auto begin = std::chrono::steady_clock::now();
         for (const auto& entry : batch) {
-            if (m_stop) {
-                // Silence, so nothing waits for ever.
-                entry->clip->SetSamples(std::vector<std::int16_t>(
-                    static_cast<std::size_t>(entry->clip->FrameCount()) * AudioClip::CHANNELS));
-                continue;
+            std::vector<std::int16_t> samples;
+            if (!m_stop) {
+                samples = Synth::Render(entry->definition, &m_stop);
             }
-            entry->clip->SetSamples(Synth::Render(entry->definition));
+            if (samples.empty()) {
+                // Stopped: silence, so nothing waits for ever.
+                samples.assign(static_cast<std::size_t>(entry->clip->FrameCount()) * AudioClip::CHANNELS, 0);
+            }
+            entry->clip->SetSamples(std::move(samples));
             entry->definition.notes = {}; // only the length is needed from here on
         }
         const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - begin;

@@ -18,10 +18,15 @@ struct SynthDefinition;
 // played before it is ready starts sounding part-way in as soon as it is.
 class AudioLibrary {
 public:
-    AudioLibrary();
+    // LENGTHS_ONLY is for when nothing can be heard (no audio device): clips keep their
+    // lengths, so timing is unchanged, but samples are never rendered and never arrive.
+    enum class Samples { RENDER, LENGTHS_ONLY };
+
+    explicit AudioLibrary(Samples samples = Samples::RENDER);
     AudioLibrary(const AudioLibrary&) = delete;
     AudioLibrary& operator=(const AudioLibrary&) = delete;
-    // Stops rendering early if it is still running; unrendered clips become silence.
+    // Stops rendering at once if it is still running (within a few milliseconds, even in
+    // the middle of a long clip); unrendered clips become silence.
     ~AudioLibrary();
 
     // Adds the definitions in `folder`; a missing folder or a broken file is logged with its
@@ -34,6 +39,7 @@ public:
     std::shared_ptr<AudioClip> Get(const std::string& name) const;
     std::vector<std::string> Names() const;
 
+    // Every clip is rendered (always true without rendering: nothing is coming).
     bool IsReady() const;
     // Blocks until every clip is rendered (tools and tests).
     void WaitUntilReady() const;
@@ -46,6 +52,7 @@ private:
     std::shared_ptr<AudioClip> Find(const std::string& name) const;
     void StartRendering(std::vector<std::shared_ptr<Entry>> batch);
 
+    Samples m_samples;
     std::vector<std::shared_ptr<Entry>> m_entries;
     std::vector<std::thread> m_workers;
     std::atomic<bool> m_stop{false};

@@ -76,6 +76,10 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return m_components; }
+    // A hint to the renderer that this object's own pictures and texts rarely change
+    // (backgrounds, plates): it may keep them in a cached layer. Frames look the same
+    // either way; children do not inherit it.
+    bool drawsStatic = false;
 
     // ---- World transform ----
     Vec3 localPosition{};

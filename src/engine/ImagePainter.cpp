@@ -1,7 +1,5 @@
 #include "engine/ImagePainter.h"
 
-#include "engine/Image.h"
-
 #include <SDL.h>
 
 #include <algorithm>
@@ -56,7 +54,7 @@ std::vector<Vec2> ClipAbove(const std::vector<Vec2>& in, int axis, float limit)
 
 } // namespace
 
-void ImagePainter::Draw(const Image& image, SDL_Texture* texture, const Frame& frame, float cornerPixels)
+void ImagePainter::Draw(const Style& image, SDL_Texture* texture, const Frame& frame, float cornerPixels)
 {
     const Color& c = image.color;
     if (c.a <= 0)

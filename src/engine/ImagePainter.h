@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Color.h"
+#include "engine/Image.h"
 #include "engine/Vec2.h"
 
 #include <vector>
@@ -8,8 +10,6 @@ struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace engine {
-
-class Image;
 
 // Draws one Image: its sprite stretched over the element (or a plain, optionally rounded
 // rectangle of its colour), tinted, and cut by its fill. Fills grow from the left
@@ -24,12 +24,21 @@ public:
         Vec2 across;
         Vec2 up;
         bool axisAligned = true; // not turned
+        bool operator==(const Frame&) const = default;
+    };
+
+    // What of an Image the painting needs, so it can be drawn later than it was read.
+    struct Style {
+        Color color = Color::White();
+        Image::Fill fill = Image::Fill::None;
+        float fillAmount = 1;
+        bool operator==(const Style&) const = default;
     };
 
     explicit ImagePainter(SDL_Renderer* renderer) : m_renderer(renderer) {}
 
     // `cornerPixels` is the corner radius in frame pixels (sprite-less rectangles only).
-    void Draw(const Image& image, SDL_Texture* texture, const Frame& frame, float cornerPixels);
+    void Draw(const Style& image, SDL_Texture* texture, const Frame& frame, float cornerPixels);
 
 private:
     // A convex outline in unit coordinates, filled as a fan around its centre.

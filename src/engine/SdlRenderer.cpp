@@ -1,12 +1,7 @@
 #include "engine/SdlRenderer.h"
 
-#include "engine/Engine.h"
-#include "engine/Image.h"
-#include "engine/ImagePainter.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/SpriteTexture.h"
+#include "engine/FrameLister.h"
 #include "engine/SvgSpriteLibrary.h"
-#include "engine/Text.h"
 #include "engine/TextCache.h"
 #include "engine/Viewport.h"
 
@@ -14,6 +9,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -22,11 +18,30 @@ namespace engine {
 namespace {
 
 constexpr int kSettleFrames = 8; // frames a new pixel scale must hold before re-rasterising
-constexpr float kPi = 3.14159265f;
 
 void SetDrawColor(SDL_Renderer* r, const Color& c)
 {
     SDL_SetRenderDrawColor(r, c.R8(), c.G8(), c.B8(), c.A8());
+}
+
+// Mesa's CPU rasterisers and the like, asked of the OpenGL context SDL's renderer made current.
+bool DrawsOpenGlInSoftware(SDL_Renderer* renderer)
+{
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string(info.name).rfind("opengl", 0) != 0)
+        return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01; // GL_RENDERER
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    if (!name)
+        return false;
+    std::string lower(reinterpret_cast<const char*>(name));
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "lavapipe"})
+        if (lower.find(soft) != std::string::npos)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -68,8 +83,15 @@ std::unique_ptr<SdlRenderer> SdlRenderer::OpenWindow(const WindowOptions& option
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
     if (!renderer) {
         SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "no accelerated renderer (%s); drawing in software", SDL_GetError());
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    } else if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER) && DrawsOpenGlInSoftware(renderer)) {
+        SDL_LogInfo(SDL_LOG_CATEGORY_RENDER, "OpenGL is drawn by the CPU here; SDL's software renderer is cheaper");
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+        // Nor should SDL show the software frames through that same OpenGL.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
+    if (!renderer)
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer) {
         error = SDL_GetError();
         SDL_DestroyWindow(window);
@@ -79,6 +101,11 @@ std::unique_ptr<SdlRenderer> SdlRenderer::OpenWindow(const WindowOptions& option
     auto made = std::unique_ptr<SdlRenderer>(new SdlRenderer(window, renderer, nullptr));
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
+    if ((info.flags & SDL_RENDERER_SOFTWARE) && (info.flags & SDL_RENDERER_PRESENTVSYNC)) {
+        // SDL only imitates vsync here, to the millisecond; the game's own pacing is finer.
+        SDL_RenderSetVSync(renderer, 0);
+        SDL_GetRendererInfo(renderer, &info);
+    }
     made->m_vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     SDL_Log("renderer %s, %dx%d window, pixel scale %.2f", info.name, w, h, double(made->PixelScale()));
     return made;
@@ -103,20 +130,49 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateHeadless(int pixelScale, std::st
 }
 
 SdlRenderer::SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* surface)
-    : m_window(window), m_renderer(renderer), m_surface(surface), m_texts(std::make_unique<TextCache>(*this))
+    : m_window(window), m_renderer(renderer), m_surface(surface), m_texts(std::make_unique<TextCache>(*this)),
+      m_lister(std::make_unique<FrameLister>(*m_texts))
 {
     Measure(m_frameWidth, m_frameHeight, m_scale);
     m_rasterScale = m_pendingScale = m_scale;
+    if (m_window)
+        SDL_AddEventWatch(&SdlRenderer::WatchWindow, this);
+}
+
+int SdlRenderer::WatchWindow(void* self, SDL_Event* event)
+{
+    auto* renderer = static_cast<SdlRenderer*>(self);
+    if (event->type != SDL_WINDOWEVENT || event->window.windowID != SDL_GetWindowID(renderer->m_window))
+        return 0;
+    switch (event->window.event) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+        renderer->m_damaged = true;
+        break;
+    default:
+        break;
+    }
+    return 0;
 }
 
 SdlRenderer::~SdlRenderer()
 {
+    if (m_window)
+        SDL_DelEventWatch(&SdlRenderer::WatchWindow, this);
+    m_list = m_shown = m_layer = m_rest = m_layerSeen = m_layerDrawn = DrawList{};
     if (m_sprites)
         m_sprites->Unbind();
+    m_lister.reset();
     m_texts.reset();
     m_alive.reset(); // textures still held elsewhere go with the renderer
     if (m_frame)
         SDL_DestroyTexture(m_frame);
+    if (m_layerTexture)
+        SDL_DestroyTexture(m_layerTexture);
     SDL_DestroyRenderer(m_renderer);
     if (m_surface)
         SDL_FreeSurface(m_surface);
@@ -171,6 +227,20 @@ float SdlRenderer::PixelScale() const
     return scale;
 }
 
+bool SdlRenderer::IsHidden() const
+{
+    return m_window && (SDL_GetWindowFlags(m_window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
+}
+
+int SdlRenderer::RefreshRate() const
+{
+    SDL_DisplayMode mode{};
+    const int display = m_window ? SDL_GetWindowDisplayIndex(m_window) : -1;
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        return mode.refresh_rate;
+    return 60;
+}
+
 Vec2 SdlRenderer::WindowToLogical(int x, int y) const
 {
     if (!m_window)
@@ -205,64 +275,113 @@ void SdlRenderer::BeginDraw()
     if (m_rasterScale != m_pendingScale && ++m_settleFrames >= kSettleFrames)
         m_rasterScale = m_pendingScale;
 
-    if (m_window) {
-        int tw = 0, th = 0;
-        if (m_frame)
-            SDL_QueryTexture(m_frame, nullptr, nullptr, &tw, &th);
-        if (!m_frame || tw != m_frameWidth || th != m_frameHeight) {
-            if (m_frame)
-                SDL_DestroyTexture(m_frame);
-            m_frame = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, m_frameWidth,
-                                        m_frameHeight);
-        }
-        SDL_SetRenderTarget(m_renderer, m_frame);
-    }
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderer::DrawFrame(const Engine& engine)
 {
-    BeginDraw();
-    const Scene* active = engine.ActiveScene();
-    const Camera camera = active ? active->camera : Camera{};
-    Color background = camera.background;
-    background.a = 1;
-    SetDrawColor(m_renderer, background);
-    SDL_RenderClear(m_renderer);
-
-    DrawWorld(engine, camera);
-    const GameObject* fader = &engine.FaderLayer();
-    const GameObject* dialog = &engine.DialogLayer();
-    for (const Scene* scene : {active, static_cast<const Scene*>(&engine.PersistentScene())}) {
-        if (!scene)
-            continue;
-        for (const auto& root : scene->Roots())
-            if (root->IsRect() && root.get() != fader && root.get() != dialog)
-                DrawElements(*root);
+    m_fresh = false;
+    if (IsHidden()) {
+        m_damaged = true; // shown again, it must present even an unchanged frame
+        return;
     }
-    DrawElements(*fader);
-    DrawElements(*dialog);
+    BeginDraw();
+    m_lister->List(engine, {m_scale, m_rasterScale, m_frameWidth, m_frameHeight}, m_sprites, m_list);
     m_texts->EndFrame();
+
+    if (m_drawn && m_list == m_shown && m_shownWidth == m_frameWidth && m_shownHeight == m_frameHeight)
+        return; // what is on screen already
+    Render(m_list);
     m_drawn = true;
+    m_fresh = true;
+    std::swap(m_shown, m_list);
+    m_shownWidth = m_frameWidth;
+    m_shownHeight = m_frameHeight;
+}
+
+// Draws `list` into the frame: the cacheable layer from its texture when it is unchanged,
+// then the rest; everything in order when the layer has only just settled or is empty.
+// A window's frame is drawn straight into its back buffer, inside the bars.
+void SdlRenderer::Render(const DrawList& list)
+{
+    list.Split(m_layer, m_rest);
+    bool fromLayer = false;
+    if (!m_layer.Empty()) {
+        int tw = 0, th = 0;
+        if (m_layerTexture)
+            SDL_QueryTexture(m_layerTexture, nullptr, nullptr, &tw, &th);
+        const bool fits = m_layerTexture && tw == m_frameWidth && th == m_frameHeight;
+        if (fits && m_layer == m_layerDrawn) {
+            fromLayer = true;
+        } else if (m_layer == m_layerSeen) {
+            // Unchanged since the frame before: likely to stay, so worth drawing once more.
+            if (!fits) {
+                if (m_layerTexture)
+                    SDL_DestroyTexture(m_layerTexture);
+                m_layerTexture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                                   m_frameWidth, m_frameHeight);
+                if (m_layerTexture) {
+                    SDL_SetTextureBlendMode(m_layerTexture, SDL_BLENDMODE_NONE);
+                    SDL_SetTextureScaleMode(m_layerTexture, SDL_ScaleModeNearest);
+                }
+            }
+            if (m_layerTexture && SDL_SetRenderTarget(m_renderer, m_layerTexture) == 0) {
+                SetDrawColor(m_renderer, m_layer.Background());
+                SDL_RenderClear(m_renderer);
+                m_layer.Draw(m_renderer);
+                m_layerDrawn = m_layer;
+                fromLayer = true;
+            }
+        }
+        if (!(m_layer == m_layerSeen))
+            m_layerSeen = m_layer;
+    }
+    SDL_SetRenderTarget(m_renderer, nullptr);
+    if (m_window) {
+        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(m_renderer); // the bars
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(m_renderer, &ow, &oh);
+        const Viewport v = Viewport::Fit(ow, oh);
+        const SDL_Rect frame{int(v.x), int(v.y), m_frameWidth, m_frameHeight};
+        SDL_RenderSetViewport(m_renderer, &frame);
+    }
+    if (fromLayer) {
+        SDL_RenderCopy(m_renderer, m_layerTexture, nullptr, nullptr);
+        m_rest.Draw(m_renderer);
+    } else {
+        SetDrawColor(m_renderer, list.Background());
+        if (m_window) {
+            // Filled, not cleared: a clear ignores the viewport and would paint the bars.
+            SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRect(m_renderer, nullptr);
+            SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+        } else {
+            SDL_RenderClear(m_renderer);
+        }
+        list.Draw(m_renderer);
+    }
+    if (m_window)
+        SDL_RenderSetViewport(m_renderer, nullptr);
 }
 
 void SdlRenderer::Present()
 {
+    m_presented = false;
     if (!m_window) {
-        SDL_RenderPresent(m_renderer);
+        if (m_fresh)
+            SDL_RenderPresent(m_renderer);
+        m_presented = m_fresh;
         return;
     }
-    SDL_SetRenderTarget(m_renderer, nullptr);
-    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(m_renderer);
-    if (m_frame) {
-        int ow = 0, oh = 0;
-        SDL_GetRendererOutputSize(m_renderer, &ow, &oh);
-        const Viewport v = Viewport::Fit(ow, oh);
-        const SDL_Rect dst{int(v.x), int(v.y), m_frameWidth, m_frameHeight};
-        SDL_RenderCopy(m_renderer, m_frame, nullptr, &dst);
+    if (!m_fresh) {
+        if (!m_damaged || !m_drawn || IsHidden())
+            return;
+        Render(m_shown); // a presented back buffer holds nothing to show again
     }
+    m_damaged = false;
     SDL_RenderPresent(m_renderer);
+    m_presented = true;
 }
 
 SDL_Surface* SdlRenderer::CaptureFrame() const
@@ -273,13 +392,26 @@ SDL_Surface* SdlRenderer::CaptureFrame() const
         SDL_RenderFlush(m_renderer);
         return SDL_ConvertSurfaceFormat(m_surface, SDL_PIXELFORMAT_RGBA32, 0);
     }
+    // A window's frame went to the screen: it is drawn again, off screen, from its list.
+    int tw = 0, th = 0;
+    if (m_frame)
+        SDL_QueryTexture(m_frame, nullptr, nullptr, &tw, &th);
+    if (!m_frame || tw != m_shownWidth || th != m_shownHeight) {
+        if (m_frame)
+            SDL_DestroyTexture(m_frame);
+        m_frame = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, m_shownWidth,
+                                    m_shownHeight);
+    }
     if (!m_frame)
         return nullptr;
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, m_frameWidth, m_frameHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, m_shownWidth, m_shownHeight, 32, SDL_PIXELFORMAT_RGBA32);
     if (!out)
         return nullptr;
     SDL_Texture* previous = SDL_GetRenderTarget(m_renderer);
     SDL_SetRenderTarget(m_renderer, m_frame);
+    SetDrawColor(m_renderer, m_shown.Background());
+    SDL_RenderClear(m_renderer);
+    m_shown.Draw(m_renderer);
     const int read = SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out->pixels, out->pitch);
     SDL_SetRenderTarget(m_renderer, previous);
     if (read != 0) {
@@ -301,185 +433,6 @@ bool SdlRenderer::SavePng(const std::string& path) const
         SDL_LogError(SDL_LOG_CATEGORY_RENDER, "cannot save %s: %s", path.c_str(), IMG_GetError());
     SDL_FreeSurface(frame);
     return saved;
-}
-
-SDL_Texture* SdlRenderer::TextureOf(const Sprite& sprite)
-{
-    if (!sprite.texture)
-        return nullptr;
-    SpriteTexture& t = *sprite.texture;
-    if (t.pixelScale > 0 && t.pixelScale != m_rasterScale && m_sprites)
-        m_sprites->Refresh(t);
-    return t.texture.get();
-}
-
-// ---- World sprites ----
-
-void SdlRenderer::DrawWorld(const Engine& engine, const Camera& camera)
-{
-    m_world.clear();
-    const std::function<void(const GameObject&)> collect = [&](const GameObject& o) {
-        if (!o.ActiveInHierarchy() || o.IsDestroyed() || o.IsRect())
-            return;
-        for (const auto& c : o.Components())
-            if (const auto* s = dynamic_cast<const SpriteRenderer*>(c.get()))
-                m_world.push_back({&o, s});
-        for (const auto& child : o.Children())
-            collect(*child);
-    };
-    for (const Scene* scene : {static_cast<const Scene*>(&engine.PersistentScene()),
-                               static_cast<const Scene*>(engine.ActiveScene())})
-        if (scene)
-            for (const auto& root : scene->Roots())
-                collect(*root);
-    std::stable_sort(m_world.begin(), m_world.end(), [](const WorldItem& a, const WorldItem& b) {
-        return a.sprite->sortingOrder < b.sprite->sortingOrder;
-    });
-    for (const WorldItem& item : m_world)
-        DrawSprite(*item.object, *item.sprite, camera);
-}
-
-void SdlRenderer::DrawSprite(const GameObject& object, const SpriteRenderer& renderer, const Camera& camera)
-{
-    const Sprite& sprite = renderer.sprite;
-    if (renderer.color.a <= 0)
-        return;
-    SDL_Texture* texture = TextureOf(sprite);
-    if (!texture || camera.size <= 0)
-        return;
-    // Logical pixels per world unit: 100 at the design camera size.
-    const float unit = Viewport::kHeight / (2 * camera.size);
-    const Vec3 p = object.WorldPosition();
-    const Vec3 s = object.WorldScale();
-    float rotation = 0;
-    for (const GameObject* o = &object; o && !o->IsRect(); o = o->Parent())
-        rotation += o->localRotation;
-    const float sx = renderer.flipX ? -s.x : s.x;
-    const float sy = s.y;
-    const float k = unit / 100 * m_scale;
-    const float w = std::fabs(sprite.size.x * sx) * k, h = std::fabs(sprite.size.y * sy) * k;
-    if (w <= 0 || h <= 0)
-        return;
-    const float px = sx < 0 ? 1 - sprite.pivot.x : sprite.pivot.x;
-    const float py = sy < 0 ? 1 - sprite.pivot.y : sprite.pivot.y;
-    const float ox = (Viewport::kWidth / 2 + (p.x - camera.position.x) * unit) * m_scale;
-    const float oy = (Viewport::kHeight / 2 - (p.y - camera.position.y) * unit) * m_scale;
-    const SDL_FRect dst{ox - px * w, oy - (1 - py) * h, w, h};
-    const float reach = rotation == 0 ? 0 : std::hypot(w, h);
-    if (dst.x + dst.w + reach < 0 || dst.y + dst.h + reach < 0 || dst.x - reach > float(m_frameWidth) ||
-        dst.y - reach > float(m_frameHeight))
-        return;
-    const Color& c = renderer.color;
-    SDL_SetTextureColorMod(texture, c.R8(), c.G8(), c.B8());
-    SDL_SetTextureAlphaMod(texture, c.A8());
-    const int flip = (sx < 0 ? SDL_FLIP_HORIZONTAL : 0) | (sy < 0 ? SDL_FLIP_VERTICAL : 0);
-    if (rotation == 0 && flip == 0) {
-        SDL_RenderCopyF(m_renderer, texture, nullptr, &dst);
-        return;
-    }
-    const SDL_FPoint centre{px * w, (1 - py) * h};
-    SDL_RenderCopyExF(m_renderer, texture, nullptr, &dst, -rotation, &centre, SDL_RendererFlip(flip));
-}
-
-// ---- Screen-space elements ----
-
-void SdlRenderer::DrawElements(const GameObject& element)
-{
-    if (!element.ActiveInHierarchy() || element.IsDestroyed())
-        return;
-    for (const auto& c : element.Components()) {
-        if (const auto* image = dynamic_cast<const Image*>(c.get()))
-            DrawImage(element, *image);
-        else if (const auto* text = dynamic_cast<const Text*>(c.get()))
-            DrawText(element, *text);
-    }
-    for (const auto& child : element.Children())
-        if (child->IsRect())
-            DrawElements(*child);
-}
-
-void SdlRenderer::DrawImage(const GameObject& element, const Image& image)
-{
-    // A sprite that failed to load draws nothing rather than a blank box.
-    if (!image.sprite && !image.sprite.name.empty())
-        return;
-    Rect d = element.DrawnRect();
-    if (d.w <= 0 || d.h <= 0 || image.color.a <= 0)
-        return;
-    SDL_Texture* texture = TextureOf(image.sprite);
-    if (texture && image.preserveAspect && image.sprite.size.x > 0 && image.sprite.size.y > 0) {
-        const float aspect = image.sprite.size.x / image.sprite.size.y;
-        const Vec2 pivot = element.rect.pivot;
-        if (d.w / d.h > aspect) {
-            const float w = d.h * aspect;
-            d.x += (d.w - w) * pivot.x;
-            d.w = w;
-        } else {
-            const float h = d.w / aspect;
-            d.y += (d.h - h) * pivot.y;
-            d.h = h;
-        }
-    }
-    const Vec2 scale = element.ScreenScale();
-    // The element's unit square in logical pixels, mirrored by negative scales...
-    Vec2 origin{scale.x < 0 ? d.x + d.w : d.x, scale.y < 0 ? d.y + d.h : d.y};
-    Vec2 across{scale.x < 0 ? -d.w : d.w, 0};
-    Vec2 up{0, scale.y < 0 ? -d.h : d.h};
-    // ...turned about its pivot...
-    const float rotation = element.localRotation;
-    if (rotation != 0) {
-        const float a = rotation * kPi / 180;
-        const float cs = std::cos(a), sn = std::sin(a);
-        const auto turn = [&](Vec2 v) { return Vec2{v.x * cs - v.y * sn, v.x * sn + v.y * cs}; };
-        const Vec2 pivot = element.ScreenPivot();
-        origin = pivot + turn(origin - pivot);
-        across = turn(across);
-        up = turn(up);
-    }
-    // ...then in frame pixels, y down.
-    ImagePainter::Frame frame;
-    frame.origin = {origin.x * m_scale, (Viewport::kHeight - origin.y) * m_scale};
-    frame.across = {across.x * m_scale, -across.y * m_scale};
-    frame.up = {up.x * m_scale, -up.y * m_scale};
-    frame.axisAligned = rotation == 0;
-    const float corner = image.cornerRadius * m_scale * std::min(std::fabs(scale.x), std::fabs(scale.y));
-    ImagePainter(m_renderer).Draw(image, texture, frame, corner);
-}
-
-void SdlRenderer::DrawText(const GameObject& element, const Text& text)
-{
-    if (text.color.a <= 0)
-        return;
-    const Rect r = element.ScreenRect();
-    const TextCache::Block* block = m_texts->Get(text, r.w, m_rasterScale);
-    if (!block)
-        return;
-    const float ps = m_rasterScale;
-    const Vec2 topLeft = block->TopLeft(r, text.align, ps);
-    const Vec2 size{float(block->width) / ps, float(block->height) / ps};
-    const Rect drawn = element.DrawnRect();
-    const Vec2 scale = element.ScreenScale();
-    const Vec2 a = drawn.Center() + (topLeft - r.Center()).Scaled(scale);
-    const Vec2 b = drawn.Center() + (topLeft + Vec2{size.x, -size.y} - r.Center()).Scaled(scale);
-    SDL_FRect dst{std::min(a.x, b.x) * m_scale, (Viewport::kHeight - std::max(a.y, b.y)) * m_scale,
-                  std::fabs(b.x - a.x) * m_scale, std::fabs(b.y - a.y) * m_scale};
-    if (dst.w <= 0 || dst.h <= 0)
-        return;
-    if (std::fabs(dst.w - float(block->width)) < 0.01f && std::fabs(dst.h - float(block->height)) < 0.01f) {
-        // Drawn at its own size: land on whole pixels to keep the letters sharp.
-        dst.x = std::round(dst.x);
-        dst.y = std::round(dst.y);
-    }
-    SDL_Texture* texture = block->texture.get();
-    SDL_SetTextureAlphaMod(texture, text.color.A8());
-    const int flip = (scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (scale.y < 0 ? SDL_FLIP_VERTICAL : 0);
-    if (flip == 0 && element.localRotation == 0) {
-        SDL_RenderCopyF(m_renderer, texture, nullptr, &dst);
-        return;
-    }
-    const Vec2 pivot = element.ScreenPivot();
-    const SDL_FPoint centre{pivot.x * m_scale - dst.x, (Viewport::kHeight - pivot.y) * m_scale - dst.y};
-    SDL_RenderCopyExF(m_renderer, texture, nullptr, &dst, -element.localRotation, &centre, SDL_RendererFlip(flip));
 }
 
 } // namespace engine

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "engine/DrawList.h"
 #include "engine/Renderer.h"
 #include "engine/Vec2.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,27 +13,28 @@ struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Window;
+union SDL_Event;
 
 namespace engine {
 
 class FontLibrary;
-class GameObject;
-class Image;
-class SpriteRenderer;
+class FrameLister;
 class SvgSpriteLibrary;
-class Text;
 class TextCache;
-struct Camera;
-struct Rect;
-struct Sprite;
 
 // Draws the engine's scenes with SDL's 2D renderer, into a window or off screen.
 // Each frame, in order: the active scene's camera background; the world sprites of the
 // persistent and the active scene, by sorting order (ties keep scene order), through the
 // active scene's camera; the screen-space elements of the active scene's canvas in
 // hierarchy order, then the persistent scene's canvas, the fader layer and the dialog
-// layer. The frame is drawn at the design screen's shape (640 x 1136 times the pixel
+// layer (listed by FrameLister). The frame is drawn at the design screen's shape (640 x 1136 times the pixel
 // scale); a window shows it scaled to fit, with black bars.
+//
+// A frame is first listed, then drawn. A frame that lists exactly like the one shown is
+// not drawn again, and a window does not present it (unless the window was uncovered or
+// resized); a hidden or minimised window draws nothing. The steps of objects that draw
+// static are kept in a cached layer that is drawn again only when they change, so long as
+// nothing drawn earlier overlaps them. None of this changes a pixel of any frame.
 class SdlRenderer : public Renderer {
 public:
     struct WindowOptions {
@@ -41,7 +44,9 @@ public:
     };
 
     // A resizable window fitted to the display, drawn with an accelerated renderer (the
-    // software one if that fails). nullptr with `error` set when there is no display.
+    // software one if that fails, or if the accelerated one turns out to be OpenGL drawn
+    // by the CPU, which costs more than SDL's own software renderer; a renderer named by
+    // SDL_RENDER_DRIVER is kept as it is). nullptr with `error` set when there is no display.
     static std::unique_ptr<SdlRenderer> OpenWindow(const WindowOptions& options, std::string& error);
     // Off-screen drawing into a 640·s x 1136·s picture, using no video device at all.
     static std::unique_ptr<SdlRenderer> CreateHeadless(int pixelScale, std::string& error);
@@ -74,6 +79,13 @@ public:
 
     bool IsHeadless() const { return m_window == nullptr; }
     bool HasVsync() const { return m_vsync; }
+    // Whether the last Present showed a new picture (and so, with vsync, waited for the
+    // display); false when the frame was the same as the one shown, or the window hidden.
+    bool Presented() const { return m_presented; }
+    // Minimised or hidden: nothing is drawn.
+    bool IsHidden() const;
+    // Frames a second of the window's display; 60 when unknown or off screen.
+    int RefreshRate() const;
     SDL_Renderer* Native() const { return m_renderer; }
     SDL_Window* Window() const { return m_window; }
     TextCache& Texts() { return *m_texts; }
@@ -88,17 +100,13 @@ private:
     SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* surface);
     void BeginDraw();
     void Measure(int& frameWidth, int& frameHeight, float& scale) const;
-    void DrawWorld(const Engine& engine, const Camera& camera);
-    void DrawSprite(const GameObject& object, const SpriteRenderer& sprite, const Camera& camera);
-    void DrawElements(const GameObject& element);
-    void DrawImage(const GameObject& element, const Image& image);
-    void DrawText(const GameObject& element, const Text& text);
-    SDL_Texture* TextureOf(const Sprite& sprite);
+    void Render(const DrawList& list);
+    static int WatchWindow(void* self, SDL_Event* event);
 
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     SDL_Surface* m_surface = nullptr;  // off screen: the frame
-    SDL_Texture* m_frame = nullptr;    // in a window: the frame, shown by Present
+    mutable SDL_Texture* m_frame = nullptr; // in a window: the frame drawn again to be captured
     int m_frameWidth = 0;
     int m_frameHeight = 0;
     float m_scale = 1;        // frame pixels per logical pixel
@@ -107,14 +115,22 @@ private:
     int m_settleFrames = 0;
     bool m_vsync = false;
     bool m_drawn = false;
+    bool m_fresh = false;     // the last DrawFrame drew a new picture
+    bool m_presented = false;
+    std::atomic<bool> m_damaged{false}; // the window needs the frame shown again
+    DrawList m_list;          // this frame
+    DrawList m_shown;         // the frame drawn last, and its size
+    int m_shownWidth = 0;
+    int m_shownHeight = 0;
+    DrawList m_layer;         // this frame's cacheable steps, and the rest
+    DrawList m_rest;
+    DrawList m_layerSeen;     // the cacheable steps of the frame before
+    DrawList m_layerDrawn;    // what m_layerTexture holds
+    SDL_Texture* m_layerTexture = nullptr;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
     std::unique_ptr<TextCache> m_texts;
+    std::unique_ptr<FrameLister> m_lister;
     SvgSpriteLibrary* m_sprites = nullptr;
-    struct WorldItem {
-        const GameObject* object;
-        const SpriteRenderer* sprite;
-    };
-    std::vector<WorldItem> m_world;
 };
 
 } // namespace engine

@@ -39,7 +39,7 @@ private:
 
 } // namespace
 
-std::vector<std::int16_t> Synth::Render(const SynthDefinition& def) {
+std::vector<std::int16_t> Synth::Render(const SynthDefinition& def, const std::atomic<bool>* cancel) {
     const auto frames = static_cast<std::size_t>(def.frameCount);
     const auto tail = static_cast<std::size_t>(std::llround(def.tailSeconds * AudioClip::SAMPLE_RATE));
     const std::size_t total = frames + tail;
@@ -91,6 +91,9 @@ std::vector<std::int16_t> Synth::Render(const SynthDefinition& def) {
     std::size_t nextVoice = 0;
     std::vector<SynthVoice*> sounding;
     for (std::size_t from = 0; from < total; from += CHUNK_FRAMES) {
+        if (cancel && cancel->load(std::memory_order_relaxed)) {
+            return {};
+        }
         const std::size_t count = std::min(CHUNK_FRAMES, total - from);
         float* const dry = mix.data() + from * 2;
         std::fill(echoBus.begin(), echoBus.end(), 0.0f);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -13,8 +14,10 @@ struct SynthDefinition;
 // gives the same samples, on any thread.
 class Synth {
 public:
-    // Exactly definition.frameCount frames.
-    static std::vector<std::int16_t> Render(const SynthDefinition& definition);
+    // Exactly definition.frameCount frames. A long clip takes a while: once `cancel` turns
+    // true the render stops at the next piece and returns no samples.
+    static std::vector<std::int16_t> Render(const SynthDefinition& definition,
+                                            const std::atomic<bool>* cancel = nullptr);
 };
 
 } // namespace engine

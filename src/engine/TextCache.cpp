@@ -25,40 +25,72 @@ struct SurfaceDeleter {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
-// Draws `src` tinted by `tint` over `dst` at (dx, dy), both ARGB8888 with straight alpha.
-// SDL's own blit darkens the edges of glyphs laid over transparent pixels; this keeps them.
-void Over(SDL_Surface* dst, const SDL_Surface* src, int dx, int dy, Color tint)
-{
-    const float tr = tint.r, tg = tint.g, tb = tint.b, ta = tint.a;
-    for (int y = 0; y < src->h; ++y) {
-        const int ty = y + dy;
-        if (ty < 0 || ty >= dst->h)
-            continue;
-        const auto* s = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + y * src->pitch);
-        auto* d = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + ty * dst->pitch);
-        for (int x = 0; x < src->w; ++x) {
-            const int tx = x + dx;
-            if (tx < 0 || tx >= dst->w)
+// Draws glyph pictures tinted by one colour over a picture, both ARGB8888 with straight
+// alpha. SDL's own blit darkens the edges of glyphs laid over transparent pixels; this
+// keeps them. Outlines stamp the same glyphs dozens of times, so each result is kept by
+// the pair of pixels it came from: the same pair gives the same bits, only sooner.
+class TintedOver {
+public:
+    explicit TintedOver(Color tint) : m_tint(tint) {}
+
+    void Draw(SDL_Surface* dst, const SDL_Surface* src, int dx, int dy)
+    {
+        for (int y = 0; y < src->h; ++y) {
+            const int ty = y + dy;
+            if (ty < 0 || ty >= dst->h)
                 continue;
-            const Uint32 sp = s[x];
-            const float sa = float(sp >> 24) / 255.0f * ta;
-            if (sa <= 0)
-                continue;
-            const float sr = float((sp >> 16) & 0xFF) / 255.0f * tr;
-            const float sg = float((sp >> 8) & 0xFF) / 255.0f * tg;
-            const float sb = float(sp & 0xFF) / 255.0f * tb;
-            const Uint32 dp = d[tx];
-            const float da = float(dp >> 24) / 255.0f;
-            const float oa = sa + da * (1 - sa);
-            const float keep = da * (1 - sa);
-            const auto channel = [&](float sc, Uint32 shift) {
-                const float dc = float((dp >> shift) & 0xFF) / 255.0f;
-                return Uint32(std::lround((sc * sa + dc * keep) / oa * 255.0f)) << shift;
-            };
-            d[tx] = (Uint32(std::lround(oa * 255.0f)) << 24) | channel(sr, 16) | channel(sg, 8) | channel(sb, 0);
+            const auto* s = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + y * src->pitch);
+            auto* d = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + ty * dst->pitch);
+            for (int x = std::max(0, -dx); x < src->w; ++x) {
+                const int tx = x + dx;
+                if (tx >= dst->w)
+                    break;
+                const Uint32 sp = s[x];
+                if ((sp >> 24) == 0 || m_tint.a <= 0)
+                    continue;
+                const Uint64 key = (Uint64(sp) << 32) | d[tx];
+                Memo& memo = m_memo[(key * 0x9E3779B97F4A7C15ull) >> (64 - kMemoBits)];
+                if (!memo.used || memo.key != key) {
+                    memo = {key, Blend(sp, d[tx]), true};
+                }
+                d[tx] = memo.value;
+            }
         }
     }
-}
+
+private:
+    static constexpr int kMemoBits = 12;
+    struct Memo {
+        Uint64 key = 0;
+        Uint32 value = 0;
+        bool used = false;
+    };
+
+    // std::lround for the non-negative values below, without the library call.
+    static Uint32 Round(float v) { return Uint32(double(v) + 0.5); }
+
+    Uint32 Blend(Uint32 sp, Uint32 dp) const
+    {
+        const float tr = m_tint.r, tg = m_tint.g, tb = m_tint.b, ta = m_tint.a;
+        const float sa = float(sp >> 24) / 255.0f * ta;
+        if (sa <= 0)
+            return dp;
+        const float sr = float((sp >> 16) & 0xFF) / 255.0f * tr;
+        const float sg = float((sp >> 8) & 0xFF) / 255.0f * tg;
+        const float sb = float(sp & 0xFF) / 255.0f * tb;
+        const float da = float(dp >> 24) / 255.0f;
+        const float oa = sa + da * (1 - sa);
+        const float keep = da * (1 - sa);
+        const auto channel = [&](float sc, Uint32 shift) {
+            const float dc = float((dp >> shift) & 0xFF) / 255.0f;
+            return Round((sc * sa + dc * keep) / oa * 255.0f) << shift;
+        };
+        return (Round(oa * 255.0f) << 24) | channel(sr, 16) | channel(sg, 8) | channel(sb, 0);
+    }
+
+    Color m_tint;
+    std::vector<Memo> m_memo = std::vector<Memo>(size_t(1) << kMemoBits);
+};
 
 // Offsets that draw a copy of the glyphs all round them, `radius` pixels out.
 std::vector<std::pair<int, int>> OutlineOffsets(float radius)
@@ -231,17 +263,17 @@ bool TextCache::Render(const Key& key, Block& out)
     for (int pass = 0; pass < 3; ++pass) {
         if ((pass == 0 && drop == 0) || (pass == 1 && ring.empty()))
             continue;
-        const Color tint = pass == 0 ? key.shadow : pass == 1 ? key.outline : fill;
+        TintedOver over(pass == 0 ? key.shadow : pass == 1 ? key.outline : fill);
         for (size_t i = 0; i < rendered.size(); ++i) {
             const SDL_Surface* s = rendered[i].get();
             if (!s)
                 continue;
             const int x = pad + (key.lineAlign == 0 ? 0 : key.lineAlign == 1 ? (contentWidth - s->w) / 2 : contentWidth - s->w);
             const int y = pad + int(i) * lineHeight + (lineHeight - s->h) / 2 + (pass == 0 ? drop : 0);
-            Over(block.get(), s, x, y, tint);
+            over.Draw(block.get(), s, x, y);
             if (pass < 2)
                 for (auto [ox, oy] : ring)
-                    Over(block.get(), s, x + ox, y + oy, tint);
+                    over.Draw(block.get(), s, x + ox, y + oy);
         }
     }
     SDL_UnlockSurface(block.get());

@@ -84,6 +84,7 @@ engine::Image& Picture(engine::GameObject& o, platform::Services& services, cons
 
 void BuildBoardBackground(engine::Scene& scene, engine::GameObject& board, platform::Services& services)
 {
+    board.drawsStatic = true; // the plate; the tiles on it are children of their own
     auto& image = board.Add<engine::Image>();
     image.sprite = Picture(services, "play/board.svg", BOARD_SIZE);
     if (image.sprite)
@@ -97,6 +98,7 @@ void BuildBoardBackground(engine::Scene& scene, engine::GameObject& board, platf
             well.rect.anchorMin = well.rect.anchorMax = {0, 1};
             well.rect.anchoredPosition = {x * 140.0f + 85, -(y * 140.0f + 85)};
             well.rect.size = {126, 126};
+            well.drawsStatic = true;
             auto& w = well.Add<engine::Image>();
             w.color = engine::Color::FromHex(0xEBC591);
             w.cornerRadius = 24;
@@ -230,6 +232,7 @@ void BuildPlayScene(engine::Scene& scene, platform::Services& services)
 
     engine::GameObject& background = scene.CreateUI("Background");
     Stretch(background);
+    background.drawsStatic = true;
     if (services.sprites)
         background.Add<engine::Image>().sprite = services.sprites->Load("play/bg_play.svg", {640, 1136});
 
@@ -238,7 +241,10 @@ void BuildPlayScene(engine::Scene& scene, platform::Services& services)
     Stretch(playUI);
     engine::GameObject& scoreBox = TopElement(scene, "ScoreBox", &playUI, {0, 100}, {260, 110});
     Picture(scoreBox, services, "ui/score_box.svg", engine::Color::FromHex(0xFFF7E6), 30);
-    Label(scene, scoreBox, "SCORE", 22, engine::Color::FromHex(0xA07850), {0, 26}).style = engine::Text::Style::Regular;
+    scoreBox.drawsStatic = true;
+    engine::Text& scoreLabel = Label(scene, scoreBox, "SCORE", 22, engine::Color::FromHex(0xA07850), {0, 26});
+    scoreLabel.style = engine::Text::Style::Regular;
+    scoreLabel.Object().drawsStatic = true;
     engine::Text& scoreText = Label(scene, scoreBox, "0", 46, INK, {0, -12});
     auto& countUI = scene.CreateUI("CountUI", &playUI).Add<CountUI>();
 

@@ -52,6 +52,7 @@ void BuildSplash(engine::Scene& scene, platform::Services& services)
     engine::GameObject& glow = scene.CreateUI("Glow");
     glow.rect.anchoredPosition = {0, 60};
     glow.rect.size = {560, 560};
+    glow.drawsStatic = true;
     auto& glowImage = glow.Add<engine::Image>();
     glowImage.color = {1, 1, 1, 0.6f};
     glowImage.cornerRadius = 280;

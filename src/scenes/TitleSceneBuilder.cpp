@@ -32,6 +32,7 @@ engine::Image& Shape(engine::Scene& scene, const std::string& name, engine::Game
     engine::GameObject& o = scene.CreateUI(name, parent);
     o.rect.anchoredPosition = position;
     o.rect.size = size;
+    o.drawsStatic = true; // only the backdrop's shapes are made here
     auto& image = o.Add<engine::Image>();
     image.color = color;
     image.cornerRadius = radius;
@@ -57,6 +58,7 @@ void BuildBackdrop(engine::Scene& scene, platform::Services& services)
     backdrop.rect.anchorMin = {0, 0};
     backdrop.rect.anchorMax = {1, 1};
     backdrop.rect.size = {0, 0};
+    backdrop.drawsStatic = true;
     auto& image = backdrop.Add<engine::Image>();
     image.sprite = Picture(services, "logo/title_bg.svg", {640, 1136});
     if (!image.sprite) {
@@ -123,6 +125,7 @@ void BuildTitleScene(engine::Scene& scene, platform::Services& services)
     engine::GameObject& start = scene.CreateUI("START");
     start.rect.anchoredPosition = {0, -440};
     start.rect.size = {360, 120};
+    start.drawsStatic = true;
     auto& startImage = start.Add<engine::Image>();
     startImage.sprite = Picture(services, "ui/btn_big_green.svg", {360, 120});
     if (!startImage.sprite) {
@@ -136,6 +139,7 @@ void BuildTitleScene(engine::Scene& scene, platform::Services& services)
     caption.rect.anchorMax = {1, 1};
     caption.rect.size = {0, 0};
     caption.rect.anchoredPosition = {0, 6};
+    caption.drawsStatic = true;
     auto& captionText = caption.Add<engine::Text>();
     captionText.text = "START";
     captionText.fontSize = 52;
@@ -146,6 +150,7 @@ void BuildTitleScene(engine::Scene& scene, platform::Services& services)
     sound.rect.anchorMin = sound.rect.anchorMax = {1, 1};
     sound.rect.anchoredPosition = {-70, -70};
     sound.rect.size = {100, 100};
+    sound.drawsStatic = true;
     auto& soundImage = sound.Add<engine::Image>();
     auto& soundBtn = sound.Add<SoundBtn>();
     soundBtn.m_soundImage = &soundImage;
