@@ -14,6 +14,10 @@ GameData::GameData(EncryptPlayerPrefs& prefs)
     for (const auto& entry : CustomEnum::Members<GameDataKey>())
         m_saveKey.emplace_back(entry.name);
 
+    // Asked before the reads: another copy of the game may add rows while they run, and
+    // rows that appear after them say nothing about whether this key can read the save.
+    platform::PreferenceStore& store = m_prefs.Store();
+    const bool hadRows = !store.Keys().empty();
     int unreadable = 0;
     int readable = 0;
     for (const auto& entry : CustomEnum::Members<GameDataKey>()) {
@@ -26,8 +30,7 @@ GameData::GameData(EncryptPlayerPrefs& prefs)
             ++readable;
         m_dataDic[name] = stored && !stored->empty() ? *stored : DefaultValue(entry.member);
     }
-    platform::PreferenceStore& store = m_prefs.Store();
-    if (readable == 0 && !store.Keys().empty()) {
+    if (readable == 0 && hadRows) {
         // Not one entry can be read: a save made under another key text, or a table of
         // somebody else's. Writing defaults over it would wipe it for good.
         store.LeaveFileAlone("none of the saved entries can be read under the current DEFAULT_ENCRYPT_KEY, "
