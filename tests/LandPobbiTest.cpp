@@ -1,3 +1,5 @@
+#include "progression/LandPobbi.h"
+#include "app/Dump.h"
 #include "app/TestHost.h"
 #include "core/GameManager.h"
 #include "core/SoundPlayer.h"
@@ -12,7 +14,6 @@
 #include "play/Block.h"
 #include "play/BlockManager.h"
 #include "play/PlayScene.h"
-#include "progression/LandPobbi.h"
 #include "progression/UseItemPopup.h"
 #include "progression/UseSkillAnim.h"
 
@@ -306,7 +307,8 @@ TEST_F(Mascot, FidgetsAfterAWholeNumberOfSecondsFromTenToTwentyNine)
     host.Step(2);
     const PobbiAnimState fidget = pobbi->LandPobbiState();
     ASSERT_TRUE(fidget == PobbiAnimState::ACTIVE_0 || fidget == PobbiAnimState::ACTIVE_1);
-    EXPECT_EQ(pobbi->m_landPobbiAnim->CurrentClip(), fidget == PobbiAnimState::ACTIVE_0 ? "s01_02active" : "s01_03active");
+    EXPECT_EQ(
+        pobbi->m_landPobbiAnim->CurrentClip(), fidget == PobbiAnimState::ACTIVE_0 ? "s01_02active" : "s01_03active");
     host.Step(120);
     EXPECT_EQ(pobbi->LandPobbiState(), PobbiAnimState::IDLE);
     EXPECT_EQ(pobbi->m_landPobbiAnim->CurrentClip(), "s01_01idle");
@@ -324,6 +326,22 @@ TEST_F(Mascot, FeverDancesBackToIdleTheSadPoseHolds)
     host.Step(60 * 40); // longer than any idle wait
     EXPECT_EQ(pobbi->LandPobbiState(), PobbiAnimState::SAD);
     EXPECT_EQ(pobbi->m_landPobbiAnim->CurrentClip(), "s03_04sad");
+}
+
+TEST_F(Mascot, TheDumpShowsCostumeStateButtonSelectionAndPopup)
+{
+    Start(PobbiType::POBBI_S02);
+    pobbi->ShowSkillBtn(true);
+    ASSERT_TRUE(host.Press("SKILL"));
+    const nlohmann::json mascot = app::BuildDump(host.Engine(), host.Services())["mascot"];
+    EXPECT_EQ(mascot["costume"], "POBBI_S02");
+    EXPECT_EQ(mascot["skill"], "REMOVE");
+    EXPECT_EQ(mascot["state"], "IDLE");
+    EXPECT_EQ(mascot["animation"], "s02_01idle");
+    EXPECT_EQ(mascot["skillButton"]["shown"], true);
+    EXPECT_EQ(mascot["skillButton"]["animation"], "01_hammer_idle") << "selection sets it idling";
+    EXPECT_EQ(mascot["selection"], "REMOVE");
+    EXPECT_EQ(mascot["popup"]["open"], false);
 }
 
 // Every clip the mascot, its button, the popup and the effects can play is in the clip

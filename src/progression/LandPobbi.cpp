@@ -19,10 +19,14 @@ using CustomEnum::Sound;
 PobbiSkill LandPobbi::SkillOf(PobbiType type)
 {
     switch (type) {
-    case PobbiType::POBBI_S02: return PobbiSkill::REMOVE;
-    case PobbiType::POBBI_S03: return PobbiSkill::UNDO;
-    case PobbiType::POBBI_S04: return PobbiSkill::DOUBLE;
-    case PobbiType::POBBI_S01: break;
+    case PobbiType::POBBI_S02:
+        return PobbiSkill::REMOVE;
+    case PobbiType::POBBI_S03:
+        return PobbiSkill::UNDO;
+    case PobbiType::POBBI_S04:
+        return PobbiSkill::DOUBLE;
+    case PobbiType::POBBI_S01:
+        break;
     }
     return PobbiSkill::NONE;
 }
@@ -31,11 +35,16 @@ std::string LandPobbi::ClipName(PobbiType type, PobbiAnimState state)
 {
     const std::string prefix = "s0" + std::to_string(int(type) + 1);
     switch (state) {
-    case PobbiAnimState::ACTIVE_0: return prefix + "_02active";
-    case PobbiAnimState::ACTIVE_1: return prefix + "_03active";
-    case PobbiAnimState::SAD: return prefix + "_04sad";
-    case PobbiAnimState::FEVER: return prefix + "_05fever";
-    case PobbiAnimState::IDLE: break;
+    case PobbiAnimState::ACTIVE_0:
+        return prefix + "_02active";
+    case PobbiAnimState::ACTIVE_1:
+        return prefix + "_03active";
+    case PobbiAnimState::SAD:
+        return prefix + "_04sad";
+    case PobbiAnimState::FEVER:
+        return prefix + "_05fever";
+    case PobbiAnimState::IDLE:
+        break;
     }
     return prefix + "_01idle";
 }
@@ -120,8 +129,8 @@ void LandPobbi::SetPobbiType(PobbiType type)
     if (m_camera)
         m_camera->background = GameManager::HexToColor(m_bgColor[size_t(type)]);
     if (changed)
-        GetEngine().GetTrace().Emit("costume", {{"costume", std::string(CustomEnum::Name(type))},
-                                                {"skill", std::string(CustomEnum::Name(m_skillType))}});
+        GetEngine().GetTrace().Emit("costume",
+            {{"costume", std::string(CustomEnum::Name(type))}, {"skill", std::string(CustomEnum::Name(m_skillType))}});
 }
 
 bool LandPobbi::IsSkillBtnShown() const
@@ -145,9 +154,8 @@ void LandPobbi::HideSkillBtn(const char* why)
     if (!IsSkillBtnShown())
         return;
     m_skillBtnObj->SetActive(false);
-    GetEngine().GetTrace().Emit("skill", {{"action", "hidden"},
-                                          {"skill", std::string(CustomEnum::Name(m_skillType))},
-                                          {"why", why}});
+    GetEngine().GetTrace().Emit(
+        "skill", {{"action", "hidden"}, {"skill", std::string(CustomEnum::Name(m_skillType))}, {"why", why}});
 }
 
 void LandPobbi::ShowSkillBtn(bool isShow)
@@ -196,7 +204,8 @@ void LandPobbi::OnTouchButton()
         if (m_blockManager)
             m_blockManager->UseSkill(m_skillType);
         break;
-    case PobbiSkill::NONE: break;
+    case PobbiSkill::NONE:
+        break;
     }
 }
 
@@ -210,13 +219,10 @@ nlohmann::json LandPobbi::DumpState() const
             selection = "DOUBLE";
     }
     return {{"costume", std::string(CustomEnum::Name(m_pobbiType))},
-            {"skill", std::string(CustomEnum::Name(m_skillType))},
-            {"state", std::string(CustomEnum::Name(m_state))},
-            {"animation", m_landPobbiAnim ? m_landPobbiAnim->CurrentClip() : ""},
-            {"idleTimer", m_timer},
-            {"fidgetAfter", m_randomActiveTime},
-            {"skillButton",
-             {{"shown", IsSkillBtnShown()}, {"animation", m_skillBtnAnim ? m_skillBtnAnim->CurrentClip() : ""}}},
-            {"selection", selection},
-            {"popup", m_useItemPopup ? m_useItemPopup->DumpState() : nlohmann::json()}};
+        {"skill", std::string(CustomEnum::Name(m_skillType))}, {"state", std::string(CustomEnum::Name(m_state))},
+        {"animation", m_landPobbiAnim ? m_landPobbiAnim->CurrentClip() : ""}, {"idleTimer", m_timer},
+        {"fidgetAfter", m_randomActiveTime},
+        {"skillButton",
+            {{"shown", IsSkillBtnShown()}, {"animation", m_skillBtnAnim ? m_skillBtnAnim->CurrentClip() : ""}}},
+        {"selection", selection}, {"popup", m_useItemPopup ? m_useItemPopup->DumpState() : nlohmann::json()}};
 }

@@ -39,7 +39,7 @@ void UseSkillAnim::MoveTo(engine::Vec3 pos)
     const engine::Vec2 camera = scene ? scene->camera.position : engine::Vec2{};
     o.rect.anchorMin = o.rect.anchorMax = {0, 0};
     o.rect.anchoredPosition = {(pos.x - camera.x) * 100.0f + Config::SCREEN_WIDTH / 2.0f,
-                               (pos.y - camera.y) * 100.0f + Config::SCREEN_HEIGHT / 2.0f};
+        (pos.y - camera.y) * 100.0f + Config::SCREEN_HEIGHT / 2.0f};
 }
 
 void UseSkillAnim::Play(engine::ClipAnimation* anim, Sound sound)
@@ -64,7 +64,6 @@ void UseSkillAnim::PlayAnim(PobbiSkill skillType, engine::Vec3 pos)
         Play(m_removeAnim, Sound::ITEM_REMOVE);
     else
         return;
-    GetEngine().GetTrace().Emit("skill", {{"action", "applied"},
-                                          {"skill", std::string(CustomEnum::Name(skillType))},
-                                          {"at", {pos.x, pos.y}}});
+    GetEngine().GetTrace().Emit(
+        "skill", {{"action", "applied"}, {"skill", std::string(CustomEnum::Name(skillType))}, {"at", {pos.x, pos.y}}});
 }

@@ -32,8 +32,8 @@ void Stretch(engine::GameObject& o)
     o.rect.anchoredPosition = {0, 0};
 }
 
-engine::GameObject& Element(engine::Scene& scene, const std::string& name, engine::GameObject& parent,
-                            engine::Vec2 centre, engine::Vec2 size)
+engine::GameObject& Element(
+    engine::Scene& scene, const std::string& name, engine::GameObject& parent, engine::Vec2 centre, engine::Vec2 size)
 {
     engine::GameObject& o = scene.CreateUI(name, &parent);
     o.rect.anchoredPosition = centre;
@@ -41,8 +41,8 @@ engine::GameObject& Element(engine::Scene& scene, const std::string& name, engin
     return o;
 }
 
-engine::Image& Picture(engine::GameObject& o, const platform::Services& services, const char* path,
-                       engine::Color fallback, float radius)
+engine::Image& Picture(
+    engine::GameObject& o, const platform::Services& services, const char* path, engine::Color fallback, float radius)
 {
     auto& image = o.Add<engine::Image>();
     if (services.sprites)
@@ -55,7 +55,7 @@ engine::Image& Picture(engine::GameObject& o, const platform::Services& services
 }
 
 engine::Text& Label(engine::Scene& scene, engine::GameObject& parent, const std::string& text, float fontSize,
-                    engine::Color color, engine::Vec2 offset = {0, 0})
+    engine::Color color, engine::Vec2 offset = {0, 0})
 {
     engine::GameObject& o = scene.CreateUI("Label", &parent);
     Stretch(o);
@@ -81,8 +81,7 @@ engine::ClipAnimation* Skeleton(engine::GameObject& o, const platform::Services&
 }
 
 engine::GameObject& PopupButton(engine::Scene& scene, const platform::Services& services, engine::GameObject& panel,
-                                UseItemPopup& popup, const char* name, const char* picture, engine::Color fallback,
-                                float x)
+    UseItemPopup& popup, const char* name, const char* picture, engine::Color fallback, float x)
 {
     engine::GameObject& o = Element(scene, name, panel, {x, -200}, {220, 88});
     Picture(o, services, picture, fallback, 40);
@@ -94,7 +93,8 @@ engine::GameObject& PopupButton(engine::Scene& scene, const platform::Services& 
 }
 
 // One panel per skill: the title in the header band, a picture and the question.
-engine::GameObject& SkillPanel(engine::Scene& scene, engine::GameObject& panel, const char* name, const char* title, const char* question)
+engine::GameObject& SkillPanel(
+    engine::Scene& scene, engine::GameObject& panel, const char* name, const char* title, const char* question)
 {
     engine::GameObject& o = scene.CreateUI(name, &panel);
     Stretch(o);
@@ -127,7 +127,7 @@ UseItemPopup& BuildUseItemPopup(engine::Scene& scene, const platform::Services& 
 
     engine::GameObject& remove = SkillPanel(scene, panel, "PanelRemove", "REMOVE", "Take one tile off the board?");
     Picture(Element(scene, "Icon", remove, {0, 50}, {150, 150}), services, "ui/icon_remove.svg",
-            engine::Color::FromHex(0xFF9F43), 30);
+        engine::Color::FromHex(0xFF9F43), 30);
     engine::GameObject& undo = SkillPanel(scene, panel, "PanelUndo", "UNDO", "Take back your last move?");
     engine::GameObject& undoArt = Element(scene, "UndoAnim", undo, {0, 40}, {300, 240});
     popup.m_undoAnim = Skeleton(undoArt, services, "undo_fx");
@@ -135,7 +135,7 @@ UseItemPopup& BuildUseItemPopup(engine::Scene& scene, const platform::Services& 
         popup.m_undoAnim->unscaledTime = true; // it runs with the popup's slide
     engine::GameObject& twice = SkillPanel(scene, panel, "PanelDouble", "DOUBLE", "Double one tile of your choice?");
     Picture(Element(scene, "Icon", twice, {0, 50}, {150, 150}), services, "ui/icon_double.svg",
-            engine::Color::FromHex(0x6CC7FF), 30);
+        engine::Color::FromHex(0x6CC7FF), 30);
     popup.m_panelObj = {&remove, &undo, &twice};
 
     PopupButton(scene, services, panel, popup, "NO", "ui/btn_mid_grey.svg", engine::Color::FromHex(0xB9B2C4), -130);
