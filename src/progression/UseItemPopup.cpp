@@ -95,7 +95,9 @@ void UseItemPopup::OnUndoEvent(const std::string& name)
 
 void UseItemPopup::Hidden()
 {
-    if (m_isSkill && (m_pobbiSkill == PobbiSkill::REMOVE || m_pobbiSkill == PobbiSkill::DOUBLE) && m_blockManager)
+    // A board that is itself going away (the scene is being left) starts no selection.
+    const bool boardShown = m_blockManager && m_blockManager->Object().ActiveInHierarchy();
+    if (m_isSkill && (m_pobbiSkill == PobbiSkill::REMOVE || m_pobbiSkill == PobbiSkill::DOUBLE) && boardShown)
         m_blockManager->UseSkill(m_pobbiSkill);
     m_isSkill = false;
 }
