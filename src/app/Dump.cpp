@@ -8,6 +8,7 @@
 #include "platform/Services.h"
 #include "play/BlockManager.h"
 #include "play/PlayScene.h"
+#include "progression/LandPobbi.h"
 
 #include <fstream>
 
@@ -28,6 +29,8 @@ nlohmann::json BuildDump(engine::Engine& engine, platform::Services& services)
     dump["play"] = play ? play->DumpState() : nlohmann::json();
     BlockManager* board = engine.FindFirst<BlockManager>();
     dump["board"] = board ? board->DumpState() : nlohmann::json();
+    LandPobbi* mascot = engine.FindFirst<LandPobbi>();
+    dump["mascot"] = mascot ? mascot->DumpState() : nlohmann::json();
 
     nlohmann::json data = nlohmann::json::array();
     if (game && game->Data())

@@ -1,17 +1,228 @@
 #include "progression/LandPobbi.h"
 
+#include "core/GameManager.h"
+#include "core/SafeInt.h"
+#include "engine/Camera.h"
+#include "engine/ClipAnimation.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "play/BlockManager.h"
+#include "progression/UseItemPopup.h"
+
+#include <nlohmann/json.hpp>
+
+using CustomEnum::PobbiAnimState;
+using CustomEnum::PobbiSkill;
+using CustomEnum::PobbiType;
+using CustomEnum::Sound;
+
+PobbiSkill LandPobbi::SkillOf(PobbiType type)
+{
+    switch (type) {
+    case PobbiType::POBBI_S02:
+        return PobbiSkill::REMOVE;
+    case PobbiType::POBBI_S03:
+        return PobbiSkill::UNDO;
+    case PobbiType::POBBI_S04:
+        return PobbiSkill::DOUBLE;
+    case PobbiType::POBBI_S01:
+        break;
+    }
+    return PobbiSkill::NONE;
+}
+
+std::string LandPobbi::ClipName(PobbiType type, PobbiAnimState state)
+{
+    const std::string prefix = "s0" + std::to_string(int(type) + 1);
+    switch (state) {
+    case PobbiAnimState::ACTIVE_0:
+        return prefix + "_02active";
+    case PobbiAnimState::ACTIVE_1:
+        return prefix + "_03active";
+    case PobbiAnimState::SAD:
+        return prefix + "_04sad";
+    case PobbiAnimState::FEVER:
+        return prefix + "_05fever";
+    case PobbiAnimState::IDLE:
+        break;
+    }
+    return prefix + "_01idle";
+}
+
+GameManager* LandPobbi::Manager() const
+{
+    return m_gameManager ? m_gameManager : GameManager::Instance();
+}
+
+void LandPobbi::PlaySound(Sound sound) const
+{
+    if (GameManager* gm = Manager())
+        gm->PlaySound(sound);
+}
+
+int LandPobbi::Draw(int min, int maxExclusive)
+{
+    return (m_random ? *m_random : m_ownRandom).Range(min, maxExclusive);
+}
+
+void LandPobbi::Started()
+{
+    if (m_landPobbiAnim)
+        m_landPobbiAnim->onComplete = [this](const std::string& name) {
+            // The sad pose holds; the looping idle's passes change nothing.
+            if (name.find("fever") != std::string::npos || name.find("active") != std::string::npos)
+                SetLandPobbiState(PobbiAnimState::IDLE);
+        };
+    if (m_skillBtnAnim)
+        m_skillBtnAnim->onComplete = [this](const std::string& name) {
+            if (name.find("apear") != std::string::npos)
+                PlayButton("idle", true);
+        };
+    if (m_skillBtnObj)
+        m_skillBtnObj->SetActive(false);
+
+    // The last costume marked as worn wins. A save that marks none still shows the first
+    // costume, which every player owns, rather than a mascot standing still.
+    PobbiType worn = PobbiType::POBBI_S01;
+    if (const GameManager* gm = Manager())
+        for (const auto& member : CustomEnum::Members<PobbiType>()) {
+            const auto key = CustomEnum::Offset(CustomEnum::GameDataKey::POBBI_ITEM_0, int(member.member));
+            if (CustomUtil::SafeInt::TryParse(gm->GetData(key)).value_or(0) == 2)
+                worn = member.member;
+        }
+    SetPobbiType(worn);
+}
+
+void LandPobbi::Update()
+{
+    if (m_state != PobbiAnimState::IDLE)
+        return;
+    m_timer += GetEngine().GetTime().DeltaTime();
+    if (m_timer > m_randomActiveTime) {
+        m_timer = 0;
+        SetLandPobbiState(Draw(0, 2) == 0 ? PobbiAnimState::ACTIVE_0 : PobbiAnimState::ACTIVE_1);
+    }
+}
+
+void LandPobbi::SetLandPobbiState(PobbiAnimState state)
+{
+    m_state = state;
+    const bool loop = state == PobbiAnimState::IDLE;
+    if (loop) {
+        m_timer = 0;
+        m_randomActiveTime = float(Draw(FIDGET_MIN_WAIT, FIDGET_MAX_WAIT + 1));
+    }
+    if (m_landPobbiAnim) {
+        m_landPobbiAnim->ClearTracks();
+        m_landPobbiAnim->Play(0, ClipName(m_pobbiType, state), loop);
+    }
+}
+
+void LandPobbi::SetPobbiType(PobbiType type)
+{
+    const bool changed = type != m_pobbiType;
+    m_pobbiType = type;
+    m_skillType = SkillOf(type);
+    SetLandPobbiState(PobbiAnimState::IDLE);
+    if (IsSkillBtnShown())
+        HideSkillBtn("costume");
+    if (m_camera)
+        m_camera->background = GameManager::HexToColor(m_bgColor[size_t(type)]);
+    if (changed)
+        GetEngine().GetTrace().Emit("costume",
+            {{"costume", std::string(CustomEnum::Name(type))}, {"skill", std::string(CustomEnum::Name(m_skillType))}});
+}
+
+bool LandPobbi::IsSkillBtnShown() const
+{
+    return m_skillBtnObj && m_skillBtnObj->ActiveSelf();
+}
+
+void LandPobbi::PlayButton(const std::string& suffix, bool loop)
+{
+    if (m_skillBtnAnim && m_skillType != PobbiSkill::NONE)
+        m_skillBtnAnim->Play(0, m_skillIconName[size_t(m_skillType)] + suffix, loop);
+}
+
+void LandPobbi::TraceSkill(const char* action) const
+{
+    GetEngine().GetTrace().Emit("skill", {{"action", action}, {"skill", std::string(CustomEnum::Name(m_skillType))}});
+}
+
+void LandPobbi::HideSkillBtn(const char* why)
+{
+    if (!IsSkillBtnShown())
+        return;
+    m_skillBtnObj->SetActive(false);
+    GetEngine().GetTrace().Emit(
+        "skill", {{"action", "hidden"}, {"skill", std::string(CustomEnum::Name(m_skillType))}, {"why", why}});
+}
+
 void LandPobbi::ShowSkillBtn(bool isShow)
 {
     ++m_showSkillBtnCalls;
     m_lastShowSkillBtn = isShow;
+    if (!isShow) {
+        HideSkillBtn("new game");
+        return;
+    }
+    if (m_skillType == PobbiSkill::NONE || !m_skillBtnObj || IsSkillBtnShown())
+        return;
+    m_skillBtnObj->SetActive(true);
+    PlayButton("apear", false);
+    PlaySound(Sound::ITEM_APPEAR);
+    TraceSkill("shown");
 }
 
 void LandPobbi::SkillBtnIdle()
 {
     ++m_skillBtnIdleCalls;
+    PlayButton("idle", true);
 }
 
 void LandPobbi::DisableSkillBtn()
 {
     ++m_disableSkillBtnCalls;
+    HideSkillBtn("used");
+}
+
+void LandPobbi::OnTouchButton()
+{
+    if (m_skillBtnAnim)
+        m_skillBtnAnim->ClearTracks();
+    PlayButton("touch", false);
+    PlaySound(Sound::BTN_COMMON);
+    PlaySound(Sound::ITEM_TAP);
+    TraceSkill("touched");
+    switch (m_skillType) {
+    case PobbiSkill::UNDO:
+        if (m_useItemPopup)
+            m_useItemPopup->ShowUseItemPopup(PobbiSkill::UNDO);
+        break;
+    case PobbiSkill::REMOVE:
+    case PobbiSkill::DOUBLE:
+        if (m_blockManager)
+            m_blockManager->UseSkill(m_skillType);
+        break;
+    case PobbiSkill::NONE:
+        break;
+    }
+}
+
+nlohmann::json LandPobbi::DumpState() const
+{
+    std::string selection = "NONE";
+    if (m_blockManager) {
+        if (m_blockManager->m_useSkillRemoveObj && m_blockManager->m_useSkillRemoveObj->ActiveSelf())
+            selection = "REMOVE";
+        else if (m_blockManager->m_useSkillDoubleObj && m_blockManager->m_useSkillDoubleObj->ActiveSelf())
+            selection = "DOUBLE";
+    }
+    return {{"costume", std::string(CustomEnum::Name(m_pobbiType))},
+        {"skill", std::string(CustomEnum::Name(m_skillType))}, {"state", std::string(CustomEnum::Name(m_state))},
+        {"animation", m_landPobbiAnim ? m_landPobbiAnim->CurrentClip() : ""}, {"idleTimer", m_timer},
+        {"fidgetAfter", m_randomActiveTime},
+        {"skillButton",
+            {{"shown", IsSkillBtnShown()}, {"animation", m_skillBtnAnim ? m_skillBtnAnim->CurrentClip() : ""}}},
+        {"selection", selection}, {"popup", m_useItemPopup ? m_useItemPopup->DumpState() : nlohmann::json()}};
 }

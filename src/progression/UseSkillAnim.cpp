@@ -1,8 +1,69 @@
 #include "progression/UseSkillAnim.h"
 
-void UseSkillAnim::PlayAnim(CustomEnum::PobbiSkill skillType, engine::Vec3 pos)
+#include "core/GameManager.h"
+#include "engine/ClipAnimation.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "play/Config.h"
+
+#include <nlohmann/json.hpp>
+
+using CustomEnum::PobbiSkill;
+using CustomEnum::Sound;
+
+void UseSkillAnim::Started()
+{
+    for (engine::ClipAnimation* anim : {m_doubleAnim, m_removeAnim}) {
+        if (!anim)
+            continue;
+        engine::GameObject* object = &anim->Object();
+        anim->onComplete = [object](const std::string& name) {
+            if (name == "item_go")
+                object->SetActive(false);
+        };
+        object->SetActive(false);
+    }
+}
+
+void UseSkillAnim::MoveTo(engine::Vec3 pos)
+{
+    engine::GameObject& o = Object();
+    if (!o.IsRect()) {
+        o.SetWorldPosition({pos.x, pos.y, 0});
+        return;
+    }
+    // The inverse of the tile's world position: 100 design pixels to the unit, the camera
+    // at the screen's centre; the effect is anchored at the canvas's bottom-left corner.
+    const engine::Scene* scene = o.GetScene();
+    const engine::Vec2 camera = scene ? scene->camera.position : engine::Vec2{};
+    o.rect.anchorMin = o.rect.anchorMax = {0, 0};
+    o.rect.anchoredPosition = {(pos.x - camera.x) * 100.0f + Config::SCREEN_WIDTH / 2.0f,
+        (pos.y - camera.y) * 100.0f + Config::SCREEN_HEIGHT / 2.0f};
+}
+
+void UseSkillAnim::Play(engine::ClipAnimation* anim, Sound sound)
+{
+    if (GameManager* gm = m_gameManager ? m_gameManager : GameManager::Instance())
+        gm->PlaySound(sound);
+    if (!anim)
+        return;
+    anim->Object().SetActive(true);
+    anim->Play(0, "item_go", false);
+}
+
+void UseSkillAnim::PlayAnim(PobbiSkill skillType, engine::Vec3 pos)
 {
     ++m_playAnimCalls;
     m_lastSkill = skillType;
     m_lastPosition = pos;
+    MoveTo(pos);
+    if (skillType == PobbiSkill::DOUBLE)
+        Play(m_doubleAnim, Sound::ITEM_DOUBLE);
+    else if (skillType == PobbiSkill::REMOVE)
+        Play(m_removeAnim, Sound::ITEM_REMOVE);
+    else
+        return;
+    GetEngine().GetTrace().Emit(
+        "skill", {{"action", "applied"}, {"skill", std::string(CustomEnum::Name(skillType))}, {"at", {pos.x, pos.y}}});
 }

@@ -4,19 +4,38 @@
 #include "engine/Vec3.h"
 #include "play/CustomEnum.h"
 
-// Stand-in for the effect played on a tile that received a skill: for now it only records
-// the call the board makes, and does nothing else (no animation, no sound). The effects
-// come with the mascot and its skills.
+namespace engine {
+class ClipAnimation;
+}
+
+class GameManager;
+
+// The burst on a tile that just received a skill: a hammer blow for REMOVE, a "x2" for
+// DOUBLE, each with its sound. Each skeleton hides itself when its "item_go" ends.
+//
+// The effect sits on the screen-space canvas, so it is drawn over the tiles; PlayAnim takes
+// the tile's world position and places the effect's pivot where that point is on screen.
 class UseSkillAnim : public engine::Component {
 public:
+    // Wired by the scene builder; children of this object.
+    engine::ClipAnimation* m_doubleAnim = nullptr;
+    engine::ClipAnimation* m_removeAnim = nullptr;
+    // Sounds; the live controller when left empty.
+    GameManager* m_gameManager = nullptr;
+
     void PlayAnim(CustomEnum::PobbiSkill skillType, engine::Vec3 pos);
 
-    // What was asked, for tests.
+    // Calls made, kept for tests.
     int PlayAnimCalls() const { return m_playAnimCalls; }
     CustomEnum::PobbiSkill LastSkill() const { return m_lastSkill; }
     engine::Vec3 LastPosition() const { return m_lastPosition; }
 
+    void Started() override;
+
 private:
+    void MoveTo(engine::Vec3 pos);
+    void Play(engine::ClipAnimation* anim, CustomEnum::Sound sound);
+
     int m_playAnimCalls = 0;
     CustomEnum::PobbiSkill m_lastSkill = CustomEnum::PobbiSkill::NONE;
     engine::Vec3 m_lastPosition;

@@ -2,9 +2,6 @@
 
 #include "core/DebugLog.h"
 #include "core/GameManager.h"
-#include "core/TitleScene.h"
-#include "engine/ClipAnimation.h"
-#include "engine/ClipLibrary.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/Image.h"
@@ -18,9 +15,8 @@
 #include "play/TileFaces.h"
 #include "platform/Services.h"
 #include "progression/LandPobbi.h"
-#include "progression/UseSkillAnim.h"
+#include "scenes/MascotBuilder.h"
 
-#include <algorithm>
 #include <array>
 #include <string>
 
@@ -197,27 +193,6 @@ engine::GameObject& BuildGameOver(engine::Scene& scene, platform::Services& serv
     return root;
 }
 
-// Pobbi stands below the board, idling in the costume being worn.
-void BuildPobbi(engine::Scene& scene, platform::Services& services)
-{
-    if (!services.sprites || !services.anims)
-        return;
-    auto data = services.anims->Get("pobbi");
-    if (!data)
-        return;
-    const GameManager* game = scene.GetEngine().FindFirst<GameManager>();
-    const int worn = game ? std::max(0, TitleScene::WornCostume(*game)) : 0;
-    engine::GameObject& pobbi = scene.CreateUI("Pobbi");
-    pobbi.rect.anchorMin = pobbi.rect.anchorMax = {0.5f, 0};
-    pobbi.rect.pivot = {0.5f, 0};
-    pobbi.rect.anchoredPosition = {-150, 36};
-    pobbi.rect.size = {260, 320};
-    pobbi.localScale = {0.9f, 0.9f, 1};
-    auto& anim = pobbi.Add<engine::ClipAnimation>();
-    if (anim.Setup(data, *services.sprites))
-        anim.Play(0, "s0" + std::to_string(worn + 1) + "_01idle", true);
-}
-
 } // namespace
 
 void BuildPlayScene(engine::Scene& scene, platform::Services& services)
@@ -254,7 +229,6 @@ void BuildPlayScene(engine::Scene& scene, platform::Services& services)
 
     engine::GameObject& boardObj = TopElement(scene, "Board", nullptr, {0, BOARD_TOP + BOARD_SIZE.y / 2}, BOARD_SIZE);
     BuildBoardBackground(scene, boardObj, services);
-    BuildPobbi(scene, services);
     auto& board = boardObj.Add<BlockManager>(*services.random);
     board.m_blockPf = TileTemplate(services);
     board.m_countUI = &countUI;
@@ -268,10 +242,7 @@ void BuildPlayScene(engine::Scene& scene, platform::Services& services)
         &BuildSkillBanner(scene, services, board, "UseSkillDouble", "ui/skill_banner_double.svg",
                           "ui/icon_double.svg", "TAP A TILE TO DOUBLE");
 
-    auto& landPobbi = scene.CreateObject("LandPobbi").Add<LandPobbi>();
-    auto& useSkillAnim = scene.CreateObject("UseSkillAnim").Add<UseSkillAnim>();
-    board.m_landPobbi = &landPobbi;
-    board.m_useSkillAnim = &useSkillAnim;
+    LandPobbi& landPobbi = BuildMascot(scene, services, board);
 
     auto& playScene = scene.CreateObject("PlayScene").Add<PlayScene>();
     playScene.m_blockManager = &board;

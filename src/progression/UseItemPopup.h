@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "play/CustomEnum.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <array>
+#include <string>
+
+namespace engine {
+class ClipAnimation;
+class GameObject;
+class ParticleBurst;
+} // namespace engine
+
+class BlockManager;
+class GameManager;
+class LandPobbi;
+class PopupCurve;
+
+// Asks before a skill is spent. It sits on the popup's root, which it hides when first
+// started. YES on UNDO plays the undo animation, whose "go" event restores the board and
+// hides the popup at once; YES on REMOVE or DOUBLE closes it and starts tile selection once
+// the root is hidden. Any other button keeps the skill and closes the popup. After YES
+// nothing more is taken until the popup opens again, so a late press cannot undo the answer.
+class UseItemPopup : public engine::Component {
+public:
+    // Wired by the scene builder.
+    PopupCurve* m_popupCurve = nullptr;
+    BlockManager* m_blockManager = nullptr;
+    // One panel per skill: [0] REMOVE, [1] UNDO, [2] DOUBLE.
+    std::array<engine::GameObject*, 3> m_panelObj{};
+    engine::ClipAnimation* m_undoAnim = nullptr;
+    engine::ParticleBurst* m_undoParticle = nullptr;
+    LandPobbi* m_landPobbi = nullptr;
+    // Sounds; the live controller when left empty.
+    GameManager* m_gameManager = nullptr;
+
+    void ShowUseItemPopup(CustomEnum::PobbiSkill pobbiSkill);
+    // "YES" confirms; any other name cancels.
+    void OnTouchButton(const std::string& name);
+
+    bool IsOpen() const;
+    CustomEnum::PobbiSkill Skill() const { return m_pobbiSkill; }
+    // Open, skill, whether YES was pressed, for the automation dump.
+    nlohmann::json DumpState() const;
+
+    void Started() override;
+    void Hidden() override;
+
+private:
+    void PlaySound(CustomEnum::Sound sound) const;
+    void OnUndoEvent(const std::string& name);
+
+    CustomEnum::PobbiSkill m_pobbiSkill = CustomEnum::PobbiSkill::NONE;
+    bool m_isSkill = false;
+    bool m_isAnswered = false;
+    bool m_isShowAsked = false; // a show before Started must not be undone by it
+};
