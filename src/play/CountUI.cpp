@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "core/SafeInt.h"
+#include "engine/Engine.h"
 #include "engine/ClipAnimation.h"
 #include "engine/GameObject.h"
 #include "engine/Text.h"
@@ -25,7 +26,7 @@ GameDataKey LandKey(int land)
 
 GameManager* CountUI::Game() const
 {
-    return m_gameManager ? m_gameManager : GameManager::Instance();
+    return GetEngine().FindFirst<GameManager>();
 }
 
 void CountUI::Started()

@@ -27,7 +27,6 @@ public:
     std::array<engine::Text*, 2> m_countText{}; // values 2 to 128, and 256 to 8192
     engine::GameObject* m_countUIObj = nullptr;
     engine::ClipAnimation* m_shopBtnAnim = nullptr;
-    GameManager* m_gameManager = nullptr; // the live controller when empty
 
     // A new game: every count to 0.
     void ResetCount();

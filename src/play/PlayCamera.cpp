@@ -52,7 +52,7 @@ void PlayCamera::Update()
     if (m_camera->position.y >= m_targetY) {
         m_isMove = false;
         m_camera->position.y = m_targetY;
-        if (GameManager* game = m_gameManager ? m_gameManager : GameManager::Instance())
+        if (GameManager* game = GetEngine().FindFirst<GameManager>())
             game->SetFadeInOutPosition({m_camera->position.x, m_camera->position.y, 0});
     }
 }

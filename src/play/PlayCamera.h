@@ -8,7 +8,6 @@ namespace engine {
 struct Camera;
 }
 
-class GameManager;
 
 // Moves the play scene's camera: a climb to a height (SetMove), and at game over a
 // pull-back that widens the view over a second (SetGameOver). No game code calls either;
@@ -20,7 +19,6 @@ public:
     // Wired by the scene builder.
     engine::Camera* m_camera = nullptr;
     engine::Curve m_animCurve; // pull-back progress over 0..1 s
-    GameManager* m_gameManager = nullptr; // the live controller when empty
 
     // Climbs to targetY + 1.5 unless the camera is already above that.
     void SetMove(float targetY);

@@ -1,6 +1,7 @@
 #include "play/PlayPanel.h"
 
 #include "core/GameManager.h"
+#include "engine/Engine.h"
 #include "play/BlockManager.h"
 #include "play/ScoreUI.h"
 #include "ui/TipPopup.h"
@@ -22,7 +23,7 @@ void PlayPanel::SetBestScore()
 
 void PlayPanel::OnTouchButton(const std::string& name)
 {
-    GameManager* game = m_gameManager ? m_gameManager : GameManager::Instance();
+    GameManager* game = GetEngine().FindFirst<GameManager>();
     if (game)
         game->PlaySound(Sound::BTN_COMMON);
     if (name == "MENU") {

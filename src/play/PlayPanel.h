@@ -5,7 +5,6 @@
 #include <string>
 
 class BlockManager;
-class GameManager;
 class ScoreUI;
 class TipPopup;
 
@@ -19,7 +18,6 @@ public:
     // Shop: m_shopUI (ShopUI) goes here. Menu: m_menuUI (MenuUI) goes here.
     // Until the menu and the shop exist, their buttons open the tip, so a press is never lost.
     TipPopup* m_tipPopup = nullptr;
-    GameManager* m_gameManager = nullptr; // the live controller when empty
 
     void SetScore(int score);
     void SetBestScore();

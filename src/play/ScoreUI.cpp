@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "core/SafeInt.h"
+#include "engine/Engine.h"
 #include "engine/Text.h"
 #include "platform/NumberFormat.h"
 
@@ -21,7 +22,7 @@ void ScoreUI::SetScore(int score)
 
 void ScoreUI::SetBestScore()
 {
-    GameManager* game = m_gameManager ? m_gameManager : GameManager::Instance();
+    GameManager* game = GetEngine().FindFirst<GameManager>();
     const int best = game ? CustomUtil::SafeInt(game->GetData(CustomEnum::GameDataKey::BEST_SCORE)).GetValue() : 0;
     if (m_bestText)
         m_bestText->text = "BEST " + Format(best);

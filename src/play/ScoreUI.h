@@ -11,7 +11,6 @@ namespace platform {
 class NumberFormat;
 }
 
-class GameManager;
 
 // The score and the best score of the play screen. The best text changes only through
 // SetBestScore, so during a game it shows the best as it was when the game started.
@@ -21,7 +20,6 @@ public:
     engine::Text* m_bestText = nullptr;
     engine::Text* m_scoreText = nullptr;
     const platform::NumberFormat* m_numbers = nullptr; // "{0:N0}"; plain digits when empty
-    GameManager* m_gameManager = nullptr;              // the live controller when empty
 
     // "{0:N0}" of the score.
     void SetScore(int score);

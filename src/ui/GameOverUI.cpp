@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "core/SafeInt.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Text.h"
 #include "play/PlayScene.h"
@@ -9,7 +10,7 @@
 
 GameManager* GameOverUI::Game() const
 {
-    return m_gameManager ? m_gameManager : GameManager::Instance();
+    return GetEngine().FindFirst<GameManager>();
 }
 
 void GameOverUI::ShowGameOverUI(const std::string& score, bool isBestScore)

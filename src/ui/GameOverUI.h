@@ -23,7 +23,6 @@ public:
     engine::Text* m_scoreText = nullptr;
     engine::GameObject* m_newBestObj = nullptr;
     const platform::NumberFormat* m_numbers = nullptr; // groups the digits when given
-    GameManager* m_gameManager = nullptr;              // the live controller when empty
 
     // `score` is the final score as decimal text.
     void ShowGameOverUI(const std::string& score, bool isBestScore);
