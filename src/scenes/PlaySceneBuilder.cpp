@@ -378,6 +378,26 @@ void BuildCountPanel(engine::Scene& scene, platform::Services& services, CountUI
     countUI.m_countUIObj = &root;
 }
 
+// The overlay shown while a request runs: a dim that catches presses and a spinner.
+engine::GameObject& BuildLoading(engine::Scene& scene, platform::Services& services)
+{
+    engine::GameObject& root = scene.CreateUI("LoadingUI");
+    Stretch(root);
+    auto& dim = root.Add<engine::Image>();
+    dim.color = {0.17f, 0.09f, 0.22f, 0.45f};
+    dim.takesHits = true;
+    if (services.sprites && services.anims)
+        if (auto data = services.anims->Get("spinner")) {
+            engine::GameObject& spinner = scene.CreateUI("Spinner", &root);
+            auto& anim = spinner.Add<engine::ClipAnimation>();
+            anim.unscaledTime = true;
+            if (anim.Setup(data, *services.sprites))
+                anim.Play(0, "spin", true);
+        }
+    root.SetActive(false);
+    return root;
+}
+
 // The camera's pull-back at game over is not bound: the play screen is drawn in screen
 // space, so widening the camera would show nothing more.
 void BuildCamera(engine::Scene& scene)
@@ -445,6 +465,7 @@ void BuildPlayScene(engine::Scene& scene, platform::Services& services)
     playScene.m_landPobbi = &landPobbi;
     playScene.m_settings = services.settings;
     playScene.m_gameOverUI = &BuildGameOver(scene, services);
+    playScene.m_loadingUIObj = &BuildLoading(scene, services);
     // Until the menu and the shop come, their buttons open the tip (on top of everything).
     hud.panel.m_tipPopup = &TipPopup::Build(scene, nullptr, services);
 }
