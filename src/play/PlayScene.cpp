@@ -62,7 +62,7 @@ void PlayScene::SetPlayState(CustomEnum::PlayState state)
     if (m_playState == PlayState::GAMEOVER)
         RestartMusic();
     m_playState = state;
-    GetEngine().GetTrace().Emit("state", {{"playState", std::string(CustomEnum::Name(state))}});
+    GetEngine().GetTrace().Emit("state", {{"playState", std::string(CustomEnum::Name(state))}, {"score", Score()}});
 
     switch (state) {
     case PlayState::GAMEOVER:
@@ -152,6 +152,7 @@ void PlayScene::GameOver()
         return;
     }
     // The best score is compared and saved only once the advertisement has closed.
+    GetEngine().GetTrace().Emit("interstitial", {{"score", Score()}});
     ads->ShowInterstitial([this, alive = m_alive] {
         if (*alive)
             ShowGameOverUI();
@@ -161,6 +162,7 @@ void PlayScene::GameOver()
 void PlayScene::ShowGameOverUI()
 {
     const bool isBest = SaveBestScore();
+    GetEngine().GetTrace().Emit("game_over", {{"score", Score()}, {"new_best", isBest}});
     if (m_gameOverUI)
         m_gameOverUI->ShowGameOverUI(std::to_string(Score()), isBest);
 }
