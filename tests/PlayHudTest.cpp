@@ -2,10 +2,11 @@
 #include "core/GameManager.h"
 #include "engine/Button.h"
 #include "engine/ClipAnimation.h"
-#include "engine/Image.h"
 #include "engine/GameObject.h"
+#include "engine/Image.h"
 #include "engine/Scene.h"
 #include "engine/Text.h"
+#include "platform/Settings.h"
 #include "play/BlockManager.h"
 #include "play/Config.h"
 #include "play/CountUI.h"
@@ -13,7 +14,6 @@
 #include "play/PlayPanel.h"
 #include "play/PlayScene.h"
 #include "play/ScoreUI.h"
-#include "platform/Settings.h"
 #include "ui/TipPopup.h"
 
 #include <gtest/gtest.h>
@@ -33,10 +33,12 @@ protected:
     {
         host.Settings().Set("START_SCENE", "PlayScene");
         host.Load("Startup");
-        ASSERT_TRUE(host.StepUntil([&] {
-            play = host.Find<PlayScene>();
-            return play && play->PlayState() == PlayState::PLAY;
-        }, 240));
+        ASSERT_TRUE(host.StepUntil(
+            [&] {
+                play = host.Find<PlayScene>();
+                return play && play->PlayState() == PlayState::PLAY;
+            },
+            240));
         game = host.Find<GameManager>();
         counts = host.Find<CountUI>();
         board = host.Find<BlockManager>();

@@ -1,3 +1,4 @@
+#include "play/PlayScene.h"
 #include "app/TestHost.h"
 #include "core/GameManager.h"
 #include "engine/AudioClip.h"
@@ -7,11 +8,10 @@
 #include "engine/Text.h"
 #include "online/AdMobManager.h"
 #include "online/SocialManager.h"
+#include "platform/Settings.h"
 #include "play/BlockManager.h"
 #include "play/Config.h"
 #include "play/CountUI.h"
-#include "play/PlayScene.h"
-#include "platform/Settings.h"
 #include "progression/LandPobbi.h"
 #include "ui/GameOverUI.h"
 
@@ -75,10 +75,12 @@ protected:
         host.Engine().EndBuild();
         ads->log = social->log = &log;
         host.Load("Startup");
-        ASSERT_TRUE(host.StepUntil([&] {
-            play = host.Find<PlayScene>();
-            return play && play->PlayState() == PlayState::PLAY;
-        }, 240));
+        ASSERT_TRUE(host.StepUntil(
+            [&] {
+                play = host.Find<PlayScene>();
+                return play && play->PlayState() == PlayState::PLAY;
+            },
+            240));
         game = host.Find<GameManager>();
         board = host.Find<BlockManager>();
         gameOver = play->m_gameOverUI;
@@ -103,12 +105,12 @@ protected:
     std::string Probe()
     {
         return std::string("loading ") + (UI("LoadingUI").ActiveSelf() ? "on" : "off") + ", panel " +
-               (UI("PlayUI").ActiveSelf() ? "on" : "off") + ", game over " +
-               (gameOver->Object().ActiveSelf() ? "on" : "off") + ", shop " +
-               UI("PlayUI").FindChild("SHOP")->GetInChildren<engine::ClipAnimation>()->CurrentClip() + ", " +
-               UI("PlayUI").FindChild("Best")->GetInChildren<engine::Text>()->text + ", tiles " +
-               std::to_string(board->MapBlockCount()) + ", ads " + std::to_string(game->AdCount()) + ", stored best " +
-               game->GetData(GameDataKey::BEST_SCORE);
+            (UI("PlayUI").ActiveSelf() ? "on" : "off") + ", game over " +
+            (gameOver->Object().ActiveSelf() ? "on" : "off") + ", shop " +
+            UI("PlayUI").FindChild("SHOP")->GetInChildren<engine::ClipAnimation>()->CurrentClip() + ", " +
+            UI("PlayUI").FindChild("Best")->GetInChildren<engine::Text>()->text + ", tiles " +
+            std::to_string(board->MapBlockCount()) + ", ads " + std::to_string(game->AdCount()) + ", stored best " +
+            game->GetData(GameDataKey::BEST_SCORE);
     }
     // A game that ends with `score` points, through the board's own game-over test.
     void EndGameWith(int score)
@@ -141,10 +143,11 @@ TEST_F(PlayFlow, EachTransitionRunsItsActionsInOrder)
     // Game over: the panel goes first, the score is reported, then the screen opens with
     // the best saved.
     EndGameWith(300);
-    EXPECT_EQ(log.lines, (std::vector<std::string>{
-                             "report 300 to board-id | loading off, panel off, game over off, shop off, BEST 0, "
-                             "tiles 16, ads 0, stored best 0",
-                         }));
+    EXPECT_EQ(log.lines,
+        (std::vector<std::string>{
+            "report 300 to board-id | loading off, panel off, game over off, shop off, BEST 0, "
+            "tiles 16, ads 0, stored best 0",
+        }));
     EXPECT_TRUE(gameOver->Object().ActiveSelf());
     EXPECT_EQ(game->GetData(GameDataKey::BEST_SCORE), "300");
     EXPECT_EQ(Text("GameOverUI/Score/NewBest"), "NEW BEST");
@@ -157,14 +160,16 @@ TEST_F(PlayFlow, EachTransitionRunsItsActionsInOrder)
     log.lines.clear();
     gameOver->OnTouchButton("RESTART");
     EXPECT_EQ(play->PlayState(), PlayState::RESTART);
-    const std::string before = "loading off, panel off, game over off, shop off, BEST 0, tiles 16, ads 1, stored best 300";
-    EXPECT_EQ(log.lines, (std::vector<std::string>{
-                             "ad INTERSTITIAL | " + before,
-                             "ad REWARD_BASED_VIDEO | " + before,
-                             "top of board-id | " + before,
-                             "score 0 | loading off, panel on, game over off, shop on, BEST 0, tiles 16, ads 1, "
-                             "stored best 300",
-                         }));
+    const std::string before =
+        "loading off, panel off, game over off, shop off, BEST 0, tiles 16, ads 1, stored best 300";
+    EXPECT_EQ(log.lines,
+        (std::vector<std::string>{
+            "ad INTERSTITIAL | " + before,
+            "ad REWARD_BASED_VIDEO | " + before,
+            "top of board-id | " + before,
+            "score 0 | loading off, panel on, game over off, shop on, BEST 0, tiles 16, ads 1, "
+            "stored best 300",
+        }));
     EXPECT_EQ(Text("PlayUI/Best"), "BEST 300") << "the best is shown after the score";
     EXPECT_EQ(board->MapBlockCount(), 2) << "a new board after the best";
     EXPECT_EQ(play->Score(), 0);
@@ -190,10 +195,11 @@ TEST_F(PlayFlow, EveryThirdGameOverShowsAnInterstitialBeforeTheScreen)
         SCOPED_TRACE("game over " + std::to_string(c.gameOver));
         EndGameWith(100 * c.gameOver);
         const std::vector<std::string> interstitial = {
-            "interstitial | loading off, panel off, game over off, shop off, BEST " + std::to_string(100 * (c.gameOver - 1)) +
-            ", tiles 16, ads 0, stored best " + std::to_string(100 * (c.gameOver - 1))};
+            "interstitial | loading off, panel off, game over off, shop off, BEST " +
+            std::to_string(100 * (c.gameOver - 1)) + ", tiles 16, ads 0, stored best " +
+            std::to_string(100 * (c.gameOver - 1))};
         EXPECT_EQ(std::vector<std::string>(log.lines.begin() + 1, log.lines.end()),
-                  c.interstitial ? interstitial : std::vector<std::string>{})
+            c.interstitial ? interstitial : std::vector<std::string>{})
             << "the best is saved only after the advertisement";
         EXPECT_EQ(ads->ShowInterstitialCount(), c.gameOver >= 3 ? 1 : 0);
         EXPECT_TRUE(gameOver->Object().ActiveSelf()) << "the game over screen opens";
@@ -210,8 +216,12 @@ TEST_F(PlayFlow, AScoreEqualToTheStoredBestIsNoNewBest)
         const char* after;
     };
     const Case cases[] = {
-        {"", true, "150"}, {"149", true, "150"}, {"150", false, "150"}, {" +150 ", false, " +150 "},
-        {"151", false, "151"}, {"lots", true, "150"},
+        {"", true, "150"},
+        {"149", true, "150"},
+        {"150", false, "150"},
+        {" +150 ", false, " +150 "},
+        {"151", false, "151"},
+        {"lots", true, "150"},
     };
     play->PlusScore(150);
     for (const Case& c : cases) {
@@ -262,7 +272,8 @@ TEST_F(PlayFlow, LeavingAGameOverPlaysTheOpeningThenTheMainTheme)
 
 TEST(PlayScene, TileValueIndex)
 {
-    const std::pair<int, int> cases[] = {{2, 0}, {4, 1}, {8, 2}, {1024, 9}, {8192, 12}, {3, 0}, {16384, 0}, {0, 0}, {-2, 0}};
+    const std::pair<int, int> cases[] = {
+        {2, 0}, {4, 1}, {8, 2}, {1024, 9}, {8192, 12}, {3, 0}, {16384, 0}, {0, 0}, {-2, 0}};
     for (auto [value, index] : cases)
         EXPECT_EQ(PlayScene::GetBlockNumIndex(value), index) << value;
 }

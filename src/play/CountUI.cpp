@@ -2,8 +2,8 @@
 
 #include "core/GameManager.h"
 #include "core/SafeInt.h"
-#include "engine/Engine.h"
 #include "engine/ClipAnimation.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Text.h"
 #include "play/Config.h"
@@ -112,7 +112,6 @@ void CountUI::PlayShopAnim(const char* name, bool loop)
 
 nlohmann::json CountUI::DumpState() const
 {
-    return {{"values", m_numCount},
-            {"panel", m_countUIObj && m_countUIObj->ActiveSelf()},
-            {"shopButton", m_shopBtnAnim ? m_shopBtnAnim->CurrentClip() : std::string()}};
+    return {{"values", m_numCount}, {"panel", m_countUIObj && m_countUIObj->ActiveSelf()},
+        {"shopButton", m_shopBtnAnim ? m_shopBtnAnim->CurrentClip() : std::string()}};
 }

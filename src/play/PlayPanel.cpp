@@ -39,7 +39,7 @@ void PlayPanel::OnTouchButton(const std::string& name)
     } else if (name == "UNDO" || name == "REMOVE" || name == "ADD") {
         if (m_blockManager)
             m_blockManager->UseSkill(name == "UNDO" ? PobbiSkill::UNDO
-                                     : name == "REMOVE" ? PobbiSkill::REMOVE
-                                                        : PobbiSkill::DOUBLE);
+                    : name == "REMOVE"              ? PobbiSkill::REMOVE
+                                                    : PobbiSkill::DOUBLE);
     }
 }

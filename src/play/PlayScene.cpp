@@ -51,8 +51,9 @@ void PlayScene::UpdateGameQuit()
         return;
     GameManager* game = GameManager::Instance();
     engine::Engine* engine = &GetEngine();
-    alerts->ShowDialog("", game ? game->GetLanguageText(CustomEnum::LanguageTextType::EXIT_GAME) : "",
-                       AlertManager::AlertType::YES_OR_NO, [engine] { engine->RequestQuit(); }, nullptr);
+    alerts->ShowDialog(
+        "", game ? game->GetLanguageText(CustomEnum::LanguageTextType::EXIT_GAME) : "",
+        AlertManager::AlertType::YES_OR_NO, [engine] { engine->RequestQuit(); }, nullptr);
 }
 
 void PlayScene::SetPlayState(CustomEnum::PlayState state)
@@ -231,7 +232,8 @@ nlohmann::json PlayScene::DumpState() const
 {
     const GameManager* game = GetEngine().FindFirst<GameManager>();
     const int best = game ? CustomUtil::SafeInt(game->GetData(GameDataKey::BEST_SCORE)).GetValue() : 0;
-    nlohmann::json out = {{"playState", std::string(CustomEnum::Name(m_playState))}, {"score", Score()}, {"best", best}};
+    nlohmann::json out = {
+        {"playState", std::string(CustomEnum::Name(m_playState))}, {"score", Score()}, {"best", best}};
     if (m_countUI)
         out["counts"] = m_countUI->DumpState();
     return out;

@@ -56,7 +56,7 @@ public:
     // Coins: m_coinBalloon (CoinBalloon) goes here.
     CountUI* m_countUI = nullptr;
     const platform::Settings* m_settings = nullptr; // names the leaderboard
-    std::function<void(int score)> m_onScore;        // every score shown, in order (tests)
+    std::function<void(int score)> m_onScore; // every score shown, in order (tests)
 
     CustomEnum::PlayState PlayState() const { return m_playState; }
     // Runs the transition's actions; writing the current state does nothing at all.

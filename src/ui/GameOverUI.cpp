@@ -5,8 +5,8 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Text.h"
-#include "play/PlayScene.h"
 #include "platform/NumberFormat.h"
+#include "play/PlayScene.h"
 
 GameManager* GameOverUI::Game() const
 {
