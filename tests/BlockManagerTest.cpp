@@ -267,7 +267,7 @@ TEST_F(PlayBoard, FullBoardWithoutMergesBelow8192IsGameOver)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (play->PlayState() != PlayState::PLAY) {
-            play->OnTouchButton("RESTART");
+            ASSERT_TRUE(engine.PressButton("RESTART")) << "the game over screen offers RESTART";
             Step(40);
         }
         ASSERT_EQ(play->PlayState(), PlayState::PLAY);
@@ -337,7 +337,7 @@ TEST_F(PlayBoard, UndoInANewGameBeforeItsFirstMoveDoesNothing)
     ASSERT_TRUE(board->CompareBlock(BlockMoveDir::LEFT));
     Step(10);
     play->SetPlayState(PlayState::GAMEOVER);
-    play->OnTouchButton("RESTART");
+    ASSERT_TRUE(engine.PressButton("RESTART")) << "the game over screen offers RESTART";
     Step(40);
     ASSERT_EQ(play->PlayState(), PlayState::PLAY);
     EXPECT_TRUE(board->DumpState()["undo"].is_null()) << "the last game's snapshot is gone";
@@ -376,7 +376,7 @@ TEST_F(PlayBoard, DoubleMakes8192FromA4096AndNeverOffersAn8192)
     EXPECT_EQ(At(0, 0)->BlockNum(), 8192);
     EXPECT_TRUE(At(0, 0)->IsPopping());
     EXPECT_EQ(added, std::vector<int>{8192});
-    EXPECT_EQ(counts.LastCount(), 8192);
+    EXPECT_EQ(counts.NumCount()[12], 1) << "the 8192 is counted";
     EXPECT_EQ(effect.PlayAnimCalls(), 1);
     EXPECT_EQ(effect.LastSkill(), PobbiSkill::DOUBLE);
     EXPECT_EQ(pobbi.DisableSkillBtnCalls(), 1);

@@ -199,7 +199,7 @@ TEST_F(Swipe, ASwipeIsAdmittedAgainWhenItsMoveFires)
          [&] { engine.Destroy(*dialog); }},
         {"the game ends", [] {}, [&] { play->SetPlayState(PlayState::GAMEOVER); },
          [&] {
-             play->OnTouchButton("RESTART");
+             ASSERT_TRUE(engine.PressButton("RESTART")) << "the game over screen offers RESTART";
              Step(40);
          }},
         {"tile selection starts", [] {}, [&] { board->UseSkill(PobbiSkill::REMOVE); },

@@ -16,3 +16,15 @@ void AdMobManager::Initialize()
 {
     ++m_initializeCount;
 }
+
+void AdMobManager::RequestAd(AdType adType)
+{
+    ++m_requestAdCounts[size_t(adType)];
+}
+
+void AdMobManager::ShowInterstitial(std::function<void()> onClosed)
+{
+    ++m_showInterstitialCount;
+    if (onClosed)
+        onClosed();
+}

@@ -16,3 +16,14 @@ void SocialManager::Init()
 {
     ++m_initCount;
 }
+
+void SocialManager::ReportScore(long long score, const std::string&)
+{
+    ++m_reportScoreCount;
+    m_lastReportedScore = score;
+}
+
+void SocialManager::InitTopPercent(const std::string&)
+{
+    ++m_initTopPercentCount;
+}

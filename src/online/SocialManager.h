@@ -2,8 +2,10 @@
 
 #include "engine/Component.h"
 
-// Game services (sign-in, leaderboard). For now only the start-up call exists: it is
-// counted and does nothing else; the leaderboard work fills it in.
+#include <string>
+
+// Game services (sign-in, leaderboard). For now a stand-in: the calls are recorded and do
+// nothing else; the leaderboard work fills it in.
 class SocialManager : public engine::Component {
 public:
     // The live manager, made on a surviving object named "SocialManager" when none exists.
@@ -13,6 +15,18 @@ public:
     virtual void Init();
     int InitCount() const { return m_initCount; }
 
+    // Sends a final score to the leaderboard `leaderboardId`.
+    virtual void ReportScore(long long score, const std::string& leaderboardId);
+    // Asks for the leaderboard's top scores, from which the rank after a game is worked out.
+    virtual void InitTopPercent(const std::string& leaderboardId);
+
+    int ReportScoreCount() const { return m_reportScoreCount; }
+    long long LastReportedScore() const { return m_lastReportedScore; }
+    int InitTopPercentCount() const { return m_initTopPercentCount; }
+
 private:
     int m_initCount = 0;
+    int m_reportScoreCount = 0;
+    long long m_lastReportedScore = 0;
+    int m_initTopPercentCount = 0;
 };

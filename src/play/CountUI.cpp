@@ -1,17 +1,117 @@
 #include "play/CountUI.h"
 
+#include "core/GameManager.h"
+#include "core/SafeInt.h"
+#include "engine/ClipAnimation.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Text.h"
+#include "play/Config.h"
+#include "play/PlayScene.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+using CustomEnum::GameDataKey;
+
+namespace {
+
+GameDataKey LandKey(int land)
+{
+    return CustomEnum::Offset(GameDataKey::LAND_ITEM_0, land);
+}
+
+} // namespace
+
+GameManager* CountUI::Game() const
+{
+    return GetEngine().FindFirst<GameManager>();
+}
+
+void CountUI::Started()
+{
+    if (m_countUIObj)
+        m_countUIObj->SetActive(false);
+}
+
 void CountUI::ResetCount()
 {
-    ++m_resetCountCalls;
+    m_numCount.fill(0);
 }
 
 void CountUI::SetCount(int blockNum)
 {
-    ++m_setCountCalls;
-    m_lastCount = blockNum;
+    const int index = PlayScene::GetBlockNumIndex(blockNum);
+    ++m_numCount[size_t(index)];
+    if (blockNum < 8)
+        return;
+    GameManager* game = Game();
+    if (!game)
+        return;
+    const int land = index - 1;
+    const GameDataKey key = LandKey(land);
+    int count = CustomUtil::SafeInt(game->GetData(key)).GetValue();
+    const int required = PlayScene::ShopLandPrice()[size_t(land)];
+    // A built land holds LAND_COMPLETE_CODE, above every requirement: it counts no more.
+    if (count > required)
+        return;
+    ++count;
+    if (count == required)
+        PlayShopAnim("on", true);
+    game->SetData(key, std::to_string(std::min(count, required)));
 }
 
 void CountUI::CheckShopIcon()
 {
-    ++m_checkShopIconCalls;
+    GameManager* game = Game();
+    for (int land = 0; land < int(PlayScene::ShopLandPrice().size()); ++land) {
+        const int count = game ? CustomUtil::SafeInt(game->GetData(LandKey(land))).GetValue() : 0;
+        if (count == PlayScene::ShopLandPrice()[size_t(land)]) {
+            PlayShopAnim("on", true);
+            return;
+        }
+        PlayShopAnim("off", false);
+    }
+}
+
+void CountUI::ShowCountUI(bool isShow)
+{
+    if (m_countUIObj)
+        m_countUIObj->SetActive(isShow);
+    if (!isShow)
+        return;
+    for (size_t column = 0; column < m_countText.size(); ++column) {
+        std::string text;
+        for (size_t i = column == 0 ? 0 : 7; i < (column == 0 ? 7 : size_t(VALUE_COUNT)); ++i)
+            text += std::to_string(m_numCount[i]) + "\n";
+        if (m_countText[column])
+            m_countText[column]->text = text;
+    }
+}
+
+void CountUI::OnTouchButton(const std::string& name)
+{
+    if (GameManager* game = Game())
+        game->PlaySound(CustomEnum::Sound::BTN_COMMON);
+    if (name == "COUNT")
+        ShowCountUI(!(m_countUIObj && m_countUIObj->ActiveSelf()));
+    else if (name == "COUNT_CLOSE")
+        ShowCountUI(false);
+}
+
+void CountUI::PlayShopAnim(const char* name, bool loop)
+{
+    if (!m_shopBtnAnim)
+        return;
+    // Starting "off" again would only restart a finished fade; "on" loops already.
+    if (m_shopBtnAnim->CurrentClip() == name)
+        return;
+    m_shopBtnAnim->Play(0, name, loop);
+}
+
+nlohmann::json CountUI::DumpState() const
+{
+    return {{"values", m_numCount}, {"panel", m_countUIObj && m_countUIObj->ActiveSelf()},
+        {"shopButton", m_shopBtnAnim ? m_shopBtnAnim->CurrentClip() : std::string()}};
 }

@@ -2,24 +2,51 @@
 
 #include "engine/Component.h"
 
-// Stand-in for the tile counters and shop icon of the play screen: for now it only
-// records the calls the board and the play controller make, and does nothing else. The
-// counters, the land progress and the shop icon come with the play screen's HUD.
+#include <nlohmann/json_fwd.hpp>
+
+#include <array>
+#include <string>
+
+namespace engine {
+class ClipAnimation;
+class GameObject;
+class Text;
+} // namespace engine
+
+class GameManager;
+
+// The tile counters of the play screen: how many tiles of each value this game has made,
+// the stored progress of each land toward its requirement, and the shop button's signal
+// ("on" while some land is ready to build, "off" otherwise). The count panel opens on a
+// press of the score ("COUNT") and closes on a press anywhere ("COUNT_CLOSE").
 class CountUI : public engine::Component {
 public:
-    void ResetCount();
-    void SetCount(int blockNum);
-    void CheckShopIcon();
+    static constexpr int VALUE_COUNT = 13; // 2 to 8192
 
-    // What was asked, for tests and the dump.
-    int ResetCountCalls() const { return m_resetCountCalls; }
-    int SetCountCalls() const { return m_setCountCalls; }
-    int LastCount() const { return m_lastCount; }
-    int CheckShopIconCalls() const { return m_checkShopIconCalls; }
+    // Wired by the scene builder.
+    std::array<engine::Text*, 2> m_countText{}; // values 2 to 128, and 256 to 8192
+    engine::GameObject* m_countUIObj = nullptr;
+    engine::ClipAnimation* m_shopBtnAnim = nullptr;
+
+    // A new game: every count to 0.
+    void ResetCount();
+    // One tile of value `blockNum` made by a merge or by DOUBLE; 8 and up also count toward
+    // their land, up to its requirement, unless the land is built.
+    void SetCount(int blockNum);
+    // "on" when some land has reached its requirement and is not built; "off" otherwise.
+    void CheckShopIcon();
+    void ShowCountUI(bool isShow);
+    void OnTouchButton(const std::string& name);
+
+    const std::array<int, VALUE_COUNT>& NumCount() const { return m_numCount; }
+    // Counts, panel shown, shop signal, for the automation dump.
+    nlohmann::json DumpState() const;
+
+    void Started() override;
 
 private:
-    int m_resetCountCalls = 0;
-    int m_setCountCalls = 0;
-    int m_lastCount = 0;
-    int m_checkShopIconCalls = 0;
+    GameManager* Game() const;
+    void PlayShopAnim(const char* name, bool loop);
+
+    std::array<int, VALUE_COUNT> m_numCount{};
 };

@@ -2,18 +2,29 @@
 
 #include "core/AlertManager.h"
 #include "core/GameManager.h"
+#include "engine/AudioClip.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/Text.h"
+#include "online/AdMobManager.h"
+#include "online/SocialManager.h"
 #include "play/BlockManager.h"
 #include "play/Config.h"
 #include "play/CountUI.h"
-#include "platform/NumberFormat.h"
+#include "play/PlayPanel.h"
 #include "progression/LandPobbi.h"
+#include "ui/GameOverUI.h"
 
 #include <nlohmann/json.hpp>
 
+using CustomEnum::GameDataKey;
 using CustomEnum::PlayState;
+
+PlayScene::PlayScene() = default;
+
+PlayScene::~PlayScene()
+{
+    *m_alive = false;
+}
 
 PlayScene* PlayScene::Instance()
 {
@@ -40,36 +51,27 @@ void PlayScene::UpdateGameQuit()
         return;
     GameManager* game = GameManager::Instance();
     engine::Engine* engine = &GetEngine();
-    alerts->ShowDialog("", game ? game->GetLanguageText(CustomEnum::LanguageTextType::EXIT_GAME) : "",
-                       AlertManager::AlertType::YES_OR_NO, [engine] { engine->RequestQuit(); }, nullptr);
+    alerts->ShowDialog(
+        "", game ? game->GetLanguageText(CustomEnum::LanguageTextType::EXIT_GAME) : "",
+        AlertManager::AlertType::YES_OR_NO, [engine] { engine->RequestQuit(); }, nullptr);
 }
 
 void PlayScene::SetPlayState(CustomEnum::PlayState state)
 {
     if (state == m_playState)
         return;
+    if (m_playState == PlayState::GAMEOVER)
+        RestartMusic();
     m_playState = state;
-    GetEngine().GetTrace().Emit("state", {{"playState", std::string(CustomEnum::Name(state))}});
+    GetEngine().GetTrace().Emit("state", {{"playState", std::string(CustomEnum::Name(state))}, {"score", Score()}});
 
     switch (state) {
     case PlayState::GAMEOVER:
-        if (m_gameOverObj)
-            m_gameOverObj->SetActive(true);
+        EnterGameOver();
         break;
     case PlayState::READY:
     case PlayState::RESTART:
-        if (m_gameOverObj)
-            m_gameOverObj->SetActive(false);
-        m_scoreSafe = CustomUtil::SafeInt(0);
-        if (m_landPobbi)
-            m_landPobbi->ShowSkillBtn(false);
-        if (m_countUI)
-            m_countUI->CheckShopIcon();
-        SetScore(0);
-        ResetBlockMap();
-        // One pending start: a second restart inside the delay must not start play early.
-        CancelInvoke("InvokePlayState");
-        Invoke("InvokePlayState", PLAY_DELAY, [this] { InvokePlayState(); });
+        EnterNewGame();
         break;
     case PlayState::PLAY:
     case PlayState::NONE:
@@ -78,9 +80,100 @@ void PlayScene::SetPlayState(CustomEnum::PlayState state)
     }
 }
 
+void PlayScene::EnterGameOver()
+{
+    if (m_playPanel)
+        m_playPanel->Object().SetActive(false);
+    // Lands: LAND_ITEM_0 "0" -> "1" (the first finished game) goes here.
+    if (m_landPobbi)
+        m_landPobbi->SetLandPobbiState(CustomEnum::PobbiAnimState::SAD);
+    // Lands: land characters SAD (LandManager.LandCharSetAnim) go here.
+    GameOver();
+}
+
+void PlayScene::EnterNewGame()
+{
+    ShowLoadingUI(false);
+    m_scoreSafe = CustomUtil::SafeInt(0);
+    // Coins: m_coinSafe := GetCoin() goes here.
+    if (AdMobManager* ads = AdMobManager::Instance()) {
+        ads->RequestAd(AdMobManager::AdType::INTERSTITIAL);
+        ads->RequestAd(AdMobManager::AdType::REWARD_BASED_VIDEO);
+    }
+    if (SocialManager* social = SocialManager::Instance())
+        social->InitTopPercent(LeaderboardId());
+    if (m_playPanel)
+        m_playPanel->Object().SetActive(true);
+    if (m_landPobbi)
+        m_landPobbi->ShowSkillBtn(false);
+    if (m_countUI)
+        m_countUI->CheckShopIcon();
+    SetScore(0);
+    if (m_playPanel)
+        m_playPanel->SetBestScore();
+    ResetBlockMap();
+    if (m_landPobbi)
+        m_landPobbi->SetLandPobbiState(CustomEnum::PobbiAnimState::IDLE);
+    // Lands: land characters IDLE (LandManager.LandCharSetAnim) go here.
+    // One pending start: a second restart inside the delay must not start play early.
+    CancelInvoke("InvokePlayState");
+    Invoke("InvokePlayState", PLAY_DELAY, [this] { InvokePlayState(); });
+}
+
+// Leaving a game over brings the opening back, then the main theme for good.
+void PlayScene::RestartMusic()
+{
+    GameManager* game = GameManager::Instance();
+    if (!game)
+        return;
+    game->PlayBGM(CustomEnum::BGM::OPENING, false, 0);
+    const engine::AudioClip* opening = game->GetBGMClip(CustomEnum::BGM::OPENING);
+    game->PlayBGM(CustomEnum::BGM::MAIN, true, opening ? float(opening->Length()) : 0);
+}
+
 void PlayScene::InvokePlayState()
 {
     SetPlayState(PlayState::PLAY);
+}
+
+void PlayScene::GameOver()
+{
+    GameManager* game = GameManager::Instance();
+    if (game)
+        game->StopSound(false);
+    if (SocialManager* social = SocialManager::Instance())
+        social->ReportScore(Score(), LeaderboardId());
+
+    int adCount = 1;
+    if (game) {
+        adCount = (game->AdCount() + 1) % Config::ADMOB_COUNT;
+        game->SetAdCount(adCount);
+    }
+    AdMobManager* ads = adCount == 0 ? AdMobManager::Instance() : nullptr;
+    if (!ads) {
+        ShowGameOverUI();
+        return;
+    }
+    // The best score is compared and saved only once the advertisement has closed.
+    GetEngine().GetTrace().Emit("interstitial", {{"score", Score()}});
+    ads->ShowInterstitial([this, alive = m_alive] {
+        if (*alive)
+            ShowGameOverUI();
+    });
+}
+
+void PlayScene::ShowGameOverUI()
+{
+    const bool isBest = SaveBestScore();
+    GetEngine().GetTrace().Emit("game_over", {{"score", Score()}, {"new_best", isBest}});
+    if (m_gameOverUI)
+        m_gameOverUI->ShowGameOverUI(std::to_string(Score()), isBest);
+}
+
+void PlayScene::ShowLoadingUI(bool isShow)
+{
+    if (m_loadingUIObj && m_loadingUIObj->ActiveSelf() != isShow)
+        m_loadingUIObj->SetActive(isShow);
 }
 
 void PlayScene::ResetBlockMap()
@@ -91,19 +184,37 @@ void PlayScene::ResetBlockMap()
 
 void PlayScene::SetScore(int score)
 {
-    if (m_scoreText)
-        m_scoreText->text = m_numbers ? m_numbers->FormatN0(score) : std::to_string(score);
+    if (m_playPanel)
+        m_playPanel->SetScore(score);
     if (m_onScore)
         m_onScore(score);
 }
 
 void PlayScene::PlusScore(int score)
 {
-    // The coin balloon and the fever animations at 2048 come with the full controller.
-    if (score == Config::ENABLE_SKILL && m_landPobbi)
-        m_landPobbi->ShowSkillBtn(true);
+    if (score == Config::ENABLE_COIN_BALLOON) {
+        // Coins: CoinBalloon.ShowCoinBalloon() goes here.
+        if (m_landPobbi)
+            m_landPobbi->SetLandPobbiState(CustomEnum::PobbiAnimState::FEVER);
+        // Lands: land characters FEVER (LandManager.LandCharSetAnim) go here.
+    } else if (score == Config::ENABLE_SKILL) {
+        if (m_landPobbi)
+            m_landPobbi->ShowSkillBtn(true);
+    }
     m_scoreSafe = m_scoreSafe + CustomUtil::SafeInt(score);
     SetScore(m_scoreSafe.GetValue());
+}
+
+bool PlayScene::SaveBestScore()
+{
+    GameManager* game = GameManager::Instance();
+    if (!game)
+        return false;
+    const int best = CustomUtil::SafeInt(game->GetData(GameDataKey::BEST_SCORE)).GetValue();
+    if (best >= Score())
+        return false;
+    game->SetData(GameDataKey::BEST_SCORE, std::to_string(Score()));
+    return true;
 }
 
 int PlayScene::GetBlockNumIndex(int blockNum)
@@ -115,15 +226,18 @@ int PlayScene::GetBlockNumIndex(int blockNum)
     return 0;
 }
 
-void PlayScene::OnTouchButton(const std::string& name)
+std::string PlayScene::LeaderboardId() const
 {
-    if (GameManager* manager = GameManager::Instance())
-        manager->PlaySound(CustomEnum::Sound::BTN_COMMON);
-    if (name == "RESTART" && m_playState == PlayState::GAMEOVER)
-        SetPlayState(PlayState::RESTART);
+    return m_settings ? Config::LEADERBOARD_STRING(*m_settings) : std::string();
 }
 
 nlohmann::json PlayScene::DumpState() const
 {
-    return {{"playState", std::string(CustomEnum::Name(m_playState))}, {"score", Score()}};
+    const GameManager* game = GetEngine().FindFirst<GameManager>();
+    const int best = game ? CustomUtil::SafeInt(game->GetData(GameDataKey::BEST_SCORE)).GetValue() : 0;
+    nlohmann::json out = {
+        {"playState", std::string(CustomEnum::Name(m_playState))}, {"score", Score()}, {"best", best}};
+    if (m_countUI)
+        out["counts"] = m_countUI->DumpState();
+    return out;
 }

@@ -6,65 +6,103 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <array>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace engine {
 class GameObject;
-class Text;
-} // namespace engine
+}
 namespace platform {
-class NumberFormat;
+class Settings;
 }
 
 class BlockManager;
 class CountUI;
+class GameOverUI;
 class LandPobbi;
+class PlayPanel;
 
-// The play scene's controller, for now in a deliberately small form: the play state
-// machine (READY, then PLAY 0.5 s later; GAMEOVER; RESTART), the score, and a plain game
-// over state with a restart button, and the quit dialog on the back key. It does not yet save the best score, pay coins, pace
-// advertisements, report to the leaderboard, play music, or drive the mascot, lands and
-// balloon; the full controller replaces this one.
+// The play scene's controller: the play state machine (READY, then PLAY 0.5 s later;
+// GAMEOVER; RESTART), the score, the best score, the game over sequence with its
+// advertisement pacing, the quit dialog on the back key, and the two fixed tables the shop
+// and the tile counters read. Everything else in the play scene reaches it through Instance.
 class PlayScene : public engine::Component {
 public:
     static constexpr float PLAY_DELAY = 0.5f;
+
+    // Costume prices in coins, by PobbiType.
+    static constexpr std::array<int32_t, 4> SHOP_POBBI_PRICE{0, 5000, 8000, 12000};
+    // Tiles of a land's value to create before the land can be built, by LandType; for
+    // LAND_0 it is the number of finished games.
+    static constexpr std::array<int32_t, 12> SHOP_LAND_PRICE{1, 200, 200, 300, 300, 100, 100, 80, 40, 10, 5, 1};
+
+    PlayScene();
+    ~PlayScene() override;
 
     // The live controller of the loaded scene, made when none exists.
     static PlayScene* Instance();
 
     // Wired by the scene builder.
     BlockManager* m_blockManager = nullptr;
-    CountUI* m_countUI = nullptr;
+    PlayPanel* m_playPanel = nullptr;
+    GameOverUI* m_gameOverUI = nullptr;
+    // Coins: m_coinUI (CoinUI) goes here.
+    engine::GameObject* m_loadingUIObj = nullptr;
+    // Lands: m_landManager (LandManager) goes here.
     LandPobbi* m_landPobbi = nullptr;
-    engine::Text* m_scoreText = nullptr;        // the score display
-    engine::GameObject* m_gameOverObj = nullptr; // shown in GAMEOVER; holds "RESTART"
-    platform::NumberFormat* m_numbers = nullptr; // groups the score's digits when given
-    std::function<void(int score)> m_onScore;    // every score shown, in order (tests)
+    // Coins: m_coinBalloon (CoinBalloon) goes here.
+    CountUI* m_countUI = nullptr;
+    const platform::Settings* m_settings = nullptr; // names the leaderboard
+    std::function<void(int score)> m_onScore; // every score shown, in order (tests)
 
     CustomEnum::PlayState PlayState() const { return m_playState; }
+    // Runs the transition's actions; writing the current state does nothing at all.
     void SetPlayState(CustomEnum::PlayState state);
     void InvokePlayState();
-    void ResetBlockMap();
-    void SetScore(int score);
-    // Adds the value of a tile made by a merge or by DOUBLE.
-    void PlusScore(int score);
-    int Score() const { return m_scoreSafe.GetValue(); }
-    // 2 → 0, 4 → 1, ... 8192 → 12; anything else → 0.
-    static int GetBlockNumIndex(int blockNum);
-    void OnTouchButton(const std::string& name);
 
-    // Play state and score, for the automation dump.
-    nlohmann::json DumpState() const;
+    static const std::array<int32_t, 4>& ShopPobbiPrice() { return SHOP_POBBI_PRICE; }
+    static const std::array<int32_t, 12>& ShopLandPrice() { return SHOP_LAND_PRICE; }
 
+    // Stops the effects, reports the score, and opens the game over screen, after an
+    // interstitial on every third game over since the application started.
+    void GameOver();
     // In every play state: Escape (the back key) asks whether to quit, unless the press is
     // the dialogs' (one is shown or waiting, or the press answered one).
     void UpdateGameQuit();
+    // Touches the overlay only when its visibility differs.
+    void ShowLoadingUI(bool isShow);
+    void ResetBlockMap();
+    void SetScore(int score);
+    // Adds the value of a tile made by a merge or by DOUBLE; a 1024 offers the skill.
+    void PlusScore(int score);
+    int Score() const { return m_scoreSafe.GetValue(); }
+    // Stores the score as the best score when it beats the stored one (equal does not).
+    bool SaveBestScore();
+    // 2 → 0, 4 → 1, ... 8192 → 12; anything else → 0.
+    static int GetBlockNumIndex(int blockNum);
+
+    // Coins: GetCoin, SetCoin, PlusCoin (MAX_COIN clamp) go here.
+    // Lands: ShowLand goes here.
+
+    // Play state, score and best, for the automation dump.
+    nlohmann::json DumpState() const;
 
     void Started() override;
     void Update() override;
 
 private:
+    void EnterGameOver();
+    void EnterNewGame();
+    void ShowGameOverUI();
+    void RestartMusic();
+    std::string LeaderboardId() const;
+
     CustomUtil::SafeInt m_scoreSafe;
+    // Coins: m_coinSafe goes here.
     CustomEnum::PlayState m_playState = CustomEnum::PlayState::NONE;
+    // Shared with a pending interstitial's completion, which must not outlive the scene.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -3,7 +3,11 @@
 #include "core/DebugLog.h"
 #include "core/GameManager.h"
 #include "engine/Button.h"
+#include "engine/ClipAnimation.h"
+#include "engine/ClipLibrary.h"
+#include "engine/Curve.h"
 #include "engine/Engine.h"
+#include "engine/FontLibrary.h"
 #include "engine/Image.h"
 #include "engine/Scene.h"
 #include "engine/SpriteLibrary.h"
@@ -11,17 +15,27 @@
 #include "play/Block.h"
 #include "play/BlockManager.h"
 #include "play/CountUI.h"
+#include "play/PlayCamera.h"
+#include "play/PlayPanel.h"
 #include "play/PlayScene.h"
+#include "play/ScoreUI.h"
 #include "play/TileFaces.h"
 #include "platform/Services.h"
 #include "progression/LandPobbi.h"
 #include "scenes/MascotBuilder.h"
+#include "progression/UseSkillAnim.h"
+#include "ui/GameOverUI.h"
+#include "ui/TipPopup.h"
+
+#include <SDL.h>
 
 #include <array>
 #include <string>
 
-// The play screen, 640 x 1136: the score at the top, the 590 x 590 board below it, and
-// below the board the room the mascot, its skill button and the lands will take.
+// The play screen, 640 x 1136. The HUD takes the strip above the board: the menu button,
+// the score and the shop button on the first row, the best score and the coin counter on
+// the second. The 590 x 590 board sits below it, and below the board the room the mascot,
+// its skill button and the lands take. Nothing is drawn over the board while it can move.
 namespace scenes {
 
 namespace {
@@ -29,6 +43,12 @@ namespace {
 constexpr engine::Color INK = engine::Color::FromHex(0x4A2F5E);
 constexpr engine::Vec2 BOARD_SIZE{590, 590};
 constexpr float BOARD_TOP = 215; // from the top of the screen
+// HUD places, centres from the top middle of the screen.
+constexpr float HUD_ROW_1 = 72;
+constexpr float HUD_ROW_2 = 165;
+// The coin counter's place, right of the best score (the coins build the counter there).
+constexpr engine::Vec2 COIN_SLOT_CENTRE{140, HUD_ROW_2};
+constexpr engine::Vec2 COIN_SLOT_SIZE{230, 64};
 
 engine::Sprite Picture(platform::Services& services, const char* path, engine::Vec2 size)
 {
@@ -155,7 +175,8 @@ engine::GameObject& BuildSkillBanner(engine::Scene& scene, platform::Services& s
     return banner;
 }
 
-engine::GameObject& BuildGameOver(engine::Scene& scene, platform::Services& services, PlayScene& playScene)
+// The stand-in game over screen: the final score, a "NEW BEST" ribbon and RESTART.
+GameOverUI& BuildGameOver(engine::Scene& scene, platform::Services& services)
 {
     engine::GameObject& root = scene.CreateUI("GameOverUI");
     Stretch(root);
@@ -163,21 +184,42 @@ engine::GameObject& BuildGameOver(engine::Scene& scene, platform::Services& serv
     auto& dim = root.Add<engine::Image>();
     dim.color = {0.17f, 0.09f, 0.22f, 0.55f};
     dim.takesHits = true;
+    auto& gameOver = root.Add<GameOverUI>();
+    gameOver.m_numbers = services.numbers;
 
     engine::GameObject& title = scene.CreateUI("Title", &root);
-    title.rect.anchoredPosition = {0, 150};
+    title.rect.anchoredPosition = {0, 250};
     title.rect.size = {540, 150};
     Picture(title, services, "ui/title_gameover.svg", engine::Color::FromHex(0x6CC7FF), 40);
     engine::Text& titleText = Label(scene, title, "GAME OVER", 60, engine::Color::White(), {0, 2});
     titleText.outline = INK;
     titleText.outlineWidth = 6;
 
+    engine::GameObject& plate = scene.CreateUI("Score", &root);
+    plate.rect.anchoredPosition = {0, 70};
+    plate.rect.size = {460, 150};
+    Picture(plate, services, "ui/result_plate.svg", engine::Color::FromHex(0xFFF7E6), 36);
+    Label(scene, plate, "SCORE", 26, engine::Color::FromHex(0xA07850), {0, 38}).style = engine::Text::Style::Regular;
+    gameOver.m_scoreText = &Label(scene, plate, "0", 64, INK, {0, -14});
+
+    // Pinned on the plate's top edge, tilted a little, when the score is a new best.
+    engine::GameObject& newBest = scene.CreateUI("NewBest", &plate);
+    newBest.rect.anchoredPosition = {150, 78};
+    newBest.rect.size = {210, 66};
+    newBest.localRotation = -8;
+    Picture(newBest, services, "ui/title_newbest.svg", engine::Color::FromHex(0xFF7BAC), 30);
+    engine::Text& newBestText = Label(scene, newBest, "NEW BEST", 26, engine::Color::White(), {0, 4});
+    newBestText.outline = INK;
+    newBestText.outlineWidth = 3;
+    newBest.SetActive(false);
+    gameOver.m_newBestObj = &newBest;
+
     engine::GameObject& restart = scene.CreateUI("RESTART", &root);
-    restart.rect.anchoredPosition = {0, -60};
+    restart.rect.anchoredPosition = {0, -120};
     restart.rect.size = {360, 120};
     Picture(restart, services, "ui/btn_big_green.svg", engine::Color::FromHex(0x7BD957), 60);
     auto& button = restart.Add<engine::Button>();
-    button.onClick = [&playScene](const std::string& name) { playScene.OnTouchButton(name); };
+    button.onClick = [&gameOver](const std::string& name) { gameOver.OnTouchButton(name); };
     engine::Text& caption = Label(scene, restart, "RESTART", 50, engine::Color::White(), {0, 6});
     caption.outline = INK;
     caption.outlineWidth = 5;
@@ -190,7 +232,162 @@ engine::GameObject& BuildGameOver(engine::Scene& scene, platform::Services& serv
     hintText.outlineWidth = 3;
 
     root.SetActive(false);
+    return gameOver;
+}
+
+// A round button of the HUD that reports to the play panel.
+engine::GameObject& HudButton(engine::Scene& scene, engine::GameObject& parent, PlayPanel& panel,
+                              const std::string& name, engine::Vec2 centreFromTop, engine::Vec2 size)
+{
+    engine::GameObject& o = TopElement(scene, name, &parent, centreFromTop, size);
+    auto& button = o.Add<engine::Button>();
+    button.onClick = [&panel](const std::string& n) { panel.OnTouchButton(n); };
+    return o;
+}
+
+struct Hud {
+    PlayPanel& panel;
+    CountUI& countUI;
+};
+
+// The HUD on the play panel's object `playUI`: menu, score (a press opens the tile
+// counts), shop with its ready signal, and the best score. The coin counter's slot is
+// COIN_SLOT_CENTRE.
+Hud BuildHud(engine::Scene& scene, platform::Services& services, engine::GameObject& playUI, BlockManager& board)
+{
+    auto& panel = playUI.Add<PlayPanel>();
+    panel.m_blockManager = &board;
+    auto& scoreUI = playUI.Add<ScoreUI>();
+    scoreUI.m_numbers = services.numbers;
+    panel.m_scoreUI = &scoreUI;
+    auto& countUI = scene.CreateUI("CountUI", &playUI).Add<CountUI>();
+
+    engine::GameObject& menu = HudButton(scene, playUI, panel, "MENU", {-255, HUD_ROW_1}, {100, 100});
+    Picture(menu, services, "ui/btn_menu.svg", engine::Color::FromHex(0x6CC7FF), 50);
+
+    engine::GameObject& scoreBox = TopElement(scene, "COUNT", &playUI, {0, HUD_ROW_1}, {260, 110});
+    Picture(scoreBox, services, "ui/score_box.svg", engine::Color::FromHex(0xFFF7E6), 30);
+    scoreBox.drawsStatic = true;
+    scoreBox.Add<engine::Button>().onClick = [&countUI](const std::string& n) { countUI.OnTouchButton(n); };
+    engine::Text& scoreLabel = Label(scene, scoreBox, "SCORE", 22, engine::Color::FromHex(0xA07850), {0, 26});
+    scoreLabel.style = engine::Text::Style::Regular;
+    scoreLabel.Object().drawsStatic = true;
+    scoreUI.m_scoreText = &Label(scene, scoreBox, "0", 46, INK, {0, -12});
+
+    engine::GameObject& shop = HudButton(scene, playUI, panel, "SHOP", {255, HUD_ROW_1}, {110, 110});
+    if (services.sprites && services.anims) {
+        if (auto data = services.anims->Get("shop_btn")) {
+            engine::GameObject& look = scene.CreateUI("ShopAnim", &shop);
+            look.localScale = {0.8f, 0.8f, 1};
+            auto& anim = look.Add<engine::ClipAnimation>();
+            if (anim.Setup(data, *services.sprites))
+                countUI.m_shopBtnAnim = &anim;
+        }
+    }
+    if (!countUI.m_shopBtnAnim)
+        Picture(shop, services, "ui/btn_shop.svg", engine::Color::FromHex(0xFF9F43), 55);
+
+    engine::GameObject& best = TopElement(scene, "Best", &playUI, {-140, HUD_ROW_2}, {220, 56});
+    Picture(best, services, "ui/best_pill.svg", engine::Color::FromHex(0x9B6BD6), 28);
+    engine::Text& bestText = Label(scene, best, "BEST 0", 26, engine::Color::White(), {18, 2});
+    bestText.outline = INK;
+    bestText.outlineWidth = 3;
+    scoreUI.m_bestText = &bestText;
+    return {panel, countUI};
+}
+
+// The tile counts of this game: a dimmed layer over the screen (a press anywhere closes it)
+// and a panel of two columns, 2 to 128 and 256 to 8192, each count beside its tile.
+void BuildCountPanel(engine::Scene& scene, platform::Services& services, CountUI& countUI)
+{
+    engine::GameObject& root = scene.CreateUI("COUNT_CLOSE");
+    Stretch(root);
+    auto& dim = root.Add<engine::Image>();
+    dim.color = {0.17f, 0.09f, 0.22f, 0.6f};
+    dim.takesHits = true;
+    root.Add<engine::Button>().onClick = [&countUI](const std::string&) { countUI.OnTouchButton("COUNT_CLOSE"); };
+
+    engine::GameObject& title = scene.CreateUI("Title", &root);
+    title.rect.anchoredPosition = {0, 250};
+    title.rect.size = {400, 60};
+    engine::Text& titleText = Label(scene, title, "TILES THIS GAME", 36, engine::Color::White());
+    titleText.outline = INK;
+    titleText.outlineWidth = 4;
+
+    engine::GameObject& panel = scene.CreateUI("Panel", &root);
+    panel.rect.anchoredPosition = {0, 0};
+    panel.rect.size = {440, 420};
+    Picture(panel, services, "ui/count_panel.svg", engine::Color::FromHex(0xFFF7E6), 30);
+
+    // The panel's stripes are 54 apart from y = 24 (44 tall); the counts' lines must match,
+    // so the font size is chosen for a line height of 54.
+    constexpr float ROW = 54, FIRST_ROW_TOP = 24, PROBE_SIZE = 40;
+    float fontSize = 36;
+    int w = 0, h = 0;
+    if (services.fonts && services.fonts->Measure(" ", PROBE_SIZE, engine::FontLibrary::Style::Bold, w, h) && h > 0)
+        fontSize = PROBE_SIZE * ROW / float(h);
+    constexpr float tileSide = 38;
+    for (int column = 0; column < 2; ++column) {
+        const int first = column == 0 ? 0 : 7, last = column == 0 ? 7 : CountUI::VALUE_COUNT;
+        const float left = 20 + column * 200.0f; // from the panel's left edge
+        for (int i = first; i < last; ++i) {
+            engine::GameObject& tile = scene.CreateUI("Tile", &panel);
+            tile.rect.anchorMin = tile.rect.anchorMax = {0, 1};
+            tile.rect.anchoredPosition = {left + 8 + tileSide / 2, -(FIRST_ROW_TOP + ROW * (i - first) + 22)};
+            tile.rect.size = {tileSide, tileSide};
+            auto& image = tile.Add<engine::Image>();
+            if (services.sprites)
+                if (SDL_Surface* face = TileFaces::Render(i, services.sprites->PixelScale(), services.fonts)) {
+                    image.sprite = services.sprites->FromSurface(face, {tileSide, tileSide},
+                                                                 "count_tile_" + std::to_string(2 << i));
+                    SDL_FreeSurface(face);
+                }
+            if (!image.sprite) {
+                image.color = TileFaces::LookFor(i).face;
+                image.cornerRadius = 8;
+            }
+        }
+        engine::GameObject& counts = scene.CreateUI("Counts", &panel);
+        counts.rect.anchorMin = counts.rect.anchorMax = {0, 1};
+        counts.rect.pivot = {0, 1};
+        counts.rect.anchoredPosition = {left + 54, -FIRST_ROW_TOP};
+        counts.rect.size = {136, ROW * 7};
+        auto& text = counts.Add<engine::Text>();
+        text.fontSize = fontSize;
+        text.color = INK;
+        text.align = engine::Text::Align::TopRight;
+        countUI.m_countText[size_t(column)] = &text;
+    }
+    countUI.m_countUIObj = &root;
+}
+
+// The overlay shown while a request runs: a dim that catches presses and a spinner.
+engine::GameObject& BuildLoading(engine::Scene& scene, platform::Services& services)
+{
+    engine::GameObject& root = scene.CreateUI("LoadingUI");
+    Stretch(root);
+    auto& dim = root.Add<engine::Image>();
+    dim.color = {0.17f, 0.09f, 0.22f, 0.45f};
+    dim.takesHits = true;
+    if (services.sprites && services.anims)
+        if (auto data = services.anims->Get("spinner")) {
+            engine::GameObject& spinner = scene.CreateUI("Spinner", &root);
+            auto& anim = spinner.Add<engine::ClipAnimation>();
+            anim.unscaledTime = true;
+            if (anim.Setup(data, *services.sprites))
+                anim.Play(0, "spin", true);
+        }
+    root.SetActive(false);
     return root;
+}
+
+// The camera's pull-back at game over is not bound: the play screen is drawn in screen
+// space, so widening the camera would show nothing more.
+void BuildCamera(engine::Scene& scene)
+{
+    auto& camera = scene.CreateObject("PlayCamera").Add<PlayCamera>();
+    camera.m_camera = &scene.camera;
+    camera.m_animCurve = engine::Curve::EaseInOut(0, 0, 1, 1);
 }
 
 } // namespace
@@ -214,24 +411,18 @@ void BuildPlayScene(engine::Scene& scene, platform::Services& services)
     // The play screen's buttons and score: hidden while a tile is being picked.
     engine::GameObject& playUI = scene.CreateUI("PlayUI");
     Stretch(playUI);
-    engine::GameObject& scoreBox = TopElement(scene, "ScoreBox", &playUI, {0, 100}, {260, 110});
-    Picture(scoreBox, services, "ui/score_box.svg", engine::Color::FromHex(0xFFF7E6), 30);
-    scoreBox.drawsStatic = true;
-    engine::Text& scoreLabel = Label(scene, scoreBox, "SCORE", 22, engine::Color::FromHex(0xA07850), {0, 26});
-    scoreLabel.style = engine::Text::Style::Regular;
-    scoreLabel.Object().drawsStatic = true;
-    engine::Text& scoreText = Label(scene, scoreBox, "0", 46, INK, {0, -12});
-    auto& countUI = scene.CreateUI("CountUI", &playUI).Add<CountUI>();
 
     // The coin display comes with the coins; the group exists so selection can hide it.
     engine::GameObject& coinUI = scene.CreateUI("CoinUI");
     Stretch(coinUI);
+    TopElement(scene, "CoinSlot", &coinUI, COIN_SLOT_CENTRE, COIN_SLOT_SIZE);
 
     engine::GameObject& boardObj = TopElement(scene, "Board", nullptr, {0, BOARD_TOP + BOARD_SIZE.y / 2}, BOARD_SIZE);
     BuildBoardBackground(scene, boardObj, services);
     auto& board = boardObj.Add<BlockManager>(*services.random);
     board.m_blockPf = TileTemplate(services);
-    board.m_countUI = &countUI;
+    const Hud hud = BuildHud(scene, services, playUI, board);
+    board.m_countUI = &hud.countUI;
     board.m_playUIObj = &playUI;
     board.m_coinUIObj = &coinUI;
 
@@ -244,13 +435,19 @@ void BuildPlayScene(engine::Scene& scene, platform::Services& services)
 
     LandPobbi& landPobbi = BuildMascot(scene, services, board);
 
+    BuildCountPanel(scene, services, hud.countUI);
+    BuildCamera(scene);
+
     auto& playScene = scene.CreateObject("PlayScene").Add<PlayScene>();
     playScene.m_blockManager = &board;
-    playScene.m_countUI = &countUI;
+    playScene.m_playPanel = &hud.panel;
+    playScene.m_countUI = &hud.countUI;
     playScene.m_landPobbi = &landPobbi;
-    playScene.m_scoreText = &scoreText;
-    playScene.m_numbers = services.numbers;
-    playScene.m_gameOverObj = &BuildGameOver(scene, services, playScene);
+    playScene.m_settings = services.settings;
+    playScene.m_gameOverUI = &BuildGameOver(scene, services);
+    playScene.m_loadingUIObj = &BuildLoading(scene, services);
+    // Until the menu and the shop come, their buttons open the tip (on top of everything).
+    hud.panel.m_tipPopup = &TipPopup::Build(scene, nullptr, services);
 }
 
 } // namespace scenes

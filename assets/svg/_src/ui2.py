@@ -65,13 +65,13 @@ def make_hud():
           coin_art(s, 32, 32, 28, "c"))
     out.append(s.save("ui/coin_box.svg"))
     # count panel: seven soft stripes for the two columns of counters
-    s = Svg(300, 420, (0, 0, 300, 420), "count_panel")
-    s.add(rect(4, 10, 292, 404, rx=30, fill="#3E2850", op=0.3),
-          rect(4, 4, 292, 404, rx=30, fill=CREAM, stroke=OUT, sw=5))
+    s = Svg(440, 420, (0, 0, 440, 420), "count_panel")
+    s.add(rect(4, 10, 432, 404, rx=30, fill="#3E2850", op=0.3),
+          rect(4, 4, 432, 404, rx=30, fill=CREAM, stroke=OUT, sw=5))
     for i in range(7):
         y = 24 + i * 54
-        s.add(rect(20, y, 260, 44, rx=14, fill=[SKY_L, GRN_L, YEL_L, PINK_L, PUR_L, TEAL_L, ORA_L][i], op=0.8))
-    s.add(line(150, 28, 150, 390, stroke="#E9D8BE", sw=4))
+        s.add(rect(20, y, 400, 44, rx=14, fill=[SKY_L, GRN_L, YEL_L, PINK_L, PUR_L, TEAL_L, ORA_L][i], op=0.8))
+    s.add(line(220, 28, 220, 390, stroke="#E9D8BE", sw=4))
     out.append(s.save("ui/count_panel.svg"))
 
     # skill selection banners: a ribbon with the skill's icon on the left, text area to the right

@@ -1,0 +1,45 @@
+#include "play/PlayPanel.h"
+
+#include "core/GameManager.h"
+#include "engine/Engine.h"
+#include "play/BlockManager.h"
+#include "play/ScoreUI.h"
+#include "ui/TipPopup.h"
+
+using CustomEnum::PobbiSkill;
+using CustomEnum::Sound;
+
+void PlayPanel::SetScore(int score)
+{
+    if (m_scoreUI)
+        m_scoreUI->SetScore(score);
+}
+
+void PlayPanel::SetBestScore()
+{
+    if (m_scoreUI)
+        m_scoreUI->SetBestScore();
+}
+
+void PlayPanel::OnTouchButton(const std::string& name)
+{
+    GameManager* game = GetEngine().FindFirst<GameManager>();
+    if (game)
+        game->PlaySound(Sound::BTN_COMMON);
+    if (name == "MENU") {
+        // Menu: MenuUI.ShowMenuUI() replaces the tip.
+        if (m_tipPopup)
+            m_tipPopup->ShowTipPopup();
+    } else if (name == "SHOP") {
+        if (game)
+            game->PlaySound(Sound::SHOP_TAP);
+        // Shop: ShopUI.ShowShopUI() replaces the tip.
+        if (m_tipPopup)
+            m_tipPopup->ShowTipPopup();
+    } else if (name == "UNDO" || name == "REMOVE" || name == "ADD") {
+        if (m_blockManager)
+            m_blockManager->UseSkill(name == "UNDO" ? PobbiSkill::UNDO
+                    : name == "REMOVE"              ? PobbiSkill::REMOVE
+                                                    : PobbiSkill::DOUBLE);
+    }
+}

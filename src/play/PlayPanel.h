@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/Component.h"
+
+#include <string>
+
+class BlockManager;
+class ScoreUI;
+class TipPopup;
+
+// The play screen's buttons and score texts. Sits on the object that holds them, so the
+// play controller and the tile selection show and hide them together.
+class PlayPanel : public engine::Component {
+public:
+    // Wired by the scene builder.
+    ScoreUI* m_scoreUI = nullptr;
+    BlockManager* m_blockManager = nullptr;
+    // Shop: m_shopUI (ShopUI) goes here. Menu: m_menuUI (MenuUI) goes here.
+    // Until the menu and the shop exist, their buttons open the tip, so a press is never lost.
+    TipPopup* m_tipPopup = nullptr;
+
+    void SetScore(int score);
+    void SetBestScore();
+    // "MENU", "SHOP", and the skill names "UNDO", "REMOVE", "ADD"; every press sounds.
+    void OnTouchButton(const std::string& name);
+};

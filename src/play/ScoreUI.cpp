@@ -1,0 +1,34 @@
+#include "play/ScoreUI.h"
+
+#include "core/GameManager.h"
+#include "core/SafeInt.h"
+#include "engine/Engine.h"
+#include "engine/Text.h"
+#include "platform/NumberFormat.h"
+
+#include <string>
+
+void ScoreUI::Started()
+{
+    SetBestScore();
+    SetScore(0);
+}
+
+void ScoreUI::SetScore(int score)
+{
+    if (m_scoreText)
+        m_scoreText->text = Format(score);
+}
+
+void ScoreUI::SetBestScore()
+{
+    GameManager* game = GetEngine().FindFirst<GameManager>();
+    const int best = game ? CustomUtil::SafeInt(game->GetData(CustomEnum::GameDataKey::BEST_SCORE)).GetValue() : 0;
+    if (m_bestText)
+        m_bestText->text = "BEST " + Format(best);
+}
+
+std::string ScoreUI::Format(int value) const
+{
+    return m_numbers ? m_numbers->FormatN0(value) : std::to_string(value);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/Component.h"
+
+#include <string>
+
+namespace engine {
+class Text;
+}
+namespace platform {
+class NumberFormat;
+}
+
+
+// The score and the best score of the play screen. The best text changes only through
+// SetBestScore, so during a game it shows the best as it was when the game started.
+class ScoreUI : public engine::Component {
+public:
+    // Wired by the scene builder.
+    engine::Text* m_bestText = nullptr;
+    engine::Text* m_scoreText = nullptr;
+    const platform::NumberFormat* m_numbers = nullptr; // "{0:N0}"; plain digits when empty
+
+    // "{0:N0}" of the score.
+    void SetScore(int score);
+    // "BEST {0:N0}" of the stored best score (0 when it does not parse).
+    void SetBestScore();
+
+    void Started() override;
+
+private:
+    std::string Format(int value) const;
+};
