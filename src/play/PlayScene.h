@@ -18,7 +18,11 @@ class NumberFormat;
 }
 
 class BlockManager;
+class GameManager;
+class CoinBalloon;
+class CoinUI;
 class CountUI;
+class LandManager;
 class LandPobbi;
 
 // The play scene's controller, for now in a deliberately small form: the play state
@@ -37,6 +41,9 @@ public:
     BlockManager* m_blockManager = nullptr;
     CountUI* m_countUI = nullptr;
     LandPobbi* m_landPobbi = nullptr;
+    CoinUI* m_coinUI = nullptr;
+    LandManager* m_landManager = nullptr;
+    CoinBalloon* m_coinBalloon = nullptr;
     engine::Text* m_scoreText = nullptr;        // the score display
     engine::GameObject* m_gameOverObj = nullptr; // shown in GAMEOVER; holds "RESTART"
     platform::NumberFormat* m_numbers = nullptr; // groups the score's digits when given
@@ -54,6 +61,18 @@ public:
     static int GetBlockNumIndex(int blockNum);
     void OnTouchButton(const std::string& name);
 
+    // The stored balance: COIN as a decimal integer, 0 when it does not parse.
+    int GetCoin() const;
+    // Clamps to MAX_COIN, shows it and (with isSave) stores it.
+    void SetCoin(int coin, bool isSave);
+    void PlusCoin(int coin);
+    // The balance as last set.
+    int CoinBalance() const { return m_coinSafe.GetValue(); }
+    // At most MAX_COIN; a sum past the 32-bit range is clamped too.
+    static int ClampCoin(int64_t coin);
+    // A land accepted in the shop appears at once.
+    void ShowLand(CustomEnum::LandType landType);
+
     // Play state and score, for the automation dump.
     nlohmann::json DumpState() const;
 
@@ -64,6 +83,9 @@ public:
     void Update() override;
 
 private:
+    GameManager* Game() const;
+
     CustomUtil::SafeInt m_scoreSafe;
+    CustomUtil::SafeInt m_coinSafe;
     CustomEnum::PlayState m_playState = CustomEnum::PlayState::NONE;
 };

@@ -19,6 +19,7 @@
 #include "platform/Services.h"
 #include "progression/LandPobbi.h"
 #include "progression/UseSkillAnim.h"
+#include "scenes/PlayWorld.h"
 
 #include <algorithm>
 #include <array>
@@ -232,6 +233,7 @@ void BuildPlayScene(engine::Scene& scene, platform::Services& services)
     Stretch(background);
     if (services.sprites)
         background.Add<engine::Image>().sprite = services.sprites->Load("play/bg_play.svg", {640, 1136});
+    LandManager& lands = BuildLands(scene, services);
 
     // The play screen's buttons and score: hidden while a tile is being picked.
     engine::GameObject& playUI = scene.CreateUI("PlayUI");
@@ -242,7 +244,7 @@ void BuildPlayScene(engine::Scene& scene, platform::Services& services)
     engine::Text& scoreText = Label(scene, scoreBox, "0", 46, INK, {0, -12});
     auto& countUI = scene.CreateUI("CountUI", &playUI).Add<CountUI>();
 
-    // The coin display comes with the coins; the group exists so selection can hide it.
+    // The coin counter's group, hidden while a tile is being picked.
     engine::GameObject& coinUI = scene.CreateUI("CoinUI");
     Stretch(coinUI);
 
@@ -273,6 +275,7 @@ void BuildPlayScene(engine::Scene& scene, platform::Services& services)
     playScene.m_landPobbi = &landPobbi;
     playScene.m_scoreText = &scoreText;
     playScene.m_numbers = services.numbers;
+    BuildCoins(scene, services, coinUI, playScene, lands);
     playScene.m_gameOverObj = &BuildGameOver(scene, services, playScene);
 }
 
