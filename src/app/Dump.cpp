@@ -8,10 +8,35 @@
 #include "platform/Services.h"
 #include "play/BlockManager.h"
 #include "play/PlayScene.h"
+#include "progression/Coin.h"
+#include "progression/CoinBalloon.h"
+#include "progression/LandManager.h"
 
 #include <fstream>
 
 namespace app {
+
+namespace {
+
+// Lands, characters, the balloon and the coins in the air.
+void AddWorld(nlohmann::json& dump, engine::Engine& engine)
+{
+    LandManager* lands = engine.FindFirst<LandManager>();
+    dump["lands"] = lands ? lands->DumpLands() : nlohmann::json::array();
+    dump["characters"] = lands ? lands->DumpCharacters() : nlohmann::json::array();
+    // Found through the play controller: a hidden balloon is no live component.
+    PlayScene* play = engine.FindFirst<PlayScene>();
+    dump["balloon"] = play && play->m_coinBalloon ? play->m_coinBalloon->DumpState() : nlohmann::json();
+    nlohmann::json flights = nlohmann::json::array();
+    for (const Coin* coin : engine.FindAll<Coin>())
+        if (coin->IsMove())
+            flights.push_back({{"from", coin->Object().Parent() ? coin->Object().Parent()->Name() : coin->Object().Name()},
+                               {"coin", coin->PendingCoin()},
+                               {"time", coin->Timer()}});
+    dump["coin_flights"] = flights;
+}
+
+} // namespace
 
 nlohmann::json BuildDump(engine::Engine& engine, platform::Services& services)
 {
@@ -28,6 +53,7 @@ nlohmann::json BuildDump(engine::Engine& engine, platform::Services& services)
     dump["play"] = play ? play->DumpState() : nlohmann::json();
     BlockManager* board = engine.FindFirst<BlockManager>();
     dump["board"] = board ? board->DumpState() : nlohmann::json();
+    AddWorld(dump, engine);
 
     nlohmann::json data = nlohmann::json::array();
     if (game && game->Data())
