@@ -3,6 +3,7 @@
 #include "engine/ClipAnimation.h"
 #include "engine/ClipData.h"
 #include "engine/ClipLibrary.h"
+#include "engine/Image.h"
 #include "engine/Text.h"
 #include "play/Config.h"
 #include "play/PlayScene.h"
@@ -51,6 +52,8 @@ GameDataKey TimeKey(LandType land)
 // The whole game in-process on the play scene, rebuilt over saved values a case chooses.
 class World : public ::testing::Test {
 protected:
+    explicit World(bool draw = false) : host({.draw = draw}) {}
+
     void SetUp() override
     {
         host.Settings().Set("START_SCENE", "PlayScene");
@@ -350,6 +353,52 @@ TEST_F(World, TheDumpCarriesLandsCharactersBalloonAndFlights)
     EXPECT_EQ(Play().m_landManager->DumpCharacters()[0], (nlohmann::json{{"type", "c01"}, {"state", "FEVER"}}));
     EXPECT_EQ(Balloon().DumpState()["state"], "IDLE");
     EXPECT_EQ(Balloon().DumpState()["shown"], true);
+}
+
+// With the real pictures, so every part has its drawn size.
+class DrawnWorld : public World {
+protected:
+    DrawnWorld() : World(true) {}
+};
+
+// While the board can be played, the world and the balloon keep off it: every land with
+// its gold coin up, every character dancing, the balloon on its way.
+TEST_F(DrawnWorld, NothingOfTheWorldOverlapsTheBoard)
+{
+    for (int i = 0; i < int(Land::LAND_COUNT); ++i)
+        game->SetData(CustomEnum::Offset(GameDataKey::LAND_ITEM_0, i), COMPLETE);
+    Enter();
+    host.Clock().Advance(9 * 3600);
+    Play().PlusScore(Config::ENABLE_COIN_BALLOON);
+    const engine::Rect board = host.Engine().FindObject("Board")->DrawnRect();
+    std::vector<const engine::GameObject*> roots = {host.Engine().FindObject("World"), host.Engine().FindObject("BALLOON")};
+    const std::function<void(const engine::GameObject&)> check = [&](const engine::GameObject& o) {
+        if (!o.ActiveInHierarchy())
+            return;
+        if (const auto* image = o.Get<engine::Image>(); image && image->color.a > 0) {
+            const engine::Rect r = o.DrawnRect();
+            const bool apart = r.x + r.w <= board.x || board.x + board.w <= r.x || r.y + r.h <= board.y ||
+                               board.y + board.h <= r.y;
+            EXPECT_TRUE(apart) << o.Name() << " under " << (o.Parent() ? o.Parent()->Name() : "") << " at frame "
+                               << host.Engine().GetTime().FrameCount();
+        }
+        for (const auto& child : o.Children())
+            check(*child);
+    };
+    int images = 0;
+    const std::function<void(const engine::GameObject&)> count = [&](const engine::GameObject& o) {
+        images += o.ActiveInHierarchy() && o.Get<engine::Image>() && o.Get<engine::Image>()->color.a > 0;
+        for (const auto& child : o.Children())
+            count(*child);
+    };
+    for (int frame = 0; frame < 2 * FPS && !HasFailure(); ++frame) {
+        host.Step();
+        for (const engine::GameObject* root : roots)
+            check(*root);
+    }
+    for (const engine::GameObject* root : roots)
+        count(*root);
+    EXPECT_GT(images, 12 * 3 + 6 * 4) << "lands, coins and characters are drawn";
 }
 
 // Every clip the lands, characters and balloon play exists and moves.

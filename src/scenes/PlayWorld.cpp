@@ -62,6 +62,7 @@ constexpr std::array<LandSlot, Land::LAND_COUNT> LAND_SLOTS{{
     {LandType::LAND_32, "lands/land_32.svg", {570, 1065}},
 }};
 
+// Low enough that the highest jump of a fever dance stays clear of the board.
 struct CharSlot {
     LandCharType type;
     engine::Vec2 feet; // where the skeleton stands
@@ -70,10 +71,10 @@ struct CharSlot {
 constexpr std::array<CharSlot, 6> CHAR_SLOTS{{
     {LandCharType::c01, {40, 1112}},
     {LandCharType::c02, {262, 1128}},
-    {LandCharType::b01, {262, 880}},
-    {LandCharType::b02, {46, 885}},
+    {LandCharType::b01, {270, 918}},
+    {LandCharType::b02, {36, 925}},
     {LandCharType::b03, {612, 1126}},
-    {LandCharType::b04, {176, 858}},
+    {LandCharType::b04, {104, 902}},
 }};
 
 engine::Sprite Picture(platform::Services& services, const char* path, engine::Vec2 size)
