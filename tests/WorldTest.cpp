@@ -90,6 +90,7 @@ TEST_F(World, SetCoinAboveTheCapStoresAndShowsTheCap)
     EXPECT_EQ(Data(GameDataKey::COIN), "999999999");
     EXPECT_EQ(Play().CoinBalance(), Config::MAX_COIN);
     EXPECT_EQ(Play().m_coinUI->m_coinText->text, "999,999,999");
+    EXPECT_LT(Play().m_coinUI->m_coinText->fontSize, Play().m_coinUI->m_fontSize) << "smaller type to fit the counter";
 
     Play().PlusCoin(2'000'000'000);
     EXPECT_EQ(Data(GameDataKey::COIN), "999999999") << "a sum past the 32-bit range stays at the cap";

@@ -18,6 +18,10 @@ public:
     engine::Text* m_coinText = nullptr;
     platform::NumberFormat* m_numbers = nullptr; // groups the digits when given
     PlayScene* m_playScene = nullptr;
+    // The text's size for up to m_fitChars characters; longer balances get smaller type,
+    // so even MAX_COIN stays inside the counter.
+    float m_fontSize = 28;
+    int m_fitChars = 7;
 
     // Shows the balance with group separators ("{0:N0}").
     void SetCoin(int coin);
