@@ -5,10 +5,10 @@
 #include "engine/ClipLibrary.h"
 #include "engine/Image.h"
 #include "engine/Text.h"
-#include "play/Config.h"
-#include "play/PlayScene.h"
 #include "platform/FixedClock.h"
 #include "platform/Settings.h"
+#include "play/Config.h"
+#include "play/PlayScene.h"
 #include "progression/Coin.h"
 #include "progression/CoinBalloon.h"
 #include "progression/CoinUI.h"
@@ -52,7 +52,10 @@ GameDataKey TimeKey(LandType land)
 // The whole game in-process on the play scene, rebuilt over saved values a case chooses.
 class World : public ::testing::Test {
 protected:
-    explicit World(bool draw = false) : host({.draw = draw}) {}
+    explicit World(bool draw = false)
+        : host({.draw = draw})
+    {
+    }
 
     void SetUp() override
     {
@@ -98,7 +101,8 @@ TEST_F(World, SetCoinAboveTheCapStoresAndShowsTheCap)
 
 TEST_F(World, TheCounterShowsTheStoredBalanceAndABrokenOneAsZero)
 {
-    for (const auto& [stored, shown] : std::vector<std::pair<std::string, std::string>>{{"12345", "12,345"}, {"12x", "0"}}) {
+    for (const auto& [stored, shown] :
+        std::vector<std::pair<std::string, std::string>>{{"12345", "12,345"}, {"12x", "0"}}) {
         game->SetData(GameDataKey::COIN, stored);
         Enter();
         EXPECT_EQ(Play().m_coinUI->m_coinText->text, shown) << stored;
@@ -228,8 +232,8 @@ TEST_F(World, OnlyAcceptedLandsAreShown)
 struct Timing {
     const char* name;
     LandType land;
-    platform::CivilTime shown;      // when the scene shows the land
-    std::string storedStart;        // "" keeps the store's "0": the wait starts when shown
+    platform::CivilTime shown; // when the scene shows the land
+    std::string storedStart; // "" keeps the store's "0": the wait starts when shown
     std::vector<std::pair<platform::CivilTime, bool>> checks; // clock, ready
 };
 
@@ -237,14 +241,17 @@ TEST_F(World, LandTimingCountsWholeClockHours)
 {
     const int h1059 = int(platform::Clock::FromCivil(At(10, 59)) / 3600);
     const std::vector<Timing> cases = {
-        {"accepted at 10:59, one-hour wait", LandType::LAND_0, At(10, 59), "", {{At(10, 59), false}, {At(11, 0), true}}},
-        {"accepted at 10:00, one-hour wait", LandType::LAND_16, At(10, 0), "", {{At(10, 59), false}, {At(11, 0), true}}},
+        {"accepted at 10:59, one-hour wait", LandType::LAND_0, At(10, 59), "",
+            {{At(10, 59), false}, {At(11, 0), true}}},
+        {"accepted at 10:00, one-hour wait", LandType::LAND_16, At(10, 0), "",
+            {{At(10, 59), false}, {At(11, 0), true}}},
         {"two-hour wait", LandType::LAND_8, At(10, 30), "", {{At(11, 59), false}, {At(12, 0), true}}},
         {"clock moved back", LandType::LAND_0, At(10, 59), std::to_string(h1059),
-         {{At(8, 0), false}, {At(10, 30), false}, {At(11, 0), true}}},
-        {"clock moved forward by the wait", LandType::LAND_512, At(10, 59), "", {{At(17, 59), false}, {At(18, 0), true}}},
+            {{At(8, 0), false}, {At(10, 30), false}, {At(11, 0), true}}},
+        {"clock moved forward by the wait", LandType::LAND_512, At(10, 59), "",
+            {{At(17, 59), false}, {At(18, 0), true}}},
         {"unreadable start hour restarts the wait", LandType::LAND_0, At(10, 20), "soon",
-         {{At(10, 59), false}, {At(11, 0), true}}},
+            {{At(10, 59), false}, {At(11, 0), true}}},
     };
     for (const Timing& c : cases) {
         SCOPED_TRACE(c.name);
@@ -332,7 +339,8 @@ TEST_F(World, CharactersFollowTheGamesMood)
 
 TEST_F(World, TheFirstGameOverMeetsTheFirstLandsRequirement)
 {
-    for (const auto& [before, after] : std::vector<std::pair<std::string, std::string>>{{"0", "1"}, {"1", "1"}, {COMPLETE, COMPLETE}}) {
+    for (const auto& [before, after] :
+        std::vector<std::pair<std::string, std::string>>{{"0", "1"}, {"1", "1"}, {COMPLETE, COMPLETE}}) {
         game->SetData(ItemKey(LandType::LAND_0), before);
         Enter();
         Play().SetPlayState(PlayState::GAMEOVER);
@@ -359,7 +367,10 @@ TEST_F(World, TheDumpCarriesLandsCharactersBalloonAndFlights)
 // With the real pictures, so every part has its drawn size.
 class DrawnWorld : public World {
 protected:
-    DrawnWorld() : World(true) {}
+    DrawnWorld()
+        : World(true)
+    {
+    }
 };
 
 // While the board can be played, the world and the balloon keep off it: every land with
@@ -372,14 +383,15 @@ TEST_F(DrawnWorld, NothingOfTheWorldOverlapsTheBoard)
     host.Clock().Advance(9 * 3600);
     Play().PlusScore(Config::ENABLE_COIN_BALLOON);
     const engine::Rect board = host.Engine().FindObject("Board")->DrawnRect();
-    std::vector<const engine::GameObject*> roots = {host.Engine().FindObject("World"), host.Engine().FindObject("BALLOON")};
+    std::vector<const engine::GameObject*> roots = {
+        host.Engine().FindObject("World"), host.Engine().FindObject("BALLOON")};
     const std::function<void(const engine::GameObject&)> check = [&](const engine::GameObject& o) {
         if (!o.ActiveInHierarchy())
             return;
         if (const auto* image = o.Get<engine::Image>(); image && image->color.a > 0) {
             const engine::Rect r = o.DrawnRect();
-            const bool apart = r.x + r.w <= board.x || board.x + board.w <= r.x || r.y + r.h <= board.y ||
-                               board.y + board.h <= r.y;
+            const bool apart =
+                r.x + r.w <= board.x || board.x + board.w <= r.x || r.y + r.h <= board.y || board.y + board.h <= r.y;
             EXPECT_TRUE(apart) << o.Name() << " under " << (o.Parent() ? o.Parent()->Name() : "") << " at frame "
                                << host.Engine().GetTime().FrameCount();
         }
@@ -407,8 +419,11 @@ TEST(WorldClips, EveryPlayedClipExistsAndMoves)
 {
     engine::ClipLibrary clips(std::string(TILEHAVEN_SOURCE_DIR) + "/assets");
     std::vector<std::pair<std::string, std::string>> played = {
-        {"land_coin", "00_gold_apear"}, {"land_coin", "00_gold_idle"}, {"land_coin", "00_gold_touch"},
-        {"balloon", "01idle"},          {"balloon", "02active"},
+        {"land_coin", "00_gold_apear"},
+        {"land_coin", "00_gold_idle"},
+        {"land_coin", "00_gold_touch"},
+        {"balloon", "01idle"},
+        {"balloon", "02active"},
     };
     for (const auto& type : CustomEnum::Members<CustomEnum::LandCharType>())
         for (const auto& state : CustomEnum::Members<CharAnimState>())

@@ -28,11 +28,13 @@ void AddWorld(nlohmann::json& dump, engine::Engine& engine)
     PlayScene* play = engine.FindFirst<PlayScene>();
     dump["balloon"] = play && play->m_coinBalloon ? play->m_coinBalloon->DumpState() : nlohmann::json();
     nlohmann::json flights = nlohmann::json::array();
-    for (const Coin* coin : engine.FindAll<Coin>())
-        if (coin->IsMove())
-            flights.push_back({{"from", coin->Object().Parent() ? coin->Object().Parent()->Name() : coin->Object().Name()},
-                               {"coin", coin->PendingCoin()},
-                               {"time", coin->Timer()}});
+    for (const Coin* coin : engine.FindAll<Coin>()) {
+        if (!coin->IsMove())
+            continue;
+        // A coin starts at a point of its land or balloon: name the owner.
+        const engine::GameObject* owner = coin->Object().Parent() ? coin->Object().Parent() : &coin->Object();
+        flights.push_back({{"from", owner->Name()}, {"coin", coin->PendingCoin()}, {"time", coin->Timer()}});
+    }
     dump["coin_flights"] = flights;
 }
 

@@ -10,7 +10,6 @@ class GameObject;
 class ParticleBurst;
 } // namespace engine
 
-
 // A coin that flies from this component's object to the coin counter in 0.5 s and credits
 // its amount when it lands. Positions are in the play world's frame: 100 design pixels to
 // the unit from the screen's bottom-left corner, so screen elements and world objects share
@@ -20,11 +19,11 @@ public:
     static constexpr float FLIGHT_SECONDS = 0.5f;
 
     // Wired by the scene builder.
-    engine::GameObject* m_coinObj = nullptr;            // the flying coin, hidden while idle
+    engine::GameObject* m_coinObj = nullptr; // the flying coin, hidden while idle
     engine::ParticleBurst* m_coinTouchParticle = nullptr; // where the flight starts
-    engine::ParticleBurst* m_coinUIParticle = nullptr;  // at the counter, on landing
-    engine::GameObject* m_coinUITr = nullptr;           // the counter: the flight's target
-    engine::Curve m_animCurve = engine::Curve::Constant(1);        // scales the height
+    engine::ParticleBurst* m_coinUIParticle = nullptr; // at the counter, on landing
+    engine::GameObject* m_coinUITr = nullptr; // the counter: the flight's target
+    engine::Curve m_animCurve = engine::Curve::Constant(1); // scales the height
     engine::Curve m_animMoveCurve = engine::Curve::Linear(0, 0, 1, 1); // paces the path
 
     // Starts a flight that credits `coin` on landing (0: the show alone). A flight already

@@ -121,8 +121,6 @@ void CoinBalloon::OnTouchButton()
 
 nlohmann::json CoinBalloon::DumpState() const
 {
-    return {{"shown", IsShown()},
-            {"state", std::string(CustomEnum::Name(m_state))},
-            {"dir", std::string(CustomEnum::Name(m_dir))},
-            {"x", X()}};
+    return {{"shown", IsShown()}, {"state", std::string(CustomEnum::Name(m_state))},
+        {"dir", std::string(CustomEnum::Name(m_dir))}, {"x", X()}};
 }

@@ -34,8 +34,8 @@ public:
     // Wired by the scene builder.
     engine::ClipAnimation* m_balloonAnim = nullptr;
     engine::ParticleBurst* m_paperParticle = nullptr; // confetti at the launch
-    Coin* m_coin = nullptr;                           // the reward's flight (a show only)
-    PlayScene* m_playScene = nullptr;                 // pays the reward
+    Coin* m_coin = nullptr; // the reward's flight (a show only)
+    PlayScene* m_playScene = nullptr; // pays the reward
 
     void ShowCoinBalloon();
     void OnTouchButton();

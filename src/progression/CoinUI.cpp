@@ -1,8 +1,8 @@
 #include "progression/CoinUI.h"
 
 #include "engine/Text.h"
-#include "play/PlayScene.h"
 #include "platform/NumberFormat.h"
+#include "play/PlayScene.h"
 
 #include <string>
 

@@ -99,17 +99,15 @@ void Land::OnTouchButton()
     if (m_coinBtnAnim)
         m_coinBtnAnim->Play(0, "00_gold_touch", false);
     const int coin = PLUS_COIN[Index(m_landType)];
-    GetEngine().GetTrace().Emit("harvest", {{"land", std::string(CustomEnum::Name(m_landType))},
-                                            {"coin", coin},
-                                            {"startHour", static_cast<long long>(m_startHour)}});
+    GetEngine().GetTrace().Emit("harvest",
+        {{"land", std::string(CustomEnum::Name(m_landType))}, {"coin", coin},
+            {"startHour", static_cast<long long>(m_startHour)}});
     if (m_coin)
         m_coin->TouchCoin(coin);
 }
 
 nlohmann::json Land::DumpState() const
 {
-    return {{"land", std::string(CustomEnum::Name(m_landType))},
-            {"built", Object().ActiveSelf()},
-            {"startHour", static_cast<long long>(m_startHour)},
-            {"ready", m_isMaxTime}};
+    return {{"land", std::string(CustomEnum::Name(m_landType))}, {"built", Object().ActiveSelf()},
+        {"startHour", static_cast<long long>(m_startHour)}, {"ready", m_isMaxTime}};
 }

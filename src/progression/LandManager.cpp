@@ -51,6 +51,6 @@ nlohmann::json LandManager::DumpCharacters() const
     for (const LandChar* c : m_landChars)
         if (c)
             chars.push_back({{"type", std::string(CustomEnum::Name(c->m_type))},
-                             {"state", std::string(CustomEnum::Name(c->State()))}});
+                {"state", std::string(CustomEnum::Name(c->State()))}});
     return chars;
 }

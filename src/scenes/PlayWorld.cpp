@@ -9,8 +9,8 @@
 #include "engine/Scene.h"
 #include "engine/SpriteLibrary.h"
 #include "engine/Text.h"
-#include "play/PlayScene.h"
 #include "platform/Services.h"
+#include "play/PlayScene.h"
 #include "progression/Coin.h"
 #include "progression/CoinBalloon.h"
 #include "progression/CoinUI.h"
@@ -34,10 +34,10 @@ using CustomEnum::LandType;
 constexpr engine::Color INK = engine::Color::FromHex(0x4A2F5E);
 constexpr float DESIGN_W = 640, DESIGN_H = 1136;
 constexpr float LAND_SIZE = 104;
-constexpr float COIN_BUTTON_SCALE = 0.5f;  // of the 120 x 140 gold coin skeleton
-constexpr float CHAR_SCALE = 0.6f;         // of the 120 x 120 character skeletons
-constexpr float BALLOON_SCALE = 0.55f;     // of the 200 x 300 balloon skeleton
-constexpr float BALLOON_BOTTOM = 200;      // above the board's top edge (215)
+constexpr float COIN_BUTTON_SCALE = 0.5f; // of the 120 x 140 gold coin skeleton
+constexpr float CHAR_SCALE = 0.6f; // of the 120 x 120 character skeletons
+constexpr float BALLOON_SCALE = 0.55f; // of the 200 x 300 balloon skeleton
+constexpr float BALLOON_BOTTOM = 200; // above the board's top edge (215)
 
 struct LandSlot {
     LandType type;
@@ -91,7 +91,7 @@ void Stretch(engine::GameObject& o)
 
 // An element whose pivot sits at `topLeft` of the design screen, kept to the centre line.
 engine::GameObject& Place(engine::Scene& scene, const std::string& name, engine::GameObject* parent,
-                          engine::Vec2 topLeft, engine::Vec2 size, engine::Vec2 pivot = {0.5f, 0.5f})
+    engine::Vec2 topLeft, engine::Vec2 size, engine::Vec2 pivot = {0.5f, 0.5f})
 {
     engine::GameObject& o = scene.CreateUI(name, parent);
     o.rect.anchorMin = o.rect.anchorMax = {0.5f, 0};
@@ -102,8 +102,8 @@ engine::GameObject& Place(engine::Scene& scene, const std::string& name, engine:
 }
 
 // Places a child relative to its parent's pivot; `offset` in the parent's pixels, y up.
-engine::GameObject& Child(engine::Scene& scene, const std::string& name, engine::GameObject& parent,
-                          engine::Vec2 offset, engine::Vec2 size)
+engine::GameObject& Child(
+    engine::Scene& scene, const std::string& name, engine::GameObject& parent, engine::Vec2 offset, engine::Vec2 size)
 {
     engine::GameObject& o = scene.CreateUI(name, &parent);
     o.rect.anchorMin = o.rect.anchorMax = parent.rect.pivot;
@@ -200,8 +200,8 @@ LandManager& BuildLands(engine::Scene& scene, platform::Services& services)
     return manager;
 }
 
-void BuildCoins(engine::Scene& scene, platform::Services& services, engine::GameObject& coinGroup,
-                PlayScene& playScene, LandManager& lands)
+void BuildCoins(engine::Scene& scene, platform::Services& services, engine::GameObject& coinGroup, PlayScene& playScene,
+    LandManager& lands)
 {
     // The counter, in the top-left corner beside the score.
     engine::GameObject& box = Place(scene, "CoinBox", &coinGroup, {96, 48}, {168, 47});

@@ -22,7 +22,7 @@ LandManager& BuildLands(engine::Scene& scene, platform::Services& services);
 // path across the top of the screen, and the coins' flights from the lands and the
 // balloon to the counter; wires them and the lands into the play controller. Built after
 // the board and the HUD, so balloon and flying coins pass over them.
-void BuildCoins(engine::Scene& scene, platform::Services& services, engine::GameObject& coinGroup,
-                PlayScene& playScene, LandManager& lands);
+void BuildCoins(engine::Scene& scene, platform::Services& services, engine::GameObject& coinGroup, PlayScene& playScene,
+    LandManager& lands);
 
 } // namespace scenes
