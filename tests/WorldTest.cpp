@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -79,6 +81,28 @@ protected:
     std::string Data(GameDataKey key) { return game->GetData(key); }
     int StoredCoin() { return std::stoi(Data(GameDataKey::COIN)); }
     void Seconds(float s) { host.Step(int(s * FPS + 0.5f)); }
+
+    void OpenTrace()
+    {
+        m_trace = ::testing::TempDir() + "world_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+            ".jsonl";
+        ASSERT_TRUE(host.Engine().GetTrace().Open(m_trace));
+    }
+    // The trace lines of those events, without their frame numbers.
+    std::vector<std::string> TraceEvents(const std::vector<std::string>& types)
+    {
+        std::ifstream in(m_trace);
+        std::vector<std::string> out;
+        for (std::string line; std::getline(in, line);) {
+            nlohmann::json j = nlohmann::json::parse(line);
+            if (std::find(types.begin(), types.end(), j["event"]) == types.end())
+                continue;
+            j.erase("frame");
+            out.push_back(j.dump());
+        }
+        return out;
+    }
+    std::string m_trace;
 
     app::TestHost host;
     GameManager* game = nullptr;
@@ -282,6 +306,7 @@ TEST_F(World, AfterDaysAwayALandPaysOnceAndWaitsFromTheHarvest)
     game->SetData(ItemKey(LandType::LAND_8), COMPLETE);
     game->SetData(TimeKey(LandType::LAND_8), std::to_string(platform::Clock::FromCivil(At(9, 0, 19)) / 3600));
     host.Clock().SetLocal(At(10, 30));
+    OpenTrace();
     Enter();
     host.Step();
     Land& land = LandOf(LandType::LAND_8);
@@ -295,6 +320,11 @@ TEST_F(World, AfterDaysAwayALandPaysOnceAndWaitsFromTheHarvest)
     land.OnTouchButton(); // a second touch before the next wait has passed
     Seconds(1);
     EXPECT_EQ(StoredCoin(), 7) << "one harvest of the table's amount";
+    const std::vector<std::string> events = TraceEvents({"harvest", "coin"});
+    EXPECT_EQ(events,
+        (std::vector<std::string>{R"({"coin":7,"event":"harvest","land":"LAND_8","startHour":)" +
+                std::to_string(platform::Clock::FromCivil(At(10, 0)) / 3600) + "}",
+            R"({"coin":7,"event":"coin","plus":7})"}));
     EXPECT_FALSE(land.m_coinBtn->ActiveSelf()) << "the button hides when its touch has played";
 
     host.Clock().SetLocal(At(11, 59));
