@@ -195,7 +195,8 @@ TEST_F(PlayFlow, EveryThirdGameOverShowsAnInterstitialBeforeTheScreen)
         SCOPED_TRACE("game over " + std::to_string(c.gameOver));
         EndGameWith(100 * c.gameOver);
         const std::vector<std::string> interstitial = {
-            "interstitial | loading off, panel off, game over off, shop off, BEST " +
+            // The first finished game made the first land ready, so the shop signals it.
+            "interstitial | loading off, panel off, game over off, shop on, BEST " +
             std::to_string(100 * (c.gameOver - 1)) + ", tiles 16, ads 0, stored best " +
             std::to_string(100 * (c.gameOver - 1))};
         EXPECT_EQ(std::vector<std::string>(log.lines.begin() + 1, log.lines.end()),

@@ -9,10 +9,37 @@
 #include "play/BlockManager.h"
 #include "play/PlayScene.h"
 #include "progression/LandPobbi.h"
+#include "progression/Coin.h"
+#include "progression/CoinBalloon.h"
+#include "progression/LandManager.h"
 
 #include <fstream>
 
 namespace app {
+
+namespace {
+
+// Lands, characters, the balloon and the coins in the air.
+void AddWorld(nlohmann::json& dump, engine::Engine& engine)
+{
+    LandManager* lands = engine.FindFirst<LandManager>();
+    dump["lands"] = lands ? lands->DumpLands() : nlohmann::json::array();
+    dump["characters"] = lands ? lands->DumpCharacters() : nlohmann::json::array();
+    // Found through the play controller: a hidden balloon is no live component.
+    PlayScene* play = engine.FindFirst<PlayScene>();
+    dump["balloon"] = play && play->m_coinBalloon ? play->m_coinBalloon->DumpState() : nlohmann::json();
+    nlohmann::json flights = nlohmann::json::array();
+    for (const Coin* coin : engine.FindAll<Coin>()) {
+        if (!coin->IsMove())
+            continue;
+        // A coin starts at a point of its land or balloon: name the owner.
+        const engine::GameObject* owner = coin->Object().Parent() ? coin->Object().Parent() : &coin->Object();
+        flights.push_back({{"from", owner->Name()}, {"coin", coin->PendingCoin()}, {"time", coin->Timer()}});
+    }
+    dump["coin_flights"] = flights;
+}
+
+} // namespace
 
 nlohmann::json BuildDump(engine::Engine& engine, platform::Services& services)
 {
@@ -31,6 +58,7 @@ nlohmann::json BuildDump(engine::Engine& engine, platform::Services& services)
     dump["board"] = board ? board->DumpState() : nlohmann::json();
     LandPobbi* mascot = engine.FindFirst<LandPobbi>();
     dump["mascot"] = mascot ? mascot->DumpState() : nlohmann::json();
+    AddWorld(dump, engine);
 
     nlohmann::json data = nlohmann::json::array();
     if (game && game->Data())

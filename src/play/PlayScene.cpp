@@ -11,11 +11,18 @@
 #include "play/Config.h"
 #include "play/CountUI.h"
 #include "play/PlayPanel.h"
+#include "platform/NumberFormat.h"
+#include "progression/CoinBalloon.h"
+#include "progression/CoinUI.h"
+#include "progression/LandManager.h"
 #include "progression/LandPobbi.h"
 #include "ui/GameOverUI.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
+using CustomEnum::CharAnimState;
 using CustomEnum::GameDataKey;
 using CustomEnum::PlayState;
 
@@ -84,10 +91,13 @@ void PlayScene::EnterGameOver()
 {
     if (m_playPanel)
         m_playPanel->Object().SetActive(false);
-    // Lands: LAND_ITEM_0 "0" -> "1" (the first finished game) goes here.
+    // The first finished game meets the first land's requirement.
+    if (GameManager* game = Game(); game && game->GetData(GameDataKey::LAND_ITEM_0) == "0")
+        game->SetData(GameDataKey::LAND_ITEM_0, "1");
     if (m_landPobbi)
         m_landPobbi->SetLandPobbiState(CustomEnum::PobbiAnimState::SAD);
-    // Lands: land characters SAD (LandManager.LandCharSetAnim) go here.
+    if (m_landManager)
+        m_landManager->LandCharSetAnim(CharAnimState::SAD);
     GameOver();
 }
 
@@ -95,7 +105,7 @@ void PlayScene::EnterNewGame()
 {
     ShowLoadingUI(false);
     m_scoreSafe = CustomUtil::SafeInt(0);
-    // Coins: m_coinSafe := GetCoin() goes here.
+    m_coinSafe = CustomUtil::SafeInt(GetCoin());
     if (AdMobManager* ads = AdMobManager::Instance()) {
         ads->RequestAd(AdMobManager::AdType::INTERSTITIAL);
         ads->RequestAd(AdMobManager::AdType::REWARD_BASED_VIDEO);
@@ -114,7 +124,8 @@ void PlayScene::EnterNewGame()
     ResetBlockMap();
     if (m_landPobbi)
         m_landPobbi->SetLandPobbiState(CustomEnum::PobbiAnimState::IDLE);
-    // Lands: land characters IDLE (LandManager.LandCharSetAnim) go here.
+    if (m_landManager)
+        m_landManager->LandCharSetAnim(CharAnimState::IDLE);
     // One pending start: a second restart inside the delay must not start play early.
     CancelInvoke("InvokePlayState");
     Invoke("InvokePlayState", PLAY_DELAY, [this] { InvokePlayState(); });
@@ -193,10 +204,12 @@ void PlayScene::SetScore(int score)
 void PlayScene::PlusScore(int score)
 {
     if (score == Config::ENABLE_COIN_BALLOON) {
-        // Coins: CoinBalloon.ShowCoinBalloon() goes here.
+        if (m_coinBalloon)
+            m_coinBalloon->ShowCoinBalloon();
         if (m_landPobbi)
             m_landPobbi->SetLandPobbiState(CustomEnum::PobbiAnimState::FEVER);
-        // Lands: land characters FEVER (LandManager.LandCharSetAnim) go here.
+        if (m_landManager)
+            m_landManager->LandCharSetAnim(CharAnimState::FEVER);
     } else if (score == Config::ENABLE_SKILL) {
         if (m_landPobbi)
             m_landPobbi->ShowSkillBtn(true);
@@ -231,12 +244,56 @@ std::string PlayScene::LeaderboardId() const
     return m_settings ? Config::LEADERBOARD_STRING(*m_settings) : std::string();
 }
 
+// The application controller when one runs; a scene built alone (tests) has none, and
+// making one here would start the whole application flow.
+GameManager* PlayScene::Game() const
+{
+    return GetEngine().FindFirst<GameManager>();
+}
+
+int PlayScene::GetCoin() const
+{
+    const GameManager* game = Game();
+    return game ? CustomUtil::SafeInt::TryParse(game->GetData(GameDataKey::COIN)).value_or(0) : 0;
+}
+
+int PlayScene::ClampCoin(int64_t coin)
+{
+    return int(std::clamp<int64_t>(coin, INT32_MIN, Config::MAX_COIN));
+}
+
+void PlayScene::SetCoin(int coin, bool isSave)
+{
+    coin = ClampCoin(coin);
+    m_coinSafe = CustomUtil::SafeInt(coin);
+    if (m_coinUI)
+        m_coinUI->SetCoin(coin);
+    if (isSave)
+        if (GameManager* game = Game())
+            game->SetData(GameDataKey::COIN, std::to_string(coin));
+}
+
+void PlayScene::PlusCoin(int coin)
+{
+    const int balance = ClampCoin(int64_t(m_coinSafe.GetValue()) + coin);
+    SetCoin(balance, true);
+    GetEngine().GetTrace().Emit("coin", {{"plus", coin}, {"coin", balance}});
+}
+
+void PlayScene::ShowLand(CustomEnum::LandType landType)
+{
+    if (m_landManager)
+        m_landManager->ShowLand(landType);
+    if (m_countUI)
+        m_countUI->CheckShopIcon();
+}
+
 nlohmann::json PlayScene::DumpState() const
 {
     const GameManager* game = GetEngine().FindFirst<GameManager>();
     const int best = game ? CustomUtil::SafeInt(game->GetData(GameDataKey::BEST_SCORE)).GetValue() : 0;
     nlohmann::json out = {
-        {"playState", std::string(CustomEnum::Name(m_playState))}, {"score", Score()}, {"best", best}};
+        {"playState", std::string(CustomEnum::Name(m_playState))}, {"score", Score()}, {"best", best}, {"coin", CoinBalance()}};
     if (m_countUI)
         out["counts"] = m_countUI->DumpState();
     return out;

@@ -20,8 +20,12 @@ class Settings;
 }
 
 class BlockManager;
+class GameManager;
+class CoinBalloon;
+class CoinUI;
 class CountUI;
 class GameOverUI;
+class LandManager;
 class LandPobbi;
 class PlayPanel;
 
@@ -49,11 +53,11 @@ public:
     BlockManager* m_blockManager = nullptr;
     PlayPanel* m_playPanel = nullptr;
     GameOverUI* m_gameOverUI = nullptr;
-    // Coins: m_coinUI (CoinUI) goes here.
+    CoinUI* m_coinUI = nullptr;
     engine::GameObject* m_loadingUIObj = nullptr;
-    // Lands: m_landManager (LandManager) goes here.
+    LandManager* m_landManager = nullptr;
     LandPobbi* m_landPobbi = nullptr;
-    // Coins: m_coinBalloon (CoinBalloon) goes here.
+    CoinBalloon* m_coinBalloon = nullptr;
     CountUI* m_countUI = nullptr;
     const platform::Settings* m_settings = nullptr; // names the leaderboard
     std::function<void(int score)> m_onScore; // every score shown, in order (tests)
@@ -84,10 +88,19 @@ public:
     // 2 → 0, 4 → 1, ... 8192 → 12; anything else → 0.
     static int GetBlockNumIndex(int blockNum);
 
-    // Coins: GetCoin, SetCoin, PlusCoin (MAX_COIN clamp) go here.
-    // Lands: ShowLand goes here.
+    // The stored balance: COIN as a decimal integer, 0 when it does not parse.
+    int GetCoin() const;
+    // Clamps to MAX_COIN, shows it and (with isSave) stores it.
+    void SetCoin(int coin, bool isSave);
+    void PlusCoin(int coin);
+    // The balance as last set.
+    int CoinBalance() const { return m_coinSafe.GetValue(); }
+    // At most MAX_COIN; a sum past the 32-bit range is clamped too.
+    static int ClampCoin(int64_t coin);
+    // A land accepted in the shop appears at once.
+    void ShowLand(CustomEnum::LandType landType);
 
-    // Play state, score and best, for the automation dump.
+    // Play state, score, best and coins, for the automation dump.
     nlohmann::json DumpState() const;
 
     void Started() override;
@@ -99,9 +112,10 @@ private:
     void ShowGameOverUI();
     void RestartMusic();
     std::string LeaderboardId() const;
+    GameManager* Game() const;
 
     CustomUtil::SafeInt m_scoreSafe;
-    // Coins: m_coinSafe goes here.
+    CustomUtil::SafeInt m_coinSafe;
     CustomEnum::PlayState m_playState = CustomEnum::PlayState::NONE;
     // Shared with a pending interstitial's completion, which must not outlive the scene.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -1,16 +1,65 @@
 #pragma once
 
+#include "engine/Component.h"
 #include "play/CustomEnum.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace engine {
+class ClipAnimation;
+class ParticleBurst;
+} // namespace engine
+
+class Coin;
+class PlayScene;
 
 // clang-format off
 #define COINBALLOON_COINBALLOONDIR(X) X(LEFT, 0) X(RIGHT, 1)
 // clang-format on
 
-// Only the nested enumeration so far; the rest of the class comes later.
-class CoinBalloon {
+// The balloon launched by each 2048 tile: it enters at the left edge, sways between its
+// turning points until touched, and pays COIN_BALLOON_PLUSCOIN once. One balloon at a time;
+// game over and restart leave it floating. Its x is in the play world's frame (the
+// screen's width is ScreenRectX units, 0 at the left edge).
+class CoinBalloon : public engine::Component {
 public:
     // Travel direction of the balloon.
     enum class CoinBalloonDir : int32_t { COINBALLOON_COINBALLOONDIR(CUSTOM_ENUM_MEMBER) };
+
+    static constexpr float BALLOON_SPEED = 0.5f; // world units per second
+    static constexpr float ENTER_X = -0.5f;
+    static constexpr float LEFT_TURN_X = 0.5f;
+    static constexpr float RIGHT_TURN_MARGIN = 0.2f; // left of the screen's right edge
+
+    // Wired by the scene builder.
+    engine::ClipAnimation* m_balloonAnim = nullptr;
+    engine::ParticleBurst* m_paperParticle = nullptr; // confetti at the launch
+    Coin* m_coin = nullptr; // the reward's flight (a show only)
+    PlayScene* m_playScene = nullptr; // pays the reward
+
+    void ShowCoinBalloon();
+    void OnTouchButton();
+    void SetCoinBalloonState(CustomEnum::CoinBalloonState state);
+
+    bool IsShown() const;
+    CustomEnum::CoinBalloonState State() const { return m_state; }
+    CoinBalloonDir Dir() const { return m_dir; }
+    float X() const;
+    float ScreenX() const { return m_screenX; }
+
+    // Shown, state, direction and x, for the automation dump.
+    nlohmann::json DumpState() const;
+
+    void Shown() override;
+    void Started() override;
+    void Update() override;
+
+private:
+    void SetX(float x);
+
+    CustomEnum::CoinBalloonState m_state = CustomEnum::CoinBalloonState::IDLE;
+    CoinBalloonDir m_dir = CoinBalloonDir::RIGHT;
+    float m_screenX = 6.2f;
 };
 
 CUSTOM_ENUM_TABLE(CoinBalloon::CoinBalloonDir, COINBALLOON_COINBALLOONDIR)

@@ -26,6 +26,7 @@
 #include "progression/UseSkillAnim.h"
 #include "ui/GameOverUI.h"
 #include "ui/TipPopup.h"
+#include "scenes/PlayWorld.h"
 
 #include <SDL.h>
 
@@ -47,8 +48,6 @@ constexpr float BOARD_TOP = 215; // from the top of the screen
 constexpr float HUD_ROW_1 = 72;
 constexpr float HUD_ROW_2 = 165;
 // The coin counter's place, right of the best score (the coins build the counter there).
-constexpr engine::Vec2 COIN_SLOT_CENTRE{140, HUD_ROW_2};
-constexpr engine::Vec2 COIN_SLOT_SIZE{230, 64};
 
 engine::Sprite Picture(platform::Services& services, const char* path, engine::Vec2 size)
 {
@@ -251,8 +250,8 @@ struct Hud {
 };
 
 // The HUD on the play panel's object `playUI`: menu, score (a press opens the tile
-// counts), shop with its ready signal, and the best score. The coin counter's slot is
-// COIN_SLOT_CENTRE.
+// counts), shop with its ready signal, and the best score. The coin counter sits beside
+// the best score (BuildCoins).
 Hud BuildHud(engine::Scene& scene, platform::Services& services, engine::GameObject& playUI, BlockManager& board)
 {
     auto& panel = playUI.Add<PlayPanel>();
@@ -407,15 +406,15 @@ void BuildPlayScene(engine::Scene& scene, platform::Services& services)
     background.drawsStatic = true;
     if (services.sprites)
         background.Add<engine::Image>().sprite = services.sprites->Load("play/bg_play.svg", {640, 1136});
+    LandManager& lands = BuildLands(scene, services);
 
     // The play screen's buttons and score: hidden while a tile is being picked.
     engine::GameObject& playUI = scene.CreateUI("PlayUI");
     Stretch(playUI);
 
-    // The coin display comes with the coins; the group exists so selection can hide it.
+    // The coin counter's group, hidden while a tile is being picked.
     engine::GameObject& coinUI = scene.CreateUI("CoinUI");
     Stretch(coinUI);
-    TopElement(scene, "CoinSlot", &coinUI, COIN_SLOT_CENTRE, COIN_SLOT_SIZE);
 
     engine::GameObject& boardObj = TopElement(scene, "Board", nullptr, {0, BOARD_TOP + BOARD_SIZE.y / 2}, BOARD_SIZE);
     BuildBoardBackground(scene, boardObj, services);
@@ -445,6 +444,7 @@ void BuildPlayScene(engine::Scene& scene, platform::Services& services)
     playScene.m_landPobbi = &landPobbi;
     playScene.m_settings = services.settings;
     playScene.m_gameOverUI = &BuildGameOver(scene, services);
+    BuildCoins(scene, services, coinUI, playScene, lands);
     playScene.m_loadingUIObj = &BuildLoading(scene, services);
     // Until the menu and the shop come, their buttons open the tip (on top of everything).
     hud.panel.m_tipPopup = &TipPopup::Build(scene, nullptr, services);

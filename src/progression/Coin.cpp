@@ -1,0 +1,118 @@
+#include "progression/Coin.h"
+
+#include "core/GameManager.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/ParticleBurst.h"
+#include "play/PlayScene.h"
+
+#include <string>
+
+namespace {
+constexpr float PIXELS_PER_UNIT = 100;
+}
+
+engine::Vec3 Coin::WorldPoint(const engine::GameObject& object)
+{
+    if (!object.IsRect())
+        return object.WorldPosition();
+    const engine::Vec2 p = object.ScreenPivot() / PIXELS_PER_UNIT;
+    return {p.x, p.y, 0};
+}
+
+void Coin::PlaceAt(engine::GameObject& object, engine::Vec3 point)
+{
+    if (!object.IsRect()) {
+        object.SetWorldPosition(point);
+        return;
+    }
+    // Moves the pivot by the difference, whatever the element's anchors.
+    const engine::Vec2 now = object.ScreenPivot();
+    object.rect.anchoredPosition += point.XY() * PIXELS_PER_UNIT - now;
+}
+
+void Coin::Created()
+{
+    m_tr = &Object();
+}
+
+void Coin::Started()
+{
+    if (m_coinObj && !m_isMove)
+        m_coinObj->SetActive(false);
+}
+
+void Coin::TouchCoin(int coin)
+{
+    if (m_isMove)
+        Land(false);
+    if (!m_coinObj || !m_tr)
+        return;
+    m_coinObj->SetActive(true);
+    m_coinTr = m_coinObj;
+    m_startPos = WorldPoint(*m_tr);
+    PlaceAt(*m_coinTr, m_startPos);
+    if (m_coinTouchParticle)
+        m_coinTouchParticle->Play();
+    m_isMove = true;
+    m_timer = 0;
+    m_coinSafe = CustomUtil::SafeInt(coin);
+}
+
+void Coin::Update()
+{
+    if (!m_isMove || !m_coinTr)
+        return;
+    const float s = m_timer / FLIGHT_SECONDS;
+    const engine::Vec3 target = m_coinUITr ? WorldPoint(*m_coinUITr) : m_startPos;
+    engine::Vec3 p = engine::Vec3::Lerp(m_startPos, target, m_animMoveCurve(s));
+    p.y *= m_animCurve(s);
+    PlaceAt(*m_coinTr, p);
+
+    m_timer += GetEngine().GetTime().DeltaTime();
+    if (m_timer / FLIGHT_SECONDS >= 1)
+        Land(true);
+}
+
+void Coin::Hidden()
+{
+    if (m_isMove)
+        Land(false);
+}
+
+// `show`: the landing is seen (particle, sound); otherwise the flight was cut short and
+// only its amount is settled.
+void Coin::Land(bool show)
+{
+    m_isMove = false;
+    if (m_coinObj)
+        m_coinObj->SetActive(false);
+    const int coin = m_coinSafe.GetValue();
+    m_coinSafe = CustomUtil::SafeInt(0);
+    if (show) {
+        if (m_coinUIParticle) {
+            m_coinUIParticle->Stop();
+            m_coinUIParticle->Play();
+        }
+        if (GameManager* game = GetEngine().FindFirst<GameManager>())
+            game->PlaySound(CustomEnum::Sound::COIN);
+    }
+    if (coin >= 1)
+        Credit(coin);
+}
+
+void Coin::Credit(int coin)
+{
+    // The live controller shows and stores it; while the scene is being left there is none,
+    // and the amount goes straight to the store under the same cap.
+    if (PlayScene* play = GetEngine().FindFirst<PlayScene>()) {
+        play->PlusCoin(coin);
+        return;
+    }
+    if (GameManager* game = GetEngine().FindFirst<GameManager>()) {
+        const int stored = CustomUtil::SafeInt::TryParse(game->GetData(CustomEnum::GameDataKey::COIN)).value_or(0);
+        const int balance = PlayScene::ClampCoin(int64_t(stored) + coin);
+        game->SetData(CustomEnum::GameDataKey::COIN, std::to_string(balance));
+        GetEngine().GetTrace().Emit("coin", {{"plus", coin}, {"coin", balance}});
+    }
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/SafeInt.h"
+#include "engine/Component.h"
+#include "engine/Curve.h"
+#include "engine/Vec3.h"
+
+namespace engine {
+class GameObject;
+class ParticleBurst;
+} // namespace engine
+
+// A coin that flies from this component's object to the coin counter in 0.5 s and credits
+// its amount when it lands. Positions are in the play world's frame: 100 design pixels to
+// the unit from the screen's bottom-left corner, so screen elements and world objects share
+// one path.
+class Coin : public engine::Component {
+public:
+    static constexpr float FLIGHT_SECONDS = 0.5f;
+
+    // Wired by the scene builder.
+    engine::GameObject* m_coinObj = nullptr; // the flying coin, hidden while idle
+    engine::ParticleBurst* m_coinTouchParticle = nullptr; // where the flight starts
+    engine::ParticleBurst* m_coinUIParticle = nullptr; // at the counter, on landing
+    engine::GameObject* m_coinUITr = nullptr; // the counter: the flight's target
+    engine::Curve m_animCurve = engine::Curve::Constant(1); // scales the height
+    engine::Curve m_animMoveCurve = engine::Curve::Linear(0, 0, 1, 1); // paces the path
+
+    // Starts a flight that credits `coin` on landing (0: the show alone). A flight already
+    // under way is credited at once and this one starts over from here, so no amount is
+    // ever dropped or paid twice.
+    void TouchCoin(int coin);
+    bool IsMove() const { return m_isMove; }
+    int PendingCoin() const { return m_isMove ? m_coinSafe.GetValue() : 0; }
+    float Timer() const { return m_timer; }
+
+    // Where an object stands in the play world's frame, and how to put it there.
+    static engine::Vec3 WorldPoint(const engine::GameObject& object);
+    static void PlaceAt(engine::GameObject& object, engine::Vec3 point);
+
+    void Created() override;
+    void Started() override;
+    void Update() override;
+    // A flight cut short (its land hidden, the scene left) is credited at once.
+    void Hidden() override;
+
+private:
+    void Land(bool show);
+    void Credit(int coin);
+
+    engine::GameObject* m_coinTr = nullptr;
+    engine::GameObject* m_tr = nullptr;
+    bool m_isMove = false;
+    engine::Vec3 m_startPos;
+    float m_timer = 0;
+    CustomUtil::SafeInt m_coinSafe;
+};

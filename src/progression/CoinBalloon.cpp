@@ -1,0 +1,126 @@
+#include "progression/CoinBalloon.h"
+
+#include "core/GameManager.h"
+#include "engine/ClipAnimation.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/ParticleBurst.h"
+#include "play/Config.h"
+#include "play/PlayScene.h"
+#include "progression/Coin.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+using CustomEnum::CoinBalloonState;
+
+namespace {
+
+void Play(engine::Engine& engine, CustomEnum::Sound sound)
+{
+    if (GameManager* game = engine.FindFirst<GameManager>())
+        game->PlaySound(sound);
+}
+
+} // namespace
+
+bool CoinBalloon::IsShown() const
+{
+    return Object().ActiveSelf();
+}
+
+float CoinBalloon::X() const
+{
+    return Coin::WorldPoint(Object()).x;
+}
+
+void CoinBalloon::SetX(float x)
+{
+    engine::Vec3 p = Coin::WorldPoint(Object());
+    p.x = x;
+    Coin::PlaceAt(Object(), p);
+}
+
+void CoinBalloon::Started()
+{
+    if (m_balloonAnim)
+        m_balloonAnim->onComplete = [this](const std::string& name) {
+            if (name == "02active") {
+                Object().SetActive(false);
+                GetEngine().GetTrace().Emit("balloon", {{"state", "gone"}});
+            }
+        };
+    Object().SetActive(false);
+}
+
+void CoinBalloon::Shown()
+{
+    SetCoinBalloonState(CoinBalloonState::IDLE);
+    const GameManager* game = GetEngine().FindFirst<GameManager>();
+    m_screenX = (game ? game->ScreenRectX() : Config::SCREEN_WIDTH / 100.0f) - RIGHT_TURN_MARGIN;
+}
+
+void CoinBalloon::ShowCoinBalloon()
+{
+    if (IsShown())
+        return;
+    Play(GetEngine(), CustomEnum::Sound::FANFARE);
+    Play(GetEngine(), CustomEnum::Sound::BALLOON_REWARD);
+    SetX(ENTER_X);
+    m_dir = CoinBalloonDir::RIGHT;
+    Object().SetActive(true);
+    if (m_paperParticle)
+        m_paperParticle->Play();
+    GetEngine().GetTrace().Emit("balloon", {{"state", "IDLE"}});
+}
+
+void CoinBalloon::SetCoinBalloonState(CoinBalloonState state)
+{
+    m_state = state;
+    switch (state) {
+    case CoinBalloonState::IDLE:
+        if (m_balloonAnim)
+            m_balloonAnim->Play(0, "01idle", true);
+        break;
+    case CoinBalloonState::GET:
+        Play(GetEngine(), CustomEnum::Sound::BALLOON_GONE);
+        if (m_balloonAnim)
+            m_balloonAnim->Play(0, "02active", false);
+        if (m_coin)
+            m_coin->TouchCoin(0);
+        break;
+    }
+}
+
+void CoinBalloon::Update()
+{
+    if (m_state != CoinBalloonState::IDLE)
+        return;
+    const float step = BALLOON_SPEED * GetEngine().GetTime().DeltaTime();
+    if (m_dir == CoinBalloonDir::RIGHT) {
+        SetX(X() + step);
+        if (X() >= m_screenX)
+            m_dir = CoinBalloonDir::LEFT;
+    } else {
+        SetX(X() - step);
+        if (X() <= LEFT_TURN_X)
+            m_dir = CoinBalloonDir::RIGHT;
+    }
+}
+
+void CoinBalloon::OnTouchButton()
+{
+    if (m_state != CoinBalloonState::IDLE || !IsShown())
+        return;
+    SetCoinBalloonState(CoinBalloonState::GET);
+    GetEngine().GetTrace().Emit("balloon", {{"state", "GET"}});
+    if (m_playScene)
+        m_playScene->PlusCoin(Config::COIN_BALLOON_PLUSCOIN);
+}
+
+nlohmann::json CoinBalloon::DumpState() const
+{
+    return {{"shown", IsShown()}, {"state", std::string(CustomEnum::Name(m_state))},
+        {"dir", std::string(CustomEnum::Name(m_dir))}, {"x", X()}};
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "play/CustomEnum.h"
+
+#include <array>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace engine {
+class ClipAnimation;
+class GameObject;
+} // namespace engine
+namespace platform {
+class Clock;
+}
+
+class Coin;
+
+// One land of the world. Once built it produces its coins over real time, counted in whole
+// hours of the local wall clock: when the wait has passed, the gold coin button pops up
+// over it, and a touch sends the coins flying to the counter and starts the next wait.
+// However long the player stays away, one harvest is pending at most.
+class Land : public engine::Component {
+public:
+    static constexpr size_t LAND_COUNT = 12;
+    // Coins per harvest and hours between harvests, by LandType.
+    static constexpr std::array<int, LAND_COUNT> PLUS_COIN{3, 7, 5, 12, 15, 40, 50, 120, 150, 500, 500, 500};
+    static constexpr std::array<float, LAND_COUNT> COIN_TIME{1, 2, 1, 2, 2, 4, 4, 8, 8, 8, 4, 2};
+
+    // Wired by the scene builder.
+    engine::GameObject* m_childObj = nullptr; // shown and hidden with the land; optional
+    CustomEnum::LandType m_landType = CustomEnum::LandType::LAND_0;
+    engine::GameObject* m_coinBtn = nullptr;
+    engine::ClipAnimation* m_coinBtnAnim = nullptr;
+    Coin* m_coin = nullptr;
+    platform::Clock* m_clock = nullptr; // the hour count; none: the land never gets ready
+
+    // Shows or hides the land; a shown land reads its start hour, starting the wait now
+    // when none (or no readable one) is stored.
+    void ShowLand(bool isActive);
+    // The gold coin button: harvests a ready land.
+    void OnTouchButton();
+
+    bool IsMaxTime() const { return m_isMaxTime; }
+    double StartHour() const { return m_startHour; }
+    // Whole hours from 1970-01-01 00:00 to now on the local clock.
+    double HourCount() const;
+
+    // Built, start hour and readiness, for the automation dump.
+    nlohmann::json DumpState() const;
+
+    void Started() override;
+    void Update() override;
+
+private:
+    CustomEnum::GameDataKey StartHourKey() const;
+
+    double m_startHour = 0;
+    bool m_isMaxTime = false;
+};

@@ -1,0 +1,43 @@
+#include "progression/LandChar.h"
+
+#include "engine/ClipAnimation.h"
+
+using CustomEnum::CharAnimState;
+
+std::string LandChar::ClipName(CustomEnum::LandCharType type, CharAnimState state)
+{
+    const char* suffix = "_01idle";
+    switch (state) {
+    case CharAnimState::IDLE:
+        break;
+    case CharAnimState::MOVE:
+        suffix = "_02move";
+        break;
+    case CharAnimState::SAD:
+        suffix = "_03sad";
+        break;
+    case CharAnimState::FEVER:
+        suffix = "_04fever";
+        break;
+    }
+    return std::string(CustomEnum::Name(type)) + suffix;
+}
+
+void LandChar::Started()
+{
+    if (m_charAnim)
+        m_charAnim->onComplete = [this](const std::string& name) {
+            if (name.find("fever") != std::string::npos)
+                SetCharState(CharAnimState::IDLE);
+        };
+    SetCharState(CharAnimState::IDLE);
+}
+
+void LandChar::SetCharState(CharAnimState state)
+{
+    m_state = state;
+    if (!m_charAnim)
+        return;
+    m_charAnim->ClearTracks();
+    m_charAnim->Play(0, ClipName(m_type, state), state == CharAnimState::IDLE);
+}

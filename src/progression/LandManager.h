@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "play/CustomEnum.h"
+#include "progression/Land.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <array>
+#include <vector>
+
+class LandChar;
+
+// The world's lands and characters: shows the built lands when the play scene starts and
+// passes the game's mood on to every character.
+class LandManager : public engine::Component {
+public:
+    // Wired by the scene builder; a land left out is simply not there.
+    std::array<Land*, Land::LAND_COUNT> m_landObj{};
+    std::vector<LandChar*> m_landChars;
+
+    void ShowLand(CustomEnum::LandType landType);
+    void LandCharSetAnim(CustomEnum::CharAnimState state);
+
+    // Each land's state and each character's, for the automation dump.
+    nlohmann::json DumpLands() const;
+    nlohmann::json DumpCharacters() const;
+
+    void Started() override;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+namespace engine {
+class GameObject;
+class Scene;
+} // namespace engine
+namespace platform {
+struct Services;
+}
+
+class LandManager;
+class PlayScene;
+
+namespace scenes {
+
+// The play screen's world below the board: the twelve lands (hidden until built), their
+// gold coin buttons and the six characters. Built right after the background, so the
+// board, the mascot and the HUD draw over it.
+LandManager& BuildLands(engine::Scene& scene, platform::Services& services);
+
+// The coin counter (under `coinGroup`, which tile selection hides), the coin balloon's
+// path across the top of the screen, and the coins' flights from the lands and the
+// balloon to the counter; wires them and the lands into the play controller. Built after
+// the board and the HUD, so balloon and flying coins pass over them.
+void BuildCoins(engine::Scene& scene, platform::Services& services, engine::GameObject& coinGroup, PlayScene& playScene,
+    LandManager& lands);
+
+} // namespace scenes

@@ -1,0 +1,484 @@
+#include "app/TestHost.h"
+#include "core/GameManager.h"
+#include "engine/ClipAnimation.h"
+#include "engine/ClipData.h"
+#include "engine/ClipLibrary.h"
+#include "engine/Image.h"
+#include "engine/Text.h"
+#include "platform/FixedClock.h"
+#include "platform/Settings.h"
+#include "play/Config.h"
+#include "play/PlayScene.h"
+#include "progression/Coin.h"
+#include "progression/CoinBalloon.h"
+#include "progression/CoinUI.h"
+#include "progression/Land.h"
+#include "progression/LandChar.h"
+#include "progression/LandManager.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+using CustomEnum::CharAnimState;
+using CustomEnum::CoinBalloonState;
+using CustomEnum::GameDataKey;
+using CustomEnum::LandType;
+using CustomEnum::PlayState;
+
+namespace {
+
+constexpr int FPS = 60;
+const std::string COMPLETE = std::to_string(Config::LAND_COMPLETE_CODE);
+
+platform::CivilTime At(int hour, int minute, int day = 23)
+{
+    return {2026, 12, day, hour, minute, 0};
+}
+
+GameDataKey ItemKey(LandType land)
+{
+    return CustomEnum::Offset(GameDataKey::LAND_ITEM_0, CustomEnum::Value(land));
+}
+
+GameDataKey TimeKey(LandType land)
+{
+    return CustomEnum::Offset(GameDataKey::LAND_TIME_0, CustomEnum::Value(land));
+}
+
+// The whole game in-process on the play scene, rebuilt over saved values a case chooses.
+class World : public ::testing::Test {
+protected:
+    explicit World(bool draw = false)
+        : host({.draw = draw})
+    {
+    }
+
+    void SetUp() override
+    {
+        host.Settings().Set("START_SCENE", "PlayScene");
+        host.Load("Startup");
+        ASSERT_TRUE(host.StepUntil([&] { return host.Find<PlayScene>() != nullptr; }, 240));
+        game = host.Find<GameManager>();
+        ASSERT_NE(game, nullptr);
+    }
+
+    // Rebuilds the play scene (as a new visit does) and waits until the board can move.
+    void Enter()
+    {
+        host.Load("PlayScene");
+        ASSERT_TRUE(host.StepUntil([&] { return Play().PlayState() == PlayState::PLAY; }, 120));
+    }
+
+    PlayScene& Play() { return *host.Find<PlayScene>(); }
+    CoinBalloon& Balloon() { return *Play().m_coinBalloon; }
+    Land& LandOf(LandType type) { return *Play().m_landManager->m_landObj[size_t(CustomEnum::Value(type))]; }
+    std::string Data(GameDataKey key) { return game->GetData(key); }
+    int StoredCoin() { return std::stoi(Data(GameDataKey::COIN)); }
+    void Seconds(float s) { host.Step(int(s * FPS + 0.5f)); }
+
+    void OpenTrace()
+    {
+        m_trace = ::testing::TempDir() + "world_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+            ".jsonl";
+        ASSERT_TRUE(host.Engine().GetTrace().Open(m_trace));
+    }
+    // The trace lines of those events, without their frame numbers.
+    std::vector<std::string> TraceEvents(const std::vector<std::string>& types)
+    {
+        std::ifstream in(m_trace);
+        std::vector<std::string> out;
+        for (std::string line; std::getline(in, line);) {
+            nlohmann::json j = nlohmann::json::parse(line);
+            if (std::find(types.begin(), types.end(), j["event"]) == types.end())
+                continue;
+            j.erase("frame");
+            out.push_back(j.dump());
+        }
+        return out;
+    }
+    std::string m_trace;
+
+    app::TestHost host;
+    GameManager* game = nullptr;
+};
+
+// ---- Coins ----
+
+TEST_F(World, SetCoinAboveTheCapStoresAndShowsTheCap)
+{
+    Enter();
+    Play().SetCoin(Config::MAX_COIN + 6, true);
+    EXPECT_EQ(Data(GameDataKey::COIN), "999999999");
+    EXPECT_EQ(Play().CoinBalance(), Config::MAX_COIN);
+    EXPECT_EQ(Play().m_coinUI->m_coinText->text, "999,999,999");
+    EXPECT_LT(Play().m_coinUI->m_coinText->fontSize, Play().m_coinUI->m_fontSize) << "smaller type to fit the counter";
+
+    Play().PlusCoin(2'000'000'000);
+    EXPECT_EQ(Data(GameDataKey::COIN), "999999999") << "a sum past the 32-bit range stays at the cap";
+}
+
+TEST_F(World, TheCounterShowsTheStoredBalanceAndABrokenOneAsZero)
+{
+    for (const auto& [stored, shown] :
+        std::vector<std::pair<std::string, std::string>>{{"12345", "12,345"}, {"12x", "0"}}) {
+        game->SetData(GameDataKey::COIN, stored);
+        Enter();
+        EXPECT_EQ(Play().m_coinUI->m_coinText->text, shown) << stored;
+        EXPECT_EQ(Play().GetCoin(), stored == "12345" ? 12345 : 0);
+    }
+}
+
+TEST_F(World, AFlightCreditsOnLandingAndARestartedFlightCreditsEachAmountOnce)
+{
+    game->SetData(GameDataKey::COIN, "100");
+    game->SetData(ItemKey(LandType::LAND_8), COMPLETE);
+    Enter();
+    Coin& coin = *LandOf(LandType::LAND_8).m_coin;
+
+    coin.TouchCoin(5);
+    host.Step(20);
+    EXPECT_TRUE(coin.IsMove());
+    EXPECT_EQ(StoredCoin(), 100) << "nothing is credited before the coin lands";
+
+    coin.TouchCoin(7); // restarted before landing
+    EXPECT_EQ(StoredCoin(), 105) << "the first amount is settled at once, not dropped";
+    EXPECT_EQ(coin.PendingCoin(), 7);
+    EXPECT_EQ(coin.Timer(), 0) << "the flight starts over";
+    host.Step(29);
+    EXPECT_EQ(StoredCoin(), 105) << "the second flight takes its full 0.5 s";
+    host.Step(2);
+    EXPECT_FALSE(coin.IsMove());
+    EXPECT_EQ(StoredCoin(), 112);
+    Seconds(2);
+    EXPECT_EQ(StoredCoin(), 112) << "each amount is credited once";
+
+    coin.TouchCoin(0);
+    Seconds(1);
+    EXPECT_EQ(StoredCoin(), 112) << "a flight of 0 coins is only a show";
+}
+
+TEST_F(World, AFlightCutShortByLeavingTheSceneIsCreditedOnce)
+{
+    game->SetData(GameDataKey::COIN, "100");
+    game->SetData(ItemKey(LandType::LAND_0), COMPLETE);
+    Enter();
+    LandOf(LandType::LAND_0).m_coin->TouchCoin(3);
+    host.Step(5);
+    Enter(); // the scene is torn down mid-flight
+    EXPECT_EQ(StoredCoin(), 103);
+    EXPECT_EQ(Play().CoinBalance(), 103);
+    Seconds(1);
+    EXPECT_EQ(StoredCoin(), 103);
+}
+
+// ---- Balloon ----
+
+TEST_F(World, ABalloonAfter2048SwaysBetweenItsTurningPointsAndPaysOnce)
+{
+    game->SetData(GameDataKey::COIN, "10");
+    Enter();
+    CoinBalloon& balloon = Balloon();
+    ASSERT_FALSE(balloon.IsShown());
+
+    Play().PlusScore(Config::ENABLE_COIN_BALLOON);
+    ASSERT_TRUE(balloon.IsShown());
+    EXPECT_NEAR(balloon.X(), CoinBalloon::ENTER_X, 1e-3);
+    EXPECT_EQ(balloon.Dir(), CoinBalloon::CoinBalloonDir::RIGHT);
+    EXPECT_FLOAT_EQ(balloon.ScreenX(), 6.4f - 0.2f);
+
+    Seconds(4);
+    const float x = balloon.X();
+    EXPECT_NEAR(x, CoinBalloon::ENTER_X + 4 * CoinBalloon::BALLOON_SPEED, 0.02);
+    Play().PlusScore(Config::ENABLE_COIN_BALLOON); // a second 2048 while it floats
+    EXPECT_FLOAT_EQ(balloon.X(), x) << "neither reset nor a second balloon";
+    EXPECT_EQ(host.Engine().FindAll<CoinBalloon>().size(), 1u);
+
+    // Right to 6.2 in 13.4 s, back to 0.5 in 11.4 s more.
+    float lowest = 100, highest = -100;
+    bool turnedLeft = false;
+    for (int i = 0; i < 24 * FPS; ++i) {
+        host.Step();
+        lowest = std::min(lowest, balloon.X());
+        highest = std::max(highest, balloon.X());
+        turnedLeft |= balloon.Dir() == CoinBalloon::CoinBalloonDir::LEFT;
+    }
+    EXPECT_TRUE(turnedLeft);
+    EXPECT_NEAR(highest, balloon.ScreenX(), 0.02);
+    EXPECT_GT(lowest, CoinBalloon::LEFT_TURN_X - 0.02);
+    EXPECT_EQ(balloon.Dir(), CoinBalloon::CoinBalloonDir::RIGHT) << "turned back at the left point";
+
+    ASSERT_TRUE(host.Press("BALLOON"));
+    EXPECT_EQ(StoredCoin(), 1010) << "paid at once";
+    EXPECT_EQ(balloon.State(), CoinBalloonState::GET);
+    balloon.OnTouchButton();
+    EXPECT_EQ(StoredCoin(), 1010) << "a second touch comes in GET and pays nothing";
+    EXPECT_TRUE(balloon.m_coin->IsMove()) << "the coin flight is only a show";
+    Seconds(1);
+    EXPECT_FALSE(balloon.IsShown()) << "gone when its pop has played";
+    EXPECT_EQ(StoredCoin(), 1010);
+}
+
+TEST_F(World, TheBalloonsRewardStopsAtTheCapAndOutlivesARestart)
+{
+    game->SetData(GameDataKey::COIN, std::to_string(Config::MAX_COIN - 500));
+    Enter();
+    Play().PlusScore(Config::ENABLE_COIN_BALLOON);
+    Play().SetPlayState(PlayState::GAMEOVER);
+    Play().SetPlayState(PlayState::RESTART);
+    Seconds(1);
+    ASSERT_TRUE(Balloon().IsShown()) << "game over and restart leave it floating";
+    ASSERT_TRUE(host.Press("BALLOON"));
+    EXPECT_EQ(Data(GameDataKey::COIN), "999999999");
+}
+
+// ---- Lands ----
+
+TEST_F(World, OnlyAcceptedLandsAreShown)
+{
+    game->SetData(ItemKey(LandType::LAND_0), COMPLETE);
+    game->SetData(ItemKey(LandType::LAND_8), "200"); // its requirement exactly, not accepted
+    Enter();
+    EXPECT_TRUE(LandOf(LandType::LAND_0).Object().ActiveSelf());
+    EXPECT_FALSE(LandOf(LandType::LAND_8).Object().ActiveSelf());
+    EXPECT_FALSE(LandOf(LandType::LAND_16).Object().ActiveSelf());
+
+    Play().ShowLand(LandType::LAND_8); // accepted in the shop
+    EXPECT_TRUE(LandOf(LandType::LAND_8).Object().ActiveSelf());
+    EXPECT_NE(Data(TimeKey(LandType::LAND_8)), "0") << "its first wait starts now";
+}
+
+struct Timing {
+    const char* name;
+    LandType land;
+    platform::CivilTime shown; // when the scene shows the land
+    std::string storedStart; // "" keeps the store's "0": the wait starts when shown
+    std::vector<std::pair<platform::CivilTime, bool>> checks; // clock, ready
+};
+
+TEST_F(World, LandTimingCountsWholeClockHours)
+{
+    const int h1059 = int(platform::Clock::FromCivil(At(10, 59)) / 3600);
+    const std::vector<Timing> cases = {
+        {"accepted at 10:59, one-hour wait", LandType::LAND_0, At(10, 59), "",
+            {{At(10, 59), false}, {At(11, 0), true}}},
+        {"accepted at 10:00, one-hour wait", LandType::LAND_16, At(10, 0), "",
+            {{At(10, 59), false}, {At(11, 0), true}}},
+        {"two-hour wait", LandType::LAND_8, At(10, 30), "", {{At(11, 59), false}, {At(12, 0), true}}},
+        {"clock moved back", LandType::LAND_0, At(10, 59), std::to_string(h1059),
+            {{At(8, 0), false}, {At(10, 30), false}, {At(11, 0), true}}},
+        {"clock moved forward by the wait", LandType::LAND_512, At(10, 59), "",
+            {{At(17, 59), false}, {At(18, 0), true}}},
+        {"unreadable start hour restarts the wait", LandType::LAND_0, At(10, 20), "soon",
+            {{At(10, 59), false}, {At(11, 0), true}}},
+    };
+    for (const Timing& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (LandType t : {LandType::LAND_0, LandType::LAND_8, LandType::LAND_16, LandType::LAND_512}) {
+            game->SetData(ItemKey(t), t == c.land ? COMPLETE : "0");
+            game->SetData(TimeKey(t), "0");
+        }
+        if (!c.storedStart.empty())
+            game->SetData(TimeKey(c.land), c.storedStart);
+        host.Clock().SetLocal(c.shown);
+        Enter();
+        if (c.storedStart.empty() || c.storedStart == "soon") {
+            EXPECT_EQ(Data(TimeKey(c.land)), std::to_string(platform::Clock::FromCivil(c.shown) / 3600))
+                << "the wait begins at the hour the land is shown";
+        }
+        for (const auto& [clock, ready] : c.checks) {
+            host.Clock().SetLocal(clock);
+            host.Step();
+            EXPECT_EQ(LandOf(c.land).IsMaxTime(), ready) << clock.hour << ":" << clock.minute;
+            EXPECT_EQ(LandOf(c.land).m_coinBtn->ActiveSelf(), ready);
+        }
+    }
+}
+
+TEST_F(World, AfterDaysAwayALandPaysOnceAndWaitsFromTheHarvest)
+{
+    game->SetData(GameDataKey::COIN, "0");
+    game->SetData(ItemKey(LandType::LAND_8), COMPLETE);
+    game->SetData(TimeKey(LandType::LAND_8), std::to_string(platform::Clock::FromCivil(At(9, 0, 19)) / 3600));
+    host.Clock().SetLocal(At(10, 30));
+    OpenTrace();
+    Enter();
+    host.Step();
+    Land& land = LandOf(LandType::LAND_8);
+    ASSERT_TRUE(land.IsMaxTime()) << "ready at once when the scene opens";
+    EXPECT_EQ(land.m_coinBtnAnim->CurrentClip(), "00_gold_idle") << "after its appearance";
+    EXPECT_TRUE(land.m_coinBtnAnim->IsLooping());
+
+    ASSERT_TRUE(host.Press("COIN_LAND_8"));
+    EXPECT_EQ(land.m_coinBtnAnim->CurrentClip(), "00_gold_touch");
+    EXPECT_EQ(Data(TimeKey(LandType::LAND_8)), std::to_string(platform::Clock::FromCivil(At(10, 0)) / 3600));
+    land.OnTouchButton(); // a second touch before the next wait has passed
+    Seconds(1);
+    EXPECT_EQ(StoredCoin(), 7) << "one harvest of the table's amount";
+    const std::vector<std::string> events = TraceEvents({"harvest", "coin"});
+    EXPECT_EQ(events,
+        (std::vector<std::string>{R"({"coin":7,"event":"harvest","land":"LAND_8","startHour":)" +
+                std::to_string(platform::Clock::FromCivil(At(10, 0)) / 3600) + "}",
+            R"({"coin":7,"event":"coin","plus":7})"}));
+    EXPECT_FALSE(land.m_coinBtn->ActiveSelf()) << "the button hides when its touch has played";
+
+    host.Clock().SetLocal(At(11, 59));
+    host.Step();
+    EXPECT_FALSE(land.IsMaxTime());
+    host.Clock().SetLocal(At(12, 0));
+    host.Step();
+    EXPECT_TRUE(land.IsMaxTime()) << "two hours from the hour of the harvest";
+}
+
+// ---- Characters and the play controller ----
+
+TEST_F(World, CharactersFollowTheGamesMood)
+{
+    Enter();
+    const auto states = [&] {
+        std::vector<CharAnimState> s;
+        for (LandChar* c : Play().m_landManager->m_landChars)
+            s.push_back(c->State());
+        return s;
+    };
+    const auto all = [](CharAnimState s) { return std::vector<CharAnimState>(6, s); };
+    LandChar& sheep = *Play().m_landManager->m_landChars.front();
+    EXPECT_EQ(states(), all(CharAnimState::IDLE));
+    EXPECT_EQ(sheep.m_charAnim->CurrentClip(), "c01_01idle");
+
+    Play().PlusScore(Config::ENABLE_SKILL);
+    EXPECT_EQ(states(), all(CharAnimState::IDLE)) << "1024 is the mascot's business";
+    Play().PlusScore(Config::ENABLE_COIN_BALLOON);
+    EXPECT_EQ(states(), all(CharAnimState::FEVER));
+    EXPECT_EQ(sheep.m_charAnim->CurrentClip(), "c01_04fever");
+    Seconds(2);
+    EXPECT_EQ(states(), all(CharAnimState::IDLE)) << "back to idle when the dance ends";
+
+    Play().SetPlayState(PlayState::GAMEOVER);
+    Seconds(3);
+    EXPECT_EQ(states(), all(CharAnimState::SAD)) << "held until the next start";
+    EXPECT_EQ(sheep.m_charAnim->CurrentClip(), "c01_03sad");
+    Play().SetPlayState(PlayState::RESTART);
+    EXPECT_EQ(states(), all(CharAnimState::IDLE));
+}
+
+TEST_F(World, TheFirstGameOverMeetsTheFirstLandsRequirement)
+{
+    for (const auto& [before, after] :
+        std::vector<std::pair<std::string, std::string>>{{"0", "1"}, {"1", "1"}, {COMPLETE, COMPLETE}}) {
+        game->SetData(ItemKey(LandType::LAND_0), before);
+        Enter();
+        Play().SetPlayState(PlayState::GAMEOVER);
+        EXPECT_EQ(Data(ItemKey(LandType::LAND_0)), after) << before;
+    }
+}
+
+TEST_F(World, TheDumpCarriesLandsCharactersBalloonAndFlights)
+{
+    game->SetData(ItemKey(LandType::LAND_0), COMPLETE);
+    Enter();
+    LandOf(LandType::LAND_0).m_coin->TouchCoin(3);
+    Play().PlusScore(Config::ENABLE_COIN_BALLOON);
+    const nlohmann::json lands = Play().m_landManager->DumpLands();
+    ASSERT_EQ(lands.size(), 12u);
+    EXPECT_EQ(lands[0]["land"], "LAND_0");
+    EXPECT_EQ(lands[0]["built"], true);
+    EXPECT_EQ(lands[1]["built"], false);
+    EXPECT_EQ(Play().m_landManager->DumpCharacters()[0], (nlohmann::json{{"type", "c01"}, {"state", "FEVER"}}));
+    EXPECT_EQ(Balloon().DumpState()["state"], "IDLE");
+    EXPECT_EQ(Balloon().DumpState()["shown"], true);
+}
+
+// With the real pictures, so every part has its drawn size.
+class DrawnWorld : public World {
+protected:
+    DrawnWorld()
+        : World(true)
+    {
+    }
+};
+
+// While the board can be played, the world and the balloon keep off it: every land with
+// its gold coin up, every character dancing, the balloon on its way.
+TEST_F(DrawnWorld, NothingOfTheWorldOverlapsTheBoard)
+{
+    for (int i = 0; i < int(Land::LAND_COUNT); ++i)
+        game->SetData(CustomEnum::Offset(GameDataKey::LAND_ITEM_0, i), COMPLETE);
+    Enter();
+    host.Clock().Advance(9 * 3600);
+    Play().PlusScore(Config::ENABLE_COIN_BALLOON);
+    const engine::Rect board = host.Engine().FindObject("Board")->DrawnRect();
+    std::vector<const engine::GameObject*> roots = {
+        host.Engine().FindObject("World"), host.Engine().FindObject("BALLOON")};
+    const std::function<void(const engine::GameObject&)> check = [&](const engine::GameObject& o) {
+        if (!o.ActiveInHierarchy())
+            return;
+        if (const auto* image = o.Get<engine::Image>(); image && image->color.a > 0) {
+            const engine::Rect r = o.DrawnRect();
+            const bool apart =
+                r.x + r.w <= board.x || board.x + board.w <= r.x || r.y + r.h <= board.y || board.y + board.h <= r.y;
+            EXPECT_TRUE(apart) << o.Name() << " under " << (o.Parent() ? o.Parent()->Name() : "") << " at frame "
+                               << host.Engine().GetTime().FrameCount();
+        }
+        for (const auto& child : o.Children())
+            check(*child);
+    };
+    int images = 0;
+    const std::function<void(const engine::GameObject&)> count = [&](const engine::GameObject& o) {
+        images += o.ActiveInHierarchy() && o.Get<engine::Image>() && o.Get<engine::Image>()->color.a > 0;
+        for (const auto& child : o.Children())
+            count(*child);
+    };
+    for (int frame = 0; frame < 2 * FPS && !HasFailure(); ++frame) {
+        host.Step();
+        for (const engine::GameObject* root : roots)
+            check(*root);
+    }
+    for (const engine::GameObject* root : roots)
+        count(*root);
+    EXPECT_GT(images, 12 * 3 + 6 * 4) << "lands, coins and characters are drawn";
+}
+
+// Every clip the lands, characters and balloon play exists and moves.
+TEST(WorldClips, EveryPlayedClipExistsAndMoves)
+{
+    engine::ClipLibrary clips(std::string(TILEHAVEN_SOURCE_DIR) + "/assets");
+    std::vector<std::pair<std::string, std::string>> played = {
+        {"land_coin", "00_gold_apear"},
+        {"land_coin", "00_gold_idle"},
+        {"land_coin", "00_gold_touch"},
+        {"balloon", "01idle"},
+        {"balloon", "02active"},
+    };
+    for (const auto& type : CustomEnum::Members<CustomEnum::LandCharType>())
+        for (const auto& state : CustomEnum::Members<CharAnimState>())
+            played.emplace_back(std::string(type.name), LandChar::ClipName(type.member, state.member));
+
+    for (const auto& [file, name] : played) {
+        auto data = clips.Get(file);
+        ASSERT_NE(data, nullptr) << file;
+        const engine::ClipData::Clip* clip = data->FindClip(name);
+        ASSERT_NE(clip, nullptr) << file << ": " << name;
+        EXPECT_GT(clip->length, 0) << name;
+        bool moves = false;
+        for (const auto& t : clip->tracks) {
+            for (size_t i = 1; i < t.position.size(); ++i)
+                moves |= !(t.position[i].value == t.position[0].value);
+            for (size_t i = 1; i < t.scale.size(); ++i)
+                moves |= !(t.scale[i].value == t.scale[0].value);
+            for (size_t i = 1; i < t.rotation.size(); ++i)
+                moves |= t.rotation[i].value != t.rotation[0].value;
+            for (size_t i = 1; i < t.alpha.size(); ++i)
+                moves |= t.alpha[i].value != t.alpha[0].value;
+            moves |= t.sprite.size() > 1;
+        }
+        EXPECT_TRUE(moves) << file << ": " << name << " is a still picture";
+    }
+}
+
+} // namespace
