@@ -15,6 +15,7 @@
 #include "progression/UseItemPopup.h"
 #include "progression/UseSkillAnim.h"
 #include "ui/PopupCurve.h"
+#include "ui/UiParts.h"
 
 #include <string>
 
@@ -22,50 +23,7 @@ namespace scenes {
 
 namespace {
 
-constexpr engine::Color INK = engine::Color::FromHex(0x4A2F5E);
-
-void Stretch(engine::GameObject& o)
-{
-    o.rect.anchorMin = {0, 0};
-    o.rect.anchorMax = {1, 1};
-    o.rect.size = {0, 0};
-    o.rect.anchoredPosition = {0, 0};
-}
-
-engine::GameObject& Element(
-    engine::Scene& scene, const std::string& name, engine::GameObject& parent, engine::Vec2 centre, engine::Vec2 size)
-{
-    engine::GameObject& o = scene.CreateUI(name, &parent);
-    o.rect.anchoredPosition = centre;
-    o.rect.size = size;
-    return o;
-}
-
-engine::Image& Picture(
-    engine::GameObject& o, const platform::Services& services, const char* path, engine::Color fallback, float radius)
-{
-    auto& image = o.Add<engine::Image>();
-    if (services.sprites)
-        image.sprite = services.sprites->Load(path, o.rect.size);
-    if (!image.sprite) {
-        image.color = fallback;
-        image.cornerRadius = radius;
-    }
-    return image;
-}
-
-engine::Text& Label(engine::Scene& scene, engine::GameObject& parent, const std::string& text, float fontSize,
-    engine::Color color, engine::Vec2 offset = {0, 0})
-{
-    engine::GameObject& o = scene.CreateUI("Label", &parent);
-    Stretch(o);
-    o.rect.anchoredPosition = offset;
-    auto& t = o.Add<engine::Text>();
-    t.text = text;
-    t.fontSize = fontSize;
-    t.color = color;
-    return t;
-}
+constexpr engine::Color INK = UiParts::INK;
 
 // A skeleton from anim/<file> on `o`; none without pictures or clips (nothing to draw).
 engine::ClipAnimation* Skeleton(engine::GameObject& o, const platform::Services& services, const char* file)
@@ -83,10 +41,10 @@ engine::ClipAnimation* Skeleton(engine::GameObject& o, const platform::Services&
 engine::GameObject& PopupButton(engine::Scene& scene, const platform::Services& services, engine::GameObject& panel,
     UseItemPopup& popup, const char* name, const char* picture, engine::Color fallback, float x)
 {
-    engine::GameObject& o = Element(scene, name, panel, {x, -200}, {220, 88});
-    Picture(o, services, picture, fallback, 40);
+    engine::GameObject& o = UiParts::Element(scene, name, panel, {x, -200}, {220, 88});
+    UiParts::Picture(o, services, picture, fallback, 40);
     o.Add<engine::Button>().onClick = [&popup](const std::string& n) { popup.OnTouchButton(n); };
-    engine::Text& caption = Label(scene, o, name, 40, engine::Color::White(), {0, 4});
+    engine::Text& caption = UiParts::Label(scene, o, name, 40, engine::Color::White(), {0, 4});
     caption.outline = INK;
     caption.outlineWidth = 4;
     return o;
@@ -97,44 +55,44 @@ engine::GameObject& SkillPanel(
     engine::Scene& scene, engine::GameObject& panel, const char* name, const char* title, const char* question)
 {
     engine::GameObject& o = scene.CreateUI(name, &panel);
-    Stretch(o);
-    engine::GameObject& header = Element(scene, "Title", o, {0, 222}, {400, 90});
-    engine::Text& titleText = Label(scene, header, title, 54, engine::Color::White());
+    UiParts::Stretch(o);
+    engine::GameObject& header = UiParts::Element(scene, "Title", o, {0, 222}, {400, 90});
+    engine::Text& titleText = UiParts::Label(scene, header, title, 54, engine::Color::White());
     titleText.outline = INK;
     titleText.outlineWidth = 5;
-    engine::GameObject& ask = Element(scene, "Question", o, {0, -100}, {500, 70});
-    Label(scene, ask, question, 31, INK).wrap = true;
+    engine::GameObject& ask = UiParts::Element(scene, "Question", o, {0, -100}, {500, 70});
+    UiParts::Label(scene, ask, question, 31, INK).wrap = true;
     return o;
 }
 
 UseItemPopup& BuildUseItemPopup(engine::Scene& scene, const platform::Services& services)
 {
     engine::GameObject& root = scene.CreateUI("UseItemPopup");
-    Stretch(root);
+    UiParts::Stretch(root);
     auto& popup = root.Add<UseItemPopup>();
     // The dim catches presses: no swipe or button behind the question while it is asked.
     engine::GameObject& dim = scene.CreateUI("Backdrop", &root);
-    Stretch(dim);
+    UiParts::Stretch(dim);
     auto& dimImage = dim.Add<engine::Image>();
     dimImage.color = {0.17f, 0.09f, 0.22f, 0.55f};
     dimImage.takesHits = true;
 
-    engine::GameObject& panel = Element(scene, "Panel", root, {0, 0}, {560, 560});
-    Picture(panel, services, "ui/panel_mid.svg", engine::Color::FromHex(0xFFF7E6), 44).takesHits = true;
+    engine::GameObject& panel = UiParts::Element(scene, "Panel", root, {0, 0}, {560, 560});
+    UiParts::Picture(panel, services, "ui/panel_mid.svg", engine::Color::FromHex(0xFFF7E6), 44).takesHits = true;
     auto& curve = panel.Add<PopupCurve>();
     curve.m_isParentFalse = true; // closing also hides the root, which starts a confirmed selection
     popup.m_popupCurve = &curve;
 
     engine::GameObject& remove = SkillPanel(scene, panel, "PanelRemove", "REMOVE", "Take one tile off the board?");
-    Picture(Element(scene, "Icon", remove, {0, 50}, {150, 150}), services, "ui/icon_remove.svg",
+    UiParts::Picture(UiParts::Element(scene, "Icon", remove, {0, 50}, {150, 150}), services, "ui/icon_remove.svg",
         engine::Color::FromHex(0xFF9F43), 30);
     engine::GameObject& undo = SkillPanel(scene, panel, "PanelUndo", "UNDO", "Take back your last move?");
-    engine::GameObject& undoArt = Element(scene, "UndoAnim", undo, {0, 40}, {300, 240});
+    engine::GameObject& undoArt = UiParts::Element(scene, "UndoAnim", undo, {0, 40}, {300, 240});
     popup.m_undoAnim = Skeleton(undoArt, services, "undo_fx");
     if (popup.m_undoAnim)
         popup.m_undoAnim->unscaledTime = true; // it runs with the popup's slide
     engine::GameObject& twice = SkillPanel(scene, panel, "PanelDouble", "DOUBLE", "Double one tile of your choice?");
-    Picture(Element(scene, "Icon", twice, {0, 50}, {150, 150}), services, "ui/icon_double.svg",
+    UiParts::Picture(UiParts::Element(scene, "Icon", twice, {0, 50}, {150, 150}), services, "ui/icon_double.svg",
         engine::Color::FromHex(0x6CC7FF), 30);
     popup.m_panelObj = {&remove, &undo, &twice};
 
@@ -172,7 +130,7 @@ LandPobbi& BuildMascot(engine::Scene& scene, platform::Services& services, Block
 {
     // Pobbi stands below the board on the left, the skill button at its right hand.
     engine::GameObject& root = scene.CreateUI("LandPobbi");
-    Stretch(root);
+    UiParts::Stretch(root);
     auto& pobbi = root.Add<LandPobbi>();
     pobbi.m_camera = &scene.camera;
     pobbi.m_blockManager = &board;
@@ -198,8 +156,8 @@ LandPobbi& BuildMascot(engine::Scene& scene, platform::Services& services, Block
     engine::GameObject& fx = scene.CreateUI("UseSkillAnim");
     fx.rect.size = {240, 240};
     auto& effect = fx.Add<UseSkillAnim>();
-    effect.m_removeAnim = Skeleton(Element(scene, "Remove", fx, {0, 0}, {240, 240}), services, "remove_fx");
-    effect.m_doubleAnim = Skeleton(Element(scene, "Double", fx, {0, 0}, {240, 240}), services, "double_fx");
+    effect.m_removeAnim = Skeleton(UiParts::Element(scene, "Remove", fx, {0, 0}, {240, 240}), services, "remove_fx");
+    effect.m_doubleAnim = Skeleton(UiParts::Element(scene, "Double", fx, {0, 0}, {240, 240}), services, "double_fx");
 
     UseItemPopup& popup = BuildUseItemPopup(scene, services);
     popup.m_blockManager = &board;

@@ -27,6 +27,7 @@
 #include "ui/GameOverUI.h"
 #include "ui/TipPopup.h"
 #include "scenes/PlayWorld.h"
+#include "ui/UiParts.h"
 
 #include <SDL.h>
 
@@ -41,25 +42,13 @@ namespace scenes {
 
 namespace {
 
-constexpr engine::Color INK = engine::Color::FromHex(0x4A2F5E);
+constexpr engine::Color INK = UiParts::INK;
 constexpr engine::Vec2 BOARD_SIZE{590, 590};
 constexpr float BOARD_TOP = 215; // from the top of the screen
 // HUD places, centres from the top middle of the screen.
 constexpr float HUD_ROW_1 = 72;
 constexpr float HUD_ROW_2 = 165;
 // The coin counter's place, right of the best score (the coins build the counter there).
-
-engine::Sprite Picture(platform::Services& services, const char* path, engine::Vec2 size)
-{
-    return services.sprites ? services.sprites->Load(path, size) : engine::Sprite{};
-}
-
-void Stretch(engine::GameObject& o)
-{
-    o.rect.anchorMin = {0, 0};
-    o.rect.anchorMax = {1, 1};
-    o.rect.size = {0, 0};
-}
 
 engine::GameObject& TopElement(engine::Scene& scene, const std::string& name, engine::GameObject* parent,
                                engine::Vec2 centreFromTop, engine::Vec2 size)
@@ -71,37 +60,11 @@ engine::GameObject& TopElement(engine::Scene& scene, const std::string& name, en
     return o;
 }
 
-engine::Text& Label(engine::Scene& scene, engine::GameObject& parent, const std::string& text, float fontSize,
-                    engine::Color color, engine::Vec2 offset = {0, 0})
-{
-    engine::GameObject& o = scene.CreateUI("Label", &parent);
-    Stretch(o);
-    o.rect.anchoredPosition = offset;
-    auto& t = o.Add<engine::Text>();
-    t.text = text;
-    t.fontSize = fontSize;
-    t.color = color;
-    return t;
-}
-
-// A picture, or where it cannot be loaded, a rounded shape of the colour that stands in.
-engine::Image& Picture(engine::GameObject& o, platform::Services& services, const char* path,
-                       engine::Color fallback, float radius)
-{
-    auto& image = o.Add<engine::Image>();
-    image.sprite = Picture(services, path, o.rect.size);
-    if (!image.sprite) {
-        image.color = fallback;
-        image.cornerRadius = radius;
-    }
-    return image;
-}
-
 void BuildBoardBackground(engine::Scene& scene, engine::GameObject& board, platform::Services& services)
 {
     board.drawsStatic = true; // the plate; the tiles on it are children of their own
     auto& image = board.Add<engine::Image>();
-    image.sprite = Picture(services, "play/board.svg", BOARD_SIZE);
+    image.sprite = UiParts::Sprite(services, "play/board.svg", BOARD_SIZE);
     if (image.sprite)
         return;
     // Drawn from shapes: the frame and sixteen wells where the tiles sit.
@@ -123,7 +86,7 @@ void BuildBoardBackground(engine::Scene& scene, engine::GameObject& board, platf
 engine::ObjectTemplate TileTemplate(platform::Services& services)
 {
     const std::array<engine::Sprite, TileFaces::COUNT> faces = TileFaces::Make(services.sprites, services.fonts);
-    const engine::Sprite ring = Picture(services, "ui/select_ring.svg", {TileFaces::TILE_SIZE, TileFaces::TILE_SIZE});
+    const engine::Sprite ring = UiParts::Sprite(services, "ui/select_ring.svg", {TileFaces::TILE_SIZE, TileFaces::TILE_SIZE});
     return [faces, ring](engine::Scene& scene, engine::GameObject* parent) -> engine::GameObject& {
         engine::GameObject& tile = scene.CreateUI("Block", parent);
         // Anchored at the board's top-left corner, pivot at the centre: the cell formula's frame.
@@ -136,7 +99,7 @@ engine::ObjectTemplate TileTemplate(platform::Services& services)
         block.m_blockSprite = faces;
 
         engine::GameObject& select = scene.CreateUI("SelectBtn", &tile);
-        Stretch(select);
+        UiParts::Stretch(select);
         auto& ringImage = select.Add<engine::Image>();
         ringImage.sprite = ring;
         if (!ring)
@@ -154,20 +117,20 @@ engine::GameObject& BuildSkillBanner(engine::Scene& scene, platform::Services& s
                                      const char* caption)
 {
     engine::GameObject& banner = scene.CreateUI(name);
-    Stretch(banner);
+    UiParts::Stretch(banner);
     engine::GameObject& ribbon = TopElement(scene, "Ribbon", &banner, {-40, 100}, {500, 117});
-    Picture(ribbon, services, picture, engine::Color::FromHex(0xFF9F43), 30);
+    UiParts::Picture(ribbon, services, picture, engine::Color::FromHex(0xFF9F43), 30);
     // The ribbon's round badge sits left of centre; the caption takes the rest.
     engine::GameObject& badge = scene.CreateUI("Icon", &ribbon);
     badge.rect.anchoredPosition = {-167, 1};
     badge.rect.size = {60, 60};
-    Picture(badge, services, icon, engine::Color::Clear(), 0);
-    engine::Text& text = Label(scene, ribbon, caption, 27, engine::Color::White(), {54, 3});
+    UiParts::Picture(badge, services, icon, engine::Color::Clear(), 0);
+    engine::Text& text = UiParts::Label(scene, ribbon, caption, 27, engine::Color::White(), {54, 3});
     text.outline = INK;
     text.outlineWidth = 4;
 
     engine::GameObject& close = TopElement(scene, "SKILL_CLOSE", &banner, {260, 100}, {100, 100});
-    Picture(close, services, "ui/btn_close.svg", engine::Color::FromHex(0xFF6F6F), 50);
+    UiParts::Picture(close, services, "ui/btn_close.svg", engine::Color::FromHex(0xFF6F6F), 50);
     auto& button = close.Add<engine::Button>();
     button.onClick = [&board](const std::string& n) { board.OnTouchButton(n); };
     banner.SetActive(false);
@@ -178,7 +141,7 @@ engine::GameObject& BuildSkillBanner(engine::Scene& scene, platform::Services& s
 GameOverUI& BuildGameOver(engine::Scene& scene, platform::Services& services)
 {
     engine::GameObject& root = scene.CreateUI("GameOverUI");
-    Stretch(root);
+    UiParts::Stretch(root);
     // The dim catches presses, so nothing behind it starts a swipe or takes a tap.
     auto& dim = root.Add<engine::Image>();
     dim.color = {0.17f, 0.09f, 0.22f, 0.55f};
@@ -189,25 +152,25 @@ GameOverUI& BuildGameOver(engine::Scene& scene, platform::Services& services)
     engine::GameObject& title = scene.CreateUI("Title", &root);
     title.rect.anchoredPosition = {0, 250};
     title.rect.size = {540, 150};
-    Picture(title, services, "ui/title_gameover.svg", engine::Color::FromHex(0x6CC7FF), 40);
-    engine::Text& titleText = Label(scene, title, "GAME OVER", 60, engine::Color::White(), {0, 2});
+    UiParts::Picture(title, services, "ui/title_gameover.svg", engine::Color::FromHex(0x6CC7FF), 40);
+    engine::Text& titleText = UiParts::Label(scene, title, "GAME OVER", 60, engine::Color::White(), {0, 2});
     titleText.outline = INK;
     titleText.outlineWidth = 6;
 
     engine::GameObject& plate = scene.CreateUI("Score", &root);
     plate.rect.anchoredPosition = {0, 70};
     plate.rect.size = {460, 150};
-    Picture(plate, services, "ui/result_plate.svg", engine::Color::FromHex(0xFFF7E6), 36);
-    Label(scene, plate, "SCORE", 26, engine::Color::FromHex(0xA07850), {0, 38}).style = engine::Text::Style::Regular;
-    gameOver.m_scoreText = &Label(scene, plate, "0", 64, INK, {0, -14});
+    UiParts::Picture(plate, services, "ui/result_plate.svg", engine::Color::FromHex(0xFFF7E6), 36);
+    UiParts::Label(scene, plate, "SCORE", 26, engine::Color::FromHex(0xA07850), {0, 38}).style = engine::Text::Style::Regular;
+    gameOver.m_scoreText = &UiParts::Label(scene, plate, "0", 64, INK, {0, -14});
 
     // Pinned on the plate's top edge, tilted a little, when the score is a new best.
     engine::GameObject& newBest = scene.CreateUI("NewBest", &plate);
     newBest.rect.anchoredPosition = {150, 78};
     newBest.rect.size = {210, 66};
     newBest.localRotation = -8;
-    Picture(newBest, services, "ui/title_newbest.svg", engine::Color::FromHex(0xFF7BAC), 30);
-    engine::Text& newBestText = Label(scene, newBest, "NEW BEST", 26, engine::Color::White(), {0, 4});
+    UiParts::Picture(newBest, services, "ui/title_newbest.svg", engine::Color::FromHex(0xFF7BAC), 30);
+    engine::Text& newBestText = UiParts::Label(scene, newBest, "NEW BEST", 26, engine::Color::White(), {0, 4});
     newBestText.outline = INK;
     newBestText.outlineWidth = 3;
     newBest.SetActive(false);
@@ -216,17 +179,17 @@ GameOverUI& BuildGameOver(engine::Scene& scene, platform::Services& services)
     engine::GameObject& restart = scene.CreateUI("RESTART", &root);
     restart.rect.anchoredPosition = {0, -120};
     restart.rect.size = {360, 120};
-    Picture(restart, services, "ui/btn_big_green.svg", engine::Color::FromHex(0x7BD957), 60);
+    UiParts::Picture(restart, services, "ui/btn_big_green.svg", engine::Color::FromHex(0x7BD957), 60);
     auto& button = restart.Add<engine::Button>();
     button.onClick = [&gameOver](const std::string& name) { gameOver.OnTouchButton(name); };
-    engine::Text& caption = Label(scene, restart, "RESTART", 50, engine::Color::White(), {0, 6});
+    engine::Text& caption = UiParts::Label(scene, restart, "RESTART", 50, engine::Color::White(), {0, 6});
     caption.outline = INK;
     caption.outlineWidth = 5;
 
     engine::GameObject& hint = scene.CreateUI("Hint", &root);
     hint.rect.anchoredPosition = {0, -320}; // below the board, on the hills
     hint.rect.size = {560, 50};
-    engine::Text& hintText = Label(scene, hint, "tap RESTART to play again", 32, engine::Color::White());
+    engine::Text& hintText = UiParts::Label(scene, hint, "tap RESTART to play again", 32, engine::Color::White());
     hintText.outline = INK;
     hintText.outlineWidth = 3;
 
@@ -262,16 +225,16 @@ Hud BuildHud(engine::Scene& scene, platform::Services& services, engine::GameObj
     auto& countUI = scene.CreateUI("CountUI", &playUI).Add<CountUI>();
 
     engine::GameObject& menu = HudButton(scene, playUI, panel, "MENU", {-255, HUD_ROW_1}, {100, 100});
-    Picture(menu, services, "ui/btn_menu.svg", engine::Color::FromHex(0x6CC7FF), 50);
+    UiParts::Picture(menu, services, "ui/btn_menu.svg", engine::Color::FromHex(0x6CC7FF), 50);
 
     engine::GameObject& scoreBox = TopElement(scene, "COUNT", &playUI, {0, HUD_ROW_1}, {260, 110});
-    Picture(scoreBox, services, "ui/score_box.svg", engine::Color::FromHex(0xFFF7E6), 30);
+    UiParts::Picture(scoreBox, services, "ui/score_box.svg", engine::Color::FromHex(0xFFF7E6), 30);
     scoreBox.drawsStatic = true;
     scoreBox.Add<engine::Button>().onClick = [&countUI](const std::string& n) { countUI.OnTouchButton(n); };
-    engine::Text& scoreLabel = Label(scene, scoreBox, "SCORE", 22, engine::Color::FromHex(0xA07850), {0, 26});
+    engine::Text& scoreLabel = UiParts::Label(scene, scoreBox, "SCORE", 22, engine::Color::FromHex(0xA07850), {0, 26});
     scoreLabel.style = engine::Text::Style::Regular;
     scoreLabel.Object().drawsStatic = true;
-    scoreUI.m_scoreText = &Label(scene, scoreBox, "0", 46, INK, {0, -12});
+    scoreUI.m_scoreText = &UiParts::Label(scene, scoreBox, "0", 46, INK, {0, -12});
 
     engine::GameObject& shop = HudButton(scene, playUI, panel, "SHOP", {255, HUD_ROW_1}, {110, 110});
     if (services.sprites && services.anims) {
@@ -284,11 +247,11 @@ Hud BuildHud(engine::Scene& scene, platform::Services& services, engine::GameObj
         }
     }
     if (!countUI.m_shopBtnAnim)
-        Picture(shop, services, "ui/btn_shop.svg", engine::Color::FromHex(0xFF9F43), 55);
+        UiParts::Picture(shop, services, "ui/btn_shop.svg", engine::Color::FromHex(0xFF9F43), 55);
 
     engine::GameObject& best = TopElement(scene, "Best", &playUI, {-140, HUD_ROW_2}, {220, 56});
-    Picture(best, services, "ui/best_pill.svg", engine::Color::FromHex(0x9B6BD6), 28);
-    engine::Text& bestText = Label(scene, best, "BEST 0", 26, engine::Color::White(), {18, 2});
+    UiParts::Picture(best, services, "ui/best_pill.svg", engine::Color::FromHex(0x9B6BD6), 28);
+    engine::Text& bestText = UiParts::Label(scene, best, "BEST 0", 26, engine::Color::White(), {18, 2});
     bestText.outline = INK;
     bestText.outlineWidth = 3;
     scoreUI.m_bestText = &bestText;
@@ -300,7 +263,7 @@ Hud BuildHud(engine::Scene& scene, platform::Services& services, engine::GameObj
 void BuildCountPanel(engine::Scene& scene, platform::Services& services, CountUI& countUI)
 {
     engine::GameObject& root = scene.CreateUI("COUNT_CLOSE");
-    Stretch(root);
+    UiParts::Stretch(root);
     auto& dim = root.Add<engine::Image>();
     dim.color = {0.17f, 0.09f, 0.22f, 0.6f};
     dim.takesHits = true;
@@ -309,14 +272,14 @@ void BuildCountPanel(engine::Scene& scene, platform::Services& services, CountUI
     engine::GameObject& title = scene.CreateUI("Title", &root);
     title.rect.anchoredPosition = {0, 250};
     title.rect.size = {400, 60};
-    engine::Text& titleText = Label(scene, title, "TILES THIS GAME", 36, engine::Color::White());
+    engine::Text& titleText = UiParts::Label(scene, title, "TILES THIS GAME", 36, engine::Color::White());
     titleText.outline = INK;
     titleText.outlineWidth = 4;
 
     engine::GameObject& panel = scene.CreateUI("Panel", &root);
     panel.rect.anchoredPosition = {0, 0};
     panel.rect.size = {440, 420};
-    Picture(panel, services, "ui/count_panel.svg", engine::Color::FromHex(0xFFF7E6), 30);
+    UiParts::Picture(panel, services, "ui/count_panel.svg", engine::Color::FromHex(0xFFF7E6), 30);
 
     // The panel's stripes are 54 apart from y = 24 (44 tall); the counts' lines must match,
     // so the font size is chosen for a line height of 54.
@@ -364,7 +327,7 @@ void BuildCountPanel(engine::Scene& scene, platform::Services& services, CountUI
 engine::GameObject& BuildLoading(engine::Scene& scene, platform::Services& services)
 {
     engine::GameObject& root = scene.CreateUI("LoadingUI");
-    Stretch(root);
+    UiParts::Stretch(root);
     auto& dim = root.Add<engine::Image>();
     dim.color = {0.17f, 0.09f, 0.22f, 0.45f};
     dim.takesHits = true;
@@ -402,7 +365,7 @@ void BuildPlayScene(engine::Scene& scene, platform::Services& services)
     scene.camera.background = engine::Color::FromHex(0xD2F7AF);
 
     engine::GameObject& background = scene.CreateUI("Background");
-    Stretch(background);
+    UiParts::Stretch(background);
     background.drawsStatic = true;
     if (services.sprites)
         background.Add<engine::Image>().sprite = services.sprites->Load("play/bg_play.svg", {640, 1136});
@@ -410,11 +373,11 @@ void BuildPlayScene(engine::Scene& scene, platform::Services& services)
 
     // The play screen's buttons and score: hidden while a tile is being picked.
     engine::GameObject& playUI = scene.CreateUI("PlayUI");
-    Stretch(playUI);
+    UiParts::Stretch(playUI);
 
     // The coin counter's group, hidden while a tile is being picked.
     engine::GameObject& coinUI = scene.CreateUI("CoinUI");
-    Stretch(coinUI);
+    UiParts::Stretch(coinUI);
 
     engine::GameObject& boardObj = TopElement(scene, "Board", nullptr, {0, BOARD_TOP + BOARD_SIZE.y / 2}, BOARD_SIZE);
     BuildBoardBackground(scene, boardObj, services);

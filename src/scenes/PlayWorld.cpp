@@ -17,6 +17,7 @@
 #include "progression/Land.h"
 #include "progression/LandChar.h"
 #include "progression/LandManager.h"
+#include "ui/UiParts.h"
 
 #include <array>
 #include <string>
@@ -31,7 +32,7 @@ namespace {
 using CustomEnum::LandCharType;
 using CustomEnum::LandType;
 
-constexpr engine::Color INK = engine::Color::FromHex(0x4A2F5E);
+constexpr engine::Color INK = UiParts::INK;
 constexpr float DESIGN_W = 640, DESIGN_H = 1136;
 constexpr float LAND_SIZE = 104;
 constexpr float COIN_BUTTON_SCALE = 0.5f; // of the 120 x 140 gold coin skeleton
@@ -76,18 +77,6 @@ constexpr std::array<CharSlot, 6> CHAR_SLOTS{{
     {LandCharType::b03, {612, 1126}},
     {LandCharType::b04, {104, 902}},
 }};
-
-engine::Sprite Picture(platform::Services& services, const char* path, engine::Vec2 size)
-{
-    return services.sprites ? services.sprites->Load(path, size) : engine::Sprite{};
-}
-
-void Stretch(engine::GameObject& o)
-{
-    o.rect.anchorMin = {0, 0};
-    o.rect.anchorMax = {1, 1};
-    o.rect.size = {0, 0};
-}
 
 // An element whose pivot sits at `topLeft` of the design screen, kept to the centre line.
 engine::GameObject& Place(engine::Scene& scene, const std::string& name, engine::GameObject* parent,
@@ -136,7 +125,7 @@ void Sparkles(engine::ParticleBurst& burst, platform::Services& services, int co
     burst.endColor = {1, 0.85f, 0.3f, 0};
     burst.spinMin = -180;
     burst.spinMax = 180;
-    burst.sprite = Picture(services, "play/sparkle.svg", {28, 28});
+    burst.sprite = UiParts::Sprite(services, "play/sparkle.svg", {28, 28});
     burst.size = {28, 28};
     burst.seed = seed;
 }
@@ -153,7 +142,7 @@ Land& BuildLand(engine::Scene& scene, platform::Services& services, engine::Game
 {
     const std::string name(CustomEnum::Name(slot.type));
     engine::GameObject& o = Place(scene, name, &world, slot.centre, {LAND_SIZE, LAND_SIZE});
-    o.Add<engine::Image>().sprite = Picture(services, slot.picture, {LAND_SIZE, LAND_SIZE});
+    o.Add<engine::Image>().sprite = UiParts::Sprite(services, slot.picture, {LAND_SIZE, LAND_SIZE});
     auto& land = o.Add<Land>();
     land.m_landType = slot.type;
     land.m_clock = services.clock;
@@ -183,7 +172,7 @@ Land& BuildLand(engine::Scene& scene, platform::Services& services, engine::Game
 LandManager& BuildLands(engine::Scene& scene, platform::Services& services)
 {
     engine::GameObject& world = scene.CreateUI("World");
-    Stretch(world);
+    UiParts::Stretch(world);
     auto& manager = world.Add<LandManager>();
     for (const LandSlot& slot : LAND_SLOTS)
         manager.m_landObj[size_t(CustomEnum::Value(slot.type))] = &BuildLand(scene, services, world, slot);
@@ -206,7 +195,7 @@ void BuildCoins(engine::Scene& scene, platform::Services& services, engine::Game
     // The counter, on the HUD's second row beside the best score.
     engine::GameObject& box = Place(scene, "CoinBox", &coinGroup, {460, 165}, {200, 56});
     auto& boxImage = box.Add<engine::Image>();
-    boxImage.sprite = Picture(services, "ui/coin_box.svg", box.rect.size);
+    boxImage.sprite = UiParts::Sprite(services, "ui/coin_box.svg", box.rect.size);
     if (!boxImage.sprite) {
         boxImage.color = engine::Color::FromHex(0xFFF7E6);
         boxImage.cornerRadius = 23;
@@ -253,18 +242,18 @@ void BuildCoins(engine::Scene& scene, platform::Services& services, engine::Game
     paper.startScale = 1;
     paper.endScale = 0.7f;
     paper.endColor = {1, 1, 1, 0};
-    paper.sprite = Picture(services, "play/confetti_0.svg", {22, 22});
+    paper.sprite = UiParts::Sprite(services, "play/confetti_0.svg", {22, 22});
     paper.size = {22, 22};
     paper.seed = 2048;
     coinBalloon.m_paperParticle = &paper;
 
     // The flights, over everything but popups; one flying coin for each start point.
     engine::GameObject& flights = scene.CreateUI("CoinFlights");
-    Stretch(flights);
+    UiParts::Stretch(flights);
     engine::GameObject& landing = Place(scene, "CoinLanding", &flights, {36, 48}, {8, 8});
     auto& landingBurst = landing.Add<engine::ParticleBurst>();
     Sparkles(landingBurst, services, 12, 99);
-    const engine::Sprite flyingPicture = Picture(services, "balloon/coin_fly.svg", {46, 46});
+    const engine::Sprite flyingPicture = UiParts::Sprite(services, "balloon/coin_fly.svg", {46, 46});
     auto wire = [&](Coin& coin) {
         engine::GameObject& flying = scene.CreateUI("FlyingCoin", &flights);
         flying.rect.size = {46, 46};

@@ -18,19 +18,13 @@
 #include "engine/Text.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
+#include "ui/UiParts.h"
 
 namespace scenes {
 
 namespace {
 
-constexpr engine::Color INK = engine::Color::FromHex(0x4A2F5E);
-
-void Stretch(engine::GameObject& o)
-{
-    o.rect.anchorMin = {0, 0};
-    o.rect.anchorMax = {1, 1};
-    o.rect.size = {0, 0};
-}
+constexpr engine::Color INK = UiParts::INK;
 
 template <class Enum>
 std::vector<std::shared_ptr<engine::AudioClip>> ClipTable(engine::AudioLibrary* library)
@@ -91,7 +85,7 @@ void BuildStartupScene(engine::Scene& scene, platform::Services& services)
     auto& soundPlayer = root.Add<SoundPlayer>();
 
     engine::GameObject& fader = engine.PersistentScene().CreateUI("Fader", &engine.FaderLayer());
-    Stretch(fader);
+    UiParts::Stretch(fader);
     auto& fadeImage = fader.Add<engine::Image>();
     fadeImage.color = {0, 0, 0, 0};
     fadeInOut.m_fadeSr = &fadeImage;

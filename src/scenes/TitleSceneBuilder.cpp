@@ -16,6 +16,7 @@
 #include "online/GameBannerPopup.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
+#include "ui/UiParts.h"
 
 #include <array>
 #include <string>
@@ -24,7 +25,7 @@ namespace scenes {
 
 namespace {
 
-constexpr engine::Color INK = engine::Color::FromHex(0x4A2F5E);
+constexpr engine::Color INK = UiParts::INK;
 
 engine::Image& Shape(engine::Scene& scene, const std::string& name, engine::GameObject* parent, engine::Vec2 position,
                      engine::Vec2 size, engine::Color color, float radius)
@@ -37,11 +38,6 @@ engine::Image& Shape(engine::Scene& scene, const std::string& name, engine::Game
     image.color = color;
     image.cornerRadius = radius;
     return image;
-}
-
-engine::Sprite Picture(platform::Services& services, const char* path, engine::Vec2 size)
-{
-    return services.sprites ? services.sprites->Load(path, size) : engine::Sprite{};
 }
 
 std::shared_ptr<const engine::ClipData> LoadClips(platform::Services& services, const std::string& file)
@@ -60,7 +56,7 @@ void BuildBackdrop(engine::Scene& scene, platform::Services& services)
     backdrop.rect.size = {0, 0};
     backdrop.drawsStatic = true;
     auto& image = backdrop.Add<engine::Image>();
-    image.sprite = Picture(services, "logo/title_bg.svg", {640, 1136});
+    image.sprite = UiParts::Sprite(services, "logo/title_bg.svg", {640, 1136});
     if (!image.sprite) {
         image.color = engine::Color::Clear();
         Shape(scene, "Glow", &backdrop, {0, 40}, {620, 620}, {1, 1, 1, 0.35f}, 310);
@@ -127,7 +123,7 @@ void BuildTitleScene(engine::Scene& scene, platform::Services& services)
     start.rect.size = {360, 120};
     start.drawsStatic = true;
     auto& startImage = start.Add<engine::Image>();
-    startImage.sprite = Picture(services, "ui/btn_big_green.svg", {360, 120});
+    startImage.sprite = UiParts::Sprite(services, "ui/btn_big_green.svg", {360, 120});
     if (!startImage.sprite) {
         startImage.color = engine::Color::FromHex(0x7BD957);
         startImage.cornerRadius = 60;
@@ -154,8 +150,8 @@ void BuildTitleScene(engine::Scene& scene, platform::Services& services)
     auto& soundImage = sound.Add<engine::Image>();
     auto& soundBtn = sound.Add<SoundBtn>();
     soundBtn.m_soundImage = &soundImage;
-    soundBtn.m_soundSprite = {Picture(services, "ui/btn_sound_on.svg", {100, 100}),
-                              Picture(services, "ui/btn_sound_off.svg", {100, 100})};
+    soundBtn.m_soundSprite = {UiParts::Sprite(services, "ui/btn_sound_on.svg", {100, 100}),
+                              UiParts::Sprite(services, "ui/btn_sound_off.svg", {100, 100})};
     soundBtn.m_gameManager = gameManager;
     if (!soundBtn.m_soundSprite[0]) {
         soundImage.color = engine::Color::FromHex(0xFFD166);

@@ -10,6 +10,7 @@
 #include "platform/Services.h"
 #include "play/TileFaces.h"
 #include "ui/PopupCurve.h"
+#include "ui/UiParts.h"
 
 #include <SDL.h>
 
@@ -17,59 +18,16 @@
 
 namespace {
 
-constexpr engine::Color INK = engine::Color::FromHex(0x4A2F5E);
+constexpr engine::Color INK = UiParts::INK;
 constexpr engine::Vec2 PANEL_SIZE{560, 560};
 constexpr float TILE_SIDE = 100;
-
-void Stretch(engine::GameObject& o)
-{
-    o.rect.anchorMin = {0, 0};
-    o.rect.anchorMax = {1, 1};
-    o.rect.size = {0, 0};
-    o.rect.anchoredPosition = {0, 0};
-}
-
-engine::GameObject& Element(
-    engine::Scene& scene, const std::string& name, engine::GameObject& parent, engine::Vec2 centre, engine::Vec2 size)
-{
-    engine::GameObject& o = scene.CreateUI(name, &parent);
-    o.rect.anchoredPosition = centre;
-    o.rect.size = size;
-    return o;
-}
-
-// A picture, or where it cannot be loaded, a rounded shape of the colour that stands in.
-engine::Image& Picture(
-    engine::GameObject& o, const platform::Services& services, const char* path, engine::Color fallback, float radius)
-{
-    auto& image = o.Add<engine::Image>();
-    if (services.sprites)
-        image.sprite = services.sprites->Load(path, o.rect.size);
-    if (!image.sprite) {
-        image.color = fallback;
-        image.cornerRadius = radius;
-    }
-    return image;
-}
-
-engine::Text& Label(
-    engine::Scene& scene, engine::GameObject& parent, const std::string& text, float fontSize, engine::Color color)
-{
-    engine::GameObject& o = scene.CreateUI("Label", &parent);
-    Stretch(o);
-    auto& t = o.Add<engine::Text>();
-    t.text = text;
-    t.fontSize = fontSize;
-    t.color = color;
-    return t;
-}
 
 // A tile as the board draws it; without the tile pictures, a rounded square and its number.
 // `index` is the tile-value index (2 -> 0, 4 -> 1).
 void Tile(engine::Scene& scene, engine::GameObject& parent, const platform::Services& services, int index, float x)
 {
     const int value = 2 << index;
-    engine::GameObject& tile = Element(scene, "Tile" + std::to_string(value), parent, {x, 60}, {TILE_SIDE, TILE_SIDE});
+    engine::GameObject& tile = UiParts::Element(scene, "Tile" + std::to_string(value), parent, {x, 60}, {TILE_SIDE, TILE_SIDE});
     auto& image = tile.Add<engine::Image>();
     if (services.sprites) {
         if (SDL_Surface* face = TileFaces::Render(index, services.sprites->PixelScale(), services.fonts)) {
@@ -83,7 +41,7 @@ void Tile(engine::Scene& scene, engine::GameObject& parent, const platform::Serv
     const TileFaces::Look look = TileFaces::LookFor(index);
     image.color = look.face;
     image.cornerRadius = TileFaces::CORNER_RADIUS * TILE_SIDE / TileFaces::TILE_SIZE;
-    Label(scene, tile, std::to_string(value), look.fontSize * TILE_SIDE / TileFaces::TILE_SIZE, look.text);
+    UiParts::Label(scene, tile, std::to_string(value), look.fontSize * TILE_SIDE / TileFaces::TILE_SIZE, look.text);
 }
 
 } // namespace
@@ -113,48 +71,48 @@ void TipPopup::OnTouchButton(const std::string& name)
 TipPopup& TipPopup::Build(engine::Scene& scene, engine::GameObject* parent, const platform::Services& services)
 {
     engine::GameObject& root = scene.CreateUI("TipPopup", parent);
-    Stretch(root);
+    UiParts::Stretch(root);
     auto& tip = root.Add<TipPopup>();
 
     // The dim catches presses, so nothing behind the tip starts a swipe or takes a tap.
     engine::GameObject& dim = scene.CreateUI("Backdrop", &root);
-    Stretch(dim);
+    UiParts::Stretch(dim);
     auto& dimImage = dim.Add<engine::Image>();
     dimImage.color = {0.17f, 0.09f, 0.22f, 0.55f};
     dimImage.takesHits = true;
 
-    engine::GameObject& panel = Element(scene, "Panel", root, {0, 0}, PANEL_SIZE);
-    Picture(panel, services, "ui/panel_mid.svg", engine::Color::FromHex(0xFFF7E6), 44).takesHits = true;
+    engine::GameObject& panel = UiParts::Element(scene, "Panel", root, {0, 0}, PANEL_SIZE);
+    UiParts::Picture(panel, services, "ui/panel_mid.svg", engine::Color::FromHex(0xFFF7E6), 44).takesHits = true;
     auto& curve = panel.Add<PopupCurve>();
     // Closing also hides the root, and with it the dim.
     curve.m_isParentFalse = true;
     tip.m_popupCurve = &curve;
 
     // The orange header band of the panel picture spans its top 110 pixels.
-    engine::GameObject& title = Element(scene, "Title", panel, {0, 222}, {400, 90});
-    engine::Text& titleText = Label(scene, title, "TIP", 54, engine::Color::White());
+    engine::GameObject& title = UiParts::Element(scene, "Title", panel, {0, 222}, {400, 90});
+    engine::Text& titleText = UiParts::Label(scene, title, "TIP", 54, engine::Color::White());
     titleText.outline = INK;
     titleText.outlineWidth = 5;
 
     Tile(scene, panel, services, 0, -195);
-    engine::GameObject& plus = Element(scene, "Plus", panel, {-108, 60}, {60, 100});
-    Label(scene, plus, "+", 60, INK);
+    engine::GameObject& plus = UiParts::Element(scene, "Plus", panel, {-108, 60}, {60, 100});
+    UiParts::Label(scene, plus, "+", 60, INK);
     Tile(scene, panel, services, 0, -20);
-    engine::GameObject& arrow = Element(scene, "Arrow", panel, {82, 60}, {80, 64});
-    Picture(arrow, services, "ui/tip_arrow.svg", engine::Color::FromHex(0xFF9F43), 24);
+    engine::GameObject& arrow = UiParts::Element(scene, "Arrow", panel, {82, 60}, {80, 64});
+    UiParts::Picture(arrow, services, "ui/tip_arrow.svg", engine::Color::FromHex(0xFF9F43), 24);
     Tile(scene, panel, services, 1, 185);
 
-    engine::GameObject& how = Element(scene, "HowTo", panel, {0, -85}, {500, 110});
-    engine::Text& howText = Label(scene, how, "Swipe to slide every tile.\nTwo equal tiles merge into one!", 29, INK);
+    engine::GameObject& how = UiParts::Element(scene, "HowTo", panel, {0, -85}, {500, 110});
+    engine::Text& howText = UiParts::Label(scene, how, "Swipe to slide every tile.\nTwo equal tiles merge into one!", 29, INK);
     howText.wrap = true;
-    engine::GameObject& more = Element(scene, "More", panel, {0, -190}, {490, 70});
+    engine::GameObject& more = UiParts::Element(scene, "More", panel, {0, -190}, {490, 70});
     engine::Text& moreText =
-        Label(scene, more, "Merge tiles to earn lands and coins.", 25, engine::Color::FromHex(0x8A6A9E));
+        UiParts::Label(scene, more, "Merge tiles to earn lands and coins.", 25, engine::Color::FromHex(0x8A6A9E));
     moreText.style = engine::Text::Style::Regular;
     moreText.wrap = true;
 
-    engine::GameObject& close = Element(scene, "CLOSE", panel, {236, 236}, {100, 100});
-    Picture(close, services, "ui/btn_close.svg", engine::Color::FromHex(0xFF6F6F), 50);
+    engine::GameObject& close = UiParts::Element(scene, "CLOSE", panel, {236, 236}, {100, 100});
+    UiParts::Picture(close, services, "ui/btn_close.svg", engine::Color::FromHex(0xFF6F6F), 50);
     auto& button = close.Add<engine::Button>();
     button.onClick = [&tip](const std::string& name) { tip.OnTouchButton(name); };
 
