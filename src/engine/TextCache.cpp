@@ -9,7 +9,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <map>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -25,35 +28,71 @@ struct SurfaceDeleter {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
+// Where one copy of a line's glyph picture goes in the block.
+struct Stamp {
+    const SDL_Surface* glyphs;
+    int x, y;
+};
+
 // Draws glyph pictures tinted by one colour over a picture, both ARGB8888 with straight
 // alpha. SDL's own blit darkens the edges of glyphs laid over transparent pixels; this
-// keeps them. Outlines stamp the same glyphs dozens of times, so each result is kept by
-// the pair of pixels it came from: the same pair gives the same bits, only sooner.
+// keeps them. Outlines stamp the same glyphs dozens of times; the result is as if each
+// copy were drawn over the whole picture in turn, but it is made a pixel at a time: each
+// pixel takes its copies in the same order, and stops once no further copy can change it.
 class TintedOver {
 public:
     explicit TintedOver(Color tint) : m_tint(tint) {}
 
-    void Draw(SDL_Surface* dst, const SDL_Surface* src, int dx, int dy)
+    void Draw(SDL_Surface* dst, const std::vector<Stamp>& stamps)
     {
-        for (int y = 0; y < src->h; ++y) {
-            const int ty = y + dy;
-            if (ty < 0 || ty >= dst->h)
-                continue;
-            const auto* s = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + y * src->pitch);
+        if (m_tint.a <= 0 || stamps.empty())
+            return;
+        const std::vector<Uint8> covered = Coverage(dst, stamps);
+        std::vector<Uint32> inks; // the distinct glyph pixels: what a copy can lay down
+        std::set<const SDL_Surface*> pictures;
+        for (const Stamp& stamp : stamps)
+            pictures.insert(stamp.glyphs);
+        for (const SDL_Surface* glyphs : pictures)
+            for (int y = 0; y < glyphs->h; ++y)
+                for (int x = 0; x < glyphs->w; ++x)
+                    if (const Uint32 sp = Pixel(glyphs, x, y); (sp >> 24) != 0)
+                        inks.push_back(sp);
+        std::sort(inks.begin(), inks.end());
+        inks.erase(std::unique(inks.begin(), inks.end()), inks.end());
+        std::unordered_map<Uint32, bool> settled; // by pixel: no ink changes it any more
+
+        for (int ty = 0; ty < dst->h; ++ty) {
             auto* d = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + ty * dst->pitch);
-            for (int x = std::max(0, -dx); x < src->w; ++x) {
-                const int tx = x + dx;
-                if (tx >= dst->w)
-                    break;
-                const Uint32 sp = s[x];
-                if ((sp >> 24) == 0 || m_tint.a <= 0)
+            for (int tx = 0; tx < dst->w; ++tx) {
+                if (!covered[size_t(ty) * size_t(dst->w) + size_t(tx)])
                     continue;
-                const Uint64 key = (Uint64(sp) << 32) | d[tx];
-                Memo& memo = m_memo[(key * 0x9E3779B97F4A7C15ull) >> (64 - kMemoBits)];
-                if (!memo.used || memo.key != key) {
-                    memo = {key, Blend(sp, d[tx]), true};
+                Uint32 dp = d[tx];
+                bool checked = false, checkedSettled = false;
+                Uint32 checkedPixel = 0;
+                for (const Stamp& stamp : stamps) {
+                    const int x = tx - stamp.x, y = ty - stamp.y;
+                    if (x < 0 || y < 0 || x >= stamp.glyphs->w || y >= stamp.glyphs->h)
+                        continue;
+                    const Uint32 sp = Pixel(stamp.glyphs, x, y);
+                    if ((sp >> 24) == 0)
+                        continue;
+                    const Uint32 before = dp;
+                    dp = Over(sp, dp);
+                    if (dp != before)
+                        continue;
+                    if (!checked || dp != checkedPixel) {
+                        auto [it, fresh] = settled.try_emplace(dp, false);
+                        if (fresh)
+                            it->second =
+                                std::all_of(inks.begin(), inks.end(), [&](Uint32 ink) { return Over(ink, dp) == dp; });
+                        checked = true;
+                        checkedPixel = dp;
+                        checkedSettled = it->second;
+                    }
+                    if (checkedSettled)
+                        break;
                 }
-                d[tx] = memo.value;
+                d[tx] = dp;
             }
         }
     }
@@ -65,6 +104,54 @@ private:
         Uint32 value = 0;
         bool used = false;
     };
+
+    static Uint32 Pixel(const SDL_Surface* s, int x, int y)
+    {
+        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch)[x];
+    }
+
+    // Which pixels of `dst` any copy lays a glyph pixel on, marked a run of glyph pixels
+    // at a time.
+    static std::vector<Uint8> Coverage(const SDL_Surface* dst, const std::vector<Stamp>& stamps)
+    {
+        struct Run {
+            int y, x0, x1;
+        };
+        std::map<const SDL_Surface*, std::vector<Run>> runsOf;
+        std::vector<Uint8> covered(size_t(dst->w) * size_t(dst->h), 0);
+        for (const Stamp& stamp : stamps) {
+            auto [found, fresh] = runsOf.try_emplace(stamp.glyphs);
+            const SDL_Surface* glyphs = stamp.glyphs;
+            if (fresh)
+                for (int y = 0; y < glyphs->h; ++y)
+                    for (int x = 0; x < glyphs->w; ++x) {
+                        if ((Pixel(glyphs, x, y) >> 24) == 0)
+                            continue;
+                        const int x0 = x;
+                        while (x < glyphs->w && (Pixel(glyphs, x, y) >> 24) != 0)
+                            ++x;
+                        found->second.push_back({y, x0, x});
+                    }
+            for (const Run& run : found->second) {
+                const int ty = run.y + stamp.y;
+                const int x0 = std::max(0, run.x0 + stamp.x), x1 = std::min(dst->w, run.x1 + stamp.x);
+                if (ty < 0 || ty >= dst->h || x0 >= x1)
+                    continue;
+                std::memset(covered.data() + size_t(ty) * size_t(dst->w) + size_t(x0), 1, size_t(x1 - x0));
+            }
+        }
+        return covered;
+    }
+
+    // The same pair of pixels gives the same bits; the memo only makes it sooner.
+    Uint32 Over(Uint32 sp, Uint32 dp)
+    {
+        const Uint64 key = (Uint64(sp) << 32) | dp;
+        Memo& memo = m_memo[(key * 0x9E3779B97F4A7C15ull) >> (64 - kMemoBits)];
+        if (!memo.used || memo.key != key)
+            memo = {key, Blend(sp, dp), true};
+        return memo.value;
+    }
 
     // std::lround for the non-negative values below, without the library call.
     static Uint32 Round(float v) { return Uint32(double(v) + 0.5); }
@@ -263,18 +350,19 @@ bool TextCache::Render(const Key& key, Block& out)
     for (int pass = 0; pass < 3; ++pass) {
         if ((pass == 0 && drop == 0) || (pass == 1 && ring.empty()))
             continue;
-        TintedOver over(pass == 0 ? key.shadow : pass == 1 ? key.outline : fill);
+        std::vector<Stamp> stamps;
         for (size_t i = 0; i < rendered.size(); ++i) {
             const SDL_Surface* s = rendered[i].get();
             if (!s)
                 continue;
             const int x = pad + (key.lineAlign == 0 ? 0 : key.lineAlign == 1 ? (contentWidth - s->w) / 2 : contentWidth - s->w);
             const int y = pad + int(i) * lineHeight + (lineHeight - s->h) / 2 + (pass == 0 ? drop : 0);
-            over.Draw(block.get(), s, x, y);
+            stamps.push_back({s, x, y});
             if (pass < 2)
                 for (auto [ox, oy] : ring)
-                    over.Draw(block.get(), s, x + ox, y + oy);
+                    stamps.push_back({s, x + ox, y + oy});
         }
+        TintedOver(pass == 0 ? key.shadow : pass == 1 ? key.outline : fill).Draw(block.get(), stamps);
     }
     SDL_UnlockSurface(block.get());
 
