@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -36,73 +35,74 @@ struct Stamp {
 
 // Draws glyph pictures tinted by one colour over a picture, both ARGB8888 with straight
 // alpha. SDL's own blit darkens the edges of glyphs laid over transparent pixels; this
-// keeps them. Outlines stamp the same glyphs dozens of times; the result is as if each
-// copy were drawn over the whole picture in turn, but it is made a pixel at a time: each
-// pixel takes its copies in the same order, and stops once no further copy can change it.
+// keeps them. Outlines stamp the same glyphs dozens of times, so the blending is tabled:
+// the picture's pixel values are numbered as they turn up, and what each glyph pixel
+// ("ink") laid over each value gives is blended once and then looked up.
 class TintedOver {
 public:
     explicit TintedOver(Color tint) : m_tint(tint) {}
 
+    // Draws each copy over the picture in turn.
     void Draw(SDL_Surface* dst, const std::vector<Stamp>& stamps)
     {
         if (m_tint.a <= 0 || stamps.empty())
             return;
-        const std::vector<Uint8> covered = Coverage(dst, stamps);
-        std::vector<Uint32> inks; // the distinct glyph pixels: what a copy can lay down
-        std::set<const SDL_Surface*> pictures;
+        std::map<const SDL_Surface*, std::vector<Run>> runsOf;
         for (const Stamp& stamp : stamps)
-            pictures.insert(stamp.glyphs);
-        for (const SDL_Surface* glyphs : pictures)
+            runsOf.try_emplace(stamp.glyphs);
+        for (auto& [glyphs, runs] : runsOf)
             for (int y = 0; y < glyphs->h; ++y)
                 for (int x = 0; x < glyphs->w; ++x)
                     if (const Uint32 sp = Pixel(glyphs, x, y); (sp >> 24) != 0)
-                        inks.push_back(sp);
-        std::sort(inks.begin(), inks.end());
-        inks.erase(std::unique(inks.begin(), inks.end()), inks.end());
-        std::unordered_map<Uint32, bool> settled; // by pixel: no ink changes it any more
+                        m_inks.push_back(sp);
+        std::sort(m_inks.begin(), m_inks.end());
+        m_inks.erase(std::unique(m_inks.begin(), m_inks.end()), m_inks.end());
+        m_tabled = m_inks.size() <= kMaxInks;
+        for (auto& [glyphs, runs] : runsOf)
+            runs = RunsOf(glyphs);
 
-        for (int ty = 0; ty < dst->h; ++ty) {
-            auto* d = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + ty * dst->pitch);
-            for (int tx = 0; tx < dst->w; ++tx) {
-                if (!covered[size_t(ty) * size_t(dst->w) + size_t(tx)])
+        std::vector<int> state(size_t(dst->w) * size_t(dst->h));
+        for (int y = 0; y < dst->h; ++y)
+            for (int x = 0; x < dst->w; ++x)
+                state[size_t(y) * size_t(dst->w) + size_t(x)] = StateOf(Pixel(dst, x, y));
+        const int strongest = int(m_inks.size()) - 1; // the most opaque, as inks sort by alpha first
+        for (const Stamp& stamp : stamps) {
+            for (const Run& run : runsOf[stamp.glyphs]) {
+                const int ty = run.y + stamp.y;
+                const int x0 = std::max(run.x0, -stamp.x), x1 = std::min(run.x1, dst->w - stamp.x);
+                if (ty < 0 || ty >= dst->h)
                     continue;
-                Uint32 dp = d[tx];
-                bool checked = false, checkedSettled = false;
-                Uint32 checkedPixel = 0;
-                for (const Stamp& stamp : stamps) {
-                    const int x = tx - stamp.x, y = ty - stamp.y;
-                    if (x < 0 || y < 0 || x >= stamp.glyphs->w || y >= stamp.glyphs->h)
+                int* row = state.data() + size_t(ty) * size_t(dst->w);
+                for (int x = x0; x < x1; ++x) {
+                    int& pixel = row[x + stamp.x];
+                    if (m_settled[size_t(pixel)] == 1)
                         continue;
-                    const Uint32 sp = Pixel(stamp.glyphs, x, y);
-                    if ((sp >> 24) == 0)
-                        continue;
-                    const Uint32 before = dp;
-                    dp = Over(sp, dp);
-                    if (dp != before)
-                        continue;
-                    if (!checked || dp != checkedPixel) {
-                        auto [it, fresh] = settled.try_emplace(dp, false);
-                        if (fresh)
-                            it->second =
-                                std::all_of(inks.begin(), inks.end(), [&](Uint32 ink) { return Over(ink, dp) == dp; });
-                        checked = true;
-                        checkedPixel = dp;
-                        checkedSettled = it->second;
-                    }
-                    if (checkedSettled)
-                        break;
+                    const int ink = run.inks[size_t(x - run.x0)];
+                    const int next = Next(pixel, ink);
+                    // Whether any ink still changes a value is asked only of values the
+                    // strongest ink leaves alone: few, and most pixels end on one.
+                    if (next == pixel && ink == strongest && m_settled[size_t(pixel)] < 0)
+                        m_settled[size_t(pixel)] = Settled(pixel) ? 1 : 0;
+                    pixel = next;
                 }
-                d[tx] = dp;
             }
+        }
+        for (int y = 0; y < dst->h; ++y) {
+            auto* d = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + y * dst->pitch);
+            for (int x = 0; x < dst->w; ++x)
+                d[x] = m_values[size_t(state[size_t(y) * size_t(dst->w) + size_t(x)])];
         }
     }
 
 private:
-    static constexpr int kMemoBits = 12;
-    struct Memo {
-        Uint64 key = 0;
-        Uint32 value = 0;
-        bool used = false;
+    // Past this many inks (colour glyphs) results are blended each time, not tabled.
+    static constexpr size_t kMaxInks = 1024;
+    static constexpr size_t kMaxTable = size_t(1) << 22;
+
+    // A row's stretch of glyph pixels, as ink numbers.
+    struct Run {
+        int y, x0, x1;
+        std::vector<int> inks;
     };
 
     static Uint32 Pixel(const SDL_Surface* s, int x, int y)
@@ -110,47 +110,56 @@ private:
         return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch)[x];
     }
 
-    // Which pixels of `dst` any copy lays a glyph pixel on, marked a run of glyph pixels
-    // at a time.
-    static std::vector<Uint8> Coverage(const SDL_Surface* dst, const std::vector<Stamp>& stamps)
+    std::vector<Run> RunsOf(const SDL_Surface* glyphs) const
     {
-        struct Run {
-            int y, x0, x1;
-        };
-        std::map<const SDL_Surface*, std::vector<Run>> runsOf;
-        std::vector<Uint8> covered(size_t(dst->w) * size_t(dst->h), 0);
-        for (const Stamp& stamp : stamps) {
-            auto [found, fresh] = runsOf.try_emplace(stamp.glyphs);
-            const SDL_Surface* glyphs = stamp.glyphs;
-            if (fresh)
-                for (int y = 0; y < glyphs->h; ++y)
-                    for (int x = 0; x < glyphs->w; ++x) {
-                        if ((Pixel(glyphs, x, y) >> 24) == 0)
-                            continue;
-                        const int x0 = x;
-                        while (x < glyphs->w && (Pixel(glyphs, x, y) >> 24) != 0)
-                            ++x;
-                        found->second.push_back({y, x0, x});
-                    }
-            for (const Run& run : found->second) {
-                const int ty = run.y + stamp.y;
-                const int x0 = std::max(0, run.x0 + stamp.x), x1 = std::min(dst->w, run.x1 + stamp.x);
-                if (ty < 0 || ty >= dst->h || x0 >= x1)
+        std::vector<Run> runs;
+        for (int y = 0; y < glyphs->h; ++y)
+            for (int x = 0; x < glyphs->w; ++x) {
+                if ((Pixel(glyphs, x, y) >> 24) == 0)
                     continue;
-                std::memset(covered.data() + size_t(ty) * size_t(dst->w) + size_t(x0), 1, size_t(x1 - x0));
+                Run run{y, x, x, {}};
+                for (; x < glyphs->w && (Pixel(glyphs, x, y) >> 24) != 0; ++x)
+                    run.inks.push_back(int(std::lower_bound(m_inks.begin(), m_inks.end(), Pixel(glyphs, x, y)) - m_inks.begin()));
+                run.x1 = x;
+                runs.push_back(std::move(run));
             }
-        }
-        return covered;
+        return runs;
     }
 
-    // The same pair of pixels gives the same bits; the memo only makes it sooner.
-    Uint32 Over(Uint32 sp, Uint32 dp)
+    int StateOf(Uint32 value)
     {
-        const Uint64 key = (Uint64(sp) << 32) | dp;
-        Memo& memo = m_memo[(key * 0x9E3779B97F4A7C15ull) >> (64 - kMemoBits)];
-        if (!memo.used || memo.key != key)
-            memo = {key, Blend(sp, dp), true};
-        return memo.value;
+        if (m_lastValue == value && m_lastState >= 0)
+            return m_lastState;
+        auto [it, fresh] = m_stateOf.try_emplace(value, int(m_values.size()));
+        if (fresh) {
+            m_values.push_back(value);
+            m_settled.push_back(-1);
+            if (m_tabled && m_next.size() + m_inks.size() <= kMaxTable)
+                m_next.resize(m_next.size() + m_inks.size(), -1);
+        }
+        m_lastValue = value;
+        m_lastState = it->second;
+        return it->second;
+    }
+
+    bool Settled(int state)
+    {
+        for (size_t ink = 0; ink < m_inks.size(); ++ink)
+            if (Next(state, int(ink)) != state)
+                return false;
+        return true;
+    }
+
+    // What ink number `ink` laid over the value numbered `state` gives.
+    int Next(int state, int ink)
+    {
+        const size_t slot = size_t(state) * m_inks.size() + size_t(ink);
+        if (slot < m_next.size() && m_next[slot] >= 0)
+            return m_next[slot];
+        const int next = StateOf(Blend(m_inks[size_t(ink)], m_values[size_t(state)]));
+        if (slot < m_next.size())
+            m_next[slot] = next;
+        return next;
     }
 
     // std::lround for the non-negative values below, without the library call.
@@ -176,7 +185,14 @@ private:
     }
 
     Color m_tint;
-    std::vector<Memo> m_memo = std::vector<Memo>(size_t(1) << kMemoBits);
+    std::vector<Uint32> m_inks; // sorted
+    bool m_tabled = true;
+    std::unordered_map<Uint32, int> m_stateOf;
+    std::vector<Uint32> m_values;
+    std::vector<int> m_next; // by value and ink; -1 until blended
+    std::vector<signed char> m_settled; // by value: whether no ink changes it; -1 until asked
+    Uint32 m_lastValue = 0;
+    int m_lastState = -1;
 };
 
 // Offsets that draw a copy of the glyphs all round them, `radius` pixels out.
