@@ -33,6 +33,46 @@ struct Stamp {
     int x, y;
 };
 
+// The glyph pixels of a text's line pictures ("inks"), numbered, and each picture as runs
+// of ink numbers, made once for all of a text's passes.
+struct GlyphInks {
+    struct Run {
+        int y, x0, x1;
+        std::vector<int> inks;
+    };
+    std::vector<Uint32> inks; // sorted, so by alpha first
+    std::map<const SDL_Surface*, std::vector<Run>> runsOf;
+
+    explicit GlyphInks(const std::vector<const SDL_Surface*>& pictures)
+    {
+        for (const SDL_Surface* glyphs : pictures)
+            for (int y = 0; y < glyphs->h; ++y)
+                for (int x = 0; x < glyphs->w; ++x)
+                    if (const Uint32 sp = Pixel(glyphs, x, y); (sp >> 24) != 0)
+                        inks.push_back(sp);
+        std::sort(inks.begin(), inks.end());
+        inks.erase(std::unique(inks.begin(), inks.end()), inks.end());
+        for (const SDL_Surface* glyphs : pictures) {
+            std::vector<Run>& runs = runsOf[glyphs];
+            for (int y = 0; y < glyphs->h; ++y)
+                for (int x = 0; x < glyphs->w; ++x) {
+                    if ((Pixel(glyphs, x, y) >> 24) == 0)
+                        continue;
+                    Run run{y, x, x, {}};
+                    for (; x < glyphs->w && (Pixel(glyphs, x, y) >> 24) != 0; ++x)
+                        run.inks.push_back(int(std::lower_bound(inks.begin(), inks.end(), Pixel(glyphs, x, y)) - inks.begin()));
+                    run.x1 = x;
+                    runs.push_back(std::move(run));
+                }
+        }
+    }
+
+    static Uint32 Pixel(const SDL_Surface* s, int x, int y)
+    {
+        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch)[x];
+    }
+};
+
 // Draws glyph pictures tinted by one colour over a picture, both ARGB8888 with straight
 // alpha. SDL's own blit darkens the edges of glyphs laid over transparent pixels; this
 // keeps them. Outlines stamp the same glyphs dozens of times, so the blending is tabled:
@@ -40,34 +80,23 @@ struct Stamp {
 // ("ink") laid over each value gives is blended once and then looked up.
 class TintedOver {
 public:
-    explicit TintedOver(Color tint) : m_tint(tint) {}
+    TintedOver(Color tint, const GlyphInks& glyphs)
+        : m_tint(tint), m_glyphs(glyphs), m_tabled(glyphs.inks.size() <= kMaxInks)
+    {
+    }
 
     // Draws each copy over the picture in turn.
     void Draw(SDL_Surface* dst, const std::vector<Stamp>& stamps)
     {
-        if (m_tint.a <= 0 || stamps.empty())
+        if (m_tint.a <= 0 || stamps.empty() || m_glyphs.inks.empty())
             return;
-        std::map<const SDL_Surface*, std::vector<Run>> runsOf;
-        for (const Stamp& stamp : stamps)
-            runsOf.try_emplace(stamp.glyphs);
-        for (auto& [glyphs, runs] : runsOf)
-            for (int y = 0; y < glyphs->h; ++y)
-                for (int x = 0; x < glyphs->w; ++x)
-                    if (const Uint32 sp = Pixel(glyphs, x, y); (sp >> 24) != 0)
-                        m_inks.push_back(sp);
-        std::sort(m_inks.begin(), m_inks.end());
-        m_inks.erase(std::unique(m_inks.begin(), m_inks.end()), m_inks.end());
-        m_tabled = m_inks.size() <= kMaxInks;
-        for (auto& [glyphs, runs] : runsOf)
-            runs = RunsOf(glyphs);
-
         std::vector<int> state(size_t(dst->w) * size_t(dst->h));
         for (int y = 0; y < dst->h; ++y)
             for (int x = 0; x < dst->w; ++x)
                 state[size_t(y) * size_t(dst->w) + size_t(x)] = StateOf(Pixel(dst, x, y));
-        const int strongest = int(m_inks.size()) - 1; // the most opaque, as inks sort by alpha first
+        const int strongest = int(m_glyphs.inks.size()) - 1; // the most opaque, as inks sort by alpha first
         for (const Stamp& stamp : stamps) {
-            for (const Run& run : runsOf[stamp.glyphs]) {
+            for (const GlyphInks::Run& run : m_glyphs.runsOf.at(stamp.glyphs)) {
                 const int ty = run.y + stamp.y;
                 const int x0 = std::max(run.x0, -stamp.x), x1 = std::min(run.x1, dst->w - stamp.x);
                 if (ty < 0 || ty >= dst->h)
@@ -99,31 +128,9 @@ private:
     static constexpr size_t kMaxInks = 1024;
     static constexpr size_t kMaxTable = size_t(1) << 22;
 
-    // A row's stretch of glyph pixels, as ink numbers.
-    struct Run {
-        int y, x0, x1;
-        std::vector<int> inks;
-    };
-
     static Uint32 Pixel(const SDL_Surface* s, int x, int y)
     {
         return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch)[x];
-    }
-
-    std::vector<Run> RunsOf(const SDL_Surface* glyphs) const
-    {
-        std::vector<Run> runs;
-        for (int y = 0; y < glyphs->h; ++y)
-            for (int x = 0; x < glyphs->w; ++x) {
-                if ((Pixel(glyphs, x, y) >> 24) == 0)
-                    continue;
-                Run run{y, x, x, {}};
-                for (; x < glyphs->w && (Pixel(glyphs, x, y) >> 24) != 0; ++x)
-                    run.inks.push_back(int(std::lower_bound(m_inks.begin(), m_inks.end(), Pixel(glyphs, x, y)) - m_inks.begin()));
-                run.x1 = x;
-                runs.push_back(std::move(run));
-            }
-        return runs;
     }
 
     int StateOf(Uint32 value)
@@ -134,8 +141,8 @@ private:
         if (fresh) {
             m_values.push_back(value);
             m_settled.push_back(-1);
-            if (m_tabled && m_next.size() + m_inks.size() <= kMaxTable)
-                m_next.resize(m_next.size() + m_inks.size(), -1);
+            if (m_tabled && m_next.size() + m_glyphs.inks.size() <= kMaxTable)
+                m_next.resize(m_next.size() + m_glyphs.inks.size(), -1);
         }
         m_lastValue = value;
         m_lastState = it->second;
@@ -144,7 +151,7 @@ private:
 
     bool Settled(int state)
     {
-        for (size_t ink = 0; ink < m_inks.size(); ++ink)
+        for (size_t ink = 0; ink < m_glyphs.inks.size(); ++ink)
             if (Next(state, int(ink)) != state)
                 return false;
         return true;
@@ -153,10 +160,10 @@ private:
     // What ink number `ink` laid over the value numbered `state` gives.
     int Next(int state, int ink)
     {
-        const size_t slot = size_t(state) * m_inks.size() + size_t(ink);
+        const size_t slot = size_t(state) * m_glyphs.inks.size() + size_t(ink);
         if (slot < m_next.size() && m_next[slot] >= 0)
             return m_next[slot];
-        const int next = StateOf(Blend(m_inks[size_t(ink)], m_values[size_t(state)]));
+        const int next = StateOf(Blend(m_glyphs.inks[size_t(ink)], m_values[size_t(state)]));
         if (slot < m_next.size())
             m_next[slot] = next;
         return next;
@@ -185,8 +192,8 @@ private:
     }
 
     Color m_tint;
-    std::vector<Uint32> m_inks; // sorted
-    bool m_tabled = true;
+    const GlyphInks& m_glyphs;
+    bool m_tabled;
     std::unordered_map<Uint32, int> m_stateOf;
     std::vector<Uint32> m_values;
     std::vector<int> m_next; // by value and ink; -1 until blended
@@ -362,6 +369,11 @@ bool TextCache::Render(const Key& key, Block& out)
     SDL_FillRect(block.get(), nullptr, 0);
     SDL_LockSurface(block.get());
     const Color fill{key.r, key.g, key.b, 1};
+    std::vector<const SDL_Surface*> pictures;
+    for (const SurfacePtr& s : rendered)
+        if (s)
+            pictures.push_back(s.get());
+    const GlyphInks glyphInks(pictures);
     // Shadow (of the outlined shape), then the outline, then the letters.
     for (int pass = 0; pass < 3; ++pass) {
         if ((pass == 0 && drop == 0) || (pass == 1 && ring.empty()))
@@ -378,7 +390,7 @@ bool TextCache::Render(const Key& key, Block& out)
                 for (auto [ox, oy] : ring)
                     stamps.push_back({s, x + ox, y + oy});
         }
-        TintedOver(pass == 0 ? key.shadow : pass == 1 ? key.outline : fill).Draw(block.get(), stamps);
+        TintedOver(pass == 0 ? key.shadow : pass == 1 ? key.outline : fill, glyphInks).Draw(block.get(), stamps);
     }
     SDL_UnlockSurface(block.get());
 
