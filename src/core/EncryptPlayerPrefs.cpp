@@ -137,23 +137,13 @@ std::string EncryptPlayerPrefs::CipherKey() const
 
 bool EncryptPlayerPrefs::SetString(const std::string& key, const std::string& value)
 {
-    return SetStrings({{key, value}});
-}
-
-bool EncryptPlayerPrefs::SetStrings(const std::vector<std::pair<std::string, std::string>>& entries)
-{
-    const std::string cipherKey = CipherKey();
-    bool enciphered = true;
-    for (const auto& [key, value] : entries) {
-        const std::optional<std::string> cipher = platform::Crypto::TripleDesEncrypt(cipherKey, value);
-        if (!cipher) {
-            SDL_Log("saving %s failed: the cipher is unavailable", key.c_str());
-            enciphered = false;
-            continue;
-        }
-        m_store.Set(StoreKey(key), platform::Crypto::Base64Encode(*cipher));
+    const std::optional<std::string> cipher = platform::Crypto::TripleDesEncrypt(CipherKey(), value);
+    if (!cipher) {
+        SDL_Log("saving %s failed: the cipher is unavailable", key.c_str());
+        return false;
     }
-    return m_store.Flush() && enciphered;
+    m_store.Set(StoreKey(key), platform::Crypto::Base64Encode(*cipher));
+    return m_store.Flush();
 }
 
 std::optional<std::string> EncryptPlayerPrefs::GetString(const std::string& key)

@@ -61,11 +61,6 @@ void GameData::SetValue(GameDataKey saveKey, const std::string& value)
     SaveData(name);
 }
 
-std::string GameData::StoredText(const std::string& value)
-{
-    return std::to_string(CustomUtil::SafeInt::TryParse(value).value_or(0));
-}
-
 bool GameData::SaveData(const std::string& saveKey)
 {
     auto it = m_dataDic.find(saveKey);
@@ -73,17 +68,14 @@ bool GameData::SaveData(const std::string& saveKey)
         SDL_Log("GameData: no saved value is named \"%s\"", saveKey.c_str());
         return false;
     }
-    return m_prefs.SetString(saveKey, StoredText(it->second));
+    const int32_t number = CustomUtil::SafeInt::TryParse(it->second).value_or(0);
+    return m_prefs.SetString(saveKey, std::to_string(number));
 }
 
 void GameData::AllSaveData()
 {
-    // One commit for all of them: a sync to disk per entry made start-up wait on dozens.
-    std::vector<std::pair<std::string, std::string>> entries;
-    entries.reserve(m_saveKey.size());
     for (const std::string& name : m_saveKey)
-        entries.emplace_back(name, StoredText(m_dataDic.at(name)));
-    m_prefs.SetStrings(entries);
+        SaveData(name);
 }
 
 std::optional<std::string> GameData::GetData(const std::string& saveKey)

@@ -38,9 +38,6 @@ public:
     static std::string DefaultValue(CustomEnum::GameDataKey saveKey);
 
 private:
-    // The in-memory text as it is stored: normalised to a 32-bit integer.
-    static std::string StoredText(const std::string& value);
-
     EncryptPlayerPrefs& m_prefs;
     std::vector<std::string> m_saveKey;
     std::map<std::string, std::string> m_dataDic;
