@@ -90,10 +90,7 @@ public:
     {
         if (m_tint.a <= 0 || stamps.empty() || m_glyphs.inks.empty())
             return;
-        std::vector<int> state(size_t(dst->w) * size_t(dst->h));
-        for (int y = 0; y < dst->h; ++y)
-            for (int x = 0; x < dst->w; ++x)
-                state[size_t(y) * size_t(dst->w) + size_t(x)] = StateOf(Pixel(dst, x, y));
+        std::vector<int> state(size_t(dst->w) * size_t(dst->h), -1); // -1: no copy reached it yet
         const int strongest = int(m_glyphs.inks.size()) - 1; // the most opaque, as inks sort by alpha first
         for (const Stamp& stamp : stamps) {
             for (const GlyphInks::Run& run : m_glyphs.runsOf.at(stamp.glyphs)) {
@@ -104,6 +101,8 @@ public:
                 int* row = state.data() + size_t(ty) * size_t(dst->w);
                 for (int x = x0; x < x1; ++x) {
                     int& pixel = row[x + stamp.x];
+                    if (pixel < 0)
+                        pixel = StateOf(Pixel(dst, x + stamp.x, ty));
                     if (m_settled[size_t(pixel)] == 1)
                         continue;
                     const int ink = run.inks[size_t(x - run.x0)];
@@ -119,7 +118,8 @@ public:
         for (int y = 0; y < dst->h; ++y) {
             auto* d = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + y * dst->pitch);
             for (int x = 0; x < dst->w; ++x)
-                d[x] = m_values[size_t(state[size_t(y) * size_t(dst->w) + size_t(x)])];
+                if (const int reached = state[size_t(y) * size_t(dst->w) + size_t(x)]; reached >= 0)
+                    d[x] = m_values[size_t(reached)];
         }
     }
 
