@@ -108,9 +108,10 @@ public:
                     const int ink = run.inks[size_t(x - run.x0)];
                     const int next = Next(pixel, ink);
                     // Whether any ink still changes a value is asked only of values the
-                    // strongest ink leaves alone: few, and most pixels end on one.
+                    // strongest ink leaves alone: few, and most pixels end on one. Without
+                    // the table it would mean blending every ink, so it is not asked.
                     if (next == pixel && ink == strongest && m_settled[size_t(pixel)] < 0)
-                        m_settled[size_t(pixel)] = Settled(pixel) ? 1 : 0;
+                        m_settled[size_t(pixel)] = m_tabled && Settled(pixel) ? 1 : 0;
                     pixel = next;
                 }
             }
@@ -124,9 +125,10 @@ public:
     }
 
 private:
-    // Past this many inks (colour glyphs) results are blended each time, not tabled.
+    // Past this many inks (colour glyphs) results are blended each time, not tabled; past
+    // this many entries (4 MB) the table stops growing.
     static constexpr size_t kMaxInks = 1024;
-    static constexpr size_t kMaxTable = size_t(1) << 22;
+    static constexpr size_t kMaxTable = size_t(1) << 20;
 
     static Uint32 Pixel(const SDL_Surface* s, int x, int y)
     {
