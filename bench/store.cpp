@@ -135,8 +135,9 @@ void BM_SetValueInMemory(benchmark::State& state)
     TimeSetValues(state, data);
 }
 
-// Opening the store and constructing GameData: 34 reads and 34 write-backs. range(1) = 0
-// is a first run (empty folder), 1 a later run.
+// Opening the store and constructing GameData: 34 reads and 34 write-backs (which a later
+// run finds on disk already and does not commit). range(1) = 0 is a first run (empty
+// folder), 1 a later run.
 void BM_StartUp(benchmark::State& state)
 {
     const std::string dir = FreshDir();

@@ -183,6 +183,38 @@ TEST(PreferenceStoreTest, AnyKeyTextRoundTripsAcrossReopen)
     EXPECT_EQ(store.Get(std::string("a\0b", 3)), std::optional<std::string>("with NUL"));
 }
 
+TEST(PreferenceStoreTest, AValueTheFileAlreadyHoldsCommitsNothing)
+{
+    TempDir dir;
+    const std::string wal = dir.File() + "-wal";
+    {
+        SqlitePreferenceStore store(dir.path, {});
+        ASSERT_TRUE(store.IsOpen()) << store.FailureReason();
+        store.Set("k", "v");
+        ASSERT_TRUE(store.Flush());
+        const auto walSize = fs::file_size(wal);
+        for (int i = 0; i < 3; ++i) {
+            store.Set("k", "v");
+            EXPECT_TRUE(store.Flush());
+        }
+        EXPECT_EQ(fs::file_size(wal), walSize) << "rewriting the same value syncs nothing";
+
+        // The same value set again undoes a change or deletion not yet flushed.
+        store.Set("k", "changed");
+        store.Set("k", "v");
+        EXPECT_EQ(store.Get("k"), std::optional<std::string>("v"));
+        EXPECT_TRUE(store.Delete("k"));
+        store.Set("k", "v");
+        EXPECT_EQ(store.Get("k"), std::optional<std::string>("v"));
+        EXPECT_TRUE(store.Flush());
+        store.Set("k", "w");
+        EXPECT_TRUE(store.Flush());
+        EXPECT_GT(fs::file_size(wal), walSize) << "a new value is committed";
+    }
+    SqlitePreferenceStore again(dir.path, {});
+    EXPECT_EQ(again.Get("k"), std::optional<std::string>("w"));
+}
+
 TEST(PreferenceStoreTest, FileLayoutIsTheDocumentedOne)
 {
     TempDir dir;

@@ -158,7 +158,9 @@ TEST_F(Render, SvgSpritesAreRasterisedAtThePixelScaleAndShared)
     Sprite big = sprites.Load("ui/dot.svg", {64, 64});
     EXPECT_EQ(big.texture->width, 128);
     EXPECT_EQ(sprites.Load("ui/dot.svg", {64, 64}).texture, big.texture) << "one picture per path and size";
-    EXPECT_EQ(sprites.Rasterisations(), 2u);
+    Sprite unseen = sprites.Load("ui/dot.svg", {32, 32});
+    EXPECT_EQ(unseen.texture->width, 64) << "sized before it is rasterised";
+    EXPECT_EQ(sprites.Rasterisations(), 1u) << "only the picture of unknown size is read whole on loading";
 
     for (const char* bad : {"ui/missing.svg", "broken.svg"}) {
         Sprite s = sprites.Load(bad);
@@ -175,6 +177,9 @@ TEST_F(Render, SvgSpritesAreRasterisedAtThePixelScaleAndShared)
     const Picture p = Frame();
     EXPECT_EQ(p.At(132, 132), Of(Color::FromHex(0x00ff00)));
     EXPECT_EQ(p.At(332, 132), Of(kBackground)) << "a sprite that failed to load draws nothing";
+    EXPECT_EQ(sprites.Rasterisations(), 2u) << "the drawn picture at its first draw; the unseen one never";
+    Frame();
+    EXPECT_EQ(sprites.Rasterisations(), 2u) << "once";
     std::filesystem::remove_all(dir);
 }
 

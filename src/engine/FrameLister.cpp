@@ -30,7 +30,7 @@ std::shared_ptr<SDL_Texture> FrameLister::TextureOf(const Sprite& sprite)
     if (!sprite.texture)
         return nullptr;
     SpriteTexture& t = *sprite.texture;
-    if (t.pixelScale > 0 && t.pixelScale != m_geometry.rasterScale && m_sprites)
+    if ((t.pending || (t.pixelScale > 0 && t.pixelScale != m_geometry.rasterScale)) && m_sprites)
         m_sprites->Refresh(t);
     return t.texture;
 }

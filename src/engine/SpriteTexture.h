@@ -21,6 +21,9 @@ struct SpriteTexture {
     float pixelScale = 0;
     std::string path; // the SVG it comes from, relative to svg/; empty for run-time pictures
     Vec2 designSize;  // the size it was rasterised for, in design pixels
+    // Not rasterised yet: that waits for its first draw, so pictures never drawn cost
+    // nothing. `width` and `height` already give the size it will have.
+    bool pending = false;
 };
 
 } // namespace engine

@@ -33,6 +33,11 @@ SurfacePtr Rasterize(const void* data, size_t size, int width, int height)
     return surface;
 }
 
+int RealPixels(float designPixels, float scale)
+{
+    return std::max(1, int(std::ceil(designPixels * scale)));
+}
+
 } // namespace
 
 SvgSpriteLibrary::SvgSpriteLibrary(SdlRenderer& renderer, std::string assetDir)
@@ -68,17 +73,44 @@ Sprite SvgSpriteLibrary::Load(const std::string& path, Vec2 size)
         auto texture = std::make_shared<SpriteTexture>();
         texture->path = path;
         texture->designSize = size;
-        if (!m_renderer || !Rasterise(*texture, PixelScale()))
+        if (!m_renderer || !Prepare(*texture, PixelScale()))
             texture = nullptr;
         it = m_cache.emplace(std::move(key), std::move(texture)).first;
     }
     if (!it->second)
         return sprite;
-    if (m_renderer && it->second->pixelScale != PixelScale())
+    if (m_renderer && !it->second->pending && it->second->pixelScale != PixelScale())
         Refresh(*it->second);
     sprite.texture = it->second;
     sprite.size = it->second->designSize;
     return sprite;
+}
+
+bool SvgSpriteLibrary::Prepare(SpriteTexture& texture, float scale)
+{
+    if (texture.designSize.x <= 0 || texture.designSize.y <= 0)
+        return Rasterise(texture, scale); // its size is known only once it is read whole
+    const std::string file = m_svgDir + texture.path;
+    size_t length = 0;
+    void* data = SDL_LoadFile(file.c_str(), &length);
+    if (!data) {
+        Report(file, std::string("cannot read it: ") + SDL_GetError());
+        return false;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(data, int(length));
+    const bool svg = rw && IMG_isSVG(rw);
+    if (rw)
+        SDL_RWclose(rw);
+    SDL_free(data);
+    if (!svg) {
+        Report(file, "not a usable SVG picture: no <svg> element");
+        return false;
+    }
+    texture.width = RealPixels(texture.designSize.x, scale);
+    texture.height = RealPixels(texture.designSize.y, scale);
+    texture.pixelScale = scale;
+    texture.pending = true;
+    return true;
 }
 
 bool SvgSpriteLibrary::Rasterise(SpriteTexture& texture, float scale)
@@ -97,8 +129,7 @@ bool SvgSpriteLibrary::Rasterise(SpriteTexture& texture, float scale)
             texture.designSize = {float(natural->w), float(natural->h)};
     }
     if (texture.designSize.x > 0 && texture.designSize.y > 0)
-        surface = Rasterize(data, length, std::max(1, int(std::ceil(texture.designSize.x * scale))),
-                            std::max(1, int(std::ceil(texture.designSize.y * scale))));
+        surface = Rasterize(data, length, RealPixels(texture.designSize.x, scale), RealPixels(texture.designSize.y, scale));
     SDL_free(data);
     if (!surface) {
         Report(file, std::string("not a usable SVG picture: ") + IMG_GetError());
@@ -122,6 +153,7 @@ void SvgSpriteLibrary::Refresh(SpriteTexture& texture)
     if (!m_renderer || texture.path.empty())
         return;
     const float scale = PixelScale();
+    texture.pending = false;
     if (!Rasterise(texture, scale))
         texture.pixelScale = scale; // keep the old picture; do not retry every frame
 }

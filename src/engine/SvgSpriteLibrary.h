@@ -16,6 +16,9 @@ struct SpriteTexture;
 // Sprites for an SdlRenderer: the game's SVG pictures rasterised with SDL_image at the
 // renderer's pixel scale (one picture per path and size, shared by every sprite made from
 // it, and rasterised again when the pixel scale changes), and pictures made at run time.
+// A picture of a given size is rasterised at its first draw, not when it is loaded (a
+// mascot loads many it may never show); loading checks only that it is an SVG file, so
+// one that turns out not to rasterise is reported then and draws as nothing.
 // The library binds itself to the renderer; whichever of the two goes first unbinds them.
 class SvgSpriteLibrary : public SpriteLibrary {
 public:
@@ -29,7 +32,7 @@ public:
     Sprite FromSurface(SDL_Surface* surface, Vec2 size, const std::string& name) override;
     float PixelScale() const override;
 
-    // Rasterises the picture again at the renderer's pixel scale; a picture that can no
+    // Rasterises the picture (again) at the renderer's pixel scale; a picture that can no
     // longer be read keeps its old texture.
     void Refresh(SpriteTexture& texture);
     // The renderer is gone: sprites made from now on are empty.
@@ -38,6 +41,8 @@ public:
     unsigned long long Rasterisations() const { return m_rasterisations; }
 
 private:
+    // Checks the file and sizes the picture, leaving the rasterising to its first draw.
+    bool Prepare(SpriteTexture& texture, float scale);
     bool Rasterise(SpriteTexture& texture, float scale);
     void Report(const std::string& path, const std::string& why);
 

@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -25,46 +27,149 @@ struct SurfaceDeleter {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
+// Where one copy of a line's glyph picture goes in the block.
+struct Stamp {
+    const SDL_Surface* glyphs;
+    int x, y;
+};
+
+// The glyph pixels of a text's line pictures ("inks"), numbered, and each picture as runs
+// of ink numbers, made once for all of a text's passes.
+struct GlyphInks {
+    struct Run {
+        int y, x0, x1;
+        std::vector<int> inks;
+    };
+    std::vector<Uint32> inks; // sorted, so by alpha first
+    std::map<const SDL_Surface*, std::vector<Run>> runsOf;
+
+    explicit GlyphInks(const std::vector<const SDL_Surface*>& pictures)
+    {
+        for (const SDL_Surface* glyphs : pictures)
+            for (int y = 0; y < glyphs->h; ++y)
+                for (int x = 0; x < glyphs->w; ++x)
+                    if (const Uint32 sp = Pixel(glyphs, x, y); (sp >> 24) != 0)
+                        inks.push_back(sp);
+        std::sort(inks.begin(), inks.end());
+        inks.erase(std::unique(inks.begin(), inks.end()), inks.end());
+        for (const SDL_Surface* glyphs : pictures) {
+            std::vector<Run>& runs = runsOf[glyphs];
+            for (int y = 0; y < glyphs->h; ++y)
+                for (int x = 0; x < glyphs->w; ++x) {
+                    if ((Pixel(glyphs, x, y) >> 24) == 0)
+                        continue;
+                    Run run{y, x, x, {}};
+                    for (; x < glyphs->w && (Pixel(glyphs, x, y) >> 24) != 0; ++x)
+                        run.inks.push_back(int(std::lower_bound(inks.begin(), inks.end(), Pixel(glyphs, x, y)) - inks.begin()));
+                    run.x1 = x;
+                    runs.push_back(std::move(run));
+                }
+        }
+    }
+
+    static Uint32 Pixel(const SDL_Surface* s, int x, int y)
+    {
+        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch)[x];
+    }
+};
+
 // Draws glyph pictures tinted by one colour over a picture, both ARGB8888 with straight
 // alpha. SDL's own blit darkens the edges of glyphs laid over transparent pixels; this
-// keeps them. Outlines stamp the same glyphs dozens of times, so each result is kept by
-// the pair of pixels it came from: the same pair gives the same bits, only sooner.
+// keeps them. Outlines stamp the same glyphs dozens of times, so the blending is tabled:
+// the picture's pixel values are numbered as they turn up, and what each glyph pixel
+// ("ink") laid over each value gives is blended once and then looked up.
 class TintedOver {
 public:
-    explicit TintedOver(Color tint) : m_tint(tint) {}
-
-    void Draw(SDL_Surface* dst, const SDL_Surface* src, int dx, int dy)
+    TintedOver(Color tint, const GlyphInks& glyphs)
+        : m_tint(tint), m_glyphs(glyphs), m_tabled(glyphs.inks.size() <= kMaxInks)
     {
-        for (int y = 0; y < src->h; ++y) {
-            const int ty = y + dy;
-            if (ty < 0 || ty >= dst->h)
-                continue;
-            const auto* s = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + y * src->pitch);
-            auto* d = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + ty * dst->pitch);
-            for (int x = std::max(0, -dx); x < src->w; ++x) {
-                const int tx = x + dx;
-                if (tx >= dst->w)
-                    break;
-                const Uint32 sp = s[x];
-                if ((sp >> 24) == 0 || m_tint.a <= 0)
+    }
+
+    // Draws each copy over the picture in turn.
+    void Draw(SDL_Surface* dst, const std::vector<Stamp>& stamps)
+    {
+        if (m_tint.a <= 0 || stamps.empty() || m_glyphs.inks.empty())
+            return;
+        std::vector<int> state(size_t(dst->w) * size_t(dst->h), -1); // -1: no copy reached it yet
+        const int strongest = int(m_glyphs.inks.size()) - 1; // the most opaque, as inks sort by alpha first
+        for (const Stamp& stamp : stamps) {
+            for (const GlyphInks::Run& run : m_glyphs.runsOf.at(stamp.glyphs)) {
+                const int ty = run.y + stamp.y;
+                const int x0 = std::max(run.x0, -stamp.x), x1 = std::min(run.x1, dst->w - stamp.x);
+                if (ty < 0 || ty >= dst->h)
                     continue;
-                const Uint64 key = (Uint64(sp) << 32) | d[tx];
-                Memo& memo = m_memo[(key * 0x9E3779B97F4A7C15ull) >> (64 - kMemoBits)];
-                if (!memo.used || memo.key != key) {
-                    memo = {key, Blend(sp, d[tx]), true};
+                int* row = state.data() + size_t(ty) * size_t(dst->w);
+                for (int x = x0; x < x1; ++x) {
+                    int& pixel = row[x + stamp.x];
+                    if (pixel < 0)
+                        pixel = StateOf(Pixel(dst, x + stamp.x, ty));
+                    if (m_settled[size_t(pixel)] == 1)
+                        continue;
+                    const int ink = run.inks[size_t(x - run.x0)];
+                    const int next = Next(pixel, ink);
+                    // Whether any ink still changes a value is asked only of values the
+                    // strongest ink leaves alone: few, and most pixels end on one. Without
+                    // the table it would mean blending every ink, so it is not asked.
+                    if (next == pixel && ink == strongest && m_settled[size_t(pixel)] < 0)
+                        m_settled[size_t(pixel)] = m_tabled && Settled(pixel) ? 1 : 0;
+                    pixel = next;
                 }
-                d[tx] = memo.value;
             }
+        }
+        for (int y = 0; y < dst->h; ++y) {
+            auto* d = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + y * dst->pitch);
+            for (int x = 0; x < dst->w; ++x)
+                if (const int reached = state[size_t(y) * size_t(dst->w) + size_t(x)]; reached >= 0)
+                    d[x] = m_values[size_t(reached)];
         }
     }
 
 private:
-    static constexpr int kMemoBits = 12;
-    struct Memo {
-        Uint64 key = 0;
-        Uint32 value = 0;
-        bool used = false;
-    };
+    // Past this many inks (colour glyphs) results are blended each time, not tabled; past
+    // this many entries (4 MB) the table stops growing.
+    static constexpr size_t kMaxInks = 1024;
+    static constexpr size_t kMaxTable = size_t(1) << 20;
+
+    static Uint32 Pixel(const SDL_Surface* s, int x, int y)
+    {
+        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch)[x];
+    }
+
+    int StateOf(Uint32 value)
+    {
+        if (m_lastValue == value && m_lastState >= 0)
+            return m_lastState;
+        auto [it, fresh] = m_stateOf.try_emplace(value, int(m_values.size()));
+        if (fresh) {
+            m_values.push_back(value);
+            m_settled.push_back(-1);
+            if (m_tabled && m_next.size() + m_glyphs.inks.size() <= kMaxTable)
+                m_next.resize(m_next.size() + m_glyphs.inks.size(), -1);
+        }
+        m_lastValue = value;
+        m_lastState = it->second;
+        return it->second;
+    }
+
+    bool Settled(int state)
+    {
+        for (size_t ink = 0; ink < m_glyphs.inks.size(); ++ink)
+            if (Next(state, int(ink)) != state)
+                return false;
+        return true;
+    }
+
+    // What ink number `ink` laid over the value numbered `state` gives.
+    int Next(int state, int ink)
+    {
+        const size_t slot = size_t(state) * m_glyphs.inks.size() + size_t(ink);
+        if (slot < m_next.size() && m_next[slot] >= 0)
+            return m_next[slot];
+        const int next = StateOf(Blend(m_glyphs.inks[size_t(ink)], m_values[size_t(state)]));
+        if (slot < m_next.size())
+            m_next[slot] = next;
+        return next;
+    }
 
     // std::lround for the non-negative values below, without the library call.
     static Uint32 Round(float v) { return Uint32(double(v) + 0.5); }
@@ -89,7 +194,14 @@ private:
     }
 
     Color m_tint;
-    std::vector<Memo> m_memo = std::vector<Memo>(size_t(1) << kMemoBits);
+    const GlyphInks& m_glyphs;
+    bool m_tabled;
+    std::unordered_map<Uint32, int> m_stateOf;
+    std::vector<Uint32> m_values;
+    std::vector<int> m_next; // by value and ink; -1 until blended
+    std::vector<signed char> m_settled; // by value: whether no ink changes it; -1 until asked
+    Uint32 m_lastValue = 0;
+    int m_lastState = -1;
 };
 
 // Offsets that draw a copy of the glyphs all round them, `radius` pixels out.
@@ -259,22 +371,28 @@ bool TextCache::Render(const Key& key, Block& out)
     SDL_FillRect(block.get(), nullptr, 0);
     SDL_LockSurface(block.get());
     const Color fill{key.r, key.g, key.b, 1};
+    std::vector<const SDL_Surface*> pictures;
+    for (const SurfacePtr& s : rendered)
+        if (s)
+            pictures.push_back(s.get());
+    const GlyphInks glyphInks(pictures);
     // Shadow (of the outlined shape), then the outline, then the letters.
     for (int pass = 0; pass < 3; ++pass) {
         if ((pass == 0 && drop == 0) || (pass == 1 && ring.empty()))
             continue;
-        TintedOver over(pass == 0 ? key.shadow : pass == 1 ? key.outline : fill);
+        std::vector<Stamp> stamps;
         for (size_t i = 0; i < rendered.size(); ++i) {
             const SDL_Surface* s = rendered[i].get();
             if (!s)
                 continue;
             const int x = pad + (key.lineAlign == 0 ? 0 : key.lineAlign == 1 ? (contentWidth - s->w) / 2 : contentWidth - s->w);
             const int y = pad + int(i) * lineHeight + (lineHeight - s->h) / 2 + (pass == 0 ? drop : 0);
-            over.Draw(block.get(), s, x, y);
+            stamps.push_back({s, x, y});
             if (pass < 2)
                 for (auto [ox, oy] : ring)
-                    over.Draw(block.get(), s, x + ox, y + oy);
+                    stamps.push_back({s, x + ox, y + oy});
         }
+        TintedOver(pass == 0 ? key.shadow : pass == 1 ? key.outline : fill, glyphInks).Draw(block.get(), stamps);
     }
     SDL_UnlockSurface(block.get());
 

@@ -326,6 +326,13 @@ std::optional<std::string> SqlitePreferenceStore::Get(std::string_view key)
 
 void SqlitePreferenceStore::Set(std::string_view key, std::string_view value)
 {
+    // What the file already holds needs no commit: every start rewrites all the game's
+    // entries unchanged, and a sync to disk each made start-up wait on dozens of them.
+    if (const std::optional<std::string> committed = ReadCommitted(key); committed && *committed == value) {
+        if (auto it = m_pending.find(key); it != m_pending.end())
+            m_pending.erase(it);
+        return;
+    }
     m_pending.insert_or_assign(std::string(key), std::string(value));
 }
 
