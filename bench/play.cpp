@@ -1,6 +1,7 @@
 // The play scene drawn headless, CPU time per frame, three figures from one run:
 //   FullScene  the whole play screen: every land built, the HUD, the mascot, a mid-game
 //              board, a coin flight that starts again whenever it lands, and the balloon;
+//   NoWorld    the same without the world of lands and characters, to show what it costs;
 //   BoardOnly  the same scene with everything but the board hidden, one tile breathing so
 //              that every frame is drawn, as in the full scene;
 //   BareLoop   the same renderer clearing and presenting, nothing else.
@@ -88,6 +89,16 @@ public:
         for (const auto& o : scene.Canvas().Children())
             if (o->Name() != "Board")
                 o->SetActive(false);
+        HideTheWorld();
+    }
+
+    // Hides the world of lands and characters and any world-space object, keeping the HUD,
+    // the mascot, the balloon and the coin flight.
+    void HideTheWorld()
+    {
+        engine::Scene& scene = *m_host.Engine().ActiveScene();
+        if (engine::GameObject* world = scene.Canvas().FindChild("World"))
+            world->SetActive(false);
         for (const auto& o : scene.Roots())
             if (&*o != &scene.Canvas() && !o->Get<PlayScene>())
                 o->SetActive(false);
@@ -137,23 +148,29 @@ private:
     bool m_boardOnly = false;
 };
 
-void RunScene(benchmark::State& state, bool boardOnly)
+enum class Shown { ALL, NO_WORLD, BOARD };
+
+void RunScene(benchmark::State& state, Shown shown)
 {
     PlayBench bench;
     if (!bench.Ready()) {
         state.SkipWithError("the play scene did not reach its steady state (no renderer, fonts or assets?)");
         return;
     }
-    if (boardOnly)
+    if (shown == Shown::BOARD)
         bench.KeepOnlyTheBoard();
+    if (shown == Shown::NO_WORLD)
+        bench.HideTheWorld();
     for (auto _ : state)
         bench.Frame();
     state.counters["text_rerenders"] = double(bench.UnchangedRerenders());
 }
 
-void BM_FullScene(benchmark::State& state) { RunScene(state, false); }
-void BM_BoardOnly(benchmark::State& state) { RunScene(state, true); }
+void BM_FullScene(benchmark::State& state) { RunScene(state, Shown::ALL); }
+void BM_NoWorld(benchmark::State& state) { RunScene(state, Shown::NO_WORLD); }
+void BM_BoardOnly(benchmark::State& state) { RunScene(state, Shown::BOARD); }
 BENCHMARK(BM_FullScene)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NoWorld)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BoardOnly)->Unit(benchmark::kMicrosecond);
 
 void BM_BareLoop(benchmark::State& state)
@@ -200,6 +217,9 @@ int main(int argc, char** argv)
     if (full != cpu.end() && board != cpu.end() && board->second > 0)
         std::printf("\nfull play scene / board only: %.2fx CPU time per frame (%.0f us vs %.0f us; goal at most 1.5x)\n",
                     full->second / board->second, full->second, board->second);
+    if (const auto noWorld = cpu.find("BM_NoWorld"); noWorld != cpu.end() && board != cpu.end() && board->second > 0)
+        std::printf("play scene without the world / board only: %.2fx (%.0f us)\n", noWorld->second / board->second,
+                    noWorld->second);
     if (bare != cpu.end() && bare->second > 0) {
         if (full != cpu.end())
             std::printf("full play scene / bare loop: %.1fx (%.0f us vs %.0f us)\n", full->second / bare->second,
