@@ -91,6 +91,8 @@ TEST_F(TileOnBoard, GrowInPopAndSlideRunOnTheirOwnClocks)
     const float dt = 1.0f / 60;
     board->SetBoard({{{2, 0, 0, 0}}});
     Block& tile = At(0, 0);
+    EXPECT_FLOAT_EQ(tile.Object().localScale.x, 1.0f) << "a laid-out board shows at once";
+    tile.Init(*board, 2, 0, 0); // as a new tile comes in
     EXPECT_FLOAT_EQ(tile.Object().localScale.x, 0.0f);
     Step();
     EXPECT_NEAR(tile.Object().localScale.x, 7 * dt, 1e-5) << "0 to full size in 1/7 s";

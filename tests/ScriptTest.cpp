@@ -68,11 +68,33 @@ TEST(ScriptParser, NamesTheLineOfTheFirstMistake)
                          "'a\\tb'"},
         {"quit now\n", "s.txt:1: unexpected 'now'"},
         {"fly\x1b[31m\n", "s.txt:1: unknown command 'fly\\x1b[31m'"},
+        // board: exactly sixteen tiles, each empty or a power of two the board can draw
+        {"board 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2\n", "s.txt:1: board wants 16 tiles row by row from the top-left, "
+                                                 "each 0 (empty) or a power of two from 2 to 8192, as in "
+                                                 "'board 2 0 0 0 ...'; tile 16; it is missing"},
+        {"board 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2\n", "s.txt:1: unexpected '2'"},
+        {"board 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n", "s.txt:1: board wants 16 tiles; tile 1; got '1'"},
+        {"board 0 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n", "s.txt:1: board wants 16 tiles; tile 2; got '3'"},
+        {"board 0 0 16384 0 0 0 0 0 0 0 0 0 0 0 0 0\n", "s.txt:1: board wants 16 tiles; tile 3; got '16384'"},
+        {"board 0 0 0 -2 0 0 0 0 0 0 0 0 0 0 0 0\n", "s.txt:1: board wants 16 tiles; tile 4; got '-2'"},
+        {"board 0x10 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n", "s.txt:1: board wants 16 tiles; tile 1; got '0x10'"},
+        {"board 2.0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n", "s.txt:1: board wants 16 tiles; tile 1; got '2.0'"},
+        {"board 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1e3\n", "s.txt:1: board wants 16 tiles; tile 16; got '1e3'"},
+        {"board 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 8190\n", "s.txt:1: board wants 16 tiles; tile 16; got '8190'"},
     };
+    // The board cases name only the start and the end of their (long) message.
+    const std::string boardHead = "s.txt:1: board wants 16 tiles";
     for (auto [text, expected] : cases) {
         std::string error;
         EXPECT_FALSE(ParseScript("s.txt", text, error)) << text;
-        EXPECT_EQ(error.rfind(expected, 0), 0u) << "script: " << text << "\nerror: " << error;
+        const std::string want = expected;
+        if (want.rfind(boardHead + ";", 0) == 0) {
+            const std::string tail = want.substr(boardHead.size() + 1);
+            EXPECT_EQ(error.rfind(boardHead, 0), 0u) << error;
+            EXPECT_TRUE(error.ends_with(tail)) << "script: " << text << "\nerror: " << error;
+        } else {
+            EXPECT_EQ(error.rfind(want, 0), 0u) << "script: " << text << "\nerror: " << error;
+        }
     }
 }
 
@@ -85,6 +107,12 @@ TEST(ScriptParser, AcceptsTheEdgesOfEveryRange)
     EXPECT_EQ(s->commands[1].frames, 216000);
     EXPECT_EQ(s->commands[4].from, (engine::Vec2{12.5f, 0.25f}));
     EXPECT_EQ(s->commands[5].frames, 600);
+
+    s = ParseScript("s.txt", "board 0 2 4 8  16 32 64 128  256 512 1024 2048  4096 8192 0 0\n", error);
+    ASSERT_TRUE(s) << error;
+    EXPECT_EQ(s->commands[0].kind, ScriptCommand::Kind::Board);
+    EXPECT_EQ(s->commands[0].cells,
+              (std::array<int, 16>{0, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096, 8192, 0, 0}));
 }
 
 TEST(ScriptParser, QuotesAtMostEightyCharactersOfAHugeLine)

@@ -282,4 +282,33 @@ TEST_F(Swipe, KeysAreIgnoredWhileADialogIsOpen)
     EXPECT_EQ(Moves(), Dirs{"LEFT"});
 }
 
+// Popups are no dialogs, but while one covers the board its keys and swipes do nothing.
+TEST_F(Swipe, KeysAndSwipesAreIgnoredWhileAPopupCoversTheBoard)
+{
+    StartPlay();
+    struct Case {
+        const char* open;
+        const char* close;
+    };
+    const Case cases[] = {{"MENU", "CLOSE"}, {"COUNT", "COUNT_CLOSE"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.open);
+        Reset();
+        ASSERT_TRUE(engine.PressButton(c.open));
+        Step(30);
+        EXPECT_FALSE(board->IsInputAdmitted());
+        input().KeyDown(Key::Left);
+        input().KeyDown(Key::S);
+        Step(3);
+        EXPECT_TRUE(Moves().empty()) << "the board moved under the popup";
+
+        ASSERT_TRUE(engine.PressButton(c.close));
+        Step(60); // the popup closes
+        EXPECT_TRUE(board->IsInputAdmitted());
+        input().KeyDown(Key::Left);
+        Step();
+        EXPECT_EQ(Moves(), Dirs{"LEFT"});
+    }
+}
+
 } // namespace

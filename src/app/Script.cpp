@@ -1,6 +1,7 @@
 #include "app/Script.h"
 
 #include "platform/InputText.h"
+#include "play/Config.h"
 
 #include <map>
 #include <sstream>
@@ -20,6 +21,7 @@ constexpr long long kMaxWaitFrames = 216000; // an hour at 60 frames a second
 constexpr long long kMaxSwipeFrames = 600;
 constexpr size_t kMaxNameLength = 80;  // so that any message quoting one stays short
 constexpr size_t kMaxFileLength = 4096; // PATH_MAX
+constexpr long long kMaxTile = Config::MAX_NUM;
 
 const std::map<std::string, engine::Key> kKeys = {
     {"left", engine::Key::Left},   {"right", engine::Key::Right}, {"up", engine::Key::Up},
@@ -167,11 +169,22 @@ std::optional<Script> ParseScript(const std::string& file, const std::string& te
                             " characters" + (c.text.empty() ? std::string() : Got(c.text)));
             script.commands.push_back(c);
             continue;
+        } else if (word == "board") {
+            c.kind = ScriptCommand::Kind::Board;
+            for (size_t i = 0; i < c.cells.size(); ++i) {
+                const std::string v = Word(in);
+                const auto n = InputText::Whole(v, 0, kMaxTile);
+                if (!n || (*n != 0 && (*n < 2 || (*n & (*n - 1)) != 0)))
+                    return fail("board wants 16 tiles row by row from the top-left, each 0 (empty) or a power "
+                                "of two from 2 to " + std::to_string(kMaxTile) + ", as in 'board 2 0 0 0 ...'; tile " +
+                                std::to_string(i + 1) + Got(v));
+                c.cells[i] = int(*n);
+            }
         } else if (word == "quit") {
             c.kind = ScriptCommand::Kind::Quit;
         } else {
             return fail("unknown command " + InputText::Quote(word) +
-                        " (commands: wait tap swipe key press answer screenshot quit)");
+                        " (commands: wait tap swipe key press answer screenshot board quit)");
         }
         std::string extra;
         if (in >> extra)

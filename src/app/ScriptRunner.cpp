@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "platform/InputText.h"
+#include "play/BlockManager.h"
 
 namespace app {
 
@@ -52,6 +53,19 @@ bool ScriptRunner::RunInstant(const ScriptCommand& c, std::string& error)
             return false;
         }
         return true;
+    case K::Board: {
+        BlockManager* board = m_engine.FindFirst<BlockManager>();
+        if (!board || !board->IsInputAdmitted()) {
+            error = Where(c) + "board can lay out tiles only while the board can move: in play, with no dialog, "
+                               "popup or tile selection open";
+            return false;
+        }
+        BlockManager::ValueGrid grid{};
+        for (size_t i = 0; i < c.cells.size(); ++i)
+            grid[i / 4][i % 4] = c.cells[i];
+        board->SetBoard(grid);
+        return true;
+    }
     case K::Screenshot:
         if (!m_screenshot || !m_screenshot(c.text)) {
             error = Where(c) + "could not save the screenshot " + platform::InputText::Quote(c.text, 4096);

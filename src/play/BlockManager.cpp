@@ -399,8 +399,14 @@ void BlockManager::PlaySound(Sound sound) const
 
 bool BlockManager::IsInputAdmitted() const
 {
-    return m_playScene && m_playScene->PlayState() == PlayState::PLAY && m_isEnableTouch &&
-           !GetEngine().IsModalOpen();
+    if (!m_playScene || m_playScene->PlayState() != PlayState::PLAY || !m_isEnableTouch)
+        return false;
+    // Popups (their backdrops and panels) take presses and the board does not, so a press at
+    // the board's centre reaching anything means something covers the board; a dialog
+    // reaches everything.
+    const engine::GameObject& board = Object();
+    const engine::Vec2 centre = board.IsRect() ? board.DrawnRect().Center() : engine::Vec2{};
+    return !GetEngine().IsPointerOverUI(centre);
 }
 
 void BlockManager::MoveFromInput(BlockMoveDir dir)
@@ -474,7 +480,10 @@ void BlockManager::SetBoard(const ValueGrid& values)
             if (!block)
                 return;
             block->Init(*this, v, x, y);
+            block->Object().localScale = engine::Vec3::One(); // shown at once, no grow-in
             m_blockMap[size_t(y)][size_t(x)] = block;
             ++m_mapBlockCount;
         }
+    if (engine::Trace& trace = GetEngine().GetTrace(); trace.IsOpen())
+        trace.Emit("board", {{"cells", GridJson(Values())}});
 }

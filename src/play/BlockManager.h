@@ -110,9 +110,13 @@ public:
     // Board, undo snapshot, tile count, reserved cells, for the automation dump.
     nlohmann::json DumpState() const;
 
-    // Lays out a whole board at once, dropping whatever was on it or waiting to be placed
-    // (tests, benchmarks, scripted positions). The undo snapshot is kept.
+    // Lays out a whole board at once, tiles at full size, dropping whatever was on it or
+    // waiting to be placed (tests, benchmarks, scripted positions). The undo snapshot is
+    // kept. Traced as "board" so that a replay shows where a position came from.
     void SetBoard(const ValueGrid& values);
+    // Swipes and keys may start or fire: play state PLAY, not selecting a tile, and nothing
+    // that takes presses (a dialog, a popup) over the board's centre.
+    bool IsInputAdmitted() const;
 
     void Started() override;
     void Update() override;
@@ -123,8 +127,6 @@ private:
         int y;
     };
     static Cell LaneCell(CustomEnum::BlockMoveDir dir, int lane, int index);
-    // Swipes and keys may start or fire: play state PLAY, not selecting a tile, no dialog.
-    bool IsInputAdmitted() const;
     void MoveFromInput(CustomEnum::BlockMoveDir dir);
     void ShowBanners(CustomEnum::PobbiSkill skill);
     void PlaceBlock(engine::Vec2 cell, int num);

@@ -15,7 +15,7 @@ class Input;
 // one and asks it each frame for a direction; the reader never moves the board itself.
 //
 // Admission: `admitted` says whether the board takes a move now (play state, no tile
-// selection, no dialog). A swipe starts only when admitted and not on an element that takes
+// selection, no dialog or popup over the board). A swipe starts only when admitted and not on an element that takes
 // hits, and is tested again when its move fires, so a swipe begun before a dialog opened or
 // the game ended never moves the board under it. Key presses made while not admitted are
 // dropped, never replayed later.

@@ -134,6 +134,23 @@ board-input)
   ! grep -q '"event":"move"' back.jsonl || fail "the swipe moved the board under the dialog"
   grep -q '"dialog": null' dump.json || fail "the dialog should be answered: $(grep -A3 '"dialog"' dump.json)"
   ;;
+board-command)
+  # A laid-out board plays on: two 1024s merge into a 2048, which sends the balloon up.
+  board='board 1024 1024 0 0  0 0 0 0  0 0 0 0  0 0 0 2'
+  printf 'wait 90\n%s\nkey left\nwait 30\n' "$board" > b.txt
+  [ "$(run --headless --play --seed 5 --script b.txt --data-dir d1 --trace b.jsonl --dump dump.json)" = 0 ] ||
+    fail "scripted run failed: $(cat err.txt)"
+  grep -q '"cells":\[\[1024,1024,0,0\],\[0,0,0,0\],\[0,0,0,0\],\[0,0,0,2\]\],"event":"board"' b.jsonl ||
+    fail "the board line is missing from the trace: $(grep board b.jsonl)"
+  grep '"event":"move"' b.jsonl | grep -q '"after":\[\[2048,' || fail "no 2048 after the left: $(grep move b.jsonl)"
+  tr -d ' \n' < dump.json | grep -q '"balloon":{[^}]*"shown":true' ||
+    fail "the balloon should show after a 2048: $(grep -A5 '"balloon"' dump.json)"
+  # Under a popup the board cannot be laid out, and the run stops naming the line.
+  printf 'wait 90\npress MENU\nwait 30\n%s\n' "$board" > popup.txt
+  [ "$(run --headless --play --script popup.txt --data-dir d2)" = 3 ] || fail "board under a popup should exit 3"
+  grep -q "popup.txt:4: board can lay out tiles only while the board can move" err.txt ||
+    fail "message was: $(cat err.txt)"
+  ;;
 broken-save)
   mkdir data
   head -c 4096 /dev/urandom > data/prefs.sqlite3
