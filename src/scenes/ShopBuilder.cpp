@@ -180,25 +180,25 @@ ShopLandItem& BuildLandRow(engine::Scene& scene, const platform::Services& servi
     mark.SetActive(false);
     item.m_checkObj = &mark;
 
-    engine::GameObject& title = Element(scene, "Name", row, {95, 52}, {320, 40});
+    engine::GameObject& title = Element(scene, "Name", row, {95, 56}, {320, 40});
     engine::Text& titleText = Label(scene, title, index == 0 ? "Home Island" : "Island of " + value, 30, INK);
     titleText.align = engine::Text::Align::Left;
 
-    engine::GameObject& gauge = Element(scene, "Gauge", row, {95, 6}, {320, 38});
+    engine::GameObject& gauge = Element(scene, "Gauge", row, {95, 14}, {320, 36});
     Picture(gauge, services, "shop/gauge_bg.svg", engine::Color::FromHex(0xE9DDF0), 19);
-    engine::GameObject& fill = Element(scene, "Fill", gauge, {0, 0}, {320, 38});
+    engine::GameObject& fill = Element(scene, "Fill", gauge, {0, 0}, {320, 36});
     engine::Image& fillImage = Picture(fill, services, "shop/gauge_fill.svg", engine::Color::FromHex(0x7BD957), 19);
     fillImage.fill = engine::Image::Fill::Horizontal;
     engine::Text& gaugeText = Caption(scene, gauge, "", 22, {0, 1});
     gaugeText.outlineWidth = 3;
 
-    engine::GameObject& button = Element(scene, "ACCEPT_" + value, row, {95, -48}, {200, 80});
+    engine::GameObject& button = Element(scene, "ACCEPT_" + value, row, {95, -40}, {190, 76});
     auto& accept = button.Add<ShopAcceptBtn>();
-    accept.m_btnSprite = {Load(services, "shop/btn_land_lock.svg", {200, 80}),
-                          Load(services, "shop/btn_land_accept.svg", {200, 80}),
-                          Load(services, "shop/btn_land_complete.svg", {200, 80})};
+    accept.m_btnSprite = {Load(services, "shop/btn_land_lock.svg", {190, 76}),
+                          Load(services, "shop/btn_land_accept.svg", {190, 76}),
+                          Load(services, "shop/btn_land_complete.svg", {190, 76})};
     accept.m_btnImage = &Picture(button, services, "shop/btn_land_lock.svg", engine::Color::FromHex(0xFF9F43), 40);
-    accept.m_btnText = &Caption(scene, button, ShopAcceptBtn::CAPTION[0], 28, {22, 4});
+    accept.m_btnText = &Caption(scene, button, ShopAcceptBtn::CAPTION[0], 26, {26, 4});
     accept.m_gaugeText = &gaugeText;
     accept.m_gaugeImage = &fillImage;
     auto& pressable = button.Add<engine::Button>();
