@@ -99,14 +99,16 @@ TEST_F(Shop, CostumeRowsBuyAndSelect)
         PobbiType worn;
     };
     const std::vector<Case> cases{
-        {"fresh install, nothing pressed", {"2", "0", "0", "0"}, 0, nullptr, {ON, B, B, B}, 0, false, PobbiType::POBBI_S01},
+        {"fresh install, nothing pressed", {"2", "0", "0", "0"}, 0, nullptr, {ON, B, B, B}, 0, false,
+            PobbiType::POBBI_S01},
         {"buy at exactly the price: owned, not worn", {"2", "0", "0", "0"}, 5000, "BUY_S02", {ON, OFF, B, B}, 0, false,
-         PobbiType::POBBI_S01},
+            PobbiType::POBBI_S01},
         {"one coin short: the dialog, nothing else", {"2", "0", "0", "0"}, 11999, "BUY_S04", {ON, B, B, B}, 11999, true,
-         PobbiType::POBBI_S01},
+            PobbiType::POBBI_S01},
         {"wear an owned one: the worn one is let go", {"2", "0", "1", "0"}, 0, "CHECK_S03", {OFF, B, ON, B}, 0, false,
-         PobbiType::POBBI_S03},
-        {"wear the worn one again", {"1", "2", "0", "0"}, 0, "CHECK_S02", {OFF, ON, B, B}, 0, false, PobbiType::POBBI_S02},
+            PobbiType::POBBI_S03},
+        {"wear the worn one again", {"1", "2", "0", "0"}, 0, "CHECK_S02", {OFF, ON, B, B}, 0, false,
+            PobbiType::POBBI_S02},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -123,7 +125,7 @@ TEST_F(Shop, CostumeRowsBuyAndSelect)
         EXPECT_EQ(play->GetCoin(), c.coinsAfter);
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(game->GetData(CustomEnum::Offset(GameDataKey::POBBI_ITEM_0, i)),
-                      std::to_string(static_cast<int>(c.expected[static_cast<size_t>(i)])));
+                std::to_string(static_cast<int>(c.expected[static_cast<size_t>(i)])));
         const nlohmann::json dialog = host.Find<AlertManager>()->DumpState();
         EXPECT_EQ(!dialog.is_null(), c.dialog) << dialog.dump();
         if (c.dialog) {
@@ -212,7 +214,7 @@ TEST_F(Shop, LandListOpensOnTheFirstReadyLand)
         float y;
     };
     for (const Case& c : std::vector<Case>{{-1, false, 0}, {-1, true, H - h}, {0, false, 0}, {1, false, 0},
-                                           {7, false, 1295 - h / 2 + 92.5f}, {11, false, H - h}})
+             {7, false, 1295 - h / 2 + 92.5f}, {11, false, H - h}})
         EXPECT_FLOAT_EQ(ShopUI::LandScrollTarget(c.firstReady, c.lastBuilt, h, H), c.y) << c.firstReady;
 
     // LAND_512 ready, the lands before it neither ready nor built.

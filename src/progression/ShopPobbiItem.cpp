@@ -32,7 +32,7 @@ void ShopPobbiItem::SetState(ShopPobbiState state)
         SetCheckBtn(true);
     if (GameManager* game = GameManager::Instance())
         game->SetData(CustomEnum::Offset(GameDataKey::POBBI_ITEM_0, static_cast<int>(m_pobbiType)),
-                      std::to_string(static_cast<int>(state)));
+            std::to_string(static_cast<int>(state)));
 }
 
 void ShopPobbiItem::SetCheckBtn(bool isCheck)

@@ -139,8 +139,8 @@ void ShopUI::SetLandScrollMove()
         if (firstReady < 0 && v != Config::LAND_COMPLETE_CODE && v >= price[i])
             firstReady = static_cast<int>(i);
     }
-    m_landContentTr->rect.anchoredPosition.y = LandScrollTarget(
-        firstReady, isLastBuilt, m_landViewPortTr->rect.size.y, m_landContentTr->rect.size.y);
+    m_landContentTr->rect.anchoredPosition.y =
+        LandScrollTarget(firstReady, isLastBuilt, m_landViewPortTr->rect.size.y, m_landContentTr->rect.size.y);
     CullLandRows();
 }
 
@@ -173,17 +173,16 @@ nlohmann::json ShopUI::DumpState() const
     nlohmann::json costumes = nlohmann::json::array();
     for (const ShopPobbiItem* item : m_pobbiItems)
         costumes.push_back({{"costume", std::string(CustomEnum::Name(item->m_pobbiType))},
-                            {"state", std::string(CustomEnum::Name(item->BtnState()))}});
+            {"state", std::string(CustomEnum::Name(item->BtnState()))}});
     nlohmann::json lands = nlohmann::json::array();
     for (const ShopLandItem* item : m_landItems) {
-        nlohmann::json row = {{"land", std::string(CustomEnum::Name(item->m_landType))},
-                              {"shown", item->Object().ActiveSelf()}};
+        nlohmann::json row = {
+            {"land", std::string(CustomEnum::Name(item->m_landType))}, {"shown", item->Object().ActiveSelf()}};
         if (item->m_acceptBtn)
             row["state"] = std::string(CustomEnum::Name(item->m_acceptBtn->LandState()));
         lands.push_back(row);
     }
     return {{"tab", m_tabIndex == 0 ? "POBBI" : "LAND"},
-            {"landScroll", m_landContentTr ? m_landContentTr->rect.anchoredPosition.y : 0.0f},
-            {"costumes", costumes},
-            {"lands", lands}};
+        {"landScroll", m_landContentTr ? m_landContentTr->rect.anchoredPosition.y : 0.0f}, {"costumes", costumes},
+        {"lands", lands}};
 }

@@ -56,8 +56,8 @@ void Stretch(engine::GameObject& o)
     o.rect.anchoredPosition = {0, 0};
 }
 
-engine::GameObject& Element(engine::Scene& scene, const std::string& name, engine::GameObject& parent,
-                            engine::Vec2 centre, engine::Vec2 size)
+engine::GameObject& Element(
+    engine::Scene& scene, const std::string& name, engine::GameObject& parent, engine::Vec2 centre, engine::Vec2 size)
 {
     engine::GameObject& o = scene.CreateUI(name, &parent);
     o.rect.anchoredPosition = centre;
@@ -71,8 +71,8 @@ engine::Sprite Load(const platform::Services& services, const char* path, engine
 }
 
 // A picture, or where it cannot be loaded, a rounded shape of the colour that stands in.
-engine::Image& Picture(engine::GameObject& o, const platform::Services& services, const char* path,
-                       engine::Color fallback, float radius)
+engine::Image& Picture(
+    engine::GameObject& o, const platform::Services& services, const char* path, engine::Color fallback, float radius)
 {
     auto& image = o.Add<engine::Image>();
     image.sprite = Load(services, path, o.rect.size);
@@ -84,7 +84,7 @@ engine::Image& Picture(engine::GameObject& o, const platform::Services& services
 }
 
 engine::Text& Label(engine::Scene& scene, engine::GameObject& parent, const std::string& text, float fontSize,
-                    engine::Color color, engine::Vec2 offset = {0, 0})
+    engine::Color color, engine::Vec2 offset = {0, 0})
 {
     engine::GameObject& o = scene.CreateUI("Label", &parent);
     Stretch(o);
@@ -96,8 +96,8 @@ engine::Text& Label(engine::Scene& scene, engine::GameObject& parent, const std:
     return t;
 }
 
-engine::Text& Caption(engine::Scene& scene, engine::GameObject& parent, const std::string& text, float fontSize,
-                      engine::Vec2 offset)
+engine::Text& Caption(
+    engine::Scene& scene, engine::GameObject& parent, const std::string& text, float fontSize, engine::Vec2 offset)
 {
     engine::Text& t = Label(scene, parent, text, fontSize, engine::Color::White(), offset);
     t.outline = INK;
@@ -118,7 +118,8 @@ void BuildCostumeRow(engine::Scene& scene, const platform::Services& services, e
 {
     const Costume& look = COSTUMES[static_cast<size_t>(index)];
     const std::string suffix = "_S0" + std::to_string(index + 1);
-    engine::GameObject& row = Element(scene, "Pobbi" + suffix, tab, {0, LIST_TOP - 95 - static_cast<float>(index) * 200}, {540, 190});
+    engine::GameObject& row =
+        Element(scene, "Pobbi" + suffix, tab, {0, LIST_TOP - 95 - static_cast<float>(index) * 200}, {540, 190});
     Picture(row, services, look.card, engine::Color::White(), 34);
     auto& item = row.Add<ShopPobbiItem>();
     item.m_pobbiType = static_cast<CustomEnum::PobbiType>(index);
@@ -158,15 +159,16 @@ void BuildCostumeRow(engine::Scene& scene, const platform::Services& services, e
     check.SetActive(false);
 }
 
-ShopLandItem& BuildLandRow(engine::Scene& scene, const platform::Services& services, engine::GameObject& list,
-                           int index)
+ShopLandItem& BuildLandRow(
+    engine::Scene& scene, const platform::Services& services, engine::GameObject& list, int index)
 {
     const auto land = static_cast<CustomEnum::LandType>(index);
     // LAND_0 is earned by a finished game; LAND_8 onward by tiles of 8 << (index - 1).
     const std::string value = index == 0 ? "0" : std::to_string(4 << index);
     engine::GameObject& row = scene.CreateUI("Land_" + value, &list);
     row.rect.anchorMin = row.rect.anchorMax = {0.5f, 1};
-    row.rect.anchoredPosition = {0, -(static_cast<float>(index) * ShopUI::LAND_ROW_HEIGHT + ShopUI::LAND_ROW_HEIGHT / 2)};
+    row.rect.anchoredPosition = {
+        0, -(static_cast<float>(index) * ShopUI::LAND_ROW_HEIGHT + ShopUI::LAND_ROW_HEIGHT / 2)};
     row.rect.size = {560, 175};
     Picture(row, services, "shop/land_row.svg", engine::Color::White(), 32);
     auto& item = row.Add<ShopLandItem>();
@@ -195,8 +197,7 @@ ShopLandItem& BuildLandRow(engine::Scene& scene, const platform::Services& servi
     engine::GameObject& button = Element(scene, "ACCEPT_" + value, row, {95, -40}, {190, 76});
     auto& accept = button.Add<ShopAcceptBtn>();
     accept.m_btnSprite = {Load(services, "shop/btn_land_lock.svg", {190, 76}),
-                          Load(services, "shop/btn_land_accept.svg", {190, 76}),
-                          Load(services, "shop/btn_land_complete.svg", {190, 76})};
+        Load(services, "shop/btn_land_accept.svg", {190, 76}), Load(services, "shop/btn_land_complete.svg", {190, 76})};
     accept.m_btnImage = &Picture(button, services, "shop/btn_land_lock.svg", engine::Color::FromHex(0xFF9F43), 40);
     accept.m_btnText = &Caption(scene, button, ShopAcceptBtn::CAPTION[0], 26, {26, 4});
     accept.m_gaugeText = &gaugeText;
@@ -208,8 +209,8 @@ ShopLandItem& BuildLandRow(engine::Scene& scene, const platform::Services& servi
     return item;
 }
 
-engine::GameObject& BuildLandTab(engine::Scene& scene, const platform::Services& services, engine::GameObject& panel,
-                                 ShopUI& shop)
+engine::GameObject& BuildLandTab(
+    engine::Scene& scene, const platform::Services& services, engine::GameObject& panel, ShopUI& shop)
 {
     engine::GameObject& tab = scene.CreateUI("LandTab", &panel);
     Stretch(tab);
@@ -232,18 +233,21 @@ engine::GameObject& BuildLandTab(engine::Scene& scene, const platform::Services&
     engine::GameObject& foot = Element(scene, "ListEnd", tab, {0, -PANEL_SIZE.y / 2 + 95}, {PANEL_SIZE.x, 190});
     Picture(foot, services, "shop/panel_shop_foot.svg", engine::Color::FromHex(0xFFF7E6), 0).takesHits = true;
     engine::GameObject& hint = Element(scene, "Hint", foot, {0, 20}, {540, 90});
-    engine::Text& hintText = Label(scene, hint, "Make tiles of a land's number to earn it,\nthen build it here!", 24, SOFT_INK);
+    engine::Text& hintText =
+        Label(scene, hint, "Make tiles of a land's number to earn it,\nthen build it here!", 24, SOFT_INK);
     hintText.style = engine::Text::Style::Regular;
     hintText.wrap = true;
     return tab;
 }
 
-void BuildTabButton(engine::Scene& scene, const platform::Services& services, engine::GameObject& panel, ShopUI& shop,
-                    int index)
+void BuildTabButton(
+    engine::Scene& scene, const platform::Services& services, engine::GameObject& panel, ShopUI& shop, int index)
 {
     const bool isLand = index == 1;
-    engine::GameObject& tab = Element(scene, isLand ? "TAB_LAND" : "TAB_POBBI", panel, {isLand ? 140.0f : -140.0f, TAB_Y}, {270, 90});
-    shop.m_tabImage[static_cast<size_t>(index)] = &Picture(tab, services, "shop/tab_off.svg", engine::Color::FromHex(0xD9D2E0), 30);
+    engine::GameObject& tab =
+        Element(scene, isLand ? "TAB_LAND" : "TAB_POBBI", panel, {isLand ? 140.0f : -140.0f, TAB_Y}, {270, 90});
+    shop.m_tabImage[static_cast<size_t>(index)] =
+        &Picture(tab, services, "shop/tab_off.svg", engine::Color::FromHex(0xD9D2E0), 30);
     tab.Add<engine::Button>().onClick = [&shop](const std::string& name) { shop.OnTouchButton(name); };
     engine::GameObject& icon = Element(scene, "Icon", tab, {-88, 2}, {64, 64});
     Picture(icon, services, isLand ? "shop/tab_icon_land.svg" : "shop/tab_icon_pobbi.svg", engine::Color::Clear(), 0);
@@ -287,7 +291,8 @@ ShopUI& BuildShop(engine::Scene& scene, platform::Services& services, engine::Ga
     BuildTabButton(scene, services, panel, shop, 0);
     BuildTabButton(scene, services, panel, shop, 1);
 
-    engine::GameObject& close = Element(scene, "CLOSE", panel, {PANEL_SIZE.x / 2 - 44, PANEL_SIZE.y / 2 - 44}, {100, 100});
+    engine::GameObject& close =
+        Element(scene, "CLOSE", panel, {PANEL_SIZE.x / 2 - 44, PANEL_SIZE.y / 2 - 44}, {100, 100});
     Picture(close, services, "ui/btn_close.svg", engine::Color::FromHex(0xFF6F6F), 50);
     close.Add<engine::Button>().onClick = [&shop](const std::string& name) { shop.OnTouchButton(name); };
     return shop;

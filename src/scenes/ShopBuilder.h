@@ -16,7 +16,6 @@ namespace scenes {
 // Builds the shop popup, hidden, over everything built before it: the costume tab with
 // four rows and the land tab with its twelve scrolling rows. `playUI` is hidden while the
 // shop is open; `landPobbi` wears the costume chosen.
-ShopUI& BuildShop(engine::Scene& scene, platform::Services& services, engine::GameObject& playUI,
-                  LandPobbi& landPobbi);
+ShopUI& BuildShop(engine::Scene& scene, platform::Services& services, engine::GameObject& playUI, LandPobbi& landPobbi);
 
 } // namespace scenes
