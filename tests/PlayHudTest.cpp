@@ -14,6 +14,7 @@
 #include "play/PlayPanel.h"
 #include "play/PlayScene.h"
 #include "play/ScoreUI.h"
+#include "progression/ShopUI.h"
 #include "ui/TipPopup.h"
 
 #include <gtest/gtest.h>
@@ -128,21 +129,24 @@ TEST_F(Hud, ScoreAndBestAreGroupedAndTheBestChangesOnlyAtAGameStart)
     EXPECT_EQ(score.m_bestText->text, "BEST 2,500");
 }
 
-TEST_F(Hud, PanelButtonsSoundAndActBeforeTheMenuAndShopExist)
+TEST_F(Hud, PanelButtonsSoundAndActBeforeTheMenuExists)
 {
     auto& panel = *host.Find<PlayPanel>();
     TipPopup& tip = *panel.m_tipPopup;
+    ASSERT_NE(panel.m_shopUI, nullptr);
+    engine::GameObject& shop = panel.m_shopUI->Object();
     struct Case {
         const char* name;
         std::vector<std::string> sounds;
         bool opensTip;
         bool selects;
+        bool opensShop;
     };
     const Case cases[] = {
-        {"MENU", {"BTN_COMMON"}, true, false},
-        {"SHOP", {"BTN_COMMON", "SHOP_TAP"}, true, false},
-        {"ADD", {"BTN_COMMON", "BLOCK_SELECT"}, false, true},
-        {"NOTHING", {"BTN_COMMON"}, false, false},
+        {"MENU", {"BTN_COMMON"}, true, false, false},
+        {"SHOP", {"BTN_COMMON", "SHOP_TAP"}, false, false, true},
+        {"ADD", {"BTN_COMMON", "BLOCK_SELECT"}, false, true, false},
+        {"NOTHING", {"BTN_COMMON"}, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -151,9 +155,12 @@ TEST_F(Hud, PanelButtonsSoundAndActBeforeTheMenuAndShopExist)
         ASSERT_GE(sounds.size(), c.sounds.size());
         EXPECT_EQ(std::vector<std::string>(sounds.end() - long(c.sounds.size()), sounds.end()), c.sounds);
         EXPECT_EQ(tip.Object().ActiveSelf(), c.opensTip);
+        EXPECT_EQ(shop.ActiveSelf(), c.opensShop);
         EXPECT_EQ(!board->IsEnableTouch(), c.selects);
         if (c.opensTip)
             tip.Object().SetActive(false);
+        if (c.opensShop)
+            shop.SetActive(false);
         if (c.selects)
             board->OnTouchButton("SKILL_CLOSE");
     }

@@ -12,6 +12,7 @@
 #include "progression/Coin.h"
 #include "progression/CoinBalloon.h"
 #include "progression/LandManager.h"
+#include "progression/ShopUI.h"
 
 #include <fstream>
 
@@ -59,6 +60,8 @@ nlohmann::json BuildDump(engine::Engine& engine, platform::Services& services)
     LandPobbi* mascot = engine.FindFirst<LandPobbi>();
     dump["mascot"] = mascot ? mascot->DumpState() : nlohmann::json();
     AddWorld(dump, engine);
+    ShopUI* shop = engine.FindFirst<ShopUI>();
+    dump["shop"] = shop ? shop->DumpState() : nlohmann::json();
 
     nlohmann::json data = nlohmann::json::array();
     if (game && game->Data())

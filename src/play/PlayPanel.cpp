@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "play/BlockManager.h"
 #include "play/ScoreUI.h"
+#include "progression/ShopUI.h"
 #include "ui/TipPopup.h"
 
 using CustomEnum::PobbiSkill;
@@ -33,9 +34,8 @@ void PlayPanel::OnTouchButton(const std::string& name)
     } else if (name == "SHOP") {
         if (game)
             game->PlaySound(Sound::SHOP_TAP);
-        // Shop: ShopUI.ShowShopUI() replaces the tip.
-        if (m_tipPopup)
-            m_tipPopup->ShowTipPopup();
+        if (m_shopUI)
+            m_shopUI->ShowShopUI();
     } else if (name == "UNDO" || name == "REMOVE" || name == "ADD") {
         if (m_blockManager)
             m_blockManager->UseSkill(name == "UNDO" ? PobbiSkill::UNDO

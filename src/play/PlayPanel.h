@@ -6,6 +6,7 @@
 
 class BlockManager;
 class ScoreUI;
+class ShopUI;
 class TipPopup;
 
 // The play screen's buttons and score texts. Sits on the object that holds them, so the
@@ -15,8 +16,9 @@ public:
     // Wired by the scene builder.
     ScoreUI* m_scoreUI = nullptr;
     BlockManager* m_blockManager = nullptr;
-    // Shop: m_shopUI (ShopUI) goes here. Menu: m_menuUI (MenuUI) goes here.
-    // Until the menu and the shop exist, their buttons open the tip, so a press is never lost.
+    ShopUI* m_shopUI = nullptr;
+    // Menu: m_menuUI (MenuUI) goes here. Until the menu exists, its button opens the tip,
+    // so a press is never lost.
     TipPopup* m_tipPopup = nullptr;
 
     void SetScore(int score);

@@ -27,6 +27,7 @@
 #include "ui/GameOverUI.h"
 #include "ui/TipPopup.h"
 #include "scenes/PlayWorld.h"
+#include "scenes/ShopBuilder.h"
 #include "ui/UiParts.h"
 
 #include <SDL.h>
@@ -409,7 +410,8 @@ void BuildPlayScene(engine::Scene& scene, platform::Services& services)
     playScene.m_gameOverUI = &BuildGameOver(scene, services);
     BuildCoins(scene, services, coinUI, playScene, lands);
     playScene.m_loadingUIObj = &BuildLoading(scene, services);
-    // Until the menu and the shop come, their buttons open the tip (on top of everything).
+    hud.panel.m_shopUI = &BuildShop(scene, services, playUI, landPobbi);
+    // Until the menu comes, its button opens the tip (on top of everything).
     hud.panel.m_tipPopup = &TipPopup::Build(scene, nullptr, services);
 }
 

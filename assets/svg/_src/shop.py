@@ -3,6 +3,7 @@ from art import *
 from ui import pill_button, icon_lock, icon_check, icon_hammer, icon_undo, icon_double
 import pobbi as P
 from lands import island
+from ui2 import panel
 
 SKILL_ICON = {2: (icon_hammer, ORA), 3: (icon_undo, TEAL), 4: (icon_double, PINK)}
 CARD_TINT = {1: "#D2F7AF", 2: "#F7FAB8", 3: "#D3F8F6", 4: "#CCFAD7"}
@@ -93,6 +94,14 @@ def make():
           path("M60,84 L100,50 L140,84", stroke=OUT, sw=14), path("M60,84 L100,50 L140,84", stroke=COR, sw=7),
           rect(92, 94, 16, 24, rx=5, fill=SKY, stroke=OUT, sw=4))
     out.append(s.save("shop/tab_icon_land.svg"))
+    # The shop's panel, and its top and bottom bands cut out of the same drawing: drawn again
+    # over the scrolling land list, they hide the rows that run past the list's window.
+    PW, PH, HEAD = 620, 1080, 130
+    out.append(panel("panel_shop", PW, PH, head=HEAD, headcol=(ORA, ORA_D, YEL_L)).save("shop/panel_shop.svg"))
+    for stem, y0, h in (("panel_shop_head", 0, 240), ("panel_shop_foot", PH - 190, 190)):
+        s = panel(stem, PW, PH, head=HEAD, headcol=(ORA, ORA_D, YEL_L))
+        s.w, s.h, s.vb = PW, h, (0, y0, PW, h)
+        out.append(s.save(f"shop/{stem}.svg"))
     return out
 
 

@@ -1,0 +1,59 @@
+#include "progression/ShopLandItem.h"
+
+#include "core/GameManager.h"
+#include "engine/GameObject.h"
+#include "play/Config.h"
+#include "play/PlayScene.h"
+#include "progression/ShopAcceptBtn.h"
+
+#include <string>
+
+using CustomEnum::GameDataKey;
+using CustomEnum::LandType;
+using CustomEnum::ShopLandState;
+using CustomEnum::Sound;
+
+namespace {
+
+GameDataKey ProgressKey(LandType land)
+{
+    return CustomEnum::Offset(GameDataKey::LAND_ITEM_0, static_cast<int>(land));
+}
+
+} // namespace
+
+void ShopLandItem::InitBtnState()
+{
+    GameManager* game = GameManager::Instance();
+    const int required = PlayScene::ShopLandPrice()[static_cast<size_t>(m_landType)];
+    const int v = game ? CustomUtil::SafeInt(game->GetData(ProgressKey(m_landType))).GetValue() : 0;
+    m_minCount = CustomUtil::SafeInt(v);
+    const bool built = v == Config::LAND_COMPLETE_CODE;
+    if (m_acceptBtn) {
+        m_acceptBtn->SetGauge(v, required, m_landType == LandType::LAND_0);
+        m_acceptBtn->SetState(built ? ShopLandState::COMPLETE
+                : v >= required     ? ShopLandState::ACCEPT
+                                    : ShopLandState::LOCK);
+    }
+    if (m_checkObj)
+        m_checkObj->SetActive(built);
+}
+
+void ShopLandItem::OnTouchAcceptBtn()
+{
+    GameManager* game = GameManager::Instance();
+    if (!m_acceptBtn || m_acceptBtn->LandState() != ShopLandState::ACCEPT) {
+        if (game)
+            game->PlaySound(Sound::BTN_COMMON);
+        return;
+    }
+    if (game) {
+        game->PlaySound(Sound::SHOP_BUILD);
+        game->SetData(ProgressKey(m_landType), std::to_string(Config::LAND_COMPLETE_CODE));
+    }
+    m_acceptBtn->SetState(ShopLandState::COMPLETE);
+    if (m_checkObj)
+        m_checkObj->SetActive(true);
+    if (PlayScene* play = PlayScene::Instance())
+        play->ShowLand(m_landType);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/SafeInt.h"
+#include "engine/Component.h"
+#include "play/CustomEnum.h"
+
+namespace engine {
+class GameObject;
+}
+
+class ShopAcceptBtn;
+
+// One land row of the shop: its progress toward the land, and the build button.
+class ShopLandItem : public engine::Component {
+public:
+    ShopAcceptBtn* m_acceptBtn = nullptr;
+    CustomEnum::LandType m_landType = CustomEnum::LandType::LAND_0;
+    engine::GameObject* m_checkObj = nullptr; // the built mark
+    CustomUtil::SafeInt m_minCount; // the progress read at the last refresh
+
+    // Reads the stored progress into the gauge, the built mark and the button's state.
+    void InitBtnState();
+    // Builds the land when it is ready; any other press only sounds.
+    void OnTouchAcceptBtn();
+
+    void Shown() override { InitBtnState(); }
+};

@@ -1,0 +1,75 @@
+#include "progression/ShopPobbiItem.h"
+
+#include "core/AlertManager.h"
+#include "core/GameManager.h"
+#include "engine/ClipAnimation.h"
+#include "engine/GameObject.h"
+#include "play/PlayScene.h"
+#include "progression/ShopUI.h"
+
+using CustomEnum::GameDataKey;
+using CustomEnum::ShopPobbiState;
+using CustomEnum::Sound;
+
+void ShopPobbiItem::Created()
+{
+    for (engine::GameObject* o = Object().Parent(); o && !m_shopUI; o = o->Parent())
+        m_shopUI = o->Get<ShopUI>();
+}
+
+void ShopPobbiItem::SetState(ShopPobbiState state)
+{
+    const ShopPobbiState previous = m_state;
+    m_state = state;
+    const bool owned = state != ShopPobbiState::BUY;
+    if (m_buyBtnObj)
+        m_buyBtnObj->SetActive(!owned);
+    if (m_checkBtnObj)
+        m_checkBtnObj->SetActive(owned);
+    if (state == ShopPobbiState::CHECK_OFF && previous == ShopPobbiState::CHECK_ON)
+        SetCheckBtn(false);
+    else if (state == ShopPobbiState::CHECK_ON)
+        SetCheckBtn(true);
+    if (GameManager* game = GameManager::Instance())
+        game->SetData(CustomEnum::Offset(GameDataKey::POBBI_ITEM_0, static_cast<int>(m_pobbiType)),
+            std::to_string(static_cast<int>(state)));
+}
+
+void ShopPobbiItem::SetCheckBtn(bool isCheck)
+{
+    if (m_checkAnim)
+        m_checkAnim->Play(0, isCheck ? "check_on" : "check_off", false);
+}
+
+void ShopPobbiItem::OnTouchButton(const std::string& name)
+{
+    if (name == "CHECK") {
+        if (GameManager* game = GameManager::Instance())
+            game->PlaySound(Sound::SHOP_CHAR_SELECT);
+        if (m_shopUI)
+            m_shopUI->PobbisSetCheckState(static_cast<int>(m_pobbiType));
+    } else if (name == "BUY") {
+        BuyItem();
+    }
+}
+
+void ShopPobbiItem::BuyItem()
+{
+    PlayScene* play = PlayScene::Instance();
+    GameManager* game = GameManager::Instance();
+    if (!play)
+        return;
+    const int coins = play->GetCoin();
+    const int price = PlayScene::ShopPobbiPrice()[static_cast<size_t>(m_pobbiType)];
+    if (coins >= price) {
+        play->SetCoin(coins - price, true);
+        if (game)
+            game->PlaySound(Sound::SHOP_CHAR_BUY);
+        SetState(ShopPobbiState::CHECK_OFF);
+        return;
+    }
+    if (game)
+        game->PlaySound(Sound::BTN_COMMON);
+    if (AlertManager* alerts = AlertManager::Instance())
+        alerts->ShowDialog("", "Not enough coin!", AlertManager::AlertType::OK, nullptr, nullptr);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "play/CustomEnum.h"
+
+#include <string>
+
+namespace engine {
+class ClipAnimation;
+class GameObject;
+} // namespace engine
+
+class ShopUI;
+
+// One costume row of the shop: a buy button until the costume is owned, then a select
+// button whose tick shows the costume being worn.
+class ShopPobbiItem : public engine::Component {
+public:
+    engine::GameObject* m_checkBtnObj = nullptr;
+    engine::GameObject* m_buyBtnObj = nullptr;
+    engine::ClipAnimation* m_checkAnim = nullptr; // "check_on", "check_off"
+    CustomEnum::PobbiType m_pobbiType = CustomEnum::PobbiType::POBBI_S01;
+    CustomEnum::ShopPobbiState m_state = CustomEnum::ShopPobbiState::BUY;
+    ShopUI* m_shopUI = nullptr; // the owning shop, found among the parents when created
+
+    CustomEnum::ShopPobbiState BtnState() const { return m_state; }
+
+    // Shows the state's button and stores the state.
+    void SetState(CustomEnum::ShopPobbiState state);
+    void SetCheckBtn(bool isCheck);
+    // "CHECK" wears the costume, "BUY" buys it.
+    void OnTouchButton(const std::string& name);
+    // Spends the price when the balance covers it (owned, not worn); else says so.
+    void BuyItem();
+
+    void Created() override;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+namespace engine {
+class GameObject;
+class Scene;
+} // namespace engine
+namespace platform {
+struct Services;
+}
+
+class LandPobbi;
+class ShopUI;
+
+namespace scenes {
+
+// Builds the shop popup, hidden, over everything built before it: the costume tab with
+// four rows and the land tab with its twelve scrolling rows. `playUI` is hidden while the
+// shop is open; `landPobbi` wears the costume chosen.
+ShopUI& BuildShop(engine::Scene& scene, platform::Services& services, engine::GameObject& playUI, LandPobbi& landPobbi);
+
+} // namespace scenes

@@ -1,0 +1,253 @@
+#include "app/TestHost.h"
+#include "core/AlertManager.h"
+#include "core/GameManager.h"
+#include "engine/Button.h"
+#include "engine/ClipAnimation.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Input.h"
+#include "engine/Scene.h"
+#include "engine/Text.h"
+#include "platform/Settings.h"
+#include "play/Config.h"
+#include "play/PlayScene.h"
+#include "progression/Land.h"
+#include "progression/LandManager.h"
+#include "progression/LandPobbi.h"
+#include "progression/ShopAcceptBtn.h"
+#include "progression/ShopLandItem.h"
+#include "progression/ShopPobbiItem.h"
+#include "progression/ShopUI.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+using CustomEnum::GameDataKey;
+using CustomEnum::LandType;
+using CustomEnum::PlayState;
+using CustomEnum::PobbiType;
+using CustomEnum::ShopLandState;
+using CustomEnum::ShopPobbiState;
+
+namespace {
+
+const std::string BUILT = std::to_string(Config::LAND_COMPLETE_CODE);
+
+// The game started straight on the board, in PLAY, with the shop found.
+class Shop : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        host.Settings().Set("START_SCENE", "PlayScene");
+        host.Load("Startup");
+        ASSERT_TRUE(host.StepUntil(
+            [&] {
+                play = host.Find<PlayScene>();
+                return play && play->PlayState() == PlayState::PLAY;
+            },
+            240));
+        game = host.Find<GameManager>();
+        mascot = host.Find<LandPobbi>();
+        ASSERT_TRUE(game && mascot);
+        ASSERT_TRUE(host.Press("SHOP"));
+        host.Step(40); // the slide in
+        shop = host.Find<ShopUI>();
+        ASSERT_NE(shop, nullptr) << "SHOP opens the shop";
+        ASSERT_EQ(shop->m_pobbiItems.size(), 4u);
+        ASSERT_EQ(shop->m_landItems.size(), 12u);
+    }
+    // Closes and opens again, so the rows read what the test stored.
+    void Reopen()
+    {
+        ASSERT_TRUE(host.Press("CLOSE"));
+        host.Step(40);
+        ASSERT_TRUE(host.Press("SHOP"));
+        host.Step(40);
+    }
+    std::vector<ShopPobbiState> Costumes() const
+    {
+        std::vector<ShopPobbiState> out;
+        for (const ShopPobbiItem* item : shop->m_pobbiItems)
+            out.push_back(item->BtnState());
+        return out;
+    }
+    ShopLandItem& Row(LandType land) { return *shop->m_landItems[static_cast<size_t>(land)]; }
+    std::vector<std::string> Sounds() { return game->DumpState()["sounds"]["recent"]; }
+
+    app::TestHost host;
+    PlayScene* play = nullptr;
+    GameManager* game = nullptr;
+    LandPobbi* mascot = nullptr;
+    ShopUI* shop = nullptr;
+};
+
+constexpr ShopPobbiState B = ShopPobbiState::BUY, OFF = ShopPobbiState::CHECK_OFF, ON = ShopPobbiState::CHECK_ON;
+
+TEST_F(Shop, CostumeRowsBuyAndSelect)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> stored; // POBBI_ITEM_0..3 before the shop opens
+        int coins;
+        const char* press;
+        std::vector<ShopPobbiState> expected;
+        int coinsAfter;
+        bool dialog;
+        PobbiType worn;
+    };
+    const std::vector<Case> cases{
+        {"fresh install, nothing pressed", {"2", "0", "0", "0"}, 0, nullptr, {ON, B, B, B}, 0, false,
+            PobbiType::POBBI_S01},
+        {"buy at exactly the price: owned, not worn", {"2", "0", "0", "0"}, 5000, "BUY_S02", {ON, OFF, B, B}, 0, false,
+            PobbiType::POBBI_S01},
+        {"one coin short: the dialog, nothing else", {"2", "0", "0", "0"}, 11999, "BUY_S04", {ON, B, B, B}, 11999, true,
+            PobbiType::POBBI_S01},
+        {"wear an owned one: the worn one is let go", {"2", "0", "1", "0"}, 0, "CHECK_S03", {OFF, B, ON, B}, 0, false,
+            PobbiType::POBBI_S03},
+        {"wear the worn one again", {"1", "2", "0", "0"}, 0, "CHECK_S02", {OFF, ON, B, B}, 0, false,
+            PobbiType::POBBI_S02},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int i = 0; i < 4; ++i)
+            game->SetData(CustomEnum::Offset(GameDataKey::POBBI_ITEM_0, i), c.stored[static_cast<size_t>(i)]);
+        play->SetCoin(c.coins, true);
+        mascot->SetPobbiType(PobbiType::POBBI_S01);
+        Reopen();
+        if (c.press) {
+            ASSERT_TRUE(host.Press(c.press)) << c.press;
+            host.Step(2);
+        }
+        EXPECT_EQ(Costumes(), c.expected);
+        EXPECT_EQ(play->GetCoin(), c.coinsAfter);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(game->GetData(CustomEnum::Offset(GameDataKey::POBBI_ITEM_0, i)),
+                std::to_string(static_cast<int>(c.expected[static_cast<size_t>(i)])));
+        const nlohmann::json dialog = host.Find<AlertManager>()->DumpState();
+        EXPECT_EQ(!dialog.is_null(), c.dialog) << dialog.dump();
+        if (c.dialog) {
+            EXPECT_EQ(dialog["message"], "Not enough coin!");
+            host.Key(engine::Key::Escape);
+            host.Step(3);
+        }
+        EXPECT_EQ(mascot->GetPobbiType(), c.worn);
+    }
+}
+
+TEST_F(Shop, WearingTheWornCostumeTicksAgainAndHidesTheSkillButton)
+{
+    game->SetData(GameDataKey::POBBI_ITEM_0, "1");
+    game->SetData(GameDataKey::POBBI_ITEM_1, "2");
+    mascot->SetPobbiType(PobbiType::POBBI_S02);
+    Reopen();
+    mascot->ShowSkillBtn(true);
+    ASSERT_TRUE(host.Press("CHECK_S02"));
+    host.Step();
+    EXPECT_FALSE(mascot->IsSkillBtnShown());
+    EXPECT_EQ(shop->m_pobbiItems[1]->m_checkAnim->CurrentClip(), "check_on");
+    EXPECT_EQ(shop->m_pobbiItems[0]->m_checkAnim->CurrentClip(), "check_off") << "untouched rows keep their look";
+    EXPECT_EQ(Sounds().back(), "SHOP_CHAR_SELECT");
+}
+
+TEST_F(Shop, LandRowsFollowTheStoredProgress)
+{
+    struct Case {
+        LandType land;
+        std::string stored;
+        ShopLandState state;
+        std::string text;
+        float fill;
+    };
+    const std::vector<Case> cases{
+        {LandType::LAND_0, "0", ShopLandState::LOCK, "First Play 0/1", 0},
+        {LandType::LAND_0, "1", ShopLandState::ACCEPT, "First Play 1/1", 1},
+        {LandType::LAND_8, "199", ShopLandState::LOCK, "Collect 199/200", 0.995f},
+        {LandType::LAND_8, "200", ShopLandState::ACCEPT, "Collect 200/200", 1},
+        {LandType::LAND_8, BUILT, ShopLandState::COMPLETE, "Collect 200/200", 1},
+        {LandType::LAND_8, "not a number", ShopLandState::LOCK, "Collect 0/200", 0},
+        {LandType::LAND_8192, "5", ShopLandState::ACCEPT, "Collect 1/1", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        game->SetData(CustomEnum::Offset(GameDataKey::LAND_ITEM_0, static_cast<int>(c.land)), c.stored);
+        ShopLandItem& row = Row(c.land);
+        row.InitBtnState();
+        EXPECT_EQ(row.m_acceptBtn->LandState(), c.state);
+        EXPECT_EQ(row.m_acceptBtn->m_gaugeText->text, c.text);
+        EXPECT_NEAR(row.m_acceptBtn->m_gaugeImage->fillAmount, c.fill, 1e-4);
+        EXPECT_EQ(row.m_acceptBtn->m_acceptBtn->interactable, c.state == ShopLandState::ACCEPT);
+        EXPECT_EQ(row.m_checkObj->ActiveSelf(), c.state == ShopLandState::COMPLETE);
+    }
+}
+
+TEST_F(Shop, AcceptingBuildsTheLand)
+{
+    game->SetData(GameDataKey::LAND_ITEM_8, "200");
+    ASSERT_TRUE(host.Press("TAB_LAND"));
+    host.Step();
+    Land* land = host.Find<LandManager>()->m_landObj[static_cast<size_t>(LandType::LAND_8)];
+    ASSERT_NE(land, nullptr);
+    EXPECT_FALSE(land->Object().ActiveSelf());
+    ASSERT_EQ(Row(LandType::LAND_8).m_acceptBtn->LandState(), ShopLandState::ACCEPT);
+
+    ASSERT_TRUE(host.Press("ACCEPT_8"));
+    host.Step();
+    EXPECT_EQ(game->GetData(GameDataKey::LAND_ITEM_8), BUILT);
+    EXPECT_EQ(Row(LandType::LAND_8).m_acceptBtn->LandState(), ShopLandState::COMPLETE);
+    EXPECT_EQ(Row(LandType::LAND_8).m_acceptBtn->m_gaugeText->text, "Collect 200/200");
+    EXPECT_TRUE(Row(LandType::LAND_8).m_checkObj->ActiveSelf());
+    EXPECT_TRUE(land->Object().ActiveSelf()) << "built in the world at once";
+    EXPECT_EQ(Sounds().back(), "SHOP_BUILD");
+    EXPECT_FALSE(host.Press("ACCEPT_8")) << "a built land's button takes no press";
+}
+
+TEST_F(Shop, LandListOpensOnTheFirstReadyLand)
+{
+    const float h = shop->m_landViewPortTr->rect.size.y, H = shop->m_landContentTr->rect.size.y;
+    ASSERT_FLOAT_EQ(H, 12 * 185);
+    struct Case {
+        int firstReady;
+        bool lastBuilt;
+        float y;
+    };
+    for (const Case& c : std::vector<Case>{{-1, false, 0}, {-1, true, H - h}, {0, false, 0}, {1, false, 0},
+             {7, false, 1295 - h / 2 + 92.5f}, {11, false, H - h}})
+        EXPECT_FLOAT_EQ(ShopUI::LandScrollTarget(c.firstReady, c.lastBuilt, h, H), c.y) << c.firstReady;
+
+    // LAND_512 ready, the lands before it neither ready nor built.
+    game->SetData(GameDataKey::LAND_ITEM_512, "80");
+    ASSERT_TRUE(host.Press("TAB_LAND"));
+    host.Step();
+    EXPECT_FLOAT_EQ(shop->m_landContentTr->rect.anchoredPosition.y, 1295 - h / 2 + 92.5f);
+    EXPECT_TRUE(Row(LandType::LAND_512).Object().ActiveSelf());
+    EXPECT_FALSE(Row(LandType::LAND_0).Object().ActiveSelf()) << "rows out of the window are not drawn";
+    EXPECT_TRUE(host.Press("ACCEPT_512"));
+    EXPECT_EQ(shop->DumpState()["tab"], "LAND");
+}
+
+TEST_F(Shop, DraggingScrollsTheLandListAndClosingGivesBackThePlayScreen)
+{
+    ASSERT_TRUE(host.Press("TAB_LAND"));
+    host.Step();
+    ASSERT_FLOAT_EQ(shop->m_landContentTr->rect.anchoredPosition.y, 0);
+    ASSERT_FALSE(Row(LandType::LAND_1024).Object().ActiveSelf());
+    host.Swipe({320, 850}, {320, 450}, 10); // finger up: later rows come into view
+    host.Step();
+    EXPECT_GT(shop->m_landContentTr->rect.anchoredPosition.y, 300);
+    EXPECT_TRUE(Row(LandType::LAND_128).Object().ActiveSelf());
+
+    const engine::GameObject* playUI = host.Engine().ActiveScene()->Canvas().FindChild("PlayUI");
+    EXPECT_FALSE(playUI->ActiveSelf()) << "hidden while the shop is open";
+    ASSERT_TRUE(host.Press("CLOSE"));
+    host.Step(40);
+    EXPECT_TRUE(playUI->ActiveSelf());
+    EXPECT_TRUE(host.Engine().FindFirst<ShopUI>() == nullptr);
+    ASSERT_TRUE(host.Press("SHOP"));
+    host.Step(40);
+    EXPECT_EQ(shop->TabIndex(), 1) << "opens on the tab last shown";
+}
+
+} // namespace
