@@ -17,6 +17,7 @@
 #include "progression/ShopUI.h"
 #include "ui/PopupCurve.h"
 #include "ui/ScrollView.h"
+#include "ui/UiParts.h"
 
 #include <array>
 #include <string>
@@ -29,7 +30,7 @@ namespace scenes {
 
 namespace {
 
-constexpr engine::Color INK = engine::Color::FromHex(0x4A2F5E);
+constexpr engine::Color INK = UiParts::INK;
 constexpr engine::Color SOFT_INK = engine::Color::FromHex(0x8A6A9E);
 constexpr engine::Vec2 PANEL_SIZE{620, 1080};
 constexpr float TAB_Y = 355; // the tab buttons' centre, from the panel's centre
@@ -48,58 +49,10 @@ constexpr std::array<Costume, 4> COSTUMES{{
     {"shop/card_s04.svg", "Twin Pobbi", "Skill: DOUBLE a tile"},
 }};
 
-void Stretch(engine::GameObject& o)
-{
-    o.rect.anchorMin = {0, 0};
-    o.rect.anchorMax = {1, 1};
-    o.rect.size = {0, 0};
-    o.rect.anchoredPosition = {0, 0};
-}
-
-engine::GameObject& Element(
-    engine::Scene& scene, const std::string& name, engine::GameObject& parent, engine::Vec2 centre, engine::Vec2 size)
-{
-    engine::GameObject& o = scene.CreateUI(name, &parent);
-    o.rect.anchoredPosition = centre;
-    o.rect.size = size;
-    return o;
-}
-
-engine::Sprite Load(const platform::Services& services, const char* path, engine::Vec2 size)
-{
-    return services.sprites ? services.sprites->Load(path, size) : engine::Sprite{};
-}
-
-// A picture, or where it cannot be loaded, a rounded shape of the colour that stands in.
-engine::Image& Picture(
-    engine::GameObject& o, const platform::Services& services, const char* path, engine::Color fallback, float radius)
-{
-    auto& image = o.Add<engine::Image>();
-    image.sprite = Load(services, path, o.rect.size);
-    if (!image.sprite) {
-        image.color = fallback;
-        image.cornerRadius = radius;
-    }
-    return image;
-}
-
-engine::Text& Label(engine::Scene& scene, engine::GameObject& parent, const std::string& text, float fontSize,
-    engine::Color color, engine::Vec2 offset = {0, 0})
-{
-    engine::GameObject& o = scene.CreateUI("Label", &parent);
-    Stretch(o);
-    o.rect.anchoredPosition = offset;
-    auto& t = o.Add<engine::Text>();
-    t.text = text;
-    t.fontSize = fontSize;
-    t.color = color;
-    return t;
-}
-
 engine::Text& Caption(
     engine::Scene& scene, engine::GameObject& parent, const std::string& text, float fontSize, engine::Vec2 offset)
 {
-    engine::Text& t = Label(scene, parent, text, fontSize, engine::Color::White(), offset);
+    engine::Text& t = UiParts::Label(scene, parent, text, fontSize, engine::Color::White(), offset);
     t.outline = INK;
     t.outlineWidth = 4;
     return t;
@@ -119,32 +72,32 @@ void BuildCostumeRow(engine::Scene& scene, const platform::Services& services, e
     const Costume& look = COSTUMES[static_cast<size_t>(index)];
     const std::string suffix = "_S0" + std::to_string(index + 1);
     engine::GameObject& row =
-        Element(scene, "Pobbi" + suffix, tab, {0, LIST_TOP - 95 - static_cast<float>(index) * 200}, {540, 190});
-    Picture(row, services, look.card, engine::Color::White(), 34);
+        UiParts::Element(scene, "Pobbi" + suffix, tab, {0, LIST_TOP - 95 - static_cast<float>(index) * 200}, {540, 190});
+    UiParts::Picture(row, services, look.card, engine::Color::White(), 34);
     auto& item = row.Add<ShopPobbiItem>();
     item.m_pobbiType = static_cast<CustomEnum::PobbiType>(index);
 
-    engine::GameObject& name = Element(scene, "Name", row, {100, 46}, {320, 44});
-    engine::Text& nameText = Label(scene, name, look.name, 32, INK);
+    engine::GameObject& name = UiParts::Element(scene, "Name", row, {100, 46}, {320, 44});
+    engine::Text& nameText = UiParts::Label(scene, name, look.name, 32, INK);
     nameText.align = engine::Text::Align::Left;
-    engine::GameObject& skill = Element(scene, "Skill", row, {100, 8}, {320, 34});
-    engine::Text& skillText = Label(scene, skill, look.skill, 22, SOFT_INK);
+    engine::GameObject& skill = UiParts::Element(scene, "Skill", row, {100, 8}, {320, 34});
+    engine::Text& skillText = UiParts::Label(scene, skill, look.skill, 22, SOFT_INK);
     skillText.align = engine::Text::Align::Left;
     skillText.style = engine::Text::Style::Regular;
 
-    engine::GameObject& buy = Element(scene, "BUY" + suffix, row, {150, -45}, {190, 80});
-    Picture(buy, services, "shop/btn_buy.svg", engine::Color::FromHex(0x7BD957), 40);
+    engine::GameObject& buy = UiParts::Element(scene, "BUY" + suffix, row, {150, -45}, {190, 80});
+    UiParts::Picture(buy, services, "shop/btn_buy.svg", engine::Color::FromHex(0x7BD957), 40);
     Caption(scene, buy, Grouped(PlayScene::ShopPobbiPrice()[static_cast<size_t>(index)]), 30, {22, 4});
     buy.Add<engine::Button>().onClick = [&item](const std::string&) { item.OnTouchButton("BUY"); };
     item.m_buyBtnObj = &buy;
 
-    engine::GameObject& check = Element(scene, "CHECK" + suffix, row, {150, -45}, {190, 80});
-    Picture(check, services, "shop/btn_select.svg", engine::Color::FromHex(0x6CC7FF), 40);
+    engine::GameObject& check = UiParts::Element(scene, "CHECK" + suffix, row, {150, -45}, {190, 80});
+    UiParts::Picture(check, services, "shop/btn_select.svg", engine::Color::FromHex(0x6CC7FF), 40);
     Caption(scene, check, "WEAR", 30, {26, 4});
     check.Add<engine::Button>().onClick = [&item](const std::string&) { item.OnTouchButton("CHECK"); };
     if (services.sprites && services.anims)
         if (auto data = services.anims->Get("check")) {
-            engine::GameObject& box = Element(scene, "Check", check, {-52, 4}, {80, 80});
+            engine::GameObject& box = UiParts::Element(scene, "Check", check, {-52, 4}, {80, 80});
             box.localScale = {0.75f, 0.75f, 1};
             auto& anim = box.Add<engine::ClipAnimation>();
             anim.unscaledTime = true;
@@ -170,35 +123,35 @@ ShopLandItem& BuildLandRow(
     row.rect.anchoredPosition = {
         0, -(static_cast<float>(index) * ShopUI::LAND_ROW_HEIGHT + ShopUI::LAND_ROW_HEIGHT / 2)};
     row.rect.size = {560, 175};
-    Picture(row, services, "shop/land_row.svg", engine::Color::White(), 32);
+    UiParts::Picture(row, services, "shop/land_row.svg", engine::Color::White(), 32);
     auto& item = row.Add<ShopLandItem>();
     item.m_landType = land;
 
-    engine::GameObject& picture = Element(scene, "Picture", row, {-179, 2}, {136, 136});
+    engine::GameObject& picture = UiParts::Element(scene, "Picture", row, {-179, 2}, {136, 136});
     const std::string path = "lands/land_" + value + ".svg";
-    Picture(picture, services, path.c_str(), engine::Color::FromHex(0xA8EC7A), 30);
-    engine::GameObject& mark = Element(scene, "Built", row, {-112, 42}, {72, 72});
-    Picture(mark, services, "shop/built_mark.svg", engine::Color::FromHex(0xFFC93C), 36);
+    UiParts::Picture(picture, services, path.c_str(), engine::Color::FromHex(0xA8EC7A), 30);
+    engine::GameObject& mark = UiParts::Element(scene, "Built", row, {-112, 42}, {72, 72});
+    UiParts::Picture(mark, services, "shop/built_mark.svg", engine::Color::FromHex(0xFFC93C), 36);
     mark.SetActive(false);
     item.m_checkObj = &mark;
 
-    engine::GameObject& title = Element(scene, "Name", row, {95, 56}, {320, 40});
-    engine::Text& titleText = Label(scene, title, index == 0 ? "Home Island" : "Island of " + value, 30, INK);
+    engine::GameObject& title = UiParts::Element(scene, "Name", row, {95, 56}, {320, 40});
+    engine::Text& titleText = UiParts::Label(scene, title, index == 0 ? "Home Island" : "Island of " + value, 30, INK);
     titleText.align = engine::Text::Align::Left;
 
-    engine::GameObject& gauge = Element(scene, "Gauge", row, {95, 14}, {320, 36});
-    Picture(gauge, services, "shop/gauge_bg.svg", engine::Color::FromHex(0xE9DDF0), 19);
-    engine::GameObject& fill = Element(scene, "Fill", gauge, {0, 0}, {320, 36});
-    engine::Image& fillImage = Picture(fill, services, "shop/gauge_fill.svg", engine::Color::FromHex(0x7BD957), 19);
+    engine::GameObject& gauge = UiParts::Element(scene, "Gauge", row, {95, 14}, {320, 36});
+    UiParts::Picture(gauge, services, "shop/gauge_bg.svg", engine::Color::FromHex(0xE9DDF0), 19);
+    engine::GameObject& fill = UiParts::Element(scene, "Fill", gauge, {0, 0}, {320, 36});
+    engine::Image& fillImage = UiParts::Picture(fill, services, "shop/gauge_fill.svg", engine::Color::FromHex(0x7BD957), 19);
     fillImage.fill = engine::Image::Fill::Horizontal;
     engine::Text& gaugeText = Caption(scene, gauge, "", 22, {0, 1});
     gaugeText.outlineWidth = 3;
 
-    engine::GameObject& button = Element(scene, "ACCEPT_" + value, row, {95, -40}, {190, 76});
+    engine::GameObject& button = UiParts::Element(scene, "ACCEPT_" + value, row, {95, -40}, {190, 76});
     auto& accept = button.Add<ShopAcceptBtn>();
-    accept.m_btnSprite = {Load(services, "shop/btn_land_lock.svg", {190, 76}),
-        Load(services, "shop/btn_land_accept.svg", {190, 76}), Load(services, "shop/btn_land_complete.svg", {190, 76})};
-    accept.m_btnImage = &Picture(button, services, "shop/btn_land_lock.svg", engine::Color::FromHex(0xFF9F43), 40);
+    accept.m_btnSprite = {UiParts::Sprite(services, "shop/btn_land_lock.svg", {190, 76}),
+        UiParts::Sprite(services, "shop/btn_land_accept.svg", {190, 76}), UiParts::Sprite(services, "shop/btn_land_complete.svg", {190, 76})};
+    accept.m_btnImage = &UiParts::Picture(button, services, "shop/btn_land_lock.svg", engine::Color::FromHex(0xFF9F43), 40);
     accept.m_btnText = &Caption(scene, button, ShopAcceptBtn::CAPTION[0], 26, {26, 4});
     accept.m_gaugeText = &gaugeText;
     accept.m_gaugeImage = &fillImage;
@@ -213,8 +166,8 @@ engine::GameObject& BuildLandTab(
     engine::Scene& scene, const platform::Services& services, engine::GameObject& panel, ShopUI& shop)
 {
     engine::GameObject& tab = scene.CreateUI("LandTab", &panel);
-    Stretch(tab);
-    engine::GameObject& view = Element(scene, "LandView", tab, {0, LIST_TOP - VIEW_HEIGHT / 2}, {560, VIEW_HEIGHT});
+    UiParts::Stretch(tab);
+    engine::GameObject& view = UiParts::Element(scene, "LandView", tab, {0, LIST_TOP - VIEW_HEIGHT / 2}, {560, VIEW_HEIGHT});
     auto& scroll = view.Add<ScrollView>();
     engine::GameObject& list = scene.CreateUI("LandList", &view);
     list.rect.anchorMin = list.rect.anchorMax = {0.5f, 1};
@@ -228,13 +181,13 @@ engine::GameObject& BuildLandTab(
     shop.m_landViewPortTr = &view;
 
     // The bands take presses, so a row's button under them cannot be pressed.
-    engine::GameObject& head = Element(scene, "ListTop", tab, {0, PANEL_SIZE.y / 2 - 120}, {PANEL_SIZE.x, 240});
-    Picture(head, services, "shop/panel_shop_head.svg", engine::Color::FromHex(0xFFF7E6), 0).takesHits = true;
-    engine::GameObject& foot = Element(scene, "ListEnd", tab, {0, -PANEL_SIZE.y / 2 + 95}, {PANEL_SIZE.x, 190});
-    Picture(foot, services, "shop/panel_shop_foot.svg", engine::Color::FromHex(0xFFF7E6), 0).takesHits = true;
-    engine::GameObject& hint = Element(scene, "Hint", foot, {0, 20}, {540, 90});
+    engine::GameObject& head = UiParts::Element(scene, "ListTop", tab, {0, PANEL_SIZE.y / 2 - 120}, {PANEL_SIZE.x, 240});
+    UiParts::Picture(head, services, "shop/panel_shop_head.svg", engine::Color::FromHex(0xFFF7E6), 0).takesHits = true;
+    engine::GameObject& foot = UiParts::Element(scene, "ListEnd", tab, {0, -PANEL_SIZE.y / 2 + 95}, {PANEL_SIZE.x, 190});
+    UiParts::Picture(foot, services, "shop/panel_shop_foot.svg", engine::Color::FromHex(0xFFF7E6), 0).takesHits = true;
+    engine::GameObject& hint = UiParts::Element(scene, "Hint", foot, {0, 20}, {540, 90});
     engine::Text& hintText =
-        Label(scene, hint, "Make tiles of a land's number to earn it,\nthen build it here!", 24, SOFT_INK);
+        UiParts::Label(scene, hint, "Make tiles of a land's number to earn it,\nthen build it here!", 24, SOFT_INK);
     hintText.style = engine::Text::Style::Regular;
     hintText.wrap = true;
     return tab;
@@ -245,12 +198,12 @@ void BuildTabButton(
 {
     const bool isLand = index == 1;
     engine::GameObject& tab =
-        Element(scene, isLand ? "TAB_LAND" : "TAB_POBBI", panel, {isLand ? 140.0f : -140.0f, TAB_Y}, {270, 90});
+        UiParts::Element(scene, isLand ? "TAB_LAND" : "TAB_POBBI", panel, {isLand ? 140.0f : -140.0f, TAB_Y}, {270, 90});
     shop.m_tabImage[static_cast<size_t>(index)] =
-        &Picture(tab, services, "shop/tab_off.svg", engine::Color::FromHex(0xD9D2E0), 30);
+        &UiParts::Picture(tab, services, "shop/tab_off.svg", engine::Color::FromHex(0xD9D2E0), 30);
     tab.Add<engine::Button>().onClick = [&shop](const std::string& name) { shop.OnTouchButton(name); };
-    engine::GameObject& icon = Element(scene, "Icon", tab, {-88, 2}, {64, 64});
-    Picture(icon, services, isLand ? "shop/tab_icon_land.svg" : "shop/tab_icon_pobbi.svg", engine::Color::Clear(), 0);
+    engine::GameObject& icon = UiParts::Element(scene, "Icon", tab, {-88, 2}, {64, 64});
+    UiParts::Picture(icon, services, isLand ? "shop/tab_icon_land.svg" : "shop/tab_icon_pobbi.svg", engine::Color::Clear(), 0);
     Caption(scene, tab, isLand ? "LANDS" : "COSTUMES", 28, {26, 2});
 }
 
@@ -259,41 +212,41 @@ void BuildTabButton(
 ShopUI& BuildShop(engine::Scene& scene, platform::Services& services, engine::GameObject& playUI, LandPobbi& landPobbi)
 {
     engine::GameObject& root = scene.CreateUI("ShopUI");
-    Stretch(root);
+    UiParts::Stretch(root);
     auto& shop = root.Add<ShopUI>();
     shop.m_playUIObj = &playUI;
     shop.m_landPobbi = &landPobbi;
-    shop.m_tabSprite = {Load(services, "shop/tab_on.svg", {270, 90}), Load(services, "shop/tab_off.svg", {270, 90})};
+    shop.m_tabSprite = {UiParts::Sprite(services, "shop/tab_on.svg", {270, 90}), UiParts::Sprite(services, "shop/tab_off.svg", {270, 90})};
 
     engine::GameObject& dim = scene.CreateUI("Backdrop", &root);
-    Stretch(dim);
+    UiParts::Stretch(dim);
     auto& dimImage = dim.Add<engine::Image>();
     dimImage.color = {0.17f, 0.09f, 0.22f, 0.55f};
     dimImage.takesHits = true;
 
-    engine::GameObject& panel = Element(scene, "Panel", root, {0, 0}, PANEL_SIZE);
-    Picture(panel, services, "shop/panel_shop.svg", engine::Color::FromHex(0xFFF7E6), 48).takesHits = true;
+    engine::GameObject& panel = UiParts::Element(scene, "Panel", root, {0, 0}, PANEL_SIZE);
+    UiParts::Picture(panel, services, "shop/panel_shop.svg", engine::Color::FromHex(0xFFF7E6), 48).takesHits = true;
     auto& curve = panel.Add<PopupCurve>();
     curve.m_isParentFalse = true; // the end of the close slide hides the dim too
     shop.m_popupCurve = &curve;
 
     engine::GameObject& costumes = scene.CreateUI("PobbiTab", &panel);
-    Stretch(costumes);
+    UiParts::Stretch(costumes);
     for (int i = 0; i < 4; ++i)
         BuildCostumeRow(scene, services, costumes, i);
     shop.m_tabPanel = {&costumes, &BuildLandTab(scene, services, panel, shop)};
 
     // Drawn after the tabs, over the land list's top band.
-    engine::GameObject& title = Element(scene, "Title", panel, {0, PANEL_SIZE.y / 2 - 68}, {400, 90});
-    engine::Text& titleText = Label(scene, title, "SHOP", 54, engine::Color::White());
+    engine::GameObject& title = UiParts::Element(scene, "Title", panel, {0, PANEL_SIZE.y / 2 - 68}, {400, 90});
+    engine::Text& titleText = UiParts::Label(scene, title, "SHOP", 54, engine::Color::White());
     titleText.outline = INK;
     titleText.outlineWidth = 5;
     BuildTabButton(scene, services, panel, shop, 0);
     BuildTabButton(scene, services, panel, shop, 1);
 
     engine::GameObject& close =
-        Element(scene, "CLOSE", panel, {PANEL_SIZE.x / 2 - 44, PANEL_SIZE.y / 2 - 44}, {100, 100});
-    Picture(close, services, "ui/btn_close.svg", engine::Color::FromHex(0xFF6F6F), 50);
+        UiParts::Element(scene, "CLOSE", panel, {PANEL_SIZE.x / 2 - 44, PANEL_SIZE.y / 2 - 44}, {100, 100});
+    UiParts::Picture(close, services, "ui/btn_close.svg", engine::Color::FromHex(0xFF6F6F), 50);
     close.Add<engine::Button>().onClick = [&shop](const std::string& name) { shop.OnTouchButton(name); };
     return shop;
 }
