@@ -1,5 +1,7 @@
 // The frame loop drawn off screen: a scene of 200 moving SVG sprites and 30 texts, next to
 // a bare loop that only clears and presents, measured in the same run. Prints the ratio.
+
+#include "BenchCommon.h"
 #include "engine/Engine.h"
 #include "engine/Image.h"
 #include "engine/SdlRenderer.h"
@@ -117,33 +119,10 @@ BENCHMARK(BM_FrameLoop)->Unit(benchmark::kMicrosecond);
 
 void BM_BareLoop(benchmark::State& state)
 {
-    std::string error;
-    auto renderer = SdlRenderer::CreateHeadless(1, error);
-    if (!renderer) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    SDL_Renderer* r = renderer->Native();
-    for (auto _ : state) {
-        SDL_SetRenderDrawColor(r, 0x2b, 0x2d, 0x42, 255);
-        SDL_RenderClear(r);
-        renderer->Present();
-    }
+    bench::BareLoop(state);
 }
 BENCHMARK(BM_BareLoop)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's CPU time per iteration for the closing ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                cpu[run.run_name.function_name] = run.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> cpu;
-};
 
 } // namespace
 
@@ -152,7 +131,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter;
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto frame = reporter.cpu.find("BM_FrameLoop"), bare = reporter.cpu.find("BM_BareLoop");
     if (frame != reporter.cpu.end() && bare != reporter.cpu.end() && bare->second > 0)

@@ -7,6 +7,8 @@
 //   BareLoop   the same renderer clearing and presenting, nothing else.
 // After each scene's timed frames, untimed frames count the texts drawn again although no
 // shown text changed (text_rerenders, expected 0). Prints the ratios at the end.
+
+#include "BenchCommon.h"
 #include "app/TestHost.h"
 #include "core/GameManager.h"
 #include "engine/GameObject.h"
@@ -175,33 +177,10 @@ BENCHMARK(BM_BoardOnly)->Unit(benchmark::kMicrosecond);
 
 void BM_BareLoop(benchmark::State& state)
 {
-    std::string error;
-    auto renderer = engine::SdlRenderer::CreateHeadless(1, error);
-    if (!renderer) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    SDL_Renderer* r = renderer->Native();
-    for (auto _ : state) {
-        SDL_SetRenderDrawColor(r, 0x2b, 0x2d, 0x42, 255);
-        SDL_RenderClear(r);
-        renderer->Present();
-    }
+    bench::BareLoop(state);
 }
 BENCHMARK(BM_BareLoop)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's CPU time per iteration for the closing ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                cpu[run.run_name.function_name] = run.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> cpu;
-};
 
 } // namespace
 
@@ -210,7 +189,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter;
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto& cpu = reporter.cpu;
     const auto full = cpu.find("BM_FullScene"), board = cpu.find("BM_BoardOnly"), bare = cpu.find("BM_BareLoop");
