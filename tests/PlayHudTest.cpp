@@ -16,6 +16,7 @@
 #include "play/ScoreUI.h"
 #include "progression/ShopUI.h"
 #include "ui/TipPopup.h"
+#include "PlayStart.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -32,14 +33,8 @@ class Hud : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        host.Settings().Set("START_SCENE", "PlayScene");
-        host.Load("Startup");
-        ASSERT_TRUE(host.StepUntil(
-            [&] {
-                play = host.Find<PlayScene>();
-                return play && play->PlayState() == PlayState::PLAY;
-            },
-            240));
+        play = StartInPlay(host);
+        ASSERT_NE(play, nullptr);
         game = host.Find<GameManager>();
         counts = host.Find<CountUI>();
         board = host.Find<BlockManager>();

@@ -18,6 +18,7 @@
 #include "progression/ShopLandItem.h"
 #include "progression/ShopPobbiItem.h"
 #include "progression/ShopUI.h"
+#include "PlayStart.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -41,14 +42,8 @@ class Shop : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        host.Settings().Set("START_SCENE", "PlayScene");
-        host.Load("Startup");
-        ASSERT_TRUE(host.StepUntil(
-            [&] {
-                play = host.Find<PlayScene>();
-                return play && play->PlayState() == PlayState::PLAY;
-            },
-            240));
+        play = StartInPlay(host);
+        ASSERT_NE(play, nullptr);
         game = host.Find<GameManager>();
         mascot = host.Find<LandPobbi>();
         ASSERT_TRUE(game && mascot);

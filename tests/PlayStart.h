@@ -1,0 +1,20 @@
+#pragma once
+
+#include "app/TestHost.h"
+#include "play/PlayScene.h"
+
+// Starts the game straight on the board, as `--play` does, and waits until the board can
+// move. The play controller, or nullptr when play never began within `maxFrames`.
+inline PlayScene* StartInPlay(app::TestHost& host, int maxFrames = 240)
+{
+    host.Settings().Set("START_SCENE", "PlayScene");
+    host.Load("Startup");
+    PlayScene* play = nullptr;
+    const bool playing = host.StepUntil(
+        [&] {
+            play = host.Find<PlayScene>();
+            return play && play->PlayState() == CustomEnum::PlayState::PLAY;
+        },
+        maxFrames);
+    return playing ? play : nullptr;
+}
