@@ -31,6 +31,9 @@ inline void BareLoop(benchmark::State& state)
     }
 }
 
+// Every program that includes this header measures the baseline in the same run.
+BENCHMARK(BareLoop)->Name("BM_BareLoop")->Unit(benchmark::kMicrosecond);
+
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override

@@ -117,13 +117,6 @@ void BM_FrameLoop(benchmark::State& state)
 }
 BENCHMARK(BM_FrameLoop)->Unit(benchmark::kMicrosecond);
 
-void BM_BareLoop(benchmark::State& state)
-{
-    bench::BareLoop(state);
-}
-BENCHMARK(BM_BareLoop)->Unit(benchmark::kMicrosecond);
-
-
 } // namespace
 
 int main(int argc, char** argv)

@@ -175,13 +175,6 @@ BENCHMARK(BM_FullScene)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NoWorld)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BoardOnly)->Unit(benchmark::kMicrosecond);
 
-void BM_BareLoop(benchmark::State& state)
-{
-    bench::BareLoop(state);
-}
-BENCHMARK(BM_BareLoop)->Unit(benchmark::kMicrosecond);
-
-
 } // namespace
 
 int main(int argc, char** argv)

@@ -3,6 +3,7 @@
 #include "engine/AudioDevice.h"
 #include "engine/AudioOutput.h"
 #include "LogCapture.h"
+#include "ScopedEnv.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -332,28 +333,6 @@ TEST_F(OutputChannel, LoopingSwitchedOffMidPassCutsTheLoopingVoiceAtTheEnd)
 }
 
 // ---- SDL_mixer ------------------------------------------------------------------------
-
-// Restores an environment variable when the test ends.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        setenv(name, value, 1);
-    }
-    ~ScopedEnv()
-    {
-        if (m_old)
-            setenv(m_name, m_old->c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
 
 TEST(AudioMixer, NoDeviceMeansSilentWithOneLogLine)
 {

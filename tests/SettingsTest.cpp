@@ -1,5 +1,6 @@
 #include "platform/InputText.h"
 #include "platform/Settings.h"
+#include "ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -104,28 +105,6 @@ TEST(Settings, RefusalsQuoteShortAndNeverShowTheKey)
     EXPECT_EQ(Settings::Problem("NOPE", "1"), "no setting is named 'NOPE'");
     EXPECT_FALSE(Settings().Set("NOPE", "1"));
 }
-
-// Sets one environment variable for the life of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        setenv(name, value, 1);
-    }
-    ~ScopedEnv()
-    {
-        if (m_old)
-            setenv(m_name, m_old->c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
 
 TEST(Settings, TheEnvironmentIsCheckedLikeTheCommandLine)
 {

@@ -7,6 +7,7 @@
 #include "engine/Input.h"
 #include "engine/SpriteLibrary.h"
 #include "engine/Text.h"
+#include "ui/UiParts.h"
 
 #include <nlohmann/json.hpp>
 
@@ -102,12 +103,7 @@ void AlertManager::OpenNext()
     engine::GameObject& root = layerScene.CreateUI("Dialog", &engine.DialogLayer());
     Stretch(root);
 
-    // The dimmed backdrop catches every press that misses the panel.
-    engine::GameObject& dim = layerScene.CreateUI("Backdrop", &root);
-    Stretch(dim);
-    auto& dimImage = dim.Add<engine::Image>();
-    dimImage.color = {0.17f, 0.09f, 0.22f, 0.55f};
-    dimImage.takesHits = true;
+    UiParts::Backdrop(layerScene, root);
 
     // Layers of rounded shapes rather than one stretched picture, so the corners stay round
     // at any size: a soft shadow, the ink border, the cream body.

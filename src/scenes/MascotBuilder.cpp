@@ -70,12 +70,7 @@ UseItemPopup& BuildUseItemPopup(engine::Scene& scene, const platform::Services& 
     engine::GameObject& root = scene.CreateUI("UseItemPopup");
     UiParts::Stretch(root);
     auto& popup = root.Add<UseItemPopup>();
-    // The dim catches presses: no swipe or button behind the question while it is asked.
-    engine::GameObject& dim = scene.CreateUI("Backdrop", &root);
-    UiParts::Stretch(dim);
-    auto& dimImage = dim.Add<engine::Image>();
-    dimImage.color = {0.17f, 0.09f, 0.22f, 0.55f};
-    dimImage.takesHits = true;
+    UiParts::Backdrop(scene, root);
 
     engine::GameObject& panel = UiParts::Element(scene, "Panel", root, {0, 0}, {560, 560});
     UiParts::Picture(panel, services, "ui/panel_mid.svg", engine::Color::FromHex(0xFFF7E6), 44).takesHits = true;

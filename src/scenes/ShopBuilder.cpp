@@ -218,11 +218,7 @@ ShopUI& BuildShop(engine::Scene& scene, platform::Services& services, engine::Ga
     shop.m_landPobbi = &landPobbi;
     shop.m_tabSprite = {UiParts::Sprite(services, "shop/tab_on.svg", {270, 90}), UiParts::Sprite(services, "shop/tab_off.svg", {270, 90})};
 
-    engine::GameObject& dim = scene.CreateUI("Backdrop", &root);
-    UiParts::Stretch(dim);
-    auto& dimImage = dim.Add<engine::Image>();
-    dimImage.color = {0.17f, 0.09f, 0.22f, 0.55f};
-    dimImage.takesHits = true;
+    UiParts::Backdrop(scene, root);
 
     engine::GameObject& panel = UiParts::Element(scene, "Panel", root, {0, 0}, PANEL_SIZE);
     UiParts::Picture(panel, services, "shop/panel_shop.svg", engine::Color::FromHex(0xFFF7E6), 48).takesHits = true;

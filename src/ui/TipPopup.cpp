@@ -74,12 +74,7 @@ TipPopup& TipPopup::Build(engine::Scene& scene, engine::GameObject* parent, cons
     UiParts::Stretch(root);
     auto& tip = root.Add<TipPopup>();
 
-    // The dim catches presses, so nothing behind the tip starts a swipe or takes a tap.
-    engine::GameObject& dim = scene.CreateUI("Backdrop", &root);
-    UiParts::Stretch(dim);
-    auto& dimImage = dim.Add<engine::Image>();
-    dimImage.color = {0.17f, 0.09f, 0.22f, 0.55f};
-    dimImage.takesHits = true;
+    UiParts::Backdrop(scene, root);
 
     engine::GameObject& panel = UiParts::Element(scene, "Panel", root, {0, 0}, PANEL_SIZE);
     UiParts::Picture(panel, services, "ui/panel_mid.svg", engine::Color::FromHex(0xFFF7E6), 44).takesHits = true;

@@ -41,6 +41,16 @@ engine::Image& UiParts::Picture(engine::GameObject& o, const platform::Services&
     return image;
 }
 
+engine::GameObject& UiParts::Backdrop(engine::Scene& scene, engine::GameObject& parent)
+{
+    engine::GameObject& dim = scene.CreateUI("Backdrop", &parent);
+    Stretch(dim);
+    auto& image = dim.Add<engine::Image>();
+    image.color = {0.17f, 0.09f, 0.22f, 0.55f};
+    image.takesHits = true;
+    return dim;
+}
+
 engine::Text& UiParts::Label(engine::Scene& scene, engine::GameObject& parent, const std::string& text,
                              float fontSize, engine::Color color, engine::Vec2 offset)
 {

@@ -34,6 +34,9 @@ public:
     // colour that stands in.
     static engine::Image& Picture(engine::GameObject& o, const platform::Services& services, const char* path,
                                   engine::Color fallback, float radius);
+    // The dimmed layer behind a popup: it fills `parent` and catches every press that misses
+    // the panel, so nothing behind starts a swipe or takes a tap.
+    static engine::GameObject& Backdrop(engine::Scene& scene, engine::GameObject& parent);
     // A text filling the parent, moved by `offset`.
     static engine::Text& Label(engine::Scene& scene, engine::GameObject& parent, const std::string& text,
                                float fontSize, engine::Color color, engine::Vec2 offset = {0, 0});
