@@ -8,13 +8,15 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <chrono>
 #include <future>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -25,7 +27,10 @@ class HeldCheck : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = std::filesystem::path(::testing::TempDir()) / "firebase_manager_test";
+        // One folder per test: CTest runs the cases as parallel processes.
+        dir = std::filesystem::path(::testing::TempDir()) /
+              ("firebase_manager_test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+               "-" + std::to_string(getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         engine.GetTime().SetFixedStep(1.0f / 60);
