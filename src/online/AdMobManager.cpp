@@ -28,3 +28,5 @@ void AdMobManager::ShowInterstitial(std::function<void()> onClosed)
     if (onClosed)
         onClosed();
 }
+
+void AdMobManager::ShowRewardBasedVideo(int, std::function<void()>) {}

@@ -30,6 +30,9 @@ public:
     // Shows the loaded interstitial and runs `onClosed` when it closes; with none loaded,
     // runs it at once. `onClosed` always runs, exactly once.
     virtual void ShowInterstitial(std::function<void()> onClosed);
+    // Shows the loaded rewarded video; `callbackFunc` runs when the viewer earns the reward.
+    // With none loaded the player is told and `callbackFunc` never runs.
+    virtual void ShowRewardBasedVideo(int bonusCoin, std::function<void()> callbackFunc);
 
     int RequestAdCount(AdType adType) const { return m_requestAdCounts[size_t(adType)]; }
     int ShowInterstitialCount() const { return m_showInterstitialCount; }

@@ -27,3 +27,15 @@ void SocialManager::InitTopPercent(const std::string&)
 {
     ++m_initTopPercentCount;
 }
+
+bool SocialManager::Login(std::function<void(bool)>)
+{
+    return false;
+}
+
+void SocialManager::ShowLeaderboardUI() {}
+
+std::optional<std::string> SocialManager::GetTopPercentPrecess(int)
+{
+    return std::nullopt;
+}

@@ -2,6 +2,8 @@
 
 #include "engine/Component.h"
 
+#include <functional>
+#include <optional>
 #include <string>
 
 // Game services (sign-in, leaderboard). For now a stand-in: the calls are recorded and do
@@ -19,6 +21,13 @@ public:
     virtual void ReportScore(long long score, const std::string& leaderboardId);
     // Asks for the leaderboard's top scores, from which the rank after a game is worked out.
     virtual void InitTopPercent(const std::string& leaderboardId);
+    // True at once when signed in; otherwise starts the sign-in, which answers `callback`.
+    virtual bool Login(std::function<void(bool success)> callback);
+    // Opens the leaderboard screen, signing in first if needed.
+    virtual void ShowLeaderboardUI();
+    // The score's distance below the top score in percent, formatted for the locale; nothing
+    // when the player is not signed in.
+    virtual std::optional<std::string> GetTopPercentPrecess(int score);
 
     int ReportScoreCount() const { return m_reportScoreCount; }
     long long LastReportedScore() const { return m_lastReportedScore; }

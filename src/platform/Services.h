@@ -19,6 +19,7 @@ class PreferenceStore;
 class Settings;
 class SystemLanguage;
 class TextResource;
+class WebClient;
 
 // The services main() builds, handed to the scene builders, which wire them into the
 // components that need them. A test leaves out (nullptr) what it does not use.
@@ -37,6 +38,7 @@ struct Services {
     engine::AudioLibrary* clips = nullptr; // every sound and music clip, by enum member name
     engine::ClipLibrary* anims = nullptr;  // the animation clip files, parsed once for every scene
     GameRandom* random = nullptr;          // the game's one seeded random source
+    WebClient* web = nullptr;              // web requests, polled once per frame by the main loop
 };
 
 } // namespace platform
