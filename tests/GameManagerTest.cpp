@@ -1,13 +1,15 @@
 #include "CoreHarness.h"
+#include "ScriptedWebClient.h"
 #include "WriteLockHolder.h"
 
 #include "core/AlertManager.h"
-#include "core/CatalogueSource.h"
 #include "core/FirebaseManager.h"
 #include "online/AdMobManager.h"
+#include "online/NetManager.h"
 #include "online/SocialManager.h"
 #include "platform/Analytics.h"
 #include "platform/SqlitePreferenceStore.h"
+#include "play/Config.h"
 
 #include <nlohmann/json.hpp>
 
@@ -123,15 +125,14 @@ private:
     CallLog& m_log;
 };
 
-class LoggingCatalogue : public CatalogueSource {
+class LoggingWeb : public ScriptedWebClient {
 public:
-    explicit LoggingCatalogue(CallLog& log) : m_log(log) {}
-    void RequestCatalogue(Loaded onLoaded) override
+    LoggingWeb(CallLog& log, const engine::Time& time) : ScriptedWebClient(time), m_log(log) {}
+    std::shared_ptr<platform::WebRequest> Get(const std::string& url, platform::WebRequest::Kind kind) override
     {
-        m_log.Add("catalogue");
-        pending = std::move(onLoaded);
+        m_log.Add("get " + url);
+        return ScriptedWebClient::Get(url, kind);
     }
-    Loaded pending;
 
 private:
     CallLog& m_log;
@@ -157,13 +158,13 @@ TEST(GameManagerInit, StartsEverythingInItsOrderOnTheFirstFrame)
     LoggingTexts texts(log);
     LoggingAnalytics analytics(log);
     LoggingClock clock(log);
-    LoggingCatalogue catalogue(log);
+    LoggingWeb web(log, h.engine.GetTime());
     h.services.texts = &texts;
     h.services.analytics = &analytics;
     h.services.clock = &clock;
+    h.services.web = &web;
 
     GameManager& gm = h.Start();
-    gm.m_catalogueSource = &catalogue;
     auto& social = h.engine.PersistentScene().CreateObject("SocialManager").Add<LoggingSocial>();
     social.log = &log;
     auto& ads = h.engine.PersistentScene().CreateObject("AdMobManager").Add<LoggingAds>();
@@ -172,7 +173,10 @@ TEST(GameManagerInit, StartsEverythingInItsOrderOnTheFirstFrame)
     EXPECT_TRUE(log.calls.empty());
 
     h.Step();
-    EXPECT_EQ(log.calls, (std::vector<std::string>{"texts", "data", "analytics", "social", "ads", "clock", "catalogue"}));
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"texts", "data", "analytics", "social", "ads", "clock",
+                                                   "get " + Config::OURGAME_ADDRESS(h.settings)}));
+    ASSERT_NE(NetManager::Instance(), nullptr);
+    EXPECT_EQ(NetManager::Instance()->WebClient(), &web) << "the controller hands the gateway its web client";
     EXPECT_EQ(gm.GameState(), GameState::LOGO);
     EXPECT_EQ(gm.ScreenShotPath(), h.dataDir.string() + "/screenShot.png");
     EXPECT_EQ(gm.AdCount(), 0);
@@ -207,19 +211,40 @@ TEST(GameManagerInit, SavedMuteSettingsMuteThePlayersWhichKeepRunning)
 
 // ---- The cross-promotion badge ----
 
-class FixedCatalogue : public CatalogueSource {
-public:
-    void RequestCatalogue(Loaded onLoaded) override { pending = std::move(onLoaded); }
-    Loaded pending;
-};
-
-std::string CatalogueWith(int games)
+// The catalogue as the server sends it: `games` entries the game can list, then
+// `unusable` entries that lack the members it reads.
+std::string CatalogueWith(int games, int unusable = 0)
 {
     nlohmann::json doc = {{"games", nlohmann::json::array()}};
     for (int i = 0; i < games; ++i)
-        doc["games"].push_back({{"title", "game " + std::to_string(i)}});
+        doc["games"].push_back({{"name", "game " + std::to_string(i)},
+                                {"imagePath", ""},
+                                {"description", "a game"},
+                                {"landingPageURL", "https://example.org/"},
+                                {"aosBundleID", "org.example.game" + std::to_string(i)}});
+    for (int i = 0; i < unusable; ++i)
+        doc["games"].push_back({{"title", "no name"}});
     return doc.dump();
 }
+
+// The start-up check with the catalogue served by a scripted web client.
+struct BadgeRig {
+    BadgeRig()
+    {
+        h.services.web = &web;
+        url = Config::OURGAME_ADDRESS(h.settings);
+    }
+    void Step(int frames = 1)
+    {
+        for (int i = 0; i < frames; ++i) {
+            web.Poll();
+            h.Step();
+        }
+    }
+    Harness h;
+    ScriptedWebClient web{h.engine.GetTime()};
+    std::string url;
+};
 
 TEST(GameManagerBadge, FridayAndSaturdayCases)
 {
@@ -229,6 +254,7 @@ TEST(GameManagerBadge, FridayAndSaturdayCases)
         const char* bang;
         int storedLength;
         int catalogueGames; // -1: the request fails
+        int unusableGames;
         OurGamesState beforeCatalogue;
         OurGamesState afterCatalogue;
         const char* bangAfter;
@@ -236,48 +262,70 @@ TEST(GameManagerBadge, FridayAndSaturdayCases)
     const platform::CivilTime friday{2024, 5, 3, 20, 0, 0};
     const platform::CivilTime saturday{2024, 5, 4, 8, 0, 0};
     const Case cases[] = {
-        {"friday, not opened, same length", friday, "0", 5, 5, OurGamesState::BANG, OurGamesState::BANG, "0"},
-        {"friday, not opened, new length", friday, "0", 5, 6, OurGamesState::BANG, OurGamesState::NEW, "0"},
-        {"friday, not opened, request fails", friday, "0", 5, -1, OurGamesState::BANG, OurGamesState::BANG, "0"},
-        {"friday, already opened", friday, "1", 5, 5, OurGamesState::NONE, OurGamesState::NONE, "1"},
-        {"saturday after opening", saturday, "1", 5, 5, OurGamesState::NONE, OurGamesState::NONE, "0"},
-        {"saturday, new length", saturday, "1", 5, 7, OurGamesState::NONE, OurGamesState::NEW, "0"},
+        {"friday, not opened, same length", friday, "0", 5, 5, 0, OurGamesState::BANG, OurGamesState::BANG, "0"},
+        {"friday, not opened, new length", friday, "0", 5, 6, 0, OurGamesState::BANG, OurGamesState::NEW, "0"},
+        {"friday, not opened, request fails", friday, "0", 5, -1, 0, OurGamesState::BANG, OurGamesState::BANG, "0"},
+        {"friday, already opened", friday, "1", 5, 5, 0, OurGamesState::NONE, OurGamesState::NONE, "1"},
+        {"saturday after opening", saturday, "1", 5, 5, 0, OurGamesState::NONE, OurGamesState::NONE, "0"},
+        {"saturday, new length", saturday, "1", 5, 7, 0, OurGamesState::NONE, OurGamesState::NEW, "0"},
+        {"saturday, request fails", saturday, "1", 5, -1, 0, OurGamesState::NONE, OurGamesState::NONE, "0"},
+        // What the server sent is counted, so an unusable entry does not make the list new
+        // at every start.
+        {"unusable entries count", saturday, "0", 5, 3, 2, OurGamesState::NONE, OurGamesState::NONE, "0"},
+        {"unusable entries make it new", saturday, "0", 5, 3, 3, OurGamesState::NONE, OurGamesState::NEW, "0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Harness h;
+        BadgeRig rig;
+        Harness& h = rig.h;
         h.clock.SetLocal(c.day);
-        FixedCatalogue catalogue;
+        if (c.catalogueGames >= 0)
+            rig.web.Script(rig.url, {1.5, 200, CatalogueWith(c.catalogueGames, c.unusableGames), ""});
+        else
+            rig.web.Script(rig.url, {1.5, 0, "", "could not connect"});
         GameManager& gm = h.Start();
-        gm.m_catalogueSource = &catalogue;
-        h.Step(); // Init, with the weekday of the clock
-        ASSERT_TRUE(catalogue.pending);
-        // The stored values as a run before this one left them.
+        rig.Step(); // Init, with the weekday of the clock
+        ASSERT_EQ(rig.web.CountOf(rig.url), 1);
+        // The stored values as a run before this one left them, and the check run again.
         gm.SetData(GameDataKey::OURGAMES_BANG, c.bang);
         gm.SetData(GameDataKey::OURGAMES_LENGTH, std::to_string(c.storedLength));
         gm.SetOurGamesState(OurGamesState::NONE);
         gm.CheckOurGamesState();
         EXPECT_EQ(gm.OurGamesState(), c.beforeCatalogue);
         EXPECT_EQ(gm.GetData(GameDataKey::OURGAMES_BANG), c.bangAfter);
-        if (c.catalogueGames >= 0)
-            catalogue.pending(CatalogueWith(c.catalogueGames));
+        rig.Step(150);
         EXPECT_EQ(gm.OurGamesState(), c.afterCatalogue);
+        EXPECT_EQ(gm.GetData(GameDataKey::OURGAMES_LENGTH), std::to_string(c.storedLength))
+            << "the check only compares; the screen stores the length";
+        if (AlertManager* alerts = h.engine.FindFirst<AlertManager>())
+            EXPECT_FALSE(alerts->IsOpen() || alerts->PendingCount() > 0) << "a failed check tells nothing";
     }
 }
 
-TEST(GameManagerBadge, ADocumentWithoutGamesLeavesTheBadge)
+TEST(GameManagerBadge, ADocumentThatIsNoCatalogueLeavesTheBadge)
 {
-    Harness h;
-    h.clock.SetLocal({2024, 5, 3, 9, 0, 0});
-    FixedCatalogue catalogue;
-    GameManager& gm = h.Start();
-    gm.m_catalogueSource = &catalogue;
-    h.Step();
-    ASSERT_EQ(gm.OurGamesState(), OurGamesState::BANG);
     for (const char* body : {"", "not json", "[1,2]", "{\"games\": 3}", "{\"other\": []}"}) {
-        catalogue.pending(body);
-        EXPECT_EQ(gm.OurGamesState(), OurGamesState::BANG) << body;
+        SCOPED_TRACE(body);
+        BadgeRig rig;
+        rig.h.clock.SetLocal({2024, 5, 3, 9, 0, 0});
+        rig.web.Script(rig.url, {0.5, 200, body, ""});
+        GameManager& gm = rig.h.Start();
+        rig.Step();
+        ASSERT_EQ(gm.OurGamesState(), OurGamesState::BANG);
+        rig.Step(90);
+        EXPECT_EQ(gm.OurGamesState(), OurGamesState::BANG);
     }
+}
+
+TEST(GameManagerBadge, ACallbackAfterTheControllerIsGoneDoesNothing)
+{
+    BadgeRig rig;
+    rig.web.Script(rig.url, {1.5, 200, CatalogueWith(4), ""});
+    GameManager& gm = rig.h.Start();
+    rig.Step();
+    rig.h.engine.Destroy(gm.Object());
+    rig.Step(150);
+    EXPECT_EQ(rig.h.engine.FindFirst<GameManager>(), nullptr);
 }
 
 // ---- States and scenes ----

@@ -2,7 +2,6 @@
 
 #include "core/AlertManager.h"
 #include "core/BgmPlayer.h"
-#include "core/CatalogueSource.h"
 #include "core/DebugLog.h"
 #include "core/EncryptPlayerPrefs.h"
 #include "core/FadeInOut.h"
@@ -15,11 +14,14 @@
 #include "engine/AudioClip.h"
 #include "engine/Engine.h"
 #include "online/AdMobManager.h"
+#include "online/JsonData.h"
+#include "online/NetManager.h"
 #include "online/SocialManager.h"
 #include "platform/Clock.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
+#include "platform/WebRequest.h"
 #include "play/Config.h"
 
 #include <nlohmann/json.hpp>
@@ -149,6 +151,9 @@ void GameManager::Init()
         social->Init();
     if (AdMobManager* ads = AdMobManager::Instance())
         ads->Initialize();
+    // The request gateway is made here, first of all its users, and given the web client.
+    if (NetManager* net = NetManager::Instance(); net && !net->WebClient() && s)
+        net->SetWebClient(s->web);
 
     const std::string dataDir = s && s->settings ? s->settings->DataDir() : std::string(".");
     m_screenShotPath = dataDir + "/" + Config::SCREEN_SHOT_NAME;
@@ -189,26 +194,30 @@ void GameManager::CheckOurGamesState()
         SetData(CustomEnum::GameDataKey::OURGAMES_BANG, "0");
     }
 
-    if (!m_catalogueSource)
+    NetManager* net = NetManager::Instance();
+    if (!net || !m_services || !m_services->settings)
         return;
     std::weak_ptr<bool> alive = m_alive;
-    m_catalogueSource->RequestCatalogue([this, alive](const std::string& body) {
-        if (alive.lock())
-            OnCatalogue(body);
-    });
+    net->Get(
+        Config::OURGAME_ADDRESS(*m_services->settings),
+        [this, alive](platform::WebRequest& request) {
+            if (alive.lock())
+                OnCatalogue(request.Text());
+        },
+        [](const std::string&) {}, false);
 }
 
 void GameManager::OnCatalogue(const std::string& body)
 {
-    const nlohmann::json doc = nlohmann::json::parse(body, nullptr, false);
+    std::string problem;
+    const std::optional<JsonData::OurgameJsonArray> catalogue = JsonData::ParseOurgames(body, &problem);
     // A document that is no catalogue says nothing about the list's length.
-    if (!doc.is_object() || !doc.contains("games") || !doc["games"].is_array()) {
-        DebugLog::LogWarning("the cross-promotion document has no games list; the badge stays as it is",
+    if (!catalogue) {
+        DebugLog::LogWarning("the cross-promotion document cannot be read (" + problem + "); the badge stays as it is",
                              "GameManager");
         return;
     }
-    const auto count = static_cast<long long>(doc["games"].size());
-    if (ParseInt(GetData(CustomEnum::GameDataKey::OURGAMES_LENGTH)) != count)
+    if (ParseInt(GetData(CustomEnum::GameDataKey::OURGAMES_LENGTH)) != catalogue->SentCount())
         m_ourGamesState = CustomEnum::OurGamesState::NEW;
 }
 

@@ -18,7 +18,6 @@ struct Services;
 }
 
 class BgmPlayer;
-class CatalogueSource;
 class EncryptPlayerPrefs;
 class FadeInOut;
 class GameData;
@@ -41,9 +40,6 @@ public:
     SoundPlayer* m_soundPlayer = nullptr;
     BgmPlayer* m_bgmPlayer = nullptr;
     platform::Services* m_services = nullptr;
-    // Where the cross-promotion document comes from; null asks nobody (the check's step 1
-    // still runs).
-    CatalogueSource* m_catalogueSource = nullptr;
 
     // The logical resolution for a physical screen of that many pixels: the design height of
     // 1136 with a width of 640 to 1136 where that fits, else the width of 640.
@@ -98,6 +94,8 @@ public:
 
     static engine::Color HexToColor(const std::string& hex);
 
+    // The Friday mark, then a quiet request for the catalogue (through NetManager) whose
+    // length, when it differs from the stored one, marks the list as new.
     void CheckOurGamesState();
     // Android only; the desktop grants storage access, so this asks nothing.
     void RequestAndroidPermission() {}

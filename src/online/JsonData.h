@@ -5,8 +5,10 @@
 #include <vector>
 
 // The content server's documents, mapped member by member. Parsing refuses anything that is
-// not JSON, nests deeper than kMaxDepth, or lacks a member the game reads (an entry that
-// lacks one is skipped, the rest of the list is kept).
+// not a JSON object, nests deeper than kMaxDepth, or lacks a top-level member the game reads
+// (or has it with another type). An entry that lacks a member the game reads, or has it with
+// another type, is skipped and the rest of the list kept; members the game does not read may
+// be missing.
 namespace JsonData {
 
 inline constexpr int kMaxDepth = 64;
@@ -23,6 +25,11 @@ struct OurgameJson {
 
 struct OurgameJsonArray {
     std::vector<OurgameJson> games;
+    int skipped = 0; // entries of `games` left out as unusable
+
+    // Entries the server sent, skipped ones included: the list length remembered between
+    // runs, so an unusable entry does not make the list look new at every start.
+    int SentCount() const { return static_cast<int>(games.size()) + skipped; }
 };
 
 struct OurgameBannerJson {
@@ -35,6 +42,7 @@ struct OurgameBannerJson {
 struct OurgameBannerJsonArray {
     std::vector<OurgameBannerJson> banners;
     bool isActive = false;
+    int skipped = 0; // entries of `banners` left out as unusable
 };
 
 struct GameBannerJson {
@@ -49,6 +57,7 @@ struct GameBannerJson {
 struct GameBannerJsonArray {
     std::vector<GameBannerJson> games;
     bool isActive = false;
+    int skipped = 0; // entries of `games` left out as unusable
 };
 
 // Each gives nothing, with the reason in `problem`, for a document that cannot be used.

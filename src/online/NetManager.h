@@ -17,6 +17,11 @@ class WebRequest;
 // The one gateway for remote documents: starts a request, watches it with a one-second poll
 // and hands the finished request to `callbackFunc`, its error text to `errorFunc`, or shows
 // the connection-error dialog.
+//
+// Every waiting request shares one counter of polls: each Get or Post and each request that
+// ends resets it, and each waiting request adds one per second, so two slow requests time
+// out sooner than one. Results arrive in whole seconds after the request (or on the next
+// frame when it was done at once). A request that times out is only no longer watched.
 class NetManager : public engine::Component {
 public:
     using CallbackFunc = std::function<void(platform::WebRequest& request)>;
@@ -29,9 +34,12 @@ public:
     static NetManager* Instance();
 
     void Created() override;
-    // The platform's web requests; without one every request fails at once.
+    // The platform's web requests; without one every request fails with an error text.
     void SetWebClient(platform::WebClient* web) { m_web = web; }
+    platform::WebClient* WebClient() const { return m_web; }
 
+    // Return at once. `errorFunc` may be empty (the dialog then tells of an error too);
+    // `isLoadingUI` shows the play screen's loading indicator while the request waits.
     void Get(const std::string& url, CallbackFunc callbackFunc, ErrorFunc errorFunc, bool isLoadingUI);
     void Post(const std::string& url, const PostForm& post, CallbackFunc callbackFunc, ErrorFunc errorFunc,
               bool isLoadingUI);
@@ -39,6 +47,13 @@ public:
     float Timeout() const { return m_timeout; }
 
 private:
+    engine::Sequence WaitForRequest(std::shared_ptr<platform::WebRequest> request, CallbackFunc callbackFunc,
+                                    ErrorFunc errorFunc, bool isLoadingUI);
+    void Start(std::shared_ptr<platform::WebRequest> request, CallbackFunc callbackFunc, ErrorFunc errorFunc,
+               bool isLoadingUI);
+    void ShowLoadingUI(bool isShow);
+    void ShowConnectionError();
+
     platform::WebClient* m_web = nullptr;
     float m_timeout = 0;
 };
