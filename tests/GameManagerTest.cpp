@@ -297,8 +297,9 @@ TEST(GameManagerBadge, FridayAndSaturdayCases)
         EXPECT_EQ(gm.OurGamesState(), c.afterCatalogue);
         EXPECT_EQ(gm.GetData(GameDataKey::OURGAMES_LENGTH), std::to_string(c.storedLength))
             << "the check only compares; the screen stores the length";
-        if (AlertManager* alerts = h.engine.FindFirst<AlertManager>())
+        if (AlertManager* alerts = h.engine.FindFirst<AlertManager>()) {
             EXPECT_FALSE(alerts->IsOpen() || alerts->PendingCount() > 0) << "a failed check tells nothing";
+        }
     }
 }
 

@@ -142,10 +142,12 @@ TEST(NetManagerTimings, PollsOnceASecondTenTimesAtMost)
         EXPECT_EQ(rig.callbackAt.has_value(), c.ending == Ending::CALLBACK);
         EXPECT_EQ(rig.errorAt.has_value(), c.ending == Ending::ERROR_FUNC);
         EXPECT_EQ(rig.Dialogs(), c.ending == Ending::DIALOG ? 1 : 0);
-        if (c.ending == Ending::CALLBACK)
+        if (c.ending == Ending::CALLBACK) {
             EXPECT_EQ(rig.body, "doc");
-        if (c.ending == Ending::ERROR_FUNC)
+        }
+        if (c.ending == Ending::ERROR_FUNC) {
             EXPECT_EQ(rig.errorText, "HTTP 500");
+        }
         if (c.ending == Ending::DIALOG) {
             rig.Step();
             const nlohmann::json dialog = rig.alerts->DumpState();
