@@ -176,7 +176,7 @@ TEST(GameManagerInit, StartsEverythingInItsOrderOnTheFirstFrame)
     EXPECT_EQ(log.calls, (std::vector<std::string>{"texts", "data", "analytics", "social", "ads", "clock",
                                                    "get " + Config::OURGAME_ADDRESS(h.settings)}));
     ASSERT_NE(NetManager::Instance(), nullptr);
-    EXPECT_EQ(NetManager::Instance()->WebClient(), &web) << "the controller hands the gateway its web client";
+    EXPECT_EQ(NetManager::Instance()->WebClient(), &web) << "the start-up scene hands the gateway its web client";
     EXPECT_EQ(gm.GameState(), GameState::LOGO);
     EXPECT_EQ(gm.ScreenShotPath(), h.dataDir.string() + "/screenShot.png");
     EXPECT_EQ(gm.AdCount(), 0);

@@ -151,9 +151,6 @@ void GameManager::Init()
         social->Init();
     if (AdMobManager* ads = AdMobManager::Instance())
         ads->Initialize();
-    // The request gateway is made here, first of all its users, and given the web client.
-    if (NetManager* net = NetManager::Instance(); net && !net->WebClient() && s)
-        net->SetWebClient(s->web);
 
     const std::string dataDir = s && s->settings ? s->settings->DataDir() : std::string(".");
     m_screenShotPath = dataDir + "/" + Config::SCREEN_SHOT_NAME;

@@ -16,6 +16,7 @@
 #include "engine/Scene.h"
 #include "engine/SpriteLibrary.h"
 #include "engine/Text.h"
+#include "online/NetManager.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
 #include "ui/UiParts.h"
@@ -108,6 +109,9 @@ void BuildStartupScene(engine::Scene& scene, platform::Services& services)
 
     auto& firebase = scene.CreateObject("FirebaseManager").Add<FirebaseManager>();
     firebase.m_analytics = services.analytics;
+
+    auto& net = scene.CreateObject("NetManager").Add<NetManager>();
+    net.SetWebClient(services.web);
 }
 
 } // namespace scenes
