@@ -4,9 +4,9 @@
 Three games of ours, each with a motif drawn in a 160 x 160 box: the list entry picture
 (160 x 160), the bottom banner (600 x 160) and the title popup (520 x 640). The look follows
 the game's art: bright flat colours, a soft highlight, rounded shapes, a dark plum outline.
-Colours are flat (no gradients) and see-through parts use fill-opacity (not opacity), because
-ImageMagick's own SVG renderer, which render.sh uses, draws neither; texts use the Comfortaa
-font (fonts-comfortaa).
+Colours are flat and see-through parts use fill-opacity, which every SVG renderer draws the
+same; texts use the Comfortaa font (fonts-comfortaa), which render.sh's rsvg-convert finds
+through fontconfig.
 
 Run ./render.sh after changing this script; commit the SVG files and the PNG files with it.
 """
@@ -170,9 +170,9 @@ def popup(title, tagline, motif, colour, light):
     g = rrect(10, 18, 500, 612, 56, INK, stroke=None, opacity=0.3)
     g += rrect(10, 8, 500, 612, 56, colour)
     g += rrect(28, 22, 464, 100, 40, light, stroke=None, opacity=0.5)
-    for x, y, s in ((60, 60, 14), (470, 120, 10), (440, 470, 8), (70, 430, 9)):
+    for x, y, s in ((62, 170, 14), (462, 160, 10), (440, 470, 8), (70, 430, 9)):
         g += sparkle(x, y, s)
-    g += text(260, 96, 52, title)
+    g += text(260, 92, 46, title)
     g += place(motif(), 110, 130, 1.9)
     g += text(260, 486, 30, tagline)
     g += button(260, 560, 220, 70, "PLAY NOW", 30)

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Renders the sample content pictures from their SVG sources into the served tree.
-# Needs python3, ImageMagick (convert) and fonts-comfortaa; run after changing make_art.py.
+# Needs python3, rsvg-convert (librsvg2-bin) and fonts-comfortaa; run after changing make_art.py.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 tree="$here/../cdn/html5-common"
@@ -8,8 +8,8 @@ python3 "$here/make_art.py"
 
 render() { # source.svg target.png
     mkdir -p "$(dirname "$2")"
-    # -strip keeps the files byte-stable (no dates in them); 8-bit RGBA is what the game reads.
-    convert -background none "MSVG:$1" -strip -depth 8 "PNG32:$2"
+    # 8-bit RGBA PNG is what the game reads; rsvg-convert writes no dates, so output is stable.
+    rsvg-convert --format=png "$1" -o "$2"
 }
 
 for game in bubble_orchard paper_comet lantern_bay; do
