@@ -200,12 +200,23 @@ TEST(JsonDataBanners, RefusesDocumentsWithoutTheirTopMembers)
     EXPECT_FALSE(JsonData::ParseGameBanners(deep));
 }
 
+const std::string SAMPLE_ADDRESS = "http://127.0.0.1:8000/cdn/html5-common/";
+
 std::string ReadContent(const std::string& name)
 {
     std::ifstream in(std::string(TILEHAVEN_SOURCE_DIR) + "/content/cdn/html5-common/" + name, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// A picture the sample tree names must be there, as PNG.
+void ExpectPicture(const std::string& relative)
+{
+    SCOPED_TRACE(relative);
+    const std::string bytes = ReadContent(relative);
+    ASSERT_GE(bytes.size(), 8u) << "missing from content/cdn/html5-common/";
+    EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
 }
 
 // The sample content tree serves the game as it is.
@@ -222,7 +233,8 @@ TEST(JsonDataSamples, TheSampleDocumentsParse)
         EXPECT_FALSE(g.name.empty());
         EXPECT_FALSE(g.description.empty());
         EXPECT_EQ(g.landingPageURL.rfind("https://", 0), 0u);
-        EXPECT_EQ(g.imagePath.rfind("http://127.0.0.1:8000/cdn/html5-common/ourgames/", 0), 0u);
+        ASSERT_EQ(g.imagePath.rfind(SAMPLE_ADDRESS + "ourgames/", 0), 0u) << g.imagePath;
+        ExpectPicture(g.imagePath.substr(SAMPLE_ADDRESS.size()));
         EXPECT_NE(g.aosBundleID, "org.tilehaven.game");
     }
     EXPECT_EQ(games->games[3].aosBundleID, "org.tilehaven.game");
@@ -232,12 +244,17 @@ TEST(JsonDataSamples, TheSampleDocumentsParse)
     EXPECT_TRUE(banners->isActive);
     EXPECT_EQ(banners->skipped, 0);
     EXPECT_GE(banners->banners.size(), 2u);
+    for (const JsonData::OurgameBannerJson& b : banners->banners)
+        ExpectPicture(b.imagePath);
 
     const auto popup = JsonData::ParseGameBanners(ReadContent("GameBanner.json"), &problem);
     ASSERT_TRUE(popup) << problem;
     EXPECT_TRUE(popup->isActive);
     EXPECT_EQ(popup->skipped, 0);
     EXPECT_GE(popup->games.size(), 2u);
+    for (const JsonData::GameBannerJson& g : popup->games)
+        if (!g.imagePath.empty())
+            ExpectPicture(g.imagePath);
 }
 
 } // namespace
