@@ -1,0 +1,81 @@
+// The gateway in the real play scene: the loading overlay it shows while a request waits,
+// and the connection-error dialog after the tenth poll, in every language of the game.
+
+#include "ScriptedWebClient.h"
+
+#include "app/TestHost.h"
+#include "core/AlertManager.h"
+#include "core/GameManager.h"
+#include "engine/GameObject.h"
+#include "online/NetManager.h"
+#include "platform/FixedLanguage.h"
+#include "platform/Settings.h"
+#include "play/PlayScene.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace {
+
+// Each language's connection-error text as the language file has it.
+std::string CommErr(int slot)
+{
+    std::ifstream in(std::string(TILEHAVEN_SOURCE_DIR) + "/assets/JsonData/LanguageText.json");
+    return nlohmann::json::parse(in).at("comm_err").at(slot).get<std::string>();
+}
+
+TEST(NetManagerScene, OverlayWhileWaitingThenTheDialogInTheLanguage)
+{
+    const char* shots = std::getenv("TILEHAVEN_NET_SHOTS"); // a folder for screenshots, to look at them
+    app::TestHost host({.draw = shots != nullptr});
+    ScriptedWebClient web(host.Engine().GetTime());
+    host.Services().web = &web;
+    host.Settings().Set("START_SCENE", "PlayScene");
+    host.Load("Startup");
+    PlayScene* play = nullptr;
+    ASSERT_TRUE(host.StepUntil([&] {
+        play = host.Find<PlayScene>();
+        return play && play->PlayState() == CustomEnum::PlayState::PLAY;
+    }));
+    ASSERT_NE(play->m_loadingUIObj, nullptr) << "the play scene builds its loading overlay";
+    NetManager* net = NetManager::Instance();
+    ASSERT_EQ(net->WebClient(), &web) << "the start-up scene hands the gateway its web client";
+
+    struct Case {
+        const char* language;
+        int slot;
+    };
+    const Case cases[] = {{"en_US", 0}, {"ko_KR", 1}, {"ja_JP", 2}, {"zh_TW", 3}, {"zh_CN", 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        host.Language().Set(c.language);
+        bool answered = false;
+        net->Get(
+            "https://content.example/cdn/html5-common/ourgames.json", [&](platform::WebRequest&) { answered = true; },
+            [&](const std::string&) { answered = true; }, true);
+        host.Step(30);
+        EXPECT_TRUE(play->m_loadingUIObj->ActiveInHierarchy()) << "the overlay shows while the request waits";
+        if (shots)
+            host.SavePng(std::string(shots) + "/loading_" + c.language + ".png");
+
+        ASSERT_TRUE(host.StepUntil([&] { return AlertManager::Instance()->IsOpen(); }, 11 * 60));
+        host.Step(30);
+        EXPECT_FALSE(answered) << "a timed-out request calls neither callback";
+        EXPECT_FALSE(play->m_loadingUIObj->ActiveSelf()) << "the overlay hides with the time-out";
+        const nlohmann::json dialog = AlertManager::Instance()->DumpState();
+        EXPECT_EQ(dialog["title"], "");
+        EXPECT_EQ(dialog["message"], CommErr(c.slot));
+        EXPECT_EQ(dialog["type"], "OK");
+        if (shots)
+            host.SavePng(std::string(shots) + "/dialog_" + c.language + ".png");
+        EXPECT_TRUE(host.Press("OK")) << "the dialog has its OK button";
+        host.Step(30);
+        EXPECT_FALSE(AlertManager::Instance()->IsOpen());
+    }
+}
+
+} // namespace
