@@ -13,13 +13,9 @@ namespace {
 
 json Entry(const std::string& name)
 {
-    return {{"name", name},
-            {"imagePath", "https://cdn.example/ourgames/" + name + ".png"},
-            {"description", "about " + name},
-            {"rewardCoin", "10"},
-            {"landingPageURL", "https://example.org/" + name},
-            {"iosBundleID", "ios." + name},
-            {"aosBundleID", "org.example." + name}};
+    return {{"name", name}, {"imagePath", "https://cdn.example/ourgames/" + name + ".png"},
+        {"description", "about " + name}, {"rewardCoin", "10"}, {"landingPageURL", "https://example.org/" + name},
+        {"iosBundleID", "ios." + name}, {"aosBundleID", "org.example." + name}};
 }
 
 std::string Nested(int depth, const std::string& inner = "")
@@ -119,8 +115,8 @@ TEST(JsonDataOurgames, SkipsUnusableEntriesAndKeepsTheRest)
     lean["iosBundleID"] = 7;
 
     const json doc = {{"games",
-                       {Entry("first"), noLanding, numberName, 3, nullptr, "text", json::array(), nullBundle,
-                        imageArray, noDescription, lean, Entry("last")}}};
+        {Entry("first"), noLanding, numberName, 3, nullptr, "text", json::array(), nullBundle, imageArray,
+            noDescription, lean, Entry("last")}}};
     const auto parsed = JsonData::ParseOurgames(doc.dump());
     ASSERT_TRUE(parsed);
     ASSERT_EQ(parsed->games.size(), 3u);
@@ -136,11 +132,11 @@ TEST(JsonDataOurgames, SkipsUnusableEntriesAndKeepsTheRest)
 TEST(JsonDataBanners, MapsBothBannerDocuments)
 {
     const json banners = {{"isActive", true},
-                          {"banners",
-                           {{{"name", "one"}, {"isActive", true}, {"imagePath", "b/one.png"}, {"landingPageURL", "https://x/1"}},
-                            {{"isActive", false}, {"imagePath", ""}, {"landingPageURL", ""}},
-                            {{"name", "str"}, {"isActive", "true"}, {"imagePath", "b/s.png"}, {"landingPageURL", ""}},
-                            {{"name", "noPath"}, {"isActive", true}, {"landingPageURL", ""}}}}};
+        {"banners",
+            {{{"name", "one"}, {"isActive", true}, {"imagePath", "b/one.png"}, {"landingPageURL", "https://x/1"}},
+                {{"isActive", false}, {"imagePath", ""}, {"landingPageURL", ""}},
+                {{"name", "str"}, {"isActive", "true"}, {"imagePath", "b/s.png"}, {"landingPageURL", ""}},
+                {{"name", "noPath"}, {"isActive", true}, {"landingPageURL", ""}}}}};
     const auto b = JsonData::ParseOurgameBanners(banners.dump());
     ASSERT_TRUE(b);
     EXPECT_TRUE(b->isActive);
@@ -154,14 +150,10 @@ TEST(JsonDataBanners, MapsBothBannerDocuments)
     EXPECT_EQ(b->skipped, 2);
 
     const json games = {{"isActive", false},
-                        {"games",
-                         {{{"name", "g"},
-                           {"isActive", true},
-                           {"imagePath", "g/g.png"},
-                           {"landingPageURL", "https://x/g"},
-                           {"iosBundleID", "ios.g"},
-                           {"aosBundleID", "org.x.g"}},
-                          {{"isActive", true}, {"imagePath", ""}, {"landingPageURL", ""}}}}};
+        {"games",
+            {{{"name", "g"}, {"isActive", true}, {"imagePath", "g/g.png"}, {"landingPageURL", "https://x/g"},
+                 {"iosBundleID", "ios.g"}, {"aosBundleID", "org.x.g"}},
+                {{"isActive", true}, {"imagePath", ""}, {"landingPageURL", ""}}}}};
     const auto g = JsonData::ParseGameBanners(games.dump());
     ASSERT_TRUE(g);
     EXPECT_FALSE(g->isActive);

@@ -53,10 +53,7 @@ public:
         m_server.stop();
         m_thread.join();
     }
-    std::string Address(const std::string& path) const
-    {
-        return "http://127.0.0.1:" + std::to_string(m_port) + path;
-    }
+    std::string Address(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
     bool Running() const { return m_port > 0 && m_server.is_running(); }
     // Lets every held answer (and any later one) go.
     void Release()
@@ -176,8 +173,7 @@ struct ServerRig {
         }
     }
     // Steps until `done` holds or `seconds` of game time have passed.
-    template <class F>
-    bool StepFor(double seconds, F done)
+    template <class F> bool StepFor(double seconds, F done)
     {
         const double until = Now() + seconds;
         while (!done() && Now() < until)
@@ -268,7 +264,9 @@ TEST(NetManagerLocalServer, AnswersArriveAtTheWholeSecondPolls)
             return false;
         });
         const std::string ending = c.ending;
-        const std::optional<double> endedAt = ending == "callback" ? callbackAt : ending == "error" ? errorAt : dialogAt;
+        const std::optional<double> endedAt = ending == "callback" ? callbackAt
+            : ending == "error"                                    ? errorAt
+                                                                   : dialogAt;
         ASSERT_TRUE(endedAt.has_value());
         EXPECT_NEAR(*endedAt - start, c.after, 1e-3);
         EXPECT_EQ(callbackAt.has_value(), ending == "callback");

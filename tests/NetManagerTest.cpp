@@ -51,8 +51,7 @@ struct Rig {
         }
     }
     // Steps until `done` holds or `seconds` of game time have passed.
-    template <class F>
-    bool StepFor(double seconds, F done)
+    template <class F> bool StepFor(double seconds, F done)
     {
         const double until = Now() + seconds;
         while (!done() && Now() < until)
@@ -106,19 +105,19 @@ TEST(NetManagerTimings, PollsOnceASecondTenTimesAtMost)
     };
     const Case cases[] = {
         {"done at the first poll: next frame", ScriptedWebClient::Answer{0, 200, "doc", ""}, true, Ending::CALLBACK,
-         FRAME},
+            FRAME},
         {"done after 3.5 s: found at 4 s", ScriptedWebClient::Answer{3.5, 200, "doc", ""}, true, Ending::CALLBACK,
-         4 + FRAME},
+            4 + FRAME},
         {"done after 8.5 s: found at the last poll", ScriptedWebClient::Answer{8.5, 200, "doc", ""}, false,
-         Ending::CALLBACK, 9 + FRAME},
+            Ending::CALLBACK, 9 + FRAME},
         {"never answers: dialog at 10 s", std::nullopt, true, Ending::DIALOG, 10},
         {"done after 9.5 s: too late", ScriptedWebClient::Answer{9.5, 200, "doc", ""}, true, Ending::DIALOG, 10},
         {"server error with errorFunc", ScriptedWebClient::Answer{0, 500, "", "HTTP 500"}, true, Ending::ERROR_FUNC,
-         FRAME},
+            FRAME},
         {"server error without errorFunc", ScriptedWebClient::Answer{0, 500, "", "HTTP 500"}, false, Ending::DIALOG,
-         FRAME},
+            FRAME},
         {"slow server error without errorFunc", ScriptedWebClient::Answer{2.5, 500, "", "HTTP 500"}, false,
-         Ending::DIALOG, 3 + FRAME},
+            Ending::DIALOG, 3 + FRAME},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -134,9 +133,9 @@ TEST(NetManagerTimings, PollsOnceASecondTenTimesAtMost)
                 dialogAt = rig.Now();
             return false;
         });
-        const std::optional<double> endedAt = c.ending == Ending::CALLBACK     ? rig.callbackAt
-                                              : c.ending == Ending::ERROR_FUNC ? rig.errorAt
-                                                                               : dialogAt;
+        const std::optional<double> endedAt = c.ending == Ending::CALLBACK ? rig.callbackAt
+            : c.ending == Ending::ERROR_FUNC                               ? rig.errorAt
+                                                                           : dialogAt;
         ASSERT_TRUE(endedAt.has_value());
         EXPECT_NEAR(*endedAt - rig.startedAt, c.after, 1e-3);
         EXPECT_EQ(rig.callbackAt.has_value(), c.ending == Ending::CALLBACK);
@@ -152,8 +151,8 @@ TEST(NetManagerTimings, PollsOnceASecondTenTimesAtMost)
             rig.Step();
             const nlohmann::json dialog = rig.alerts->DumpState();
             EXPECT_EQ(dialog["title"], "");
-            EXPECT_EQ(dialog["message"], rig.h.engine.FindFirst<GameManager>()->GetLanguageText(
-                                             CustomEnum::LanguageTextType::COMM_ERR));
+            EXPECT_EQ(dialog["message"],
+                rig.h.engine.FindFirst<GameManager>()->GetLanguageText(CustomEnum::LanguageTextType::COMM_ERR));
             EXPECT_NE(dialog["message"], "");
             EXPECT_EQ(dialog["type"], "OK");
         }
@@ -231,7 +230,8 @@ TEST(NetManagerRequests, PostSendsTheFormInOrder)
     Rig rig(false);
     rig.web.Script(URL, {0, 200, "ok", ""});
     std::string body;
-    rig.net->Post(URL, {{"b", "2"}, {"a", "1"}}, [&](platform::WebRequest& r) { body = r.Text(); }, nullptr, false);
+    rig.net->Post(
+        URL, {{"b", "2"}, {"a", "1"}}, [&](platform::WebRequest& r) { body = r.Text(); }, nullptr, false);
     rig.Step();
     EXPECT_EQ(body, "ok");
     ASSERT_EQ(rig.web.posted.size(), 1u);

@@ -21,7 +21,10 @@ public:
         std::string error; // not empty: the request fails with it
     };
 
-    explicit ScriptedWebClient(const engine::Time& time) : m_time(time) {}
+    explicit ScriptedWebClient(const engine::Time& time)
+        : m_time(time)
+    {
+    }
 
     void Script(const std::string& url, Answer answer) { m_answers[url] = std::move(answer); }
 

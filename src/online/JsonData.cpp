@@ -118,8 +118,7 @@ std::optional<json> ParseObject(const std::string& body, std::string* problem)
 
 // Maps every usable entry of `array` onto records; entries that are not objects or lack a
 // member the game reads are skipped, and their count goes to `skipped`.
-template <class Record>
-std::vector<Record> ReadEntries(const json& array, int& skipped)
+template <class Record> std::vector<Record> ReadEntries(const json& array, int& skipped)
 {
     std::vector<Record> records;
     for (const json& entry : array) {
@@ -207,14 +206,14 @@ std::optional<OurgameJsonArray> ParseOurgames(const std::string& body, std::stri
 
 std::optional<OurgameBannerJsonArray> ParseOurgameBanners(const std::string& body, std::string* problem)
 {
-    return ParseDocument<OurgameBannerJsonArray>(body, problem,
-                                                 [](const json& doc) { return doc.get<OurgameBannerJsonArray>(); });
+    return ParseDocument<OurgameBannerJsonArray>(
+        body, problem, [](const json& doc) { return doc.get<OurgameBannerJsonArray>(); });
 }
 
 std::optional<GameBannerJsonArray> ParseGameBanners(const std::string& body, std::string* problem)
 {
-    return ParseDocument<GameBannerJsonArray>(body, problem,
-                                              [](const json& doc) { return doc.get<GameBannerJsonArray>(); });
+    return ParseDocument<GameBannerJsonArray>(
+        body, problem, [](const json& doc) { return doc.get<GameBannerJsonArray>(); });
 }
 
 } // namespace JsonData

@@ -38,24 +38,24 @@ void NetManager::Get(const std::string& url, CallbackFunc callbackFunc, ErrorFun
     Start(std::move(request), std::move(callbackFunc), std::move(errorFunc), isLoadingUI);
 }
 
-void NetManager::Post(const std::string& url, const PostForm& post, CallbackFunc callbackFunc, ErrorFunc errorFunc,
-                      bool isLoadingUI)
+void NetManager::Post(
+    const std::string& url, const PostForm& post, CallbackFunc callbackFunc, ErrorFunc errorFunc, bool isLoadingUI)
 {
     m_timeout = 0;
     auto request = m_web ? m_web->Post(url, post) : Refused(url, platform::WebRequest::Kind::DOCUMENT);
     Start(std::move(request), std::move(callbackFunc), std::move(errorFunc), isLoadingUI);
 }
 
-void NetManager::Start(std::shared_ptr<platform::WebRequest> request, CallbackFunc callbackFunc,
-                       ErrorFunc errorFunc, bool isLoadingUI)
+void NetManager::Start(
+    std::shared_ptr<platform::WebRequest> request, CallbackFunc callbackFunc, ErrorFunc errorFunc, bool isLoadingUI)
 {
     if (!request)
         request = Refused("", platform::WebRequest::Kind::DOCUMENT);
     StartSequence(WaitForRequest(std::move(request), std::move(callbackFunc), std::move(errorFunc), isLoadingUI));
 }
 
-engine::Sequence NetManager::WaitForRequest(std::shared_ptr<platform::WebRequest> request, CallbackFunc callbackFunc,
-                                            ErrorFunc errorFunc, bool isLoadingUI)
+engine::Sequence NetManager::WaitForRequest(
+    std::shared_ptr<platform::WebRequest> request, CallbackFunc callbackFunc, ErrorFunc errorFunc, bool isLoadingUI)
 {
     if (isLoadingUI)
         ShowLoadingUI(true);

@@ -41,16 +41,16 @@ public:
     // Return at once. `errorFunc` may be empty (the dialog then tells of an error too);
     // `isLoadingUI` shows the play screen's loading indicator while the request waits.
     void Get(const std::string& url, CallbackFunc callbackFunc, ErrorFunc errorFunc, bool isLoadingUI);
-    void Post(const std::string& url, const PostForm& post, CallbackFunc callbackFunc, ErrorFunc errorFunc,
-              bool isLoadingUI);
+    void Post(
+        const std::string& url, const PostForm& post, CallbackFunc callbackFunc, ErrorFunc errorFunc, bool isLoadingUI);
 
     float Timeout() const { return m_timeout; }
 
 private:
     engine::Sequence WaitForRequest(std::shared_ptr<platform::WebRequest> request, CallbackFunc callbackFunc,
-                                    ErrorFunc errorFunc, bool isLoadingUI);
+        ErrorFunc errorFunc, bool isLoadingUI);
     void Start(std::shared_ptr<platform::WebRequest> request, CallbackFunc callbackFunc, ErrorFunc errorFunc,
-               bool isLoadingUI);
+        bool isLoadingUI);
     void ShowLoadingUI(bool isShow);
     void ShowConnectionError();
 
