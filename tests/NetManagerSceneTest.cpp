@@ -10,6 +10,7 @@
 #include "online/NetManager.h"
 #include "platform/FixedLanguage.h"
 #include "platform/Settings.h"
+#include "play/BlockManager.h"
 #include "play/PlayScene.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,15 @@ TEST(NetManagerScene, OverlayWhileWaitingThenTheDialogInTheLanguage)
         EXPECT_TRUE(play->m_loadingUIObj->ActiveInHierarchy()) << "the overlay shows while the request waits";
         if (shots)
             host.SavePng(std::string(shots) + "/loading_" + c.language + ".png");
+        if (c.slot == 0) {
+            BlockManager* board = host.Find<BlockManager>();
+            const auto before = board->DumpState()["board"];
+            for (auto to : {engine::Vec2{120, 560}, {520, 560}, {320, 300}, {320, 800}}) {
+                host.Swipe({320, 560}, to);
+                host.Step(10);
+            }
+            EXPECT_EQ(board->DumpState()["board"], before) << "the overlay keeps swipes off the board";
+        }
 
         ASSERT_TRUE(host.StepUntil([&] { return AlertManager::Instance()->IsOpen(); }, 11 * 60));
         host.Step(30);
