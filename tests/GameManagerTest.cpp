@@ -305,8 +305,11 @@ TEST(GameManagerBadge, FridayAndSaturdayCases)
 
 TEST(GameManagerBadge, ADocumentThatIsNoCatalogueLeavesTheBadge)
 {
-    for (const char* body : {"", "not json", "[1,2]", "{\"games\": 3}", "{\"other\": []}"}) {
-        SCOPED_TRACE(body);
+    const std::string deep = "{\"games\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    for (const std::string& body :
+         {std::string(), std::string("not json"), std::string("[1,2]"), std::string("{\"games\": 3}"),
+          std::string("{\"other\": []}"), deep}) {
+        SCOPED_TRACE(body.substr(0, 40));
         BadgeRig rig;
         rig.h.clock.SetLocal({2024, 5, 3, 9, 0, 0});
         rig.web.Script(rig.url, {0.5, 200, body, ""});
@@ -315,6 +318,8 @@ TEST(GameManagerBadge, ADocumentThatIsNoCatalogueLeavesTheBadge)
         ASSERT_EQ(gm.OurGamesState(), OurGamesState::BANG);
         rig.Step(90);
         EXPECT_EQ(gm.OurGamesState(), OurGamesState::BANG);
+        AlertManager* alerts = rig.h.engine.FindFirst<AlertManager>();
+        EXPECT_FALSE(alerts && (alerts->IsOpen() || alerts->PendingCount() > 0)) << "a quiet check tells nothing";
     }
 }
 
