@@ -129,7 +129,7 @@ TEST_F(RenderText, WrapsOutlinesAndShadows)
     EXPECT_GT(styled.CountNot(Of(kBackground), area), plain * 3 / 2) << "outline and shadow add pixels";
 }
 
-TEST(TextLayoutTest, BreaksAtSpacesAndAnywhereInCjk)
+TEST(TextLayoutTest, BreaksAtSpacesAndAnywhereInHanAndKana)
 {
     // Every character is 10 pixels wide.
     const TextLayout::Measure measure = [](const std::string& s) {
@@ -144,6 +144,10 @@ TEST(TextLayoutTest, BreaksAtSpacesAndAnywhereInCjk)
     EXPECT_EQ(TextLayout::Lines("one\ntwo\r\n\nthree", false, 0, measure), (Lines{"one", "two", "", "three"}));
     EXPECT_EQ(TextLayout::Lines("\xE4\xBD\xA0\xE5\xA5\xBD\xE4\xB8\x96\xE7\x95\x8C", true, 25, measure),
               (Lines{"\xE4\xBD\xA0\xE5\xA5\xBD", "\xE4\xB8\x96\xE7\x95\x8C"})); // 你好 / 世界
+    EXPECT_EQ(TextLayout::Lines("연결 상태를 확인해 주세요", true, 75, measure), (Lines{"연결 상태를", "확인해 주세요"}))
+        << "Korean breaks between words, never inside one";
+    EXPECT_EQ(TextLayout::Lines("연결상태를확인", true, 40, measure), (Lines{"연결상태", "를확인"}))
+        << "a Korean word wider than the line breaks between characters";
     EXPECT_EQ(TextLayout::Lines("abcdefgh", true, 30, measure), (Lines{"abc", "def", "gh"}))
         << "a word wider than the line breaks between characters";
     EXPECT_EQ(TextLayout::Lines("aa    bb", true, 30, measure), (Lines{"aa", "bb"})) << "spaces at a break vanish";

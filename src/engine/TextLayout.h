@@ -7,8 +7,9 @@
 namespace engine {
 
 // Breaks a text into the lines it is drawn as: at every "\n", and with wrapping on, before
-// a word that would pass the width. Han, kana and Hangul may break before any character;
-// a word wider than the whole width is broken between characters.
+// a word that would pass the width. Han and kana may break before any character; Korean
+// breaks between words like Latin text; a word wider than the whole width is broken
+// between characters.
 class TextLayout {
 public:
     // Width in real pixels of a piece of one line.

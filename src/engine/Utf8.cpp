@@ -42,9 +42,8 @@ char32_t Utf8::Next(const std::string& text, size_t& i)
 
 bool Utf8::BreaksAnywhere(char32_t c)
 {
-    return (c >= 0x1100 && c <= 0x11FF)     // Hangul Jamo
-        || (c >= 0x2E80 && c <= 0x9FFF)     // CJK radicals, punctuation, kana, Han
-        || (c >= 0xAC00 && c <= 0xD7AF)     // Hangul syllables
+    // Hangul is left out: Korean puts spaces between words and breaks lines there.
+    return (c >= 0x2E80 && c <= 0x9FFF)     // CJK radicals, punctuation, kana, Han
         || (c >= 0xF900 && c <= 0xFAFF)     // CJK compatibility ideographs
         || (c >= 0xFF00 && c <= 0xFFEF)     // full-width forms
         || (c >= 0x20000 && c <= 0x2FFFF);  // Han extensions
