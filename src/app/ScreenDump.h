@@ -1,0 +1,17 @@
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+// Every open screen, for the dump: each shown popup, dialog or full-screen layer that
+// catches presses, and each shown home panel, with its visible texts and shown buttons,
+// in drawing order (later ones lie on top). Screens are found by their shape, so any popup
+// built the usual way (a dimmed backdrop or a sliding panel under its root) is listed.
+nlohmann::json DumpScreens(const engine::Engine& engine);
+
+} // namespace app
