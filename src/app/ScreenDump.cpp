@@ -4,11 +4,15 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/Scene.h"
 #include "engine/Text.h"
 #include "progression/HomeUI.h"
 #include "ui/PopupCurve.h"
 
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <vector>
 
 namespace app {
 
@@ -25,7 +29,8 @@ bool IsPressCatcher(const engine::GameObject& o)
 
 bool IsScreenRoot(const engine::GameObject& o)
 {
-    if (!o.IsRect())
+    // Scene roots (the canvas, the fader and dialog layers) hold screens but are none.
+    if (!o.IsRect() || !o.Parent())
         return false;
     if (o.Get<HomeUI>())
         return true;
@@ -34,42 +39,60 @@ bool IsScreenRoot(const engine::GameObject& o)
     if (IsPressCatcher(o) && !o.Children().empty())
         return true;
     for (const auto& child : o.Children())
-        if (child->Get<PopupCurve>() || IsPressCatcher(*child))
+        if (child->ActiveSelf() && (child->Get<PopupCurve>() || IsPressCatcher(*child)))
             return true;
     return false;
 }
 
-void Collect(const engine::GameObject& o, nlohmann::json& texts, nlohmann::json& buttons)
+struct Contents {
+    nlohmann::json texts = nlohmann::json::array();
+    nlohmann::json buttons = nlohmann::json::array();
+};
+
+// What `o`'s shown branch holds, leaving out the branches in `skip` (screens of their own).
+void Collect(const engine::GameObject& o, const std::vector<const engine::GameObject*>& skip, Contents& out)
 {
-    if (!o.ActiveInHierarchy() || o.IsDestroyed())
+    if (!o.ActiveInHierarchy() || o.IsDestroyed() || std::find(skip.begin(), skip.end(), &o) != skip.end())
         return;
     if (const auto* text = o.Get<engine::Text>(); text && !text->text.empty() && text->color.a > 0)
-        texts.push_back(text->text);
+        out.texts.push_back(text->text);
     if (const auto* button = o.Get<engine::Button>(); button && button->interactable)
-        buttons.push_back(button->ButtonName());
+        out.buttons.push_back(button->ButtonName());
     for (const auto& child : o.Children())
-        Collect(*child, texts, buttons);
+        Collect(*child, skip, out);
+}
+
+nlohmann::json Entry(const std::string& name, const Contents& contents)
+{
+    return {{"name", name}, {"texts", contents.texts}, {"buttons", contents.buttons}};
 }
 
 } // namespace
 
 nlohmann::json DumpScreens(const engine::Engine& engine)
 {
-    nlohmann::json screens = nlohmann::json::array();
-    std::vector<const engine::GameObject*> inside; // the roots found, whose branch is theirs
+    std::vector<const engine::GameObject*> roots; // outermost first, in drawing order
     engine.VisitActive([&](engine::GameObject& o) {
-        for (const engine::GameObject* root : inside)
+        for (const engine::GameObject* root : roots)
             for (const engine::GameObject* p = o.Parent(); p; p = p->Parent())
                 if (p == root)
                     return true;
-        if (!IsScreenRoot(o))
-            return true;
-        inside.push_back(&o);
-        nlohmann::json texts = nlohmann::json::array(), buttons = nlohmann::json::array();
-        Collect(o, texts, buttons);
-        screens.push_back({{"name", o.Name()}, {"texts", texts}, {"buttons", buttons}});
+        if (IsScreenRoot(o))
+            roots.push_back(&o);
         return true;
     });
+
+    nlohmann::json screens = nlohmann::json::array();
+    if (const engine::Scene* scene = engine.ActiveScene()) {
+        Contents base;
+        Collect(scene->Canvas(), roots, base);
+        screens.push_back(Entry(scene->Name(), base));
+    }
+    for (const engine::GameObject* root : roots) {
+        Contents contents;
+        Collect(*root, {}, contents);
+        screens.push_back(Entry(root->Name(), contents));
+    }
     return screens;
 }
 

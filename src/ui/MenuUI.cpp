@@ -90,7 +90,7 @@ void MenuUI::OnTouchButton(const std::string& name)
         if (m_ourgamesUI)
             m_ourgamesUI->ShowOurGamesUI();
     } else if (name == "RANK") {
-        if (SocialManager* social = SocialManager::Instance())
+        if (SocialManager* social = m_socialManager ? m_socialManager : SocialManager::Instance())
             social->ShowLeaderboardUI();
     } else if (name == "PRIVACY") {
         // The browser opens http and https addresses only, whatever the setting holds.

@@ -18,6 +18,7 @@ class Settings;
 class GameManager;
 class OurGamesUI;
 class PopupCurve;
+class SocialManager;
 
 // The menu over the play screen: music and sound switches (stored in SETTING_BGM and
 // SETTING_SOUND, "0" on, "1" off), the other games, the leaderboard, the privacy page, and
@@ -32,6 +33,7 @@ public:
     std::array<engine::Image*, 2> m_btnImage{}; // 0 the music switch, 1 the sound switch
     // The live controller when left empty.
     GameManager* m_gameManager = nullptr;
+    SocialManager* m_socialManager = nullptr; // the live manager when left empty
     platform::Browser* m_browser = nullptr; // opens the privacy page; nothing opens without it
     const platform::Settings* m_settings = nullptr; // holds PRIVACY_ADDRESS
 
