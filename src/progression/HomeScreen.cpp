@@ -1,5 +1,7 @@
 #include "progression/HomeScreen.h"
 
+#include "core/FadeInOut.h"
+#include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "progression/HomePanel.h"
 #include "progression/HomeUI.h"
@@ -10,9 +12,32 @@ void HomeScreen::OnTouchButton(const std::string& name)
         m_homePanel->OnTouchButton(name);
     if (name != "START")
         return;
+    m_isLeaving = true;
+    RefreshStart();
     for (HomeUI* panel : m_panels)
         if (panel->Object().ActiveSelf() && (!panel->m_isMove || panel->m_isReverse))
             panel->SetMove(false);
+}
+
+void HomeScreen::Started()
+{
+    RefreshStart();
+    StartSequence(CWatchStart());
+}
+
+engine::Sequence HomeScreen::CWatchStart()
+{
+    for (;;) {
+        co_await engine::EndOfFrame();
+        RefreshStart();
+    }
+}
+
+void HomeScreen::RefreshStart()
+{
+    if (m_startButton)
+        m_startButton->interactable =
+            !m_isLeaving && !(m_fadeInOut && (m_fadeInOut->IsFading() || m_fadeInOut->IsLoading()));
 }
 
 void HomeScreen::Update()

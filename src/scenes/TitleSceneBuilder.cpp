@@ -166,6 +166,8 @@ void BuildTitleScene(engine::Scene& scene, platform::Services& services)
     }
     auto& startButton = start.Add<engine::Button>();
     startButton.onClick = [&home = home.screen](const std::string& name) { home.OnTouchButton(name); };
+    home.screen.m_startButton = &startButton;
+    home.screen.m_fadeInOut = gameManager ? gameManager->m_fadeInOut : nullptr;
     engine::GameObject& caption = scene.CreateUI("Caption", &start);
     caption.rect.anchorMin = {0, 0};
     caption.rect.anchorMax = {1, 1};
