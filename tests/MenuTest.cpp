@@ -218,6 +218,14 @@ TEST_F(Menu, TheDumpListsTheOpenMenuOverTheBoardWithItsButtons)
                                                      "CONTINUE", "RESTART"}));
     const nlohmann::json& texts = screens[1]["texts"];
     EXPECT_NE(std::find(texts.begin(), texts.end(), "CONTINUE"), texts.end()) << texts;
+
+    // The back key's question is drawn over everything, and listed last.
+    host.Key(engine::Key::Escape);
+    ASSERT_TRUE(host.StepUntil([&] { return host.Engine().DialogLayer().Children().size() > 0; }, 10));
+    host.Step();
+    screens = app::DumpScreens(host.Engine());
+    ASSERT_EQ(names(screens), (std::vector<std::string>{"PlayScene", "MenuUI", "Dialog"})) << screens;
+    EXPECT_FALSE(screens[2]["buttons"].empty()) << screens[2];
 }
 
 } // namespace

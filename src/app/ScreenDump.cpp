@@ -82,6 +82,15 @@ nlohmann::json DumpScreens(const engine::Engine& engine)
         return true;
     });
 
+    // The persistent scene is walked first, but its fader and dialog layers are drawn last.
+    auto onLayer = [&](const engine::GameObject* o) {
+        for (const engine::GameObject* p = o->Parent(); p; p = p->Parent())
+            if (p == &engine.FaderLayer() || p == &engine.DialogLayer())
+                return true;
+        return false;
+    };
+    std::stable_partition(roots.begin(), roots.end(), [&](const engine::GameObject* o) { return !onLayer(o); });
+
     nlohmann::json screens = nlohmann::json::array();
     if (const engine::Scene* scene = engine.ActiveScene()) {
         Contents base;
