@@ -79,13 +79,14 @@ struct Build {
     }
 
     // A whole row presses its switch: a plate with the icon, the name and the switch's look.
-    void SwitchRow(engine::GameObject& panel, const std::string& name, const Label& label, const char* icon, float y,
-                   size_t index)
+    void SwitchRow(engine::GameObject& panel, const std::string& name, const Label& label, const char* iconOn,
+                   const char* iconOff, float y, size_t index)
     {
         engine::GameObject& row = Button(panel, name, {0, y}, ROW_SIZE);
         UiParts::Picture(row, services, "ui/menu_row.svg", engine::Color::FromHex(0xFFFFFF), 30);
         engine::GameObject& iconObj = UiParts::Element(scene, "Icon", row, {-180, 2}, {60, 60});
-        UiParts::Picture(iconObj, services, icon, engine::Color::Clear(), 0);
+        menu.m_iconImage[index] = &UiParts::Picture(iconObj, services, iconOn, engine::Color::Clear(), 0);
+        menu.m_iconSprite[index] = {UiParts::Sprite(services, iconOn, {60, 60}), UiParts::Sprite(services, iconOff, {60, 60})};
         engine::GameObject& nameObj = UiParts::Element(scene, "Name", row, {-40, 2}, {200, 60});
         Caption(nameObj, label, 32, INK, 200, {0, 0}, 0).align = engine::Text::Align::Left;
         engine::GameObject& look = UiParts::Element(scene, "Switch", row, {145, 0}, SWITCH_SIZE);
@@ -149,8 +150,8 @@ MenuUI& BuildMenu(engine::Scene& scene, platform::Services& services, OurGamesUI
     engine::GameObject& close = b.Button(panel, "CLOSE", {PANEL_SIZE.x / 2 - 44, PANEL_SIZE.y / 2 - 44}, {100, 100});
     UiParts::Picture(close, services, "ui/btn_close.svg", engine::Color::FromHex(0xFF6F6F), 50);
 
-    b.SwitchRow(panel, "BGM", MUSIC, "ui/icon_music_on.svg", 222, 0);
-    b.SwitchRow(panel, "SOUND", SOUND, "ui/icon_sound_on.svg", 126, 1);
+    b.SwitchRow(panel, "BGM", MUSIC, "ui/icon_music_on.svg", "ui/icon_music_off.svg", 222, 0);
+    b.SwitchRow(panel, "SOUND", SOUND, "ui/icon_sound_on.svg", "ui/icon_sound_off.svg", 126, 1);
 
     b.RoundButton(panel, "OURGAMES", MORE_GAMES, "ui/btn_games.svg", engine::Color::FromHex(0xFF8FB8), -150);
     b.RoundButton(panel, "RANK", RANKING, "ui/btn_leaderboard.svg", engine::Color::FromHex(0xFFD447), 0);

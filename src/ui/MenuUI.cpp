@@ -43,9 +43,17 @@ int MenuUI::GetSound(GameDataKey dataKey)
 {
     GameManager* game = Game();
     const int v = game && CustomUtil::SafeInt(game->GetData(dataKey)).GetValue() == 1 ? 1 : 0;
-    if (engine::Image* image = m_btnImage[dataKey == GameDataKey::SETTING_SOUND ? 1 : 0])
-        image->sprite = m_btnSprite[static_cast<size_t>(v)];
+    ShowLook(dataKey == GameDataKey::SETTING_SOUND ? 1 : 0, v);
     return v;
+}
+
+void MenuUI::ShowLook(size_t index, int v)
+{
+    const auto look = static_cast<size_t>(v);
+    if (engine::Image* image = m_btnImage[index])
+        image->sprite = m_btnSprite[look];
+    if (engine::Image* icon = m_iconImage[index]; icon && m_iconSprite[index][look])
+        icon->sprite = m_iconSprite[index][look];
 }
 
 void MenuUI::SetSound(GameDataKey dataKey)
@@ -62,8 +70,7 @@ void MenuUI::SetSound(GameDataKey dataKey)
             game->MuteBGM(v == 1);
         game->SetData(dataKey, std::to_string(v));
     }
-    if (engine::Image* image = m_btnImage[isSound ? 1 : 0])
-        image->sprite = m_btnSprite[static_cast<size_t>(v)];
+    ShowLook(isSound ? 1 : 0, v);
     if (!game)
         return;
     if (v == 1) {

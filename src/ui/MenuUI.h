@@ -31,6 +31,9 @@ public:
     PopupCurve* m_popupCurve = nullptr;
     std::array<engine::Sprite, 2> m_btnSprite{}; // the switches' looks: 0 on, 1 off
     std::array<engine::Image*, 2> m_btnImage{}; // 0 the music switch, 1 the sound switch
+    // Each switch row's icon, and its on and off looks ([row][0 on, 1 off]); may stay empty.
+    std::array<engine::Image*, 2> m_iconImage{};
+    std::array<std::array<engine::Sprite, 2>, 2> m_iconSprite{};
     // The live controller when left empty.
     GameManager* m_gameManager = nullptr;
     SocialManager* m_socialManager = nullptr; // the live manager when left empty
@@ -59,6 +62,8 @@ public:
 
 private:
     GameManager* Game() const;
+    // Shows switch `index` (0 music, 1 sound) as on (0) or off (1).
+    void ShowLook(size_t index, int v);
 
     bool m_isShowAsked = false; // a show before Started must not be undone by it
     // Shown through ShowMenuUI and not yet hidden: only that hiding continues or restarts
