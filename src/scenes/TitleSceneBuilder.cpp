@@ -2,6 +2,7 @@
 #include "scenes/Wordmark.h"
 
 #include "core/GameManager.h"
+#include "core/LanguageText.h"
 #include "core/SoundBtn.h"
 #include "core/TitleScene.h"
 #include "engine/Button.h"
@@ -16,11 +17,13 @@
 #include "online/GameBannerPopup.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
+#include "platform/SystemLanguage.h"
 #include "progression/HomePanel.h"
 #include "progression/HomeScreen.h"
 #include "progression/HomeUI.h"
 #include "ui/UiParts.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -29,6 +32,10 @@ namespace scenes {
 namespace {
 
 constexpr engine::Color INK = UiParts::INK;
+// START's caption in the five language slots (default, Korean, Japanese, traditional and
+// simplified Chinese); the button keeps its name.
+constexpr std::array<const char*, LanguageText::LANGUAGE_COUNT> START_CAPTION{"START", "게임 시작", "スタート", "開始遊戲",
+                                                                              "开始游戏"};
 
 engine::Image& Shape(engine::Scene& scene, const std::string& name, engine::GameObject* parent, engine::Vec2 position,
                      engine::Vec2 size, engine::Color color, float radius)
@@ -175,7 +182,8 @@ void BuildTitleScene(engine::Scene& scene, platform::Services& services)
     caption.rect.anchoredPosition = {0, 6};
     caption.drawsStatic = true;
     auto& captionText = caption.Add<engine::Text>();
-    captionText.text = "START";
+    const int slot = services.language ? LanguageText::SlotOf(services.language->Parts()) : 0;
+    captionText.text = START_CAPTION[static_cast<size_t>(std::clamp(slot, 0, LanguageText::LANGUAGE_COUNT - 1))];
     captionText.fontSize = 52;
     captionText.outline = INK;
     captionText.outlineWidth = 5;
