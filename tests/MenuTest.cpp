@@ -2,16 +2,21 @@
 #include "app/TestHost.h"
 #include "core/GameManager.h"
 #include "engine/AudioDevice.h"
+#include "engine/FontLibrary.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Scene.h"
+#include "engine/Text.h"
+#include "engine/TtfFontLibrary.h"
 #include "online/OurGamesUI.h"
 #include "online/SocialManager.h"
+#include "platform/FixedLanguage.h"
 #include "platform/RecordingBrowser.h"
 #include "platform/Settings.h"
 #include "play/BlockManager.h"
 #include "play/PlayPanel.h"
 #include "play/PlayScene.h"
+#include "scenes/MenuBuilder.h"
 #include "ui/MenuUI.h"
 #include "ui/PopupCurve.h"
 #include "PlayStart.h"
@@ -19,6 +24,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -226,6 +232,42 @@ TEST_F(Menu, TheDumpListsTheOpenMenuOverTheBoardWithItsButtons)
     screens = app::DumpScreens(host.Engine());
     ASSERT_EQ(names(screens), (std::vector<std::string>{"PlayScene", "MenuUI", "Dialog"})) << screens;
     EXPECT_FALSE(screens[2]["buttons"].empty()) << screens[2];
+}
+
+// Each label of the menu, in each of the five language slots, is measured with the fonts the
+// game draws with and must fit the box it is centred in.
+TEST(MenuLayout, EveryLabelFitsItsBoxInEveryLanguage)
+{
+    engine::TtfFontLibrary fonts;
+    if (!fonts.Problem().empty())
+        GTEST_SKIP() << fonts.Problem();
+    for (const char* language : {"en_US", "ko_KR", "ja_JP", "zh_TW", "zh_CN"}) {
+        SCOPED_TRACE(language);
+        platform::FixedLanguage system(language);
+        platform::Services services;
+        services.fonts = &fonts;
+        services.language = &system;
+        engine::Engine engine;
+        MenuUI* menu = nullptr;
+        engine.RegisterScene("S", [&](engine::Scene& s) { menu = &scenes::BuildMenu(s, services, nullptr); });
+        engine.LoadScene("S");
+        ASSERT_NE(menu, nullptr);
+        int checked = 0;
+        std::function<void(const engine::GameObject&)> visit = [&](const engine::GameObject& o) {
+            if (const auto* text = o.Get<engine::Text>(); text && !text->text.empty()) {
+                int w = 0, h = 0;
+                ASSERT_TRUE(fonts.Measure(text->text, text->fontSize, engine::FontLibrary::Style::Bold, w, h))
+                    << text->text;
+                const float box = o.Parent()->rect.size.x; // labels fill their parent
+                EXPECT_LE(static_cast<float>(w) + 2 * text->outlineWidth, box + 0.5f) << text->text;
+                ++checked;
+            }
+            for (const auto& child : o.Children())
+                visit(*child);
+        };
+        visit(menu->Object());
+        EXPECT_EQ(checked, 8) << "the title, two switches, three captions and two ways out";
+    }
 }
 
 } // namespace

@@ -34,8 +34,8 @@ namespace {
 constexpr engine::Color INK = UiParts::INK;
 // START's caption in the five language slots (default, Korean, Japanese, traditional and
 // simplified Chinese); the button keeps its name.
-constexpr std::array<const char*, LanguageText::LANGUAGE_COUNT> START_CAPTION{"START", "게임 시작", "スタート", "開始遊戲",
-                                                                              "开始游戏"};
+constexpr std::array<const char*, LanguageText::LANGUAGE_COUNT> START_CAPTION{
+    "START", "게임 시작", "スタート", "開始遊戲", "开始游戏"};
 
 engine::Image& Shape(engine::Scene& scene, const std::string& name, engine::GameObject* parent, engine::Vec2 position,
                      engine::Vec2 size, engine::Color color, float radius)
