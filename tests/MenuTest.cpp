@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -200,6 +201,11 @@ TEST_F(Menu, OtherScreensOpenOverTheMenuAndThePrivacyPageIsOnlyEverAWebPage)
         EXPECT_FALSE(menu->m_popupCurve->m_isClose) << button;
     }
     EXPECT_EQ(menu->m_ourgamesUI->ShowCount(), 1);
+    const auto& layers = host.Engine().ActiveScene()->Canvas().Children();
+    auto at = [&](const engine::GameObject& o) {
+        return std::find_if(layers.begin(), layers.end(), [&](const auto& p) { return p.get() == &o; });
+    };
+    EXPECT_GT(at(menu->m_ourgamesUI->Object()), at(menu->Object())) << "the other games are drawn over the menu";
     EXPECT_EQ(social.shown, 1);
     EXPECT_EQ(browser.Opened(), (std::vector<std::string>{"http://127.0.0.1:9/TORVEX_policy/sp?lang=en"}));
 }

@@ -414,6 +414,9 @@ void BuildPlayScene(engine::Scene& scene, platform::Services& services)
     hud.panel.m_shopUI = &BuildShop(scene, services, playUI, landPobbi);
     OurGamesUI* ourGames = &scene.CreateUI("OurGamesUI").Add<OurGamesUI>(); // placeholder until the cross-promotion screen's builder
     hud.panel.m_menuUI = &BuildMenu(scene, services, ourGames);
+    // What the menu opens lies over it, and the loading overlay over everything.
+    ourGames->Object().SetAsLastSibling();
+    playScene.m_loadingUIObj->SetAsLastSibling();
 }
 
 } // namespace scenes
