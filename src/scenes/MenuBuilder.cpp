@@ -74,7 +74,7 @@ struct Build {
                                engine::Vec2 size)
     {
         engine::GameObject& o = UiParts::Element(scene, name, parent, centre, size);
-        o.Add<engine::Button>().onClick = [this_menu = &menu](const std::string& n) { this_menu->OnTouchButton(n); };
+        o.Add<engine::Button>().onClick = [m = &menu](const std::string& n) { m->OnTouchButton(n); };
         return o;
     }
 
