@@ -15,7 +15,7 @@
 #include "play/PlayScene.h"
 #include "play/ScoreUI.h"
 #include "progression/ShopUI.h"
-#include "ui/TipPopup.h"
+#include "ui/MenuUI.h"
 #include "PlayStart.h"
 
 #include <gtest/gtest.h>
@@ -124,16 +124,17 @@ TEST_F(Hud, ScoreAndBestAreGroupedAndTheBestChangesOnlyAtAGameStart)
     EXPECT_EQ(score.m_bestText->text, "BEST 2,500");
 }
 
-TEST_F(Hud, PanelButtonsSoundAndActBeforeTheMenuExists)
+TEST_F(Hud, PanelButtonsSoundAndAct)
 {
     auto& panel = *host.Find<PlayPanel>();
-    TipPopup& tip = *panel.m_tipPopup;
+    ASSERT_NE(panel.m_menuUI, nullptr);
+    engine::GameObject& menu = panel.m_menuUI->Object();
     ASSERT_NE(panel.m_shopUI, nullptr);
     engine::GameObject& shop = panel.m_shopUI->Object();
     struct Case {
         const char* name;
         std::vector<std::string> sounds;
-        bool opensTip;
+        bool opensMenu;
         bool selects;
         bool opensShop;
     };
@@ -149,11 +150,11 @@ TEST_F(Hud, PanelButtonsSoundAndActBeforeTheMenuExists)
         const auto sounds = Sounds(); // the latest few, oldest first
         ASSERT_GE(sounds.size(), c.sounds.size());
         EXPECT_EQ(std::vector<std::string>(sounds.end() - long(c.sounds.size()), sounds.end()), c.sounds);
-        EXPECT_EQ(tip.Object().ActiveSelf(), c.opensTip);
+        EXPECT_EQ(menu.ActiveSelf(), c.opensMenu);
         EXPECT_EQ(shop.ActiveSelf(), c.opensShop);
         EXPECT_EQ(!board->IsEnableTouch(), c.selects);
-        if (c.opensTip)
-            tip.Object().SetActive(false);
+        if (c.opensMenu)
+            menu.SetActive(false);
         if (c.opensShop)
             shop.SetActive(false);
         if (c.selects)

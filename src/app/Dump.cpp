@@ -1,4 +1,5 @@
 #include "app/Dump.h"
+#include "app/ScreenDump.h"
 
 #include "core/AlertManager.h"
 #include "core/GameData.h"
@@ -62,6 +63,7 @@ nlohmann::json BuildDump(engine::Engine& engine, platform::Services& services)
     AddWorld(dump, engine);
     ShopUI* shop = engine.FindFirst<ShopUI>();
     dump["shop"] = shop ? shop->DumpState() : nlohmann::json();
+    dump["screens"] = DumpScreens(engine);
 
     nlohmann::json data = nlohmann::json::array();
     if (game && game->Data())

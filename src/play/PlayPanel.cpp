@@ -5,7 +5,7 @@
 #include "play/BlockManager.h"
 #include "play/ScoreUI.h"
 #include "progression/ShopUI.h"
-#include "ui/TipPopup.h"
+#include "ui/MenuUI.h"
 
 using CustomEnum::PobbiSkill;
 using CustomEnum::Sound;
@@ -28,9 +28,8 @@ void PlayPanel::OnTouchButton(const std::string& name)
     if (game)
         game->PlaySound(Sound::BTN_COMMON);
     if (name == "MENU") {
-        // Menu: MenuUI.ShowMenuUI() replaces the tip.
-        if (m_tipPopup)
-            m_tipPopup->ShowTipPopup();
+        if (m_menuUI)
+            m_menuUI->ShowMenuUI();
     } else if (name == "SHOP") {
         if (game)
             game->PlaySound(Sound::SHOP_TAP);

@@ -6,8 +6,8 @@
 
 class BlockManager;
 class ScoreUI;
+class MenuUI;
 class ShopUI;
-class TipPopup;
 
 // The play screen's buttons and score texts. Sits on the object that holds them, so the
 // play controller and the tile selection show and hide them together.
@@ -17,9 +17,7 @@ public:
     ScoreUI* m_scoreUI = nullptr;
     BlockManager* m_blockManager = nullptr;
     ShopUI* m_shopUI = nullptr;
-    // Menu: m_menuUI (MenuUI) goes here. Until the menu exists, its button opens the tip,
-    // so a press is never lost.
-    TipPopup* m_tipPopup = nullptr;
+    MenuUI* m_menuUI = nullptr;
 
     void SetScore(int score);
     void SetBestScore();

@@ -20,12 +20,13 @@
 #include "play/PlayScene.h"
 #include "play/ScoreUI.h"
 #include "play/TileFaces.h"
+#include "online/OurGamesUI.h"
 #include "platform/Services.h"
 #include "progression/LandPobbi.h"
 #include "scenes/MascotBuilder.h"
 #include "progression/UseSkillAnim.h"
 #include "ui/GameOverUI.h"
-#include "ui/TipPopup.h"
+#include "scenes/MenuBuilder.h"
 #include "scenes/PlayWorld.h"
 #include "scenes/ShopBuilder.h"
 #include "ui/UiParts.h"
@@ -411,8 +412,11 @@ void BuildPlayScene(engine::Scene& scene, platform::Services& services)
     BuildCoins(scene, services, coinUI, playScene, lands);
     playScene.m_loadingUIObj = &BuildLoading(scene, services);
     hud.panel.m_shopUI = &BuildShop(scene, services, playUI, landPobbi);
-    // Until the menu comes, its button opens the tip (on top of everything).
-    hud.panel.m_tipPopup = &TipPopup::Build(scene, nullptr, services);
+    OurGamesUI* ourGames = &scene.CreateUI("OurGamesUI").Add<OurGamesUI>(); // placeholder until the cross-promotion screen's builder
+    hud.panel.m_menuUI = &BuildMenu(scene, services, ourGames);
+    // What the menu opens lies over it, and the loading overlay over everything.
+    ourGames->Object().SetAsLastSibling();
+    playScene.m_loadingUIObj->SetAsLastSibling();
 }
 
 } // namespace scenes

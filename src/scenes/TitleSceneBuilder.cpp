@@ -2,6 +2,7 @@
 #include "scenes/Wordmark.h"
 
 #include "core/GameManager.h"
+#include "core/LanguageText.h"
 #include "core/SoundBtn.h"
 #include "core/TitleScene.h"
 #include "engine/Button.h"
@@ -16,8 +17,13 @@
 #include "online/GameBannerPopup.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
+#include "platform/SystemLanguage.h"
+#include "progression/HomePanel.h"
+#include "progression/HomeScreen.h"
+#include "progression/HomeUI.h"
 #include "ui/UiParts.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -26,6 +32,10 @@ namespace scenes {
 namespace {
 
 constexpr engine::Color INK = UiParts::INK;
+// START's caption in the five language slots (default, Korean, Japanese, traditional and
+// simplified Chinese); the button keeps its name.
+constexpr std::array<const char*, LanguageText::LANGUAGE_COUNT> START_CAPTION{
+    "START", "게임 시작", "スタート", "開始遊戲", "开始游戏"};
 
 engine::Image& Shape(engine::Scene& scene, const std::string& name, engine::GameObject* parent, engine::Vec2 position,
                      engine::Vec2 size, engine::Color color, float radius)
@@ -66,9 +76,9 @@ void BuildBackdrop(engine::Scene& scene, platform::Services& services)
 }
 
 // The emblem and the name plate pop in, then bob gently; the name rides on the plate.
-void BuildName(engine::Scene& scene, platform::Services& services)
+void BuildName(engine::Scene& scene, platform::Services& services, engine::GameObject& parent)
 {
-    engine::GameObject& logo = scene.CreateUI("TitleLogo");
+    engine::GameObject& logo = scene.CreateUI("TitleLogo", &parent);
     logo.rect.anchoredPosition = {0, 300};
     logo.rect.size = {560, 400};
     engine::GameObject* plate = nullptr;
@@ -86,12 +96,12 @@ void BuildName(engine::Scene& scene, platform::Services& services)
     AddWordmark(scene, plate ? plate : &logo, plate ? engine::Vec2{0, 12} : engine::Vec2{0, -95}, 74);
 }
 
-void BuildPobbi(engine::Scene& scene, platform::Services& services, int costume)
+void BuildPobbi(engine::Scene& scene, platform::Services& services, int costume, engine::GameObject& parent)
 {
     auto data = LoadClips(services, "pobbi.json");
     if (!data)
         return;
-    engine::GameObject& pobbi = scene.CreateUI("Pobbi");
+    engine::GameObject& pobbi = scene.CreateUI("Pobbi", &parent);
     pobbi.rect.anchoredPosition = {0, -330};
     pobbi.rect.size = {260, 320};
     pobbi.rect.pivot = {0.5f, 0.0f};
@@ -102,6 +112,38 @@ void BuildPobbi(engine::Scene& scene, platform::Services& services, int costume)
     anim.Play(0, "s0" + std::to_string(costume + 1) + "_01idle", true);
 }
 
+// The home screen: two full-screen panels, the name and the sound button on the one that
+// leaves upwards, the mascot and START on the one that leaves downwards. They come in as the
+// title appears and slide away when START is pressed.
+struct Home {
+    engine::GameObject& top;
+    engine::GameObject& bottom;
+    HomeScreen& screen;
+};
+
+Home BuildHome(engine::Scene& scene, GameManager* gameManager)
+{
+    auto& screen = scene.CreateObject("HomeScreen").Add<HomeScreen>();
+    auto& homePanel = screen.Object().Add<HomePanel>();
+    homePanel.m_gameManager = gameManager;
+    screen.m_homePanel = &homePanel;
+    // Each step of the way out is the curve's share of half a screen; it starts slow and
+    // speeds up, and in all it carries a panel well out of view before it hides.
+    const engine::Curve away = engine::Curve::Linear(0, 0.02f, 1, 0.3f);
+    auto panel = [&](const char* name, HomeUI::MoveType moveType) -> engine::GameObject& {
+        engine::GameObject& o = scene.CreateUI(name);
+        UiParts::Stretch(o); // at rest y is 0, where either kind comes back to
+        auto& home = o.Add<HomeUI>();
+        home.m_moveType = moveType;
+        home.m_animCurve = away;
+        screen.m_panels.push_back(&home);
+        return o;
+    };
+    engine::GameObject& top = panel("HomeTop", HomeUI::MoveType::MOVE_UP);
+    engine::GameObject& bottom = panel("HomeBottom", HomeUI::MoveType::MOVE_DOWN);
+    return {top, bottom, screen};
+}
+
 } // namespace
 
 void BuildTitleScene(engine::Scene& scene, platform::Services& services)
@@ -110,15 +152,16 @@ void BuildTitleScene(engine::Scene& scene, platform::Services& services)
     GameManager* gameManager = GameManager::Instance();
 
     BuildBackdrop(scene, services);
-    BuildName(scene, services);
+    const Home home = BuildHome(scene, gameManager);
+    BuildName(scene, services, home.top);
     const int worn = gameManager ? TitleScene::WornCostume(*gameManager) : -1;
-    BuildPobbi(scene, services, worn < 0 ? 0 : worn);
+    BuildPobbi(scene, services, worn < 0 ? 0 : worn, home.bottom);
 
     auto& title = scene.CreateObject("TitleScene").Add<TitleScene>();
     title.m_camera = &scene.camera;
     title.m_gameManager = gameManager;
 
-    engine::GameObject& start = scene.CreateUI("START");
+    engine::GameObject& start = scene.CreateUI("START", &home.bottom);
     start.rect.anchoredPosition = {0, -440};
     start.rect.size = {360, 120};
     start.drawsStatic = true;
@@ -129,7 +172,9 @@ void BuildTitleScene(engine::Scene& scene, platform::Services& services)
         startImage.cornerRadius = 60;
     }
     auto& startButton = start.Add<engine::Button>();
-    startButton.onClick = [&title](const std::string& name) { title.OnTouchButton(name); };
+    startButton.onClick = [&home = home.screen](const std::string& name) { home.OnTouchButton(name); };
+    home.screen.m_startButton = &startButton;
+    home.screen.m_fadeInOut = gameManager ? gameManager->m_fadeInOut : nullptr;
     engine::GameObject& caption = scene.CreateUI("Caption", &start);
     caption.rect.anchorMin = {0, 0};
     caption.rect.anchorMax = {1, 1};
@@ -137,12 +182,13 @@ void BuildTitleScene(engine::Scene& scene, platform::Services& services)
     caption.rect.anchoredPosition = {0, 6};
     caption.drawsStatic = true;
     auto& captionText = caption.Add<engine::Text>();
-    captionText.text = "START";
+    const int slot = services.language ? LanguageText::SlotOf(services.language->Parts()) : 0;
+    captionText.text = START_CAPTION[static_cast<size_t>(std::clamp(slot, 0, LanguageText::LANGUAGE_COUNT - 1))];
     captionText.fontSize = 52;
     captionText.outline = INK;
     captionText.outlineWidth = 5;
 
-    engine::GameObject& sound = scene.CreateUI("SOUND");
+    engine::GameObject& sound = scene.CreateUI("SOUND", &home.top);
     sound.rect.anchorMin = sound.rect.anchorMax = {1, 1};
     sound.rect.anchoredPosition = {-70, -70};
     sound.rect.size = {100, 100};

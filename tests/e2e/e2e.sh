@@ -168,6 +168,20 @@ no-home)
   [ "$code" = 0 ] || fail "--data-dir should do without a home folder, got $code: $(cat err.txt)"
   [ -f data/prefs.sqlite3 ] || fail "the save should go into --data-dir"
   ;;
+menu)
+  # From the title through START into the menu: music off, a new game; the switch stays off.
+  printf 'wait 360\npress START\nwait 80\npress MENU\nwait 25\npress BGM\npress RESTART\nwait 25\n' > m.txt
+  [ "$(run --headless --seed 3 --script m.txt --data-dir data --trace m.jsonl)" = 0 ] ||
+    fail "scripted run failed: $(cat err.txt)"
+  grep -q '"playState":"RESTART"' m.jsonl || fail "RESTART should start a new game: $(grep '"state"' m.jsonl)"
+  printf 'wait 60\npress MENU\nwait 25\n' > again.txt
+  [ "$(run --headless --play --script again.txt --data-dir data --dump dump.json)" = 0 ] ||
+    fail "second run failed: $(cat err.txt)"
+  tr -d ' \n' < dump.json | grep -q '{"key":"SETTING_BGM","memory":"1","stored":"1"}' ||
+    fail "the music switch should be stored off: $(grep -A3 SETTING_BGM dump.json)"
+  tr -d ' \n' < dump.json | grep -q '"buttons":\["CLOSE","BGM","SOUND","OURGAMES","RANK","PRIVACY","CONTINUE","RESTART"\],"name":"MenuUI"' ||
+    fail "the dump's screens should list the open menu: $(tr -d ' \n' < dump.json | grep -o '"screens":.*' | head -c 600)"
+  ;;
 *)
   fail "unknown case"
   ;;

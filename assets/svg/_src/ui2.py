@@ -36,8 +36,15 @@ def make_panels():
     out.append(panel("panel_popup", 580, 880, head=130).save("ui/panel_popup.svg"))
     out.append(panel("panel_popup_pink", 580, 880, head=130, headcol=(PINK, PINK_D, PINK_L)).save("ui/panel_popup_pink.svg"))
     out.append(panel("panel_popup_green", 580, 880, head=130, headcol=(GRN, GRN_D, GRN_L)).save("ui/panel_popup_green.svg"))
-    out.append(panel("panel_menu", 520, 760, head=120, headcol=(PUR, PUR_D, PUR_L)).save("ui/panel_menu.svg"))
+    out.append(panel("panel_menu", 540, 860, head=120, headcol=(PUR, PUR_D, PUR_L)).save("ui/panel_menu.svg"))
     out.append(panel("panel_mid", 560, 560, head=110, headcol=(ORA, ORA_D, YEL_L)).save("ui/panel_mid.svg"))
+    # a row of the menu: a soft plate with a round well for the icon at the left
+    s = Svg(460, 84, (0, 0, 460, 88), "menu_row")
+    s.add(rect(4, 10, 452, 74, rx=37, fill="#E9D8BE", stroke=OUT, sw=4),
+          rect(4, 4, 452, 74, rx=37, fill=s.lin("f", 0, 4, 0, 78, [(0, "#FFFFFF"), (1, CREAM)]), stroke=OUT, sw=4),
+          rect(110, 11, 190, 8, rx=4, fill=WHITE, op=0.9),
+          circle(50, 41, 30, fill=PUR_L, stroke=OUT, sw=3.5))
+    out.append(s.save("ui/menu_row.svg"))
     return out
 
 

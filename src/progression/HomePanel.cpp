@@ -1,0 +1,13 @@
+#include "progression/HomePanel.h"
+
+#include "core/GameManager.h"
+
+void HomePanel::OnTouchButton(const std::string& name)
+{
+    GameManager* game = m_gameManager ? m_gameManager : GameManager::Instance();
+    if (!game)
+        return;
+    game->PlaySound(CustomEnum::Sound::BTN_COMMON);
+    if (name == "START")
+        game->SetGameState(CustomEnum::GameState::PLAY);
+}

@@ -1,0 +1,167 @@
+#include "scenes/MenuBuilder.h"
+
+#include "core/LanguageText.h"
+#include "engine/Button.h"
+#include "engine/FontLibrary.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Scene.h"
+#include "engine/Text.h"
+#include "platform/Services.h"
+#include "platform/SystemLanguage.h"
+#include "ui/MenuUI.h"
+#include "ui/PopupCurve.h"
+#include "ui/UiParts.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+// The menu panel, 540 x 860, in the middle of the screen. Its purple header holds the title
+// and the close button; below it the two switch rows, the three round buttons with their
+// captions, and the two ways back into play.
+namespace scenes {
+
+namespace {
+
+constexpr engine::Color INK = UiParts::INK;
+constexpr engine::Vec2 PANEL_SIZE{540, 860};
+constexpr engine::Vec2 ROW_SIZE{460, 84};
+constexpr engine::Vec2 SWITCH_SIZE{136, 66};
+constexpr engine::Vec2 ROUND_SIZE{104, 104};
+constexpr engine::Vec2 WIDE_SIZE{330, 110};
+
+// One label in the five language slots: default, Korean, Japanese, traditional and
+// simplified Chinese.
+using Label = std::array<const char*, LanguageText::LANGUAGE_COUNT>;
+constexpr Label TITLE{"MENU", "메뉴", "メニュー", "選單", "菜单"};
+constexpr Label MUSIC{"MUSIC", "배경음악", "BGM", "音樂", "音乐"};
+constexpr Label SOUND{"SOUND", "효과음", "効果音", "音效", "音效"};
+constexpr Label MORE_GAMES{"MORE GAMES", "다른 게임", "ほかのゲーム", "更多遊戲", "更多游戏"};
+constexpr Label RANKING{"RANKING", "랭킹", "ランキング", "排行榜", "排行榜"};
+constexpr Label PRIVACY{"PRIVACY", "개인정보", "プライバシー", "隱私權", "隐私政策"};
+constexpr Label CONTINUE{"CONTINUE", "계속하기", "つづける", "繼續", "继续"};
+constexpr Label RESTART{"RESTART", "다시 시작", "リスタート", "重新開始", "重新开始"};
+
+struct Build {
+    engine::Scene& scene;
+    platform::Services& services;
+    MenuUI& menu;
+    int slot;
+
+    const char* Text(const Label& label) const { return label[static_cast<size_t>(slot)]; }
+
+    // A label that never runs past `width`: long words in some languages shrink to fit.
+    engine::Text& Caption(engine::GameObject& parent, const Label& label, float fontSize, engine::Color color,
+                          float width, engine::Vec2 offset, float outline)
+    {
+        engine::Text& text = UiParts::Label(scene, parent, Text(label), fontSize, color, offset);
+        if (outline > 0) {
+            text.outline = INK;
+            text.outlineWidth = outline;
+        }
+        int w = 0, h = 0;
+        if (services.fonts && services.fonts->Measure(text.text, fontSize, engine::FontLibrary::Style::Bold, w, h)) {
+            const float drawn = static_cast<float>(w) + 2 * outline;
+            if (drawn > width)
+                text.fontSize = std::floor(fontSize * width / drawn);
+        }
+        return text;
+    }
+
+    engine::GameObject& Button(engine::GameObject& parent, const std::string& name, engine::Vec2 centre,
+                               engine::Vec2 size)
+    {
+        engine::GameObject& o = UiParts::Element(scene, name, parent, centre, size);
+        o.Add<engine::Button>().onClick = [m = &menu](const std::string& n) { m->OnTouchButton(n); };
+        return o;
+    }
+
+    // A whole row presses its switch: a plate with the icon, the name and the switch's look.
+    void SwitchRow(engine::GameObject& panel, const std::string& name, const Label& label, const char* iconOn,
+                   const char* iconOff, float y, size_t index)
+    {
+        engine::GameObject& row = Button(panel, name, {0, y}, ROW_SIZE);
+        UiParts::Picture(row, services, "ui/menu_row.svg", engine::Color::FromHex(0xFFFFFF), 30);
+        engine::GameObject& iconObj = UiParts::Element(scene, "Icon", row, {-180, 2}, {60, 60});
+        menu.m_iconImage[index] = &UiParts::Picture(iconObj, services, iconOn, engine::Color::Clear(), 0);
+        menu.m_iconSprite[index] = {UiParts::Sprite(services, iconOn, {60, 60}), UiParts::Sprite(services, iconOff, {60, 60})};
+        engine::GameObject& nameObj = UiParts::Element(scene, "Name", row, {-40, 2}, {200, 60});
+        Caption(nameObj, label, 32, INK, 200, {0, 0}, 0).align = engine::Text::Align::Left;
+        engine::GameObject& look = UiParts::Element(scene, "Switch", row, {145, 0}, SWITCH_SIZE);
+        auto& image = look.Add<engine::Image>();
+        image.sprite = menu.m_btnSprite[0];
+        if (!image.sprite) {
+            image.color = engine::Color::FromHex(0x7BD957);
+            image.cornerRadius = 33;
+        }
+        menu.m_btnImage[index] = &image;
+    }
+
+    void RoundButton(engine::GameObject& panel, const std::string& name, const Label& label, const char* picture,
+                     engine::Color fallback, float x)
+    {
+        engine::GameObject& button = Button(panel, name, {x, 10}, ROUND_SIZE);
+        UiParts::Picture(button, services, picture, fallback, ROUND_SIZE.x / 2);
+        engine::GameObject& caption = UiParts::Element(scene, "Caption", panel, {x, -68}, {160, 36});
+        Caption(caption, label, 24, INK, 156, {0, 0}, 0);
+    }
+
+    void WideButton(engine::GameObject& panel, const std::string& name, const Label& label, const char* picture,
+                    const char* icon, engine::Color fallback, float y)
+    {
+        engine::GameObject& button = Button(panel, name, {0, y}, WIDE_SIZE);
+        UiParts::Picture(button, services, picture, fallback, WIDE_SIZE.y / 2);
+        engine::GameObject& iconObj = UiParts::Element(scene, "Icon", button, {-112, 6}, {62, 62});
+        UiParts::Picture(iconObj, services, icon, engine::Color::Clear(), 0);
+        // The icon takes the left end; the label is centred on what is left.
+        Caption(button, label, 40, engine::Color::White(), 200, {34, 6}, 5);
+    }
+};
+
+} // namespace
+
+MenuUI& BuildMenu(engine::Scene& scene, platform::Services& services, OurGamesUI* ourGames)
+{
+    engine::GameObject& root = scene.CreateUI("MenuUI");
+    UiParts::Stretch(root);
+    auto& menu = root.Add<MenuUI>();
+    menu.m_ourgamesUI = ourGames;
+    menu.m_browser = services.browser;
+    menu.m_settings = services.settings;
+    menu.m_btnSprite = {UiParts::Sprite(services, "ui/switch_on.svg", SWITCH_SIZE),
+                        UiParts::Sprite(services, "ui/switch_off.svg", SWITCH_SIZE)};
+
+    UiParts::Backdrop(scene, root);
+
+    engine::GameObject& panel = UiParts::Element(scene, "Panel", root, {0, 0}, PANEL_SIZE);
+    UiParts::Picture(panel, services, "ui/panel_menu.svg", engine::Color::FromHex(0xFFF7E6), 40).takesHits = true;
+    auto& curve = panel.Add<PopupCurve>();
+    curve.m_isParentFalse = true; // the end of the close slide hides the root, which resumes play
+    menu.m_popupCurve = &curve;
+
+    const int slot = services.language ? LanguageText::SlotOf(services.language->Parts()) : 0;
+    Build b{scene, services, menu, std::clamp(slot, 0, LanguageText::LANGUAGE_COUNT - 1)};
+
+    // The header band spans the panel's top 120 pixels.
+    engine::GameObject& title = UiParts::Element(scene, "Title", panel, {0, PANEL_SIZE.y / 2 - 64}, {300, 90});
+    b.Caption(title, TITLE, 54, engine::Color::White(), 300, {0, 0}, 5);
+    engine::GameObject& close = b.Button(panel, "CLOSE", {PANEL_SIZE.x / 2 - 44, PANEL_SIZE.y / 2 - 44}, {100, 100});
+    UiParts::Picture(close, services, "ui/btn_close.svg", engine::Color::FromHex(0xFF6F6F), 50);
+
+    b.SwitchRow(panel, "BGM", MUSIC, "ui/icon_music_on.svg", "ui/icon_music_off.svg", 222, 0);
+    b.SwitchRow(panel, "SOUND", SOUND, "ui/icon_sound_on.svg", "ui/icon_sound_off.svg", 126, 1);
+
+    b.RoundButton(panel, "OURGAMES", MORE_GAMES, "ui/btn_games.svg", engine::Color::FromHex(0xFF8FB8), -150);
+    b.RoundButton(panel, "RANK", RANKING, "ui/btn_leaderboard.svg", engine::Color::FromHex(0xFFD447), 0);
+    b.RoundButton(panel, "PRIVACY", PRIVACY, "ui/btn_privacy.svg", engine::Color::FromHex(0xA98BFF), 150);
+
+    b.WideButton(panel, "CONTINUE", CONTINUE, "ui/btn_big_green.svg", "ui/icon_play.svg",
+                 engine::Color::FromHex(0x7BD957), -180);
+    b.WideButton(panel, "RESTART", RESTART, "ui/btn_big_orange.svg", "ui/icon_restart.svg",
+                 engine::Color::FromHex(0xFF9F43), -310);
+    return menu;
+}
+
+} // namespace scenes

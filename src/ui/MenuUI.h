@@ -1,0 +1,72 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Sprite.h"
+#include "play/CustomEnum.h"
+
+#include <array>
+#include <string>
+
+namespace engine {
+class Image;
+}
+namespace platform {
+class Browser;
+class Settings;
+} // namespace platform
+
+class GameManager;
+class OurGamesUI;
+class PopupCurve;
+class SocialManager;
+
+// The menu over the play screen: music and sound switches (stored in SETTING_BGM and
+// SETTING_SOUND, "0" on, "1" off), the other games, the leaderboard, the privacy page, and
+// two ways out: back to the game, or into a new one. It sits on the popup's root; the panel
+// below it carries the slide, which hides the root when the menu has closed.
+class MenuUI : public engine::Component {
+public:
+    // Wired by the scene builder.
+    OurGamesUI* m_ourgamesUI = nullptr;
+    PopupCurve* m_popupCurve = nullptr;
+    std::array<engine::Sprite, 2> m_btnSprite{}; // the switches' looks: 0 on, 1 off
+    std::array<engine::Image*, 2> m_btnImage{}; // 0 the music switch, 1 the sound switch
+    // Each switch row's icon, and its on and off looks ([row][0 on, 1 off]); may stay empty.
+    std::array<engine::Image*, 2> m_iconImage{};
+    std::array<std::array<engine::Sprite, 2>, 2> m_iconSprite{};
+    // The live controller when left empty.
+    GameManager* m_gameManager = nullptr;
+    SocialManager* m_socialManager = nullptr; // the live manager when left empty
+    platform::Browser* m_browser = nullptr; // opens the privacy page; nothing opens without it
+    const platform::Settings* m_settings = nullptr; // holds PRIVACY_ADDRESS
+
+    bool m_isRestart = false; // the player chose RESTART
+    int m_bgm = 0; // the music setting as shown: 0 on, 1 off
+    int m_sound = 0; // the sound setting as shown: 0 on, 1 off
+
+    // Opens the menu: the root shows and the panel slides in.
+    void ShowMenuUI();
+    // "BGM", "SOUND", "OURGAMES", "RANK", "PRIVACY" keep the menu open; "CLOSE", "CONTINUE"
+    // and "RESTART" slide it out. Every press sounds first.
+    void OnTouchButton(const std::string& name);
+    // Reads the stored switch (SETTING_BGM or SETTING_SOUND) and shows its look; 1 is off,
+    // anything else on, as the controller mutes only on "1".
+    int GetSound(CustomEnum::GameDataKey dataKey);
+    // Flips the switch: stores it, mutes or unmutes, and stops or starts what it governs.
+    void SetSound(CustomEnum::GameDataKey dataKey);
+
+    bool IsOpen() const { return m_isOpen; }
+
+    void Started() override;
+    void Hidden() override;
+
+private:
+    GameManager* Game() const;
+    // Shows switch `index` (0 music, 1 sound) as on (0) or off (1).
+    void ShowLook(size_t index, int v);
+
+    bool m_isShowAsked = false; // a show before Started must not be undone by it
+    // Shown through ShowMenuUI and not yet hidden: only that hiding continues or restarts
+    // the game (hiding at scene start or in a scene change must not).
+    bool m_isOpen = false;
+};
