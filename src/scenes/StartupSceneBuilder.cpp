@@ -16,6 +16,7 @@
 #include "engine/Scene.h"
 #include "engine/SpriteLibrary.h"
 #include "engine/Text.h"
+#include "online/AdMobManager.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
 #include "ui/UiParts.h"
@@ -108,6 +109,13 @@ void BuildStartupScene(engine::Scene& scene, platform::Services& services)
 
     auto& firebase = scene.CreateObject("FirebaseManager").Add<FirebaseManager>();
     firebase.m_analytics = services.analytics;
+
+    // A screen element, so the advertisements it draws cover whatever scene is loaded.
+    if (!engine.FindFirst<AdMobManager>()) {
+        engine::GameObject& ads = scene.CreateUI("AdMobManager");
+        UiParts::Stretch(ads);
+        ads.Add<AdMobManager>().m_services = &services;
+    }
 }
 
 } // namespace scenes

@@ -1,0 +1,131 @@
+#include "online/AdArt.h"
+
+#include "core/DebugLog.h"
+#include "engine/SpriteLibrary.h"
+#include "platform/Picture.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The cross-promotion cache's folders in the data folder.
+const char* const kCacheFolders[] = {"gamebanner", "ourgamesbanner", "ourgames"};
+
+struct HouseAd {
+    const char* name;
+    const char* card;
+    const char* picture;
+    engine::Vec2 pictureSize;
+    const char* headline;
+    const char* subline;
+};
+
+const HouseAd kHouseAds[AdArt::BUILT_IN_COUNT] = {
+    {"lands", "ads/card_meadow.svg", "ads/hero_lands.svg", {480, 400}, "Build a little world",
+     "Twelve lands make coins while you rest"},
+    {"costumes", "ads/card_sunrise.svg", "ads/hero_costumes.svg", {480, 400}, "Dress up Pobbi",
+     "Costumes bring REMOVE, UNDO and DOUBLE"},
+    {"balloon", "ads/card_sky.svg", "ads/hero_balloon.svg", {480, 400}, "Catch the coin balloon",
+     "Every 2048 tile sends up 1000 coins"},
+};
+
+} // namespace
+
+AdArt::AdArt(engine::SpriteLibrary* sprites, std::string dataDir) : m_sprites(sprites), m_dataDir(std::move(dataDir))
+{
+}
+
+std::vector<std::string> AdArt::CachedPictures(const std::string& dataDir)
+{
+    std::vector<std::string> files;
+    if (dataDir.empty())
+        return files;
+    for (const char* folder : kCacheFolders) {
+        std::error_code ec;
+        std::vector<std::string> here;
+        for (fs::directory_iterator it(fs::path(dataDir) / folder, ec), end; !ec && it != end; it.increment(ec)) {
+            std::error_code typeError;
+            if (it->path().extension() == ".png" && it->is_regular_file(typeError))
+                here.push_back(it->path().string());
+        }
+        std::sort(here.begin(), here.end());
+        files.insert(files.end(), here.begin(), here.end());
+    }
+    return files;
+}
+
+AdArt::Content AdArt::Next()
+{
+    const int turn = m_turn++;
+    std::vector<std::pair<std::string, engine::Sprite>> cached;
+    for (const std::string& path : CachedPictures(m_dataDir))
+        if (std::optional<engine::Sprite> sprite = Decode(path))
+            cached.emplace_back(path, *sprite);
+    if (cached.empty())
+        return BuiltIn(turn % BUILT_IN_COUNT);
+
+    const auto& [path, sprite] = cached[size_t(turn) % cached.size()];
+    Content c;
+    c.card = m_sprites ? m_sprites->Load("ads/card_frame.svg") : engine::Sprite{};
+    c.picture = sprite;
+    c.headline = "More games from us";
+    c.subline = "Find them under the menu's games button";
+    c.source = path;
+    return c;
+}
+
+AdArt::Content AdArt::BuiltIn(int index)
+{
+    const HouseAd& ad = kHouseAds[index];
+    Content c;
+    if (m_sprites) {
+        c.card = m_sprites->Load(ad.card);
+        c.picture = m_sprites->Load(ad.picture, ad.pictureSize);
+    }
+    c.headline = ad.headline;
+    c.subline = ad.subline;
+    c.source = std::string("built-in:") + ad.name;
+    return c;
+}
+
+std::optional<engine::Sprite> AdArt::Decode(const std::string& path)
+{
+    std::error_code ec;
+    const auto size = fs::file_size(path, ec);
+    const auto stamp = fs::last_write_time(path, ec);
+    const std::string key =
+        path + "|" + std::to_string(size) + "|" + std::to_string(stamp.time_since_epoch().count());
+    if (auto it = m_decoded.find(key); it != m_decoded.end())
+        return it->second;
+
+    std::optional<engine::Sprite> sprite;
+    std::string problem;
+    if (ec || size == 0 || static_cast<long long>(size) > MAX_FILE_BYTES) {
+        problem = "empty, unreadable or larger than 8 MiB";
+    } else if (std::ifstream in(path, std::ios::binary); !in) {
+        problem = "cannot be read";
+    } else {
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::shared_ptr<SDL_Surface> surface = platform::DecodePicture(bytes, &problem);
+        if (surface && surface->w > 0 && surface->h > 0) {
+            const float fit = std::min(PICTURE_W / float(surface->w), PICTURE_H / float(surface->h));
+            const engine::Vec2 size{surface->w * fit, surface->h * fit};
+            sprite = m_sprites ? m_sprites->FromSurface(surface.get(), size, path) : engine::Sprite{{}, size};
+        } else if (problem.empty()) {
+            problem = "not a picture";
+        }
+    }
+    if (!problem.empty())
+        DebugLog::LogWarning("an advertisement leaves out the cached picture " + path + ": " + problem, "AdArt");
+    // Remembered either way: a broken file is reported once, not at every showing.
+    m_decoded[key] = sprite;
+    return sprite;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/Sprite.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class SpriteLibrary;
+}
+
+// What an advertisement shows: one of our own games' pictures from the cross-promotion
+// cache when any is cached, else one of the built-in house ads, so ads work offline. Each
+// showing takes the next in turn.
+class AdArt {
+public:
+    struct Content {
+        engine::Sprite card;    // the card behind the picture
+        engine::Sprite picture; // fitted into PICTURE_BOX
+        std::string headline;
+        std::string subline;
+        std::string source;     // the cached file, or "built-in:" and the house ad's name
+    };
+    // Where a picture may go on the card, in design pixels.
+    static constexpr float PICTURE_W = 500;
+    static constexpr float PICTURE_H = 520;
+    static constexpr int BUILT_IN_COUNT = 3;
+    // Cached pictures above this size are left alone: the cache holds banners, not these.
+    static constexpr long long MAX_FILE_BYTES = 8ll << 20;
+
+    AdArt(engine::SpriteLibrary* sprites, std::string dataDir);
+
+    Content Next();
+    // The cache's PNG files, by folder and then by name; none without a data folder.
+    static std::vector<std::string> CachedPictures(const std::string& dataDir);
+
+private:
+    Content BuiltIn(int index);
+    // The picture of that file, decoded once (again when the file changes); nothing when
+    // it cannot be.
+    std::optional<engine::Sprite> Decode(const std::string& path);
+
+    engine::SpriteLibrary* m_sprites;
+    std::string m_dataDir;
+    int m_turn = 0;
+    std::map<std::string, std::optional<engine::Sprite>> m_decoded;
+};

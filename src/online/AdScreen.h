@@ -1,0 +1,69 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "platform/AdPresenter.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+class GameObject;
+class Image;
+class Text;
+} // namespace engine
+namespace platform {
+struct Services;
+}
+
+class AdArt;
+
+// The house ads' full-screen showing, drawn over any scene and taking every press while
+// shown: an interstitial with a close button from the start, or a rewarded video that counts
+// REWARD_SECONDS of game time down, grants the reward at zero and only then offers the close
+// button. Both play the ad jingle through the application controller, so the mute switches
+// apply.
+class AdScreen : public engine::Component, public platform::AdPresenter {
+public:
+    static constexpr float REWARD_SECONDS = 5;
+    static constexpr const char* CLOSE_BUTTON = "AD_CLOSE";
+
+    AdScreen();
+    ~AdScreen() override;
+
+    // Wired by the advertising manager.
+    platform::Services* m_services = nullptr;
+
+    void Present(Showing showing) override;
+    void Withdraw() override;
+    void Update() override;
+    void Destroyed() override;
+    void OnTouchButton(const std::string& name);
+
+    bool IsShowing() const { return m_isShowing; }
+    Kind ShownKind() const { return m_showing.kind; }
+    float SecondsLeft() const { return m_secondsLeft; }
+    // Where the shown content came from: a cached picture's path or "built-in:NAME".
+    const std::string& ContentSource() const { return m_source; }
+
+private:
+    void Build();
+    void ShowCountdown();
+    void EndShowing();
+
+    Showing m_showing;
+    bool m_isShowing = false;
+    float m_secondsLeft = 0;
+    std::string m_source;
+    std::unique_ptr<AdArt> m_art;
+
+    engine::Image* m_card = nullptr;
+    engine::Image* m_picture = nullptr;
+    engine::Text* m_headline = nullptr;
+    engine::Text* m_subline = nullptr;
+    engine::Text* m_countdown = nullptr;
+    engine::Image* m_progress = nullptr;
+    engine::GameObject* m_countdownPill = nullptr;
+    engine::GameObject* m_progressBar = nullptr;
+    engine::GameObject* m_rewardNote = nullptr;
+    engine::GameObject* m_closeButton = nullptr;
+};
