@@ -1,4 +1,5 @@
 #include "online/AdMobManager.h"
+#include "platform/Settings.h"
 #include "PlayStart.h"
 #include "app/TestHost.h"
 #include "core/AlertManager.h"
@@ -7,7 +8,6 @@
 #include "engine/GameObject.h"
 #include "online/AdScreen.h"
 #include "platform/LocalHouseAds.h"
-#include "platform/Settings.h"
 #include "play/BlockManager.h"
 #include "play/PlayScene.h"
 #include "ui/GameOverUI.h"
@@ -37,8 +37,9 @@ protected:
         board = host.Find<BlockManager>();
         ASSERT_TRUE(game && ads && alerts && board && ads->Screen());
         ASSERT_EQ(ads->InitializeCount(), 1);
-        if (fill)
+        if (fill) {
             ASSERT_TRUE(host.StepUntil([&] { return ads->IsInterstitialLoaded() && ads->IsRewardBasedVideoLoaded(); }, 10));
+        }
     }
     bool GameOverShown() const { return play->m_gameOverUI->Object().ActiveSelf(); }
     bool Showing(Kind kind) const { return ads->Screen()->IsShowing() && ads->Screen()->ShownKind() == kind; }

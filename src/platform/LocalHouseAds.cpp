@@ -62,10 +62,10 @@ struct LocalHouseAds::Core : std::enable_shared_from_this<LocalHouseAds::Core> {
 namespace {
 
 // Copies the handler before calling it: the handler may destroy the object that holds it.
-template <class... Args>
-void Call(const std::function<void(Args...)>& handler, Args... args)
+template <class Handler, class... Args>
+void Call(const Handler& handler, const Args&... args)
 {
-    if (auto copy = handler)
+    if (Handler copy = handler)
         copy(args...);
 }
 
