@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -32,14 +33,15 @@ const HouseAd kHouseAds[AdArt::BUILT_IN_COUNT] = {
     {"lands", "ads/card_meadow.svg", "ads/hero_lands.svg", {480, 400}, "Build a little world",
      "Twelve lands make coins while you rest"},
     {"costumes", "ads/card_sunrise.svg", "ads/hero_costumes.svg", {480, 400}, "Dress up Pobbi",
-     "Costumes bring REMOVE, UNDO and DOUBLE"},
+     "Costumes bring the skills REMOVE, UNDO and DOUBLE"},
     {"balloon", "ads/card_sky.svg", "ads/hero_balloon.svg", {480, 400}, "Catch the coin balloon",
      "Every 2048 tile sends up 1000 coins"},
 };
 
 } // namespace
 
-AdArt::AdArt(engine::SpriteLibrary* sprites, std::string dataDir) : m_sprites(sprites), m_dataDir(std::move(dataDir))
+AdArt::AdArt(engine::SpriteLibrary* sprites, std::function<std::vector<std::string>()> pictures)
+    : m_sprites(sprites), m_pictures(std::move(pictures))
 {
 }
 
@@ -48,17 +50,20 @@ std::vector<std::string> AdArt::CachedPictures(const std::string& dataDir)
     std::vector<std::string> files;
     if (dataDir.empty())
         return files;
-    for (const char* folder : kCacheFolders) {
-        std::error_code ec;
-        std::vector<std::string> here;
-        for (fs::directory_iterator it(fs::path(dataDir) / folder, ec), end; !ec && it != end; it.increment(ec)) {
-            std::error_code typeError;
-            if (it->path().extension() == ".png" && it->is_regular_file(typeError))
-                here.push_back(it->path().string());
+    for (const fs::path& root : {fs::path(dataDir) / "cache", fs::path(dataDir)})
+        for (const char* folder : kCacheFolders) {
+            std::error_code ec;
+            std::vector<std::string> here;
+            for (fs::directory_iterator it(root / folder, ec), end; !ec && it != end; it.increment(ec)) {
+                std::string ext = it->path().extension().string();
+                std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+                std::error_code typeError;
+                if ((ext == ".png" || ext == ".jpg" || ext == ".jpeg") && it->is_regular_file(typeError))
+                    here.push_back(it->path().string());
+            }
+            std::sort(here.begin(), here.end());
+            files.insert(files.end(), here.begin(), here.end());
         }
-        std::sort(here.begin(), here.end());
-        files.insert(files.end(), here.begin(), here.end());
-    }
     return files;
 }
 
@@ -66,7 +71,7 @@ AdArt::Content AdArt::Next()
 {
     const int turn = m_turn++;
     std::vector<std::pair<std::string, engine::Sprite>> cached;
-    for (const std::string& path : CachedPictures(m_dataDir))
+    for (const std::string& path : m_pictures ? m_pictures() : std::vector<std::string>())
         if (std::optional<engine::Sprite> sprite = Decode(path))
             cached.emplace_back(path, *sprite);
     if (cached.empty())
@@ -77,7 +82,7 @@ AdArt::Content AdArt::Next()
     c.card = m_sprites ? m_sprites->Load("ads/card_frame.svg") : engine::Sprite{};
     c.picture = sprite;
     c.headline = "More games from us";
-    c.subline = "Find them under the menu's games button";
+    c.subline = "See them all in the menu";
     c.source = path;
     return c;
 }
@@ -116,7 +121,7 @@ std::optional<engine::Sprite> AdArt::Decode(const std::string& path)
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::shared_ptr<SDL_Surface> surface = platform::DecodePicture(bytes, &problem);
         if (surface && surface->w > 0 && surface->h > 0) {
-            const float fit = std::min(PICTURE_W / float(surface->w), PICTURE_H / float(surface->h));
+            const float fit = std::min({PICTURE_W / float(surface->w), PICTURE_H / float(surface->h), MAX_UPSCALE});
             const engine::Vec2 size{surface->w * fit, surface->h * fit};
             sprite = m_sprites ? m_sprites->FromSurface(surface.get(), size, path) : engine::Sprite{{}, size};
         } else if (problem.empty()) {

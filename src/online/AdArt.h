@@ -2,6 +2,7 @@
 
 #include "engine/Sprite.h"
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -30,10 +31,18 @@ public:
     // Cached pictures above this size are left alone: the cache holds banners, not these.
     static constexpr long long MAX_FILE_BYTES = 8ll << 20;
 
-    AdArt(engine::SpriteLibrary* sprites, std::string dataDir);
+    // A cached picture is never drawn larger than this many times its size, so a small
+    // icon stays crisp rather than filling the card.
+    static constexpr float MAX_UPSCALE = 2;
+
+    // `pictures` lists the files to choose from; it is asked at every showing, so pictures
+    // cached meanwhile show up.
+    AdArt(engine::SpriteLibrary* sprites, std::function<std::vector<std::string>()> pictures);
 
     Content Next();
-    // The cache's PNG files, by folder and then by name; none without a data folder.
+    // The picture cache's PNG and JPEG files, by folder and then by name: the cache's
+    // folders under `<dataDir>/cache/` and under the data folder itself. None without a
+    // data folder.
     static std::vector<std::string> CachedPictures(const std::string& dataDir);
 
 private:
@@ -43,7 +52,7 @@ private:
     std::optional<engine::Sprite> Decode(const std::string& path);
 
     engine::SpriteLibrary* m_sprites;
-    std::string m_dataDir;
+    std::function<std::vector<std::string>()> m_pictures;
     int m_turn = 0;
     std::map<std::string, std::optional<engine::Sprite>> m_decoded;
 };

@@ -58,8 +58,10 @@ void AdScreen::Build()
     m_picture = &picture.Add<engine::Image>();
     m_picture->preserveAspect = true;
     m_headline = &AddText(UiParts::Element(scene, "AdHeadline", card, {0, -232}, {540, 56}), 40, INK);
-    m_subline = &AddText(UiParts::Element(scene, "AdSubline", card, {0, -290}, {520, 40}), 25, engine::Color::FromHex(0x6B4A80));
+    // Two lines of room, so a longer line (a cached game's, say) wraps instead of leaving the card.
+    m_subline = &AddText(UiParts::Element(scene, "AdSubline", card, {0, -304}, {500, 72}), 25, engine::Color::FromHex(0x6B4A80));
     m_subline->style = engine::Text::Style::Regular;
+    m_subline->wrap = true;
 
     engine::GameObject& tag = UiParts::Element(scene, "AdTag", root, {-250, 500}, {96, 48});
     auto& tagImage = tag.Add<engine::Image>();
@@ -96,8 +98,13 @@ void AdScreen::Present(Showing showing)
 {
     Build();
     if (!m_art) {
-        const std::string dataDir = m_services && m_services->settings ? m_services->settings->DataDir() : std::string();
-        m_art = std::make_unique<AdArt>(m_services ? m_services->sprites : nullptr, dataDir);
+        const platform::Services* services = m_services;
+        m_art = std::make_unique<AdArt>(services ? services->sprites : nullptr, [services] {
+            if (services && services->ads)
+                if (const std::vector<std::string>* paths = services->ads->PicturePaths())
+                    return *paths;
+            return AdArt::CachedPictures(services && services->settings ? services->settings->DataDir() : "");
+        });
     }
     const AdArt::Content content = m_art->Next();
     m_card->sprite = content.card;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -70,6 +71,12 @@ public:
     virtual void Poll() = 0;
     // Who draws a showing (null: showings run unseen and close at once).
     virtual void SetPresenter(AdPresenter* presenter) = 0;
+    // The pictures a showing may use (our own games' banners as PNG or JPEG files), in place
+    // of the presenter's own look through the data folder's picture cache. An empty list
+    // leaves only the built-in advertisements.
+    virtual void SetPicturePaths(std::vector<std::string> paths) = 0;
+    // Null until SetPicturePaths was called.
+    virtual const std::vector<std::string>* PicturePaths() const = 0;
 };
 
 } // namespace platform

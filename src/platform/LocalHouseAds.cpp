@@ -243,6 +243,16 @@ void LocalHouseAds::SetPresenter(AdPresenter* presenter)
     m_core->presenter = presenter;
 }
 
+void LocalHouseAds::SetPicturePaths(std::vector<std::string> paths)
+{
+    m_picturePaths = std::move(paths);
+}
+
+const std::vector<std::string>* LocalHouseAds::PicturePaths() const
+{
+    return m_picturePaths ? &*m_picturePaths : nullptr;
+}
+
 const std::string& LocalHouseAds::AppId() const
 {
     return m_core->appId;

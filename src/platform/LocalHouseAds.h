@@ -3,7 +3,9 @@
 #include "platform/HouseAds.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -28,6 +30,8 @@ public:
     std::unique_ptr<Banner> CreateBanner(const std::string& adUnitId) override;
     void Poll() override;
     void SetPresenter(AdPresenter* presenter) override;
+    void SetPicturePaths(std::vector<std::string> paths) override;
+    const std::vector<std::string>* PicturePaths() const override;
 
     const std::string& AppId() const;
     // Notifications waiting for the next Poll.
@@ -38,6 +42,7 @@ public:
 private:
     std::shared_ptr<Core> m_core;
     std::unique_ptr<RewardBasedVideo> m_video;
+    std::optional<std::vector<std::string>> m_picturePaths;
 };
 
 } // namespace platform
