@@ -139,8 +139,9 @@ void AdMobManager::InitInsterstitial()
     m_interstitial = sdk->CreateInterstitial(Setting(m_services, "INTERSTITIAL_ID"));
     platform::HouseAds::Events& events = m_interstitial->events;
     events = {};
-    events.loaded = [] {};
-    events.failedToLoad = [](const std::string&) {};
+    // Loads only show in the trace; nothing acts on them.
+    events.loaded = [this] { Trace("INTERSTITIAL", "loaded"); };
+    events.failedToLoad = [this](const std::string&) { Trace("INTERSTITIAL", "failed"); };
     events.opening = [] {};
     events.closed = [this] { HandleInterstitialClosed(); };
     events.leavingApplication = [] {};
@@ -154,8 +155,8 @@ void AdMobManager::InitRewardBasedVideo()
     m_rewardBasedVideo = &sdk->RewardBasedVideoInstance();
     platform::HouseAds::Events& events = m_rewardBasedVideo->events;
     events = {};
-    events.loaded = [] {};
-    events.failedToLoad = [](const std::string&) {};
+    events.loaded = [this] { Trace("REWARD_BASED_VIDEO", "loaded"); };
+    events.failedToLoad = [this](const std::string&) { Trace("REWARD_BASED_VIDEO", "failed"); };
     events.opening = [] {};
     events.started = [] {};
     events.rewarded = [this](const std::string&, double) { HandleRewardBasedVideoRewarded(); };
@@ -268,7 +269,10 @@ void AdMobManager::ShowCommError()
 
 void AdMobManager::Trace(const char* kind, const char* action)
 {
-    GetEngine().GetTrace().Emit("ad", {{"kind", kind}, {"action", action}});
+    GetEngine().GetTrace().Emit("ad", {{"kind", kind},
+                                       {"action", action},
+                                       {"callback_pending", m_interstitialCallBack != nullptr},
+                                       {"reward_pending", m_callbackFinishedAd != nullptr}});
 }
 
 nlohmann::json AdMobManager::DumpState() const

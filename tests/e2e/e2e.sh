@@ -161,9 +161,10 @@ ads)
   [ "$(run --headless --play --seed 3 --script fill.txt --data-dir d1 --trace fill.jsonl --dump fill.json)" = 0 ] ||
     fail "the run with fill failed: $(cat err.txt)"
   [ "$(grep -c '"event":"game_over"' fill.jsonl)" = 3 ] || fail "three game over screens expected: $(grep game_over fill.jsonl)"
-  grep -q '"action":"shown","event":"ad".*"kind":"INTERSTITIAL"' fill.jsonl || fail "no interstitial was shown"
-  grep -q '"action":"closed","event":"ad".*"kind":"INTERSTITIAL"' fill.jsonl || fail "the interstitial did not close"
-  shown="$(grep -n '"action":"closed","event":"ad"' fill.jsonl | cut -d: -f1)"
+  grep -q '"action":"shown","callback_pending":true,"event":"ad".*"kind":"INTERSTITIAL"' fill.jsonl ||
+    fail "no interstitial was shown with the game over screen waiting for it"
+  grep -q '"action":"closed".*"event":"ad".*"kind":"INTERSTITIAL"' fill.jsonl || fail "the interstitial did not close"
+  shown="$(grep -n '"action":"closed".*"event":"ad"' fill.jsonl | cut -d: -f1)"
   third="$(grep -n '"event":"game_over"' fill.jsonl | tail -1 | cut -d: -f1)"
   [ "$shown" -lt "$third" ] || fail "the third game over screen opened before the advertisement closed"
   tr -d ' \n' < fill.json | grep -q '"interstitial":{"exists":true,"loaded":true,"shown":false}' ||
@@ -173,7 +174,8 @@ ads)
     fail "the run without fill failed: $(cat err.txt)"
   [ "$(grep -c '"event":"game_over"' nofill.jsonl)" = 3 ] || fail "three game over screens expected without fill"
   grep -q '"event":"dialog"' nofill.jsonl || fail "the player should be told no advertisement could be shown"
-  ! grep -q '"event":"ad"' nofill.jsonl || fail "nothing can be shown without fill: $(grep '"event":"ad"' nofill.jsonl)"
+  grep -q '"action":"failed".*"event":"ad".*"kind":"INTERSTITIAL"' nofill.jsonl || fail "the failed load is not traced"
+  ! grep -q '"action":"\(loaded\|shown\)"' nofill.jsonl || fail "nothing loads without fill: $(grep '"event":"ad"' nofill.jsonl)"
   ;;
 broken-save)
   mkdir data
