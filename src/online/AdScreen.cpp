@@ -149,7 +149,7 @@ void AdScreen::Update()
 {
     if (!m_isShowing || m_showing.kind != Kind::REWARDED_VIDEO || m_secondsLeft <= 0)
         return;
-    m_secondsLeft = std::max(0.0f, m_secondsLeft - GetEngine().GetTime().DeltaTime());
+    m_secondsLeft = std::max(0.0f, m_secondsLeft - GetEngine().GetTime().UnscaledDeltaTime());
     ShowCountdown();
     if (m_secondsLeft > 0)
         return;

@@ -19,9 +19,9 @@ class AdArt;
 
 // The house ads' full-screen showing, drawn over any scene and taking every press while
 // shown: an interstitial with a close button from the start, or a rewarded video that counts
-// REWARD_SECONDS of game time down, grants the reward at zero and only then offers the close
-// button. Both play the ad jingle through the application controller, so the mute switches
-// apply.
+// REWARD_SECONDS of real time down (a video plays on whatever the game's time scale),
+// grants the reward at zero and only then offers the close button. Both play the ad jingle
+// through the application controller, so the mute switches apply.
 class AdScreen : public engine::Component, public platform::AdPresenter {
 public:
     static constexpr float REWARD_SECONDS = 5;
