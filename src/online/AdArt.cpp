@@ -69,18 +69,22 @@ std::vector<std::string> AdArt::CachedPictures(const std::string& dataDir)
 
 AdArt::Content AdArt::Next()
 {
-    const int turn = m_turn++;
-    std::vector<std::pair<std::string, engine::Sprite>> cached;
-    for (const std::string& path : m_pictures ? m_pictures() : std::vector<std::string>())
-        if (std::optional<engine::Sprite> sprite = Decode(path))
-            cached.emplace_back(path, *sprite);
-    if (cached.empty())
-        return BuiltIn(turn % BUILT_IN_COUNT);
+    // Only the picture that is shown gets decoded: a cache of big banners would otherwise
+    // stall the frame the advertisement opens in.
+    const std::vector<std::string> paths = m_pictures ? m_pictures() : std::vector<std::string>();
+    std::optional<engine::Sprite> sprite;
+    std::string path;
+    for (size_t tried = 0; tried < paths.size() && !sprite; ++tried) {
+        path = paths[m_nextPicture % paths.size()];
+        m_nextPicture = m_nextPicture % paths.size() + 1;
+        sprite = Decode(path);
+    }
+    if (!sprite)
+        return BuiltIn(m_nextBuiltIn++ % BUILT_IN_COUNT);
 
-    const auto& [path, sprite] = cached[size_t(turn) % cached.size()];
     Content c;
     c.card = m_sprites ? m_sprites->Load("ads/card_frame.svg") : engine::Sprite{};
-    c.picture = sprite;
+    c.picture = *sprite;
     c.headline = "More games from us";
     c.subline = "See them all in the menu";
     c.source = path;

@@ -53,6 +53,7 @@ private:
 
     engine::SpriteLibrary* m_sprites;
     std::function<std::vector<std::string>()> m_pictures;
-    int m_turn = 0;
+    size_t m_nextPicture = 0; // where the look for a usable picture starts next time
+    int m_nextBuiltIn = 0;
     std::map<std::string, std::optional<engine::Sprite>> m_decoded;
 };

@@ -29,6 +29,13 @@ engine::Text& AddText(engine::GameObject& o, float size, engine::Color color)
     return t;
 }
 
+// A little overshoot: 0 at the start, 1 at the end.
+float EaseOutBack(float t)
+{
+    const float u = t - 1;
+    return 1 + u * u * (2.7f * u + 1.7f);
+}
+
 } // namespace
 
 AdScreen::AdScreen() = default;
@@ -124,6 +131,9 @@ void AdScreen::Present(Showing showing)
     m_progressBar->SetActive(video);
     m_rewardNote->SetActive(false);
     m_closeButton->SetActive(!video);
+    m_cardPop = 0;
+    m_closePop = video ? POP_SECONDS : 0;
+    Pop();
     ShowCountdown();
 
     // Over whatever else survives scene loads and draws on that canvas.
@@ -145,11 +155,29 @@ void AdScreen::ShowCountdown()
     m_progress->fillAmount = 1 - m_secondsLeft / REWARD_SECONDS;
 }
 
+void AdScreen::Pop()
+{
+    const float card = EaseOutBack(std::min(m_cardPop / POP_SECONDS, 1.0f));
+    m_card->Object().localScale = {0.85f + 0.15f * card, 0.85f + 0.15f * card, 1};
+    // Never from nothing: the button takes a press from its first frame.
+    const float close = 0.4f + 0.6f * EaseOutBack(std::min(m_closePop / POP_SECONDS, 1.0f));
+    m_closeButton->localScale = {close, close, 1};
+}
+
 void AdScreen::Update()
 {
-    if (!m_isShowing || m_showing.kind != Kind::REWARDED_VIDEO || m_secondsLeft <= 0)
+    if (!m_isShowing)
         return;
-    m_secondsLeft = std::max(0.0f, m_secondsLeft - GetEngine().GetTime().UnscaledDeltaTime());
+    const float dt = GetEngine().GetTime().UnscaledDeltaTime();
+    if (m_cardPop < POP_SECONDS || m_closePop < POP_SECONDS) {
+        m_cardPop += dt;
+        if (m_closeButton->ActiveSelf())
+            m_closePop += dt;
+        Pop();
+    }
+    if (m_showing.kind != Kind::REWARDED_VIDEO || m_secondsLeft <= 0)
+        return;
+    m_secondsLeft = std::max(0.0f, m_secondsLeft - dt);
     ShowCountdown();
     if (m_secondsLeft > 0)
         return;
@@ -157,6 +185,7 @@ void AdScreen::Update()
     m_progressBar->SetActive(false);
     m_rewardNote->SetActive(true);
     m_closeButton->SetActive(true);
+    m_closePop = 0;
     if (auto earned = m_showing.earned)
         earned();
 }

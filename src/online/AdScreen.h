@@ -26,6 +26,8 @@ class AdScreen : public engine::Component, public platform::AdPresenter {
 public:
     static constexpr float REWARD_SECONDS = 5;
     static constexpr const char* CLOSE_BUTTON = "AD_CLOSE";
+    // How long the card and the close button take to pop in, in real time.
+    static constexpr float POP_SECONDS = 0.25f;
 
     AdScreen();
     ~AdScreen() override;
@@ -48,11 +50,14 @@ public:
 private:
     void Build();
     void ShowCountdown();
+    void Pop();
     void EndShowing();
 
     Showing m_showing;
     bool m_isShowing = false;
     float m_secondsLeft = 0;
+    float m_cardPop = 0;  // seconds into the card's pop
+    float m_closePop = 0; // seconds into the close button's, from when it shows
     std::string m_source;
     std::unique_ptr<AdArt> m_art;
 
