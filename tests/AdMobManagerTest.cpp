@@ -5,6 +5,7 @@
 #include "core/AlertManager.h"
 #include "core/GameManager.h"
 #include "core/SoundPlayer.h"
+#include "engine/AudioDevice.h"
 #include "engine/GameObject.h"
 #include "online/AdScreen.h"
 #include "platform/LocalHouseAds.h"
@@ -190,6 +191,27 @@ TEST_F(Advertising, NothingRunsInsideTheCallsThatCauseIt)
     EXPECT_TRUE(ads->IsRewardBasedVideoLoaded());
     auto* sdk = static_cast<platform::LocalHouseAds*>(host.Services().ads);
     EXPECT_EQ(sdk->PendingCount(), 0u);
+}
+
+TEST_F(Advertising, TheJingleFollowsTheEffectsMuteSwitch)
+{
+    Start(true);
+    std::vector<engine::AudioPlayEvent> played;
+    host.Services().audio->SetPlayListener([&](const engine::AudioPlayEvent& e) {
+        if (e.clip == "AD_JINGLE")
+            played.push_back(e);
+    });
+    for (const bool mute : {false, true}) {
+        game->MuteSound(mute);
+        ads->ShowInterstitial([] {});
+        ASSERT_TRUE(host.Press(AdScreen::CLOSE_BUTTON));
+        ASSERT_TRUE(host.StepUntil([&] { return ads->IsInterstitialLoaded(); }, 10));
+    }
+    host.Services().audio->SetPlayListener(nullptr);
+    ASSERT_EQ(played.size(), 2u);
+    EXPECT_FALSE(played[0].muted);
+    EXPECT_TRUE(played[1].muted) << "the ad has no channel of its own";
+    EXPECT_EQ(played[0].channel, played[1].channel);
 }
 
 TEST_F(Advertising, TheDumpSaysWhatIsLoadedAndShown)
