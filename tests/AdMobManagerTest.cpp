@@ -226,7 +226,7 @@ TEST_F(Advertising, TheDumpSaysWhatIsLoadedAndShown)
     EXPECT_EQ(d["reward_pending"], true);
     EXPECT_EQ(d["callback_pending"], false);
     EXPECT_EQ(d["fill"], true);
-    EXPECT_EQ(ads->Screen()->ContentSource().rfind("built-in:", 0), 0u) << "nothing is cached in a fresh folder";
+    EXPECT_EQ(d["content"].get<std::string>().rfind("built-in:", 0), 0u) << "nothing is cached in a fresh folder";
 }
 
 } // namespace

@@ -285,6 +285,8 @@ nlohmann::json AdMobManager::DumpState() const
     out["video"] = {{"loaded", IsRewardBasedVideoLoaded()}, {"shown", video}};
     if (video)
         out["video"]["seconds_left"] = m_screen->SecondsLeft();
+    if (showing)
+        out["content"] = m_screen->ContentSource();
     out["callback_pending"] = m_interstitialCallBack != nullptr;
     out["reward_pending"] = m_callbackFinishedAd != nullptr;
     out["fill"] = m_services && m_services->settings ? m_services->settings->GetBool("AD_FILL") : false;
