@@ -61,7 +61,8 @@ void AdScreen::Build()
 
     engine::GameObject& card = UiParts::Element(scene, "AdCard", root, {0, 40}, {560, 740});
     m_card = &card.Add<engine::Image>();
-    engine::GameObject& picture = UiParts::Element(scene, "AdPicture", card, {0, 80}, {AdArt::PICTURE_W, AdArt::PICTURE_H});
+    engine::GameObject& picture =
+        UiParts::Element(scene, "AdPicture", card, {0, PICTURE_Y}, {AdArt::PICTURE_W, AdArt::PICTURE_H});
     m_picture = &picture.Add<engine::Image>();
     m_picture->preserveAspect = true;
     m_headline = &AddText(UiParts::Element(scene, "AdHeadline", card, {0, -232}, {540, 56}), 40, INK);
@@ -132,6 +133,7 @@ void AdScreen::Present(Showing showing)
     m_rewardNote->SetActive(false);
     m_closeButton->SetActive(!video);
     m_cardPop = 0;
+    m_shownSeconds = 0;
     m_closePop = video ? POP_SECONDS : 0;
     Pop();
     ShowCountdown();
@@ -169,6 +171,9 @@ void AdScreen::Update()
     if (!m_isShowing)
         return;
     const float dt = GetEngine().GetTime().UnscaledDeltaTime();
+    // The picture floats gently, so the advertisement never looks frozen.
+    m_shownSeconds += dt;
+    m_picture->Object().rect.anchoredPosition.y = PICTURE_Y + BOB_PIXELS * std::sin(m_shownSeconds * BOB_SPEED);
     if (m_cardPop < POP_SECONDS || m_closePop < POP_SECONDS) {
         m_cardPop += dt;
         if (m_closeButton->ActiveSelf())

@@ -49,6 +49,10 @@ public:
 
 private:
     void Build();
+    static constexpr float PICTURE_Y = 80;  // the picture's resting height on the card
+    static constexpr float BOB_PIXELS = 7;
+    static constexpr float BOB_SPEED = 2.2f; // radians a second
+
     void ShowCountdown();
     void Pop();
     void EndShowing();
@@ -56,6 +60,7 @@ private:
     Showing m_showing;
     bool m_isShowing = false;
     float m_secondsLeft = 0;
+    float m_shownSeconds = 0;
     float m_cardPop = 0;  // seconds into the card's pop
     float m_closePop = 0; // seconds into the close button's, from when it shows
     std::string m_source;
