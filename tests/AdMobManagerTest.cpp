@@ -143,7 +143,6 @@ TEST_F(Advertising, TheRewardArrivesAtTheEndOfTheCountdownAndClosingLoadsTheNext
     ads->ShowRewardBasedVideo(0, [&] { ++paid; });
     EXPECT_TRUE(Showing(Kind::REWARDED_VIDEO));
     EXPECT_TRUE(ads->DumpState()["reward_pending"].get<bool>());
-    EXPECT_FALSE(host.Press(AdScreen::CLOSE_BUTTON)) << "no close before the reward";
 
     host.Step(int(AdScreen::REWARD_SECONDS * 60) - 6);
     EXPECT_EQ(paid, 0);
@@ -159,6 +158,28 @@ TEST_F(Advertising, TheRewardArrivesAtTheEndOfTheCountdownAndClosingLoadsTheNext
     ASSERT_TRUE(host.StepUntil([&] { return ads->IsRewardBasedVideoLoaded(); }, 10)) << "the next video is asked for";
     host.Step(60);
     EXPECT_EQ(paid, 1);
+}
+
+TEST_F(Advertising, AVideoClosedBeforeItsRewardPaysNothingAndTheNextShowingPaysOnce)
+{
+    Start(true);
+    int early = 0;
+    ads->ShowRewardBasedVideo(0, [&] { ++early; });
+    host.Step(60);
+    ASSERT_TRUE(host.Press(AdScreen::CLOSE_BUTTON));
+    ASSERT_TRUE(host.StepUntil([&] { return ads->IsRewardBasedVideoLoaded(); }, 10)) << "the next video is asked for";
+    host.Step(int(AdScreen::REWARD_SECONDS * 60));
+    EXPECT_EQ(early, 0);
+    EXPECT_FALSE(ads->IsRewarded());
+    EXPECT_TRUE(ads->DumpState()["reward_pending"].get<bool>()) << "the callback stays until a showing replaces it";
+
+    int watched = 0;
+    ads->ShowRewardBasedVideo(0, [&] { ++watched; });
+    ASSERT_TRUE(host.StepUntil([&] { return watched > 0; }, int(AdScreen::REWARD_SECONDS * 60) + 10));
+    ASSERT_TRUE(host.Press(AdScreen::CLOSE_BUTTON));
+    host.Step(10);
+    EXPECT_EQ(early, 0) << "the forfeited reward never arrives later";
+    EXPECT_EQ(watched, 1);
 }
 
 TEST_F(Advertising, ARestartReplacesALoadedUnshownInterstitial)

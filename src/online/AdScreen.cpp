@@ -131,10 +131,8 @@ void AdScreen::Present(Showing showing)
     m_countdownPill->SetActive(video);
     m_progressBar->SetActive(video);
     m_rewardNote->SetActive(false);
-    m_closeButton->SetActive(!video);
     m_cardPop = 0;
     m_shownSeconds = 0;
-    m_closePop = video ? POP_SECONDS : 0;
     Pop();
     ShowCountdown();
 
@@ -162,7 +160,7 @@ void AdScreen::Pop()
     const float card = EaseOutBack(std::min(m_cardPop / POP_SECONDS, 1.0f));
     m_card->Object().localScale = {0.85f + 0.15f * card, 0.85f + 0.15f * card, 1};
     // Never from nothing: the button takes a press from its first frame.
-    const float close = 0.4f + 0.6f * EaseOutBack(std::min(m_closePop / POP_SECONDS, 1.0f));
+    const float close = 0.4f + 0.6f * card;
     m_closeButton->localScale = {close, close, 1};
 }
 
@@ -174,10 +172,8 @@ void AdScreen::Update()
     // The picture floats gently, so the advertisement never looks frozen.
     m_shownSeconds += dt;
     m_picture->Object().rect.anchoredPosition.y = PICTURE_Y + BOB_PIXELS * std::sin(m_shownSeconds * BOB_SPEED);
-    if (m_cardPop < POP_SECONDS || m_closePop < POP_SECONDS) {
+    if (m_cardPop < POP_SECONDS) {
         m_cardPop += dt;
-        if (m_closeButton->ActiveSelf())
-            m_closePop += dt;
         Pop();
     }
     if (m_showing.kind != Kind::REWARDED_VIDEO || m_secondsLeft <= 0)
@@ -189,8 +185,6 @@ void AdScreen::Update()
     m_countdownPill->SetActive(false);
     m_progressBar->SetActive(false);
     m_rewardNote->SetActive(true);
-    m_closeButton->SetActive(true);
-    m_closePop = 0;
     if (auto earned = m_showing.earned)
         earned();
 }

@@ -18,15 +18,15 @@ struct Services;
 class AdArt;
 
 // The house ads' full-screen showing, drawn over any scene and taking every press while
-// shown: an interstitial with a close button from the start, or a rewarded video that counts
-// REWARD_SECONDS of real time down (a video plays on whatever the game's time scale),
-// grants the reward at zero and only then offers the close button. Both play the ad jingle
+// shown, with a close button from the start: an interstitial, or a rewarded video that
+// counts REWARD_SECONDS of real time down (a video plays on whatever the game's time scale)
+// and grants the reward at zero; closed sooner, it grants nothing. Both play the ad jingle
 // through the application controller, so the mute switches apply.
 class AdScreen : public engine::Component, public platform::AdPresenter {
 public:
     static constexpr float REWARD_SECONDS = 5;
     static constexpr const char* CLOSE_BUTTON = "AD_CLOSE";
-    // How long the card and the close button take to pop in, in real time.
+    // How long the card and its close button take to pop in, in real time.
     static constexpr float POP_SECONDS = 0.25f;
 
     AdScreen();
@@ -62,7 +62,6 @@ private:
     float m_secondsLeft = 0;
     float m_shownSeconds = 0;
     float m_cardPop = 0;  // seconds into the card's pop
-    float m_closePop = 0; // seconds into the close button's, from when it shows
     std::string m_source;
     std::unique_ptr<AdArt> m_art;
 
