@@ -134,4 +134,37 @@ TEST_F(AdArtTest, CachedPicturesTakeTurnsAndFitTheCardWithoutBlowingUp)
     EXPECT_EQ(art.Next().source.rfind("built-in:", 0), 0u);
 }
 
+TEST(AdArtFit, BigPicturesShrinkToTwiceTheirBoxKeepingTheirShape)
+{
+    struct Case {
+        int w, h;
+        int wantW, wantH;
+    };
+    const Case cases[] = {
+        {4096, 4096, 1000, 1000}, // held back by the box's width
+        {3000, 600, 1000, 200},
+        {500, 4000, 130, 1040},   // by its height
+        {4096, 40, 1000, 9},      // a thin strip keeps at least its rounded-down shape
+        {1000, 1040, 1000, 1040}, // fits exactly: untouched
+        {64, 64, 64, 64},
+    };
+    for (const Case& c : cases) {
+        std::shared_ptr<SDL_Surface> in(SDL_CreateRGBSurfaceWithFormat(0, c.w, c.h, 32, SDL_PIXELFORMAT_RGBA32),
+                                        SDL_FreeSurface);
+        ASSERT_TRUE(in);
+        SDL_FillRect(in.get(), nullptr, SDL_MapRGBA(in->format, 10, 200, 90, 255));
+        const std::shared_ptr<SDL_Surface> out = AdArt::FitForCard(in);
+        ASSERT_TRUE(out);
+        EXPECT_EQ(out->w, c.wantW) << c.w << "x" << c.h;
+        EXPECT_EQ(out->h, c.wantH) << c.w << "x" << c.h;
+        if (c.w == c.wantW && c.h == c.wantH) {
+            EXPECT_EQ(out, in) << "a picture that fits is not copied";
+        }
+        const Uint32 mid = static_cast<const Uint32*>(out->pixels)[(out->h / 2) * (out->pitch / 4) + out->w / 2];
+        Uint8 r, g, b, a;
+        SDL_GetRGBA(mid, out->format, &r, &g, &b, &a);
+        EXPECT_EQ(std::vector<int>({r, g, b, a}), std::vector<int>({10, 200, 90, 255})) << "the picture itself survives";
+    }
+}
+
 } // namespace

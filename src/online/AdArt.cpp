@@ -17,6 +17,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+std::shared_ptr<SDL_Surface> Resized(SDL_Surface& from, int w, int h)
+{
+    std::shared_ptr<SDL_Surface> to(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, from.format->format), SDL_FreeSurface);
+    if (!to || SDL_SoftStretchLinear(&from, nullptr, to.get(), nullptr) != 0)
+        return nullptr;
+    return to;
+}
+
 // The cross-promotion cache's folders in the data folder.
 const char* const kCacheFolders[] = {"gamebanner", "ourgamesbanner", "ourgames"};
 
@@ -112,8 +120,8 @@ std::optional<engine::Sprite> AdArt::Decode(const std::string& path)
     const auto stamp = fs::last_write_time(path, ec);
     const std::string key =
         path + "|" + std::to_string(size) + "|" + std::to_string(stamp.time_since_epoch().count());
-    if (auto it = m_decoded.find(key); it != m_decoded.end())
-        return it->second;
+    if (m_broken.count(key))
+        return std::nullopt;
 
     std::optional<engine::Sprite> sprite;
     std::string problem;
@@ -127,14 +135,35 @@ std::optional<engine::Sprite> AdArt::Decode(const std::string& path)
         if (surface && surface->w > 0 && surface->h > 0) {
             const float fit = std::min({PICTURE_W / float(surface->w), PICTURE_H / float(surface->h), MAX_UPSCALE});
             const engine::Vec2 size{surface->w * fit, surface->h * fit};
+            surface = FitForCard(surface);
             sprite = m_sprites ? m_sprites->FromSurface(surface.get(), size, path) : engine::Sprite{{}, size};
         } else if (problem.empty()) {
             problem = "not a picture";
         }
     }
-    if (!problem.empty())
+    if (!problem.empty()) {
         DebugLog::LogWarning("an advertisement leaves out the cached picture " + path + ": " + problem, "AdArt");
-    // Remembered either way: a broken file is reported once, not at every showing.
-    m_decoded[key] = sprite;
+        // Reported once, not at every showing; a good picture is decoded again each time
+        // instead of held, so a cache of big pictures never pins their memory.
+        m_broken.insert(key);
+    }
     return sprite;
+}
+
+std::shared_ptr<SDL_Surface> AdArt::FitForCard(std::shared_ptr<SDL_Surface> surface)
+{
+    const float keep = std::min(MAX_TEXTURE_W / float(surface->w), MAX_TEXTURE_H / float(surface->h));
+    if (keep >= 1 || surface->format->BytesPerPixel != 4)
+        return surface;
+    // Halving first keeps a big shrink from skipping pixels, which bilinear alone would.
+    while (surface->w / 2 >= MAX_TEXTURE_W * 2 || surface->h / 2 >= MAX_TEXTURE_H * 2) {
+        std::shared_ptr<SDL_Surface> half = Resized(*surface, surface->w / 2, surface->h / 2);
+        if (!half)
+            return surface;
+        surface = std::move(half);
+    }
+    const float last = std::min(MAX_TEXTURE_W / float(surface->w), MAX_TEXTURE_H / float(surface->h));
+    std::shared_ptr<SDL_Surface> fitted =
+        Resized(*surface, std::max(1, int(surface->w * last)), std::max(1, int(surface->h * last)));
+    return fitted ? fitted : surface;
 }

@@ -3,10 +3,13 @@
 #include "engine/Sprite.h"
 
 #include <functional>
-#include <map>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
+
+struct SDL_Surface;
 
 namespace engine {
 class SpriteLibrary;
@@ -44,16 +47,21 @@ public:
     // folders under `<dataDir>/cache/` and under the data folder itself. None without a
     // data folder.
     static std::vector<std::string> CachedPictures(const std::string& dataDir);
+    // The largest texture a cached picture is kept at: twice its box, enough for a 2x screen.
+    static constexpr float MAX_TEXTURE_W = 2 * PICTURE_W;
+    static constexpr float MAX_TEXTURE_H = 2 * PICTURE_H;
+    // `surface` shrunk to fit MAX_TEXTURE_W x MAX_TEXTURE_H, keeping its shape; a picture
+    // that fits (or is not 32-bit) comes back as it is.
+    static std::shared_ptr<SDL_Surface> FitForCard(std::shared_ptr<SDL_Surface> surface);
 
 private:
     Content BuiltIn(int index);
-    // The picture of that file, decoded once (again when the file changes); nothing when
-    // it cannot be.
+    // The picture of that file; nothing when it cannot be decoded.
     std::optional<engine::Sprite> Decode(const std::string& path);
 
     engine::SpriteLibrary* m_sprites;
     std::function<std::vector<std::string>()> m_pictures;
     size_t m_nextPicture = 0; // where the look for a usable picture starts next time
     int m_nextBuiltIn = 0;
-    std::map<std::string, std::optional<engine::Sprite>> m_decoded;
+    std::set<std::string> m_broken; // files, with their size and time, that did not decode
 };
