@@ -144,6 +144,12 @@ TEST_F(Advertising, TheRewardArrivesAtTheEndOfTheCountdownAndClosingLoadsTheNext
     EXPECT_TRUE(Showing(Kind::REWARDED_VIDEO));
     EXPECT_TRUE(ads->DumpState()["reward_pending"].get<bool>());
 
+    host.Engine().SendPaused(true);
+    host.Step(int(AdScreen::REWARD_SECONDS * 60) + 60);
+    EXPECT_EQ(paid, 0) << "no reward for time in the background";
+    EXPECT_FLOAT_EQ(ads->Screen()->SecondsLeft(), AdScreen::REWARD_SECONDS);
+    host.Engine().SendPaused(false);
+
     host.Step(int(AdScreen::REWARD_SECONDS * 60) - 6);
     EXPECT_EQ(paid, 0);
     EXPECT_GT(ads->Screen()->SecondsLeft(), 0);

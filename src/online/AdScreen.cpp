@@ -176,7 +176,7 @@ void AdScreen::Update()
         m_cardPop += dt;
         Pop();
     }
-    if (m_showing.kind != Kind::REWARDED_VIDEO || m_secondsLeft <= 0)
+    if (m_showing.kind != Kind::REWARDED_VIDEO || m_secondsLeft <= 0 || m_isPaused)
         return;
     m_secondsLeft = std::max(0.0f, m_secondsLeft - dt);
     ShowCountdown();

@@ -38,6 +38,8 @@ public:
     void Present(Showing showing) override;
     void Withdraw() override;
     void Update() override;
+    // A video holds its countdown while the game is in the background, as a real one does.
+    void Paused(bool paused) override { m_isPaused = paused; }
     void Destroyed() override;
     void OnTouchButton(const std::string& name);
 
@@ -59,6 +61,7 @@ private:
 
     Showing m_showing;
     bool m_isShowing = false;
+    bool m_isPaused = false;
     float m_secondsLeft = 0;
     float m_shownSeconds = 0;
     float m_cardPop = 0;  // seconds into the card's pop
