@@ -13,10 +13,14 @@
 #include "play/PlayScene.h"
 #include "ui/GameOverUI.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <filesystem>
+#include <memory>
 #include <string>
 
 using CustomEnum::PlayState;
@@ -239,6 +243,36 @@ TEST_F(Advertising, TheJingleFollowsTheEffectsMuteSwitch)
     EXPECT_FALSE(played[0].muted);
     EXPECT_TRUE(played[1].muted) << "the ad has no channel of its own";
     EXPECT_EQ(played[0].channel, played[1].channel);
+}
+
+TEST_F(Advertising, ShowingsUseTheCachedPicturesOrTheListTheHouseAdsAreGiven)
+{
+    Start(true);
+    const std::string dataDir = host.Settings().DataDir();
+    const std::string cached = dataDir + "/ourgamesbanner/ours.png";
+    const std::string listed = dataDir + "/elsewhere/listed.png";
+    for (const std::string& path : {cached, listed}) {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> s(
+            SDL_CreateRGBSurfaceWithFormat(0, 400, 200, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
+        SDL_FillRect(s.get(), nullptr, SDL_MapRGBA(s->format, 90, 160, 255, 255));
+        ASSERT_EQ(IMG_SavePNG(s.get(), path.c_str()), 0);
+    }
+    auto contentOfNext = [&] {
+        ads->ShowInterstitial([] {});
+        const std::string content = ads->DumpState().value("content", "");
+        EXPECT_TRUE(host.Press(AdScreen::CLOSE_BUTTON));
+        EXPECT_TRUE(host.StepUntil([&] { return ads->IsInterstitialLoaded(); }, 20));
+        return content;
+    };
+    const std::string first = contentOfNext();
+    if (first.rfind("built-in:", 0) == 0)
+        GTEST_SKIP() << "this build decodes no pictures";
+    EXPECT_EQ(first, cached) << "the picture cache is looked in by default";
+    host.Services().ads->SetPicturePaths({listed});
+    EXPECT_EQ(contentOfNext(), listed) << "a list given replaces the cache";
+    host.Services().ads->SetPicturePaths({});
+    EXPECT_EQ(contentOfNext().rfind("built-in:", 0), 0u) << "an empty list leaves the built-in ones";
 }
 
 TEST_F(Advertising, TheDumpSaysWhatIsLoadedAndShown)
