@@ -55,7 +55,7 @@ TEST(EnumTest, EveryOtherEnumerationHasItsMembersAndNumbers)
     ExpectMembers<Sound>({"BTN_COMMON", "RESULT_GAMEOVER", "RESULT_BEST_SCORE", "RESULT_BEST_SCORE_LOOP",
                           "BALLOON_REWARD", "BALLOON_GONE", "ITEM_APPEAR", "ITEM_TAP", "BLOCK_SELECT",
                           "ITEM_REMOVE", "ITEM_UNDO", "ITEM_DOUBLE", "BLOCK_MOVE", "SHOP_BUILD", "SHOP_TAP",
-                          "COIN", "FANFARE", "SHOP_CHAR_BUY", "SHOP_CHAR_SELECT", "COIN_TAP"});
+                          "COIN", "FANFARE", "SHOP_CHAR_BUY", "SHOP_CHAR_SELECT", "COIN_TAP", "AD_JINGLE"});
     ExpectMembers<BGM>({"MAIN", "OPENING", "GAMEOVER"});
     ExpectMembers<BlockMoveDir>({"NONE", "UP", "DOWN", "LEFT", "RIGHT", "MAX_COUNT"});
     ExpectMembers<PobbiSkill>({"NONE", "REMOVE", "UNDO", "DOUBLE"});

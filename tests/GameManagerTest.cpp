@@ -167,6 +167,8 @@ TEST(GameManagerInit, StartsEverythingInItsOrderOnTheFirstFrame)
     GameManager& gm = h.Start();
     auto& social = h.engine.PersistentScene().CreateObject("SocialManager").Add<LoggingSocial>();
     social.log = &log;
+    // The start-up scene builds the real one; set it aside so the logging one is found.
+    h.engine.FindFirst<AdMobManager>()->Object().SetActive(false);
     auto& ads = h.engine.PersistentScene().CreateObject("AdMobManager").Add<LoggingAds>();
     ads.log = &log;
     EXPECT_EQ(gm.GameState(), GameState::NONE) << "nothing starts before the first frame";

@@ -43,11 +43,15 @@ public:
         log->Add("ad " + std::string(CustomEnum::Name(adType)));
         AdMobManager::RequestAd(adType);
     }
+    // Closes at once, as if the viewer had closed it.
     void ShowInterstitial(std::function<void()> onClosed) override
     {
         log->Add("interstitial");
-        AdMobManager::ShowInterstitial(std::move(onClosed));
+        ++interstitials;
+        if (onClosed)
+            onClosed();
     }
+    int interstitials = 0;
 };
 
 class LoggingSocial : public SocialManager {
@@ -202,7 +206,7 @@ TEST_F(PlayFlow, EveryThirdGameOverShowsAnInterstitialBeforeTheScreen)
         EXPECT_EQ(std::vector<std::string>(log.lines.begin() + 1, log.lines.end()),
             c.interstitial ? interstitial : std::vector<std::string>{})
             << "the best is saved only after the advertisement";
-        EXPECT_EQ(ads->ShowInterstitialCount(), c.gameOver >= 3 ? 1 : 0);
+        EXPECT_EQ(ads->interstitials, c.gameOver >= 3 ? 1 : 0);
         EXPECT_TRUE(gameOver->Object().ActiveSelf()) << "the game over screen opens";
         EXPECT_EQ(game->GetData(GameDataKey::BEST_SCORE), std::to_string(100 * c.gameOver));
         Restart();

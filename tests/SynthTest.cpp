@@ -273,7 +273,7 @@ TEST(ShippedSounds, EveryEffectAndPieceIsThere)
         "MAIN", "OPENING", "GAMEOVER", "BTN_COMMON", "RESULT_GAMEOVER", "RESULT_BEST_SCORE", "RESULT_BEST_SCORE_LOOP",
         "BALLOON_REWARD", "BALLOON_GONE", "ITEM_APPEAR", "ITEM_TAP", "BLOCK_SELECT", "ITEM_REMOVE", "ITEM_UNDO",
         "ITEM_DOUBLE", "BLOCK_MOVE", "SHOP_BUILD", "SHOP_TAP", "COIN", "FANFARE", "SHOP_CHAR_BUY",
-        "SHOP_CHAR_SELECT", "COIN_TAP"};
+        "SHOP_CHAR_SELECT", "COIN_TAP", "AD_JINGLE"};
     std::set<std::string> found;
     for (const auto& entry : fs::directory_iterator(SOUND_DIR)) {
         if (entry.path().extension() == ".json")
@@ -331,7 +331,7 @@ std::vector<std::string> ShippedNames()
 INSTANTIATE_TEST_SUITE_P(Assets, ShippedSound, ::testing::ValuesIn(ShippedNames()),
                          [](const auto& info) { return info.param; });
 
-TEST(ShippedSounds, AllTwentyEffectsAreDistinct)
+TEST(ShippedSounds, AllTwentyOneEffectsAreDistinct)
 {
     std::set<std::vector<std::int16_t>> seen;
     int effects = 0;
@@ -341,8 +341,8 @@ TEST(ShippedSounds, AllTwentyEffectsAreDistinct)
         ++effects;
         seen.insert(Synth::Render(SynthDefinition::ParseText(ReadFile(SOUND_DIR / (name + ".json")), name)));
     }
-    EXPECT_EQ(effects, 20);
-    EXPECT_EQ(seen.size(), 20u);
+    EXPECT_EQ(effects, 21);
+    EXPECT_EQ(seen.size(), 21u);
 }
 
 // ---- The library ---------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include "platform/EnvironmentLanguage.h"
 #include "platform/GameRandom.h"
 #include "platform/JsonlAnalytics.h"
+#include "platform/LocalHouseAds.h"
 #include "platform/NumberFormat.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Services.h"
@@ -93,6 +94,7 @@ int RunGame(const Options& options, platform::Settings& settings, std::optional<
     platform::JsonlAnalytics analytics(dataDir, settings.GetBool("ANALYTICS"), clock);
     platform::SystemBrowser browser;
     platform::AssetTextResource texts(settings.AssetDir());
+    platform::LocalHouseAds ads(settings);
     platform::GameRandom random;
     if (options.seed)
         random.Seed(*options.seed);
@@ -120,6 +122,7 @@ int RunGame(const Options& options, platform::Settings& settings, std::optional<
     services.clips = &clips;
     services.anims = &anims;
     services.random = &random;
+    services.ads = &ads;
 
     // ---- The engine and the game ----
     int exitCode = 0;

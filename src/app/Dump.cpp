@@ -5,6 +5,7 @@
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "engine/Engine.h"
+#include "online/AdMobManager.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Services.h"
 #include "play/BlockManager.h"
@@ -64,6 +65,8 @@ nlohmann::json BuildDump(engine::Engine& engine, platform::Services& services)
     ShopUI* shop = engine.FindFirst<ShopUI>();
     dump["shop"] = shop ? shop->DumpState() : nlohmann::json();
     dump["screens"] = DumpScreens(engine);
+    AdMobManager* ads = engine.FindFirst<AdMobManager>();
+    dump["ads"] = ads ? ads->DumpState() : nlohmann::json();
 
     nlohmann::json data = nlohmann::json::array();
     if (game && game->Data())

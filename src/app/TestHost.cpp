@@ -13,6 +13,7 @@
 #include "platform/FixedLanguage.h"
 #include "platform/GameRandom.h"
 #include "platform/JsonlAnalytics.h"
+#include "platform/LocalHouseAds.h"
 #include "platform/MemoryPreferenceStore.h"
 #include "platform/NumberFormat.h"
 #include "platform/RecordingBrowser.h"
@@ -88,6 +89,7 @@ struct TestHost::Parts {
     platform::RecordingBrowser browser;
     std::unique_ptr<platform::AssetTextResource> texts;
     std::unique_ptr<platform::GameRandom> random;
+    std::unique_ptr<platform::LocalHouseAds> ads;
     engine::AudioDevice audio{engine::AudioDevice::Mode::SILENT};
     engine::AudioLibrary clips;
     std::unique_ptr<engine::ClipLibrary> anims;
@@ -115,6 +117,7 @@ TestHost::TestHost(Config config) : m_config(std::move(config)), m_parts(std::ma
     p.analytics = std::make_unique<platform::JsonlAnalytics>(m_settings->DataDir(), false, *m_clock);
     p.texts = std::make_unique<platform::AssetTextResource>(m_settings->AssetDir());
     p.random = std::make_unique<platform::GameRandom>(m_config.seed);
+    p.ads = std::make_unique<platform::LocalHouseAds>(*m_settings);
     p.clips.LoadFolder(m_settings->AssetDir() + "/audio");
     p.anims = std::make_unique<engine::ClipLibrary>(m_settings->AssetDir());
 
@@ -140,6 +143,7 @@ TestHost::TestHost(Config config) : m_config(std::move(config)), m_parts(std::ma
     m_services.browser = &p.browser;
     m_services.texts = p.texts.get();
     m_services.random = p.random.get();
+    m_services.ads = p.ads.get();
     m_services.audio = &p.audio;
     m_services.clips = &p.clips;
     m_services.anims = p.anims.get();

@@ -1,18 +1,29 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "platform/HouseAds.h"
 #include "play/CustomEnum.h"
+
+#include <nlohmann/json_fwd.hpp>
 
 #include <array>
 #include <functional>
+#include <memory>
 
 // clang-format off
 #define ADMOBMANAGER_ADTYPE(X) X(BANNER, 0) X(INTERSTITIAL, 1) X(REWARD_BASED_VIDEO, 2)
 // clang-format on
 
-// Advertising. For now a stand-in that loads and shows nothing: calls are counted, and an
-// interstitial's completion runs at once, as it does when no advertisement is loaded, so
-// nothing that waits on an advertisement ever waits. The advertising work fills it in.
+namespace platform {
+struct Services;
+}
+
+class AdScreen;
+
+// Advertising over the house ads: keeps one interstitial and one rewarded video loaded,
+// shows them on request and hands control back through callbacks. The SDK's notifications
+// are handed out from this manager's Update, so every handler runs on the main loop. The
+// advertisements are drawn full screen under this manager's object, over any scene.
 class AdMobManager : public engine::Component {
 public:
     // Kind of advertisement.
@@ -21,23 +32,64 @@ public:
     // The live manager, made on a surviving object named "AdMobManager" when none exists.
     static AdMobManager* Instance();
 
+    // Wired by the start-up scene; when left null, Initialize takes the application
+    // controller's. Without its `ads` service nothing ever loads.
+    platform::Services* m_services = nullptr;
+
     void Created() override;
+    void Update() override;
+    void Destroyed() override;
+
     virtual void Initialize();
-    int InitializeCount() const { return m_initializeCount; }
-
-    // Asks for an advertisement of that kind to be loaded.
     virtual void RequestAd(AdType adType);
-    // Shows the loaded interstitial and runs `onClosed` when it closes; with none loaded,
-    // runs it at once. `onClosed` always runs, exactly once.
-    virtual void ShowInterstitial(std::function<void()> onClosed);
-    // Shows the loaded rewarded video; `callbackFunc` runs when the viewer earns the reward.
-    // With none loaded the player is told and `callbackFunc` never runs.
+    // With no interstitial made yet, returns without running `callBack`. Otherwise stores it
+    // and shows the loaded interstitial (`callBack` runs 0.1 s after it closes), or tells
+    // the player it cannot and runs `callBack` at once.
+    virtual void ShowInterstitial(std::function<void()> callBack);
+    // Shows the loaded video; `callbackFunc` runs when the viewer earns the reward. With none
+    // loaded the player is told and `callbackFunc` never runs.
     virtual void ShowRewardBasedVideo(int bonusCoin, std::function<void()> callbackFunc);
+    // Destroys the banner or the interstitial, if there is one; nothing for the video.
+    void AdmobDestroy(AdType adType);
+    // Runs and forgets the stored interstitial callback.
+    void InvokeInterstitialCallBack();
 
+    int InitializeCount() const { return m_initializeCount; }
     int RequestAdCount(AdType adType) const { return m_requestAdCounts[size_t(adType)]; }
     int ShowInterstitialCount() const { return m_showInterstitialCount; }
 
+    bool HasInterstitial() const { return m_interstitial != nullptr; }
+    bool IsInterstitialLoaded() const { return m_interstitial && m_interstitial->IsLoaded(); }
+    bool IsRewardBasedVideoLoaded() const { return m_rewardBasedVideo && m_rewardBasedVideo->IsLoaded(); }
+    bool IsRewarded() const { return m_isRewarded; }
+    AdScreen* Screen() const { return m_screen; }
+    // The "ads" section of the automation dump.
+    nlohmann::json DumpState() const;
+
 private:
+    platform::HouseAds* Sdk() const;
+    platform::HouseAds::Request createAdRequest() const;
+    void RequestBanner();
+    void RequestInterstitial();
+    void RequestRewardBasedVideo();
+    void InitBanner();
+    void InitInsterstitial();
+    void InitRewardBasedVideo();
+    void HandleInterstitialClosed();
+    void HandleRewardBasedVideoRewarded();
+    void HandleRewardBasedVideoClosed();
+    void ShowCommError();
+    void Trace(const char* kind, const char* action);
+
+    std::unique_ptr<platform::HouseAds::Banner> m_bannerView;
+    std::unique_ptr<platform::HouseAds::Interstitial> m_interstitial;
+    platform::HouseAds::RewardBasedVideo* m_rewardBasedVideo = nullptr;
+    int m_bonusCoin = 0;
+    bool m_isRewarded = false;
+    std::function<void()> m_callbackFinishedAd;
+    std::function<void()> m_interstitialCallBack;
+
+    AdScreen* m_screen = nullptr;
     int m_initializeCount = 0;
     std::array<int, 3> m_requestAdCounts{};
     int m_showInterstitialCount = 0;

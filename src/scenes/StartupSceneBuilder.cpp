@@ -17,6 +17,7 @@
 #include "engine/SpriteLibrary.h"
 #include "engine/Text.h"
 #include "online/NetManager.h"
+#include "online/AdMobManager.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
 #include "ui/UiParts.h"
@@ -112,6 +113,12 @@ void BuildStartupScene(engine::Scene& scene, platform::Services& services)
 
     auto& net = scene.CreateObject("NetManager").Add<NetManager>();
     net.SetWebClient(services.web);
+    // A screen element, so the advertisements it draws cover whatever scene is loaded.
+    if (!engine.FindFirst<AdMobManager>()) {
+        engine::GameObject& ads = scene.CreateUI("AdMobManager");
+        UiParts::Stretch(ads);
+        ads.Add<AdMobManager>().m_services = &services;
+    }
 }
 
 } // namespace scenes

@@ -151,6 +151,32 @@ board-command)
   grep -q "popup.txt:4: board can lay out tiles only while the board can move" err.txt ||
     fail "message was: $(cat err.txt)"
   ;;
+ads)
+  # Three games end; the third shows an advertisement first. With fill it must be closed before
+  # the game over screen opens; without, the player is told and the screen opens at once.
+  export TILEHAVEN_SERVER_ADDRESS=http://127.0.0.1:9/
+  lose='board 8 0 16 32  64 128 256 512  2 4 8 16  4 8 16 2'
+  printf 'wait 90\n%s\nkey right\nwait 40\npress RESTART\nwait 60\n' "$lose" "$lose" > two.txt
+  { cat two.txt; printf '%s\nkey right\nwait 40\npress AD_CLOSE\nwait 30\npress RESTART\nwait 60\n' "$lose"; } > fill.txt
+  [ "$(run --headless --play --seed 3 --script fill.txt --data-dir d1 --trace fill.jsonl --dump fill.json)" = 0 ] ||
+    fail "the run with fill failed: $(cat err.txt)"
+  [ "$(grep -c '"event":"game_over"' fill.jsonl)" = 3 ] || fail "three game over screens expected: $(grep game_over fill.jsonl)"
+  grep -q '"action":"shown","callback_pending":true,"event":"ad".*"kind":"INTERSTITIAL"' fill.jsonl ||
+    fail "no interstitial was shown with the game over screen waiting for it"
+  grep -q '"action":"closed".*"event":"ad".*"kind":"INTERSTITIAL"' fill.jsonl || fail "the interstitial did not close"
+  shown="$(grep -n '"action":"closed".*"event":"ad"' fill.jsonl | cut -d: -f1)"
+  third="$(grep -n '"event":"game_over"' fill.jsonl | tail -1 | cut -d: -f1)"
+  [ "$shown" -lt "$third" ] || fail "the third game over screen opened before the advertisement closed"
+  tr -d ' \n' < fill.json | grep -q '"interstitial":{"exists":true,"loaded":true,"shown":false}' ||
+    fail "a fresh interstitial should be loaded: $(grep -A12 '"ads"' fill.json)"
+  { cat two.txt; printf '%s\nkey right\nwait 40\nanswer OK\nwait 5\npress RESTART\nwait 60\n' "$lose"; } > nofill.txt
+  [ "$(run --headless --play --seed 3 --set AD_FILL=0 --script nofill.txt --data-dir d2 --trace nofill.jsonl)" = 0 ] ||
+    fail "the run without fill failed: $(cat err.txt)"
+  [ "$(grep -c '"event":"game_over"' nofill.jsonl)" = 3 ] || fail "three game over screens expected without fill"
+  grep -q '"event":"dialog"' nofill.jsonl || fail "the player should be told no advertisement could be shown"
+  grep -q '"action":"failed".*"event":"ad".*"kind":"INTERSTITIAL"' nofill.jsonl || fail "the failed load is not traced"
+  ! grep -q '"action":"\(loaded\|shown\)"' nofill.jsonl || fail "nothing loads without fill: $(grep '"event":"ad"' nofill.jsonl)"
+  ;;
 broken-save)
   mkdir data
   head -c 4096 /dev/urandom > data/prefs.sqlite3

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "engine/Sprite.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+struct SDL_Surface;
+
+namespace engine {
+class SpriteLibrary;
+}
+
+// What an advertisement shows: one of our own games' pictures from the cross-promotion
+// cache when any is cached, else one of the built-in house ads, so ads work offline. Each
+// showing takes the next in turn.
+class AdArt {
+public:
+    struct Content {
+        engine::Sprite card;    // the card behind the picture
+        engine::Sprite picture; // fitted into PICTURE_BOX
+        std::string headline;
+        std::string subline;
+        std::string source;     // the cached file, or "built-in:" and the house ad's name
+    };
+    // Where a picture may go on the card, in design pixels.
+    static constexpr float PICTURE_W = 500;
+    static constexpr float PICTURE_H = 520;
+    static constexpr int BUILT_IN_COUNT = 3;
+    // Cached pictures above this size are left alone: the cache holds banners, not these.
+    static constexpr long long MAX_FILE_BYTES = 8ll << 20;
+
+    // A cached picture is never drawn larger than this many times its size, so a small
+    // icon stays crisp rather than filling the card.
+    static constexpr float MAX_UPSCALE = 2;
+
+    // `pictures` lists the files to choose from; it is asked at every showing, so pictures
+    // cached meanwhile show up.
+    AdArt(engine::SpriteLibrary* sprites, std::function<std::vector<std::string>()> pictures);
+
+    Content Next();
+    // The picture cache's PNG and JPEG files, by folder and then by name: the cache's
+    // folders under `<dataDir>/cache/` and under the data folder itself. None without a
+    // data folder.
+    static std::vector<std::string> CachedPictures(const std::string& dataDir);
+    // The largest texture a cached picture is kept at: twice its box, enough for a 2x screen.
+    static constexpr float MAX_TEXTURE_W = 2 * PICTURE_W;
+    static constexpr float MAX_TEXTURE_H = 2 * PICTURE_H;
+    // `surface` shrunk to fit MAX_TEXTURE_W x MAX_TEXTURE_H, keeping its shape; a picture
+    // that fits (or is not 32-bit) comes back as it is.
+    static std::shared_ptr<SDL_Surface> FitForCard(std::shared_ptr<SDL_Surface> surface);
+
+private:
+    Content BuiltIn(int index);
+    // The picture of that file; nothing when it cannot be decoded.
+    std::optional<engine::Sprite> Decode(const std::string& path);
+
+    engine::SpriteLibrary* m_sprites;
+    std::function<std::vector<std::string>()> m_pictures;
+    size_t m_nextPicture = 0; // where the look for a usable picture starts next time
+    int m_nextBuiltIn = 0;
+    std::set<std::string> m_broken; // files, with their size and time, that did not decode
+};
