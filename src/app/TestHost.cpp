@@ -17,6 +17,7 @@
 #include "platform/NumberFormat.h"
 #include "platform/RecordingBrowser.h"
 #include "platform/Settings.h"
+#include "platform/WebClient.h"
 #include "scenes/SceneCatalog.h"
 
 #include <SDL.h>
@@ -145,6 +146,7 @@ TestHost::TestHost(Config config) : m_config(std::move(config)), m_parts(std::ma
     m_services.anims = p.anims.get();
     m_services.sprites = p.sprites ? static_cast<engine::SpriteLibrary*>(p.sprites.get()) : &p.noSprites;
     m_services.fonts = p.fonts ? static_cast<engine::FontLibrary*>(p.fonts.get()) : &p.noFonts;
+    m_services.web = m_config.web;
 
     m_engine = std::make_unique<engine::Engine>();
     m_engine->GetTime().SetFixedStep(kFrame);
@@ -176,6 +178,8 @@ engine::Scene* TestHost::Load(const std::string& scene)
 void TestHost::Step(int frames)
 {
     for (int i = 0; i < frames; ++i) {
+        if (m_services.web)
+            m_services.web->Poll();
         m_engine->Step(kFrame);
         m_parts->audio.Update(kFrame);
     }

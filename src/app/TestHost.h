@@ -31,6 +31,8 @@ public:
         uint64_t seed = 1;
         std::string language = "en_US";
         std::string dataDir; // empty: a fresh temporary folder, removed afterwards
+        // Polled before every frame, as the game's main loop does; none: requests have no client.
+        platform::WebClient* web = nullptr;
     };
     TestHost();
     explicit TestHost(Config config);
