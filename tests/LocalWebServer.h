@@ -2,12 +2,13 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
 
-// A cpp-httplib server on 127.0.0.1 at a free port, answering on its own thread from
-// Start() until the object goes (connections made earlier wait in the backlog). Add the
-// routes to Http() before Start().
+// A cpp-httplib server on 127.0.0.1 at a free port, answering on its own threads from
+// Start() (which returns once it listens) until Stop() or the object goes. Add the routes to
+// Http() before Start().
 class LocalWebServer {
 public:
     LocalWebServer() = default;
@@ -24,6 +25,9 @@ public:
         if (m_port <= 0)
             return false;
         m_thread = std::thread([this] { m_server.listen_after_bind(); });
+        // stop() does nothing to a server not yet listening, which would then never end.
+        while (!m_server.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return true;
     }
     void Stop()

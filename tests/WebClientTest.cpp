@@ -64,6 +64,8 @@ protected:
         auto& http = m_server.Http();
         http.Get("/doc", [](const auto&, auto& res) { res.set_content("{\"games\":[]}", "application/json"); });
         http.Get("/pic.png", [](const auto&, auto& res) { res.set_content(SmallPng(), "image/png"); });
+        // Named and labelled a JPEG, but PNG inside: the bytes decide.
+        http.Get("/photo.jpg", [](const auto&, auto& res) { res.set_content(SmallPng(), "image/jpeg"); });
         http.Get("/missing", [](const auto&, auto& res) {
             res.status = 404;
             res.set_content("no such page", "text/plain");
@@ -178,10 +180,10 @@ TEST_F(WebClientTest, FetchesDocumentsPicturesAndCachedFiles)
     const auto doc = client.Get(m_server.Url("/doc"), Kind::DOCUMENT);
     const auto moved = client.Get(m_server.Url("/moved"), Kind::DOCUMENT);
     const auto pic = client.Get(m_server.Url("/pic.png"), Kind::PICTURE);
+    const auto misnamed = client.Get(m_server.Url("/photo.jpg"), Kind::PICTURE);
     EXPECT_FALSE(doc->IsDone()) << "finished before any poll";
-    Finish(client, *doc);
-    Finish(client, *moved);
-    Finish(client, *pic);
+    for (const auto& r : {doc, moved, pic, misnamed})
+        Finish(client, *r);
 
     ASSERT_EQ(doc->Error(), "");
     EXPECT_EQ(doc->Status(), 200);
@@ -193,6 +195,9 @@ TEST_F(WebClientTest, FetchesDocumentsPicturesAndCachedFiles)
     ASSERT_TRUE(pic->Picture());
     EXPECT_EQ(pic->Picture()->w, 6);
     EXPECT_EQ(pic->Picture()->format->format, Uint32(SDL_PIXELFORMAT_RGBA32));
+    ASSERT_EQ(misnamed->Error(), "");
+    ASSERT_TRUE(misnamed->Picture());
+    EXPECT_EQ(misnamed->Picture()->h, 4);
 
     // The picture cache reads its own files back through file addresses.
     const auto cached = m_dataDir / "ourgames" / "a b.png";
@@ -204,8 +209,8 @@ TEST_F(WebClientTest, FetchesDocumentsPicturesAndCachedFiles)
     ASSERT_TRUE(file->Picture());
     EXPECT_EQ(file->Picture()->h, 4);
 
-    EXPECT_EQ(told, 4);
-    EXPECT_EQ(client.Requests().size(), 4u);
+    EXPECT_EQ(told, 5);
+    EXPECT_EQ(client.Requests().size(), 5u);
     EXPECT_EQ(client.Running(), 0u);
 }
 
