@@ -289,6 +289,47 @@ TEST_F(WebClientTest, HostileAnswersAndAddressesAreRefused)
     EXPECT_TRUE(m_chunked.over) << "the server still sends after the client gave up";
 }
 
+// With no time to spare, each poll decodes a single picture: a batch arriving together is
+// spread over frames instead of stalling one.
+TEST_F(WebClientTest, PicturesArrivingTogetherDecodeOnePerPollOverBudget)
+{
+    auto options = Short();
+    options.decodeBudget = std::chrono::microseconds(0);
+    CurlWebClient client(options);
+    int finishedThisPoll = 0;
+    int mostInOnePoll = 0;
+    client.SetFinishedListener([&](const WebRequest& r) {
+        EXPECT_EQ(r.Error(), "");
+        mostInOnePoll = std::max(mostInOnePoll, ++finishedThisPoll);
+    });
+    std::vector<std::shared_ptr<WebRequest>> pictures;
+    for (int i = 0; i < 4; ++i)
+        pictures.push_back(client.Get(m_server.Url("/pic.png"), Kind::PICTURE));
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (client.Running() && std::chrono::steady_clock::now() < end) {
+        finishedThisPoll = 0;
+        client.Poll();
+        std::this_thread::sleep_for(1ms);
+    }
+    for (const auto& p : pictures)
+        EXPECT_TRUE(p->Picture());
+    EXPECT_EQ(mostInOnePoll, 1);
+}
+
+TEST_F(WebClientTest, OnlyTheNewestFinishedRequestsAreKept)
+{
+    auto options = Short();
+    options.keptRequests = 2;
+    CurlWebClient client(options);
+    const auto running = client.Get(m_server.Url("/doc"), Kind::DOCUMENT);
+    for (const char* refused : {"ftp://a/1", "ftp://a/2", "ftp://a/3"})
+        client.Get(refused, Kind::DOCUMENT);
+    ASSERT_EQ(client.Requests().size(), 3u);
+    EXPECT_EQ(client.Requests()[0], running) << "a running request is never let go";
+    EXPECT_EQ(client.Requests()[1]->Url(), "ftp://a/2");
+    EXPECT_EQ(client.Requests()[2]->Url(), "ftp://a/3");
+}
+
 TEST_F(WebClientTest, AllowHttpOpensPlainHttpToOtherHosts)
 {
     auto options = Short();

@@ -183,14 +183,20 @@ std::shared_ptr<WebRequest> CurlWebClient::Start(const std::string& url, WebRequ
 
 void CurlWebClient::Poll()
 {
+    const auto started = std::chrono::steady_clock::now();
     // Copied first: a finished listener may start new reads.
     std::vector<FileRead> reads;
     reads.swap(m_fileReads);
     for (const FileRead& read : reads)
         ReadFile(read);
 
-    if (!m_multi || m_transfers.empty())
-        return;
+    if (m_multi && !m_transfers.empty())
+        PerformTransfers();
+    DecodeWaiting(started);
+}
+
+void CurlWebClient::PerformTransfers()
+{
     int running = 0;
     curl_multi_perform(Multi(m_multi), &running);
     int queued = 0;
@@ -225,20 +231,20 @@ void CurlWebClient::Finished(Transfer& transfer, int curlResult)
     } else if (status >= 400)
         problem = "server answered " + std::to_string(status);
 
-    if (problem.empty())
-        Complete(request, status, std::move(transfer.body));
-    else
-        request.Fail(problem, status, transfer.body.size());
-
     // The transfer goes; the request lives on with whoever holds it.
-    std::unique_ptr<Transfer> gone;
+    const std::shared_ptr<WebRequest> held = transfer.request;
+    std::string body = std::move(transfer.body);
     for (auto it = m_transfers.begin(); it != m_transfers.end(); ++it)
         if (it->get() == &transfer) {
-            gone = std::move(*it);
             m_transfers.erase(it);
             break;
         }
-    Tell(request);
+    if (!problem.empty()) {
+        request.Fail(problem, status, body.size());
+        Tell(request);
+    } else {
+        Complete(held, status, std::move(body));
+    }
 }
 
 bool CurlWebClient::FollowRedirect(Transfer& transfer, long status, std::string& problem)
@@ -283,6 +289,7 @@ void CurlWebClient::ReadFile(const FileRead& read)
 {
     WebRequest& request = *read.request;
     std::error_code error;
+    std::string bytes;
     const auto size = std::filesystem::file_size(read.path, error);
     if (error)
         request.Fail("cannot read " + read.path);
@@ -290,33 +297,65 @@ void CurlWebClient::ReadFile(const FileRead& read)
         request.Fail("file larger than " + Megabytes(m_options.pictureLimit) + ": " + read.path);
     else {
         std::ifstream in(read.path, std::ios::binary);
-        std::string bytes(size, '\0');
+        bytes.assign(size, '\0');
         if (!in.read(bytes.data(), std::streamsize(size)))
             request.Fail("cannot read " + read.path);
-        else
-            Complete(request, 0, std::move(bytes));
     }
-    Tell(request);
+    if (request.IsDone())
+        Tell(request);
+    else
+        Complete(read.request, 0, std::move(bytes));
 }
 
-void CurlWebClient::Complete(WebRequest& request, long status, std::string body)
+void CurlWebClient::Complete(const std::shared_ptr<WebRequest>& request, long status, std::string body)
 {
-    if (request.GetKind() != WebRequest::Kind::PICTURE) {
-        request.Succeed(status, std::move(body));
+    if (request->GetKind() == WebRequest::Kind::PICTURE) {
+        m_decodes.push_back({request, status, std::move(body)});
         return;
     }
-    std::string problem;
-    std::shared_ptr<SDL_Surface> picture = DecodePicture(body, &problem);
-    if (!picture)
-        request.Fail(problem, status, body.size());
-    else
-        request.Succeed(status, std::move(body), std::move(picture));
+    request->Succeed(status, std::move(body));
+    Tell(*request);
+}
+
+void CurlWebClient::DecodeWaiting(std::chrono::steady_clock::time_point pollStarted)
+{
+    bool first = true;
+    while (!m_decodes.empty() &&
+           (first || std::chrono::steady_clock::now() - pollStarted < m_options.decodeBudget)) {
+        first = false;
+        Decode next = std::move(m_decodes.front());
+        m_decodes.erase(m_decodes.begin());
+        WebRequest& request = *next.request;
+        std::string problem;
+        std::shared_ptr<SDL_Surface> picture = DecodePicture(next.body, &problem);
+        if (!picture)
+            request.Fail(problem, next.status, next.body.size());
+        else
+            request.Succeed(next.status, std::move(next.body), std::move(picture));
+        Tell(request);
+    }
+}
+
+void CurlWebClient::Forget()
+{
+    size_t finished = 0;
+    for (const auto& r : m_requests)
+        finished += r->IsDone();
+    for (auto it = m_requests.begin(); finished > m_options.keptRequests && it != m_requests.end();) {
+        if ((*it)->IsDone()) {
+            it = m_requests.erase(it);
+            --finished;
+        } else {
+            ++it;
+        }
+    }
 }
 
 void CurlWebClient::Tell(const WebRequest& request)
 {
     if (m_finished)
         m_finished(request);
+    Forget();
 }
 
 } // namespace platform

@@ -34,6 +34,12 @@ public:
         size_t documentLimit = size_t(1) << 20;
         size_t pictureLimit = size_t(8) << 20;
         int maxRedirects = 3;
+        // Pictures are decoded on the main loop: each Poll decodes one, then more only while
+        // it has spent less than this, so ten arriving together do not stall one frame.
+        std::chrono::microseconds decodeBudget{4000};
+        // Finished requests kept for Requests() (the dump); older ones are let go, so their
+        // bodies and pictures do not pile up over a long session.
+        size_t keptRequests = 100;
     };
 
     explicit CurlWebClient(Options options);
@@ -46,8 +52,8 @@ public:
     void Poll() override;
     const std::vector<std::shared_ptr<WebRequest>>& Requests() const override { return m_requests; }
 
-    // Transfers started and not yet finished.
-    size_t Running() const { return m_transfers.size() + m_fileReads.size(); }
+    // Requests started and not yet finished.
+    size_t Running() const { return m_transfers.size() + m_fileReads.size() + m_decodes.size(); }
 
 private:
     struct Transfer;
@@ -55,12 +61,21 @@ private:
         std::shared_ptr<WebRequest> request;
         std::string path;
     };
+    // A picture body that has arrived and waits for its turn to be decoded.
+    struct Decode {
+        std::shared_ptr<WebRequest> request;
+        long status = 0;
+        std::string body;
+    };
 
     std::shared_ptr<WebRequest> Start(const std::string& url, WebRequest::Kind kind, const Form* form);
     void Finished(Transfer& transfer, int curlResult);
     bool FollowRedirect(Transfer& transfer, long status, std::string& problem);
+    void PerformTransfers();
     void ReadFile(const FileRead& read);
-    void Complete(WebRequest& request, long status, std::string body);
+    void Complete(const std::shared_ptr<WebRequest>& request, long status, std::string body);
+    void DecodeWaiting(std::chrono::steady_clock::time_point pollStarted);
+    void Forget();
     void Tell(const WebRequest& request);
 
     Options m_options;
@@ -68,6 +83,7 @@ private:
     void* m_multi = nullptr; // CURLM*, kept out of the header
     std::vector<std::unique_ptr<Transfer>> m_transfers;
     std::vector<FileRead> m_fileReads;
+    std::vector<Decode> m_decodes; // oldest first
     std::vector<std::shared_ptr<WebRequest>> m_requests;
 };
 
