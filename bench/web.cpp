@@ -148,9 +148,9 @@ BENCHMARK(BM_BareCurlTenPictures)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ClientTenPictures)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ClientTenBodiesUndecoded)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The frame loop's view: ten picture requests started on one frame, the client polled once a
-// frame, frames paced at 60 a second, until every request has finished.
-void FrameLoop()
+// The frame loop's view: ten requests started on one frame, the client polled once a frame,
+// frames paced at 60 a second, until every request has finished.
+void FrameLoop(platform::WebRequest::Kind kind)
 {
     PictureServer& server = Server();
     const auto urls = server.Urls();
@@ -163,7 +163,7 @@ void FrameLoop()
     for (int round = 0; round < kRounds; ++round) {
         platform::CurlWebClient client({});
         for (const auto& url : urls)
-            client.Get(url, platform::WebRequest::Kind::PICTURE);
+            client.Get(url, kind);
         auto next = Clock::now();
         while (client.Running()) {
             const auto start = Clock::now();
@@ -181,8 +181,9 @@ void FrameLoop()
             if (!r->Error().empty())
                 std::printf("request failed: %s\n", r->Error().c_str());
     }
-    std::printf("\nFrame loop, %d rounds of %d pictures (%d x %d PNG, %.1f MiB a round) polled every 16.7 ms:\n",
-                kRounds, kPictures, kSide, kSide, double(server.TotalBytes()) / (1 << 20));
+    std::printf("\nFrame loop, %d rounds of %d pictures (%d x %d PNG, %.1f MiB a round) %s, polled every 16.7 ms:\n",
+                kRounds, kPictures, kSide, kSide, double(server.TotalBytes()) / (1 << 20),
+                kind == platform::WebRequest::Kind::PICTURE ? "fetched and decoded" : "fetched as bodies only");
     std::printf("  frames until all finished: %.1f a round\n", double(frames) / kRounds);
     std::printf("  poll time: mean %.3f ms, worst %.3f ms\n", total / double(polls), worst);
     std::printf("  frames over 16.7 ms from network work: %ld of %ld\n", overBudget, polls);
@@ -198,7 +199,8 @@ int main(int argc, char** argv)
         return 1;
     }
     benchmark::RunSpecifiedBenchmarks();
-    FrameLoop();
+    FrameLoop(platform::WebRequest::Kind::DOCUMENT);
+    FrameLoop(platform::WebRequest::Kind::PICTURE);
     benchmark::Shutdown();
     return 0;
 }

@@ -190,9 +190,10 @@ void CurlWebClient::Poll()
     for (const FileRead& read : reads)
         ReadFile(read);
 
-    if (m_multi && !m_transfers.empty())
+    const bool transferring = m_multi && !m_transfers.empty();
+    if (transferring)
         PerformTransfers();
-    DecodeWaiting(started);
+    DecodeWaiting(started, transferring);
 }
 
 void CurlWebClient::PerformTransfers()
@@ -317,12 +318,14 @@ void CurlWebClient::Complete(const std::shared_ptr<WebRequest>& request, long st
     Tell(*request);
 }
 
-void CurlWebClient::DecodeWaiting(std::chrono::steady_clock::time_point pollStarted)
+void CurlWebClient::DecodeWaiting(std::chrono::steady_clock::time_point pollStarted, bool transferred)
 {
-    bool first = true;
+    // One picture a poll even over the budget, unless transfers took the poll's time: those
+    // end soon, and the pictures get whole polls then.
+    bool owed = !transferred || std::chrono::steady_clock::now() - pollStarted < m_options.decodeBudget;
     while (!m_decodes.empty() &&
-           (first || std::chrono::steady_clock::now() - pollStarted < m_options.decodeBudget)) {
-        first = false;
+           (owed || std::chrono::steady_clock::now() - pollStarted < m_options.decodeBudget)) {
+        owed = false;
         Decode next = std::move(m_decodes.front());
         m_decodes.erase(m_decodes.begin());
         WebRequest& request = *next.request;

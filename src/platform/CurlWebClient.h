@@ -34,8 +34,9 @@ public:
         size_t documentLimit = size_t(1) << 20;
         size_t pictureLimit = size_t(8) << 20;
         int maxRedirects = 3;
-        // Pictures are decoded on the main loop: each Poll decodes one, then more only while
-        // it has spent less than this, so ten arriving together do not stall one frame.
+        // Pictures are decoded on the main loop: each Poll decodes one (unless its transfers
+        // alone took this long), then more only while it has spent less than this, so ten
+        // arriving together do not stall one frame.
         std::chrono::microseconds decodeBudget{4000};
         // Finished requests kept for Requests() (the dump); older ones are let go, so their
         // bodies and pictures do not pile up over a long session.
@@ -74,7 +75,7 @@ private:
     void PerformTransfers();
     void ReadFile(const FileRead& read);
     void Complete(const std::shared_ptr<WebRequest>& request, long status, std::string body);
-    void DecodeWaiting(std::chrono::steady_clock::time_point pollStarted);
+    void DecodeWaiting(std::chrono::steady_clock::time_point pollStarted, bool transferred);
     void Forget();
     void Tell(const WebRequest& request);
 
