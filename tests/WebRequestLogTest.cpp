@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -31,7 +33,13 @@ TEST(WebRequestLogTest, FinishedRequestsReachTheTraceAndTheDump)
     const auto good = web->Get(server.Url("/doc"), platform::WebRequest::Kind::DOCUMENT);
     const auto refused = web->Get("http://192.0.2.1/doc", platform::WebRequest::Kind::DOCUMENT);
     const auto running = web->Get(server.Url("/doc"), platform::WebRequest::Kind::DOCUMENT);
-    ASSERT_TRUE(host.StepUntil([&] { return good->IsDone() && running->IsDone(); }, 600));
+    // Frames here take no time, so the server gets real time between them.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!(good->IsDone() && running->IsDone()) && std::chrono::steady_clock::now() < end) {
+        host.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(good->IsDone() && running->IsDone());
 
     std::vector<nlohmann::json> lines;
     std::ifstream in(trace);
