@@ -45,6 +45,16 @@ std::string Gzip(size_t zeros)
     return out;
 }
 
+// 300 kB of numbered lines: a lost, doubled or reordered piece shows. (Served as bytes: the
+// test server would gzip text, slowly.)
+std::string Counting()
+{
+    std::string text;
+    for (int i = 0; text.size() < 300000; ++i)
+        text += std::to_string(i) + "\n";
+    return text;
+}
+
 // What the server handed to the socket for one endless body, and whether it has stopped.
 struct Flood {
     std::atomic<size_t> sent{0};
@@ -106,6 +116,7 @@ protected:
             png[17] = png[21] = 0;
             res.set_content(png, "image/png");
         });
+        http.Get("/counting", [](const auto&, auto& res) { res.set_content(Counting(), "application/octet-stream"); });
         http.Get("/page.html", [](const auto&, auto& res) { res.set_content("<html></html>", "text/html"); });
         // Names the parts in the order they arrive.
         http.Post("/form", [](const httplib::Request&, httplib::Response& res, const httplib::ContentReader& reader) {
@@ -314,6 +325,19 @@ TEST_F(WebClientTest, PicturesArrivingTogetherDecodeOnePerPollOverBudget)
     for (const auto& p : pictures)
         EXPECT_TRUE(p->Picture());
     EXPECT_EQ(mostInOnePoll, 1);
+}
+
+// A burst larger than one poll may take is held back by libcurl and handed over on later
+// polls, whole and in order.
+TEST_F(WebClientTest, ABodyOverThePollAllowanceArrivesWholeOverSeveralPolls)
+{
+    auto options = Short();
+    options.pollBytes = 16 * 1024;
+    CurlWebClient client(options);
+    const auto r = client.Get(m_server.Url("/counting"), Kind::DOCUMENT);
+    Finish(client, *r);
+    ASSERT_EQ(r->Error(), "");
+    EXPECT_EQ(r->Text(), Counting());
 }
 
 TEST_F(WebClientTest, OnlyTheNewestFinishedRequestsAreKept)

@@ -18,6 +18,10 @@ struct CurlWebClient::Transfer {
     std::string body;
     size_t limit = 0;
     bool tooLarge = false;
+    // Bytes all transfers took in this poll (the client's count), and how many they may.
+    size_t* polled = nullptr;
+    size_t pollLimit = 0;
+    bool paused = false;
     int redirects = 0;
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
     char errorText[CURL_ERROR_SIZE] = {};
@@ -128,6 +132,8 @@ std::shared_ptr<WebRequest> CurlWebClient::Start(const std::string& url, WebRequ
     auto transfer = std::make_unique<Transfer>();
     transfer->request = request;
     transfer->limit = kind == WebRequest::Kind::PICTURE ? m_options.pictureLimit : m_options.documentLimit;
+    transfer->polled = &m_polledBytes;
+    transfer->pollLimit = m_options.pollBytes;
     transfer->easy = curl_easy_init();
     CURL* easy = transfer->easy;
     if (!easy) {
@@ -159,7 +165,12 @@ std::shared_ptr<WebRequest> CurlWebClient::Start(const std::string& url, WebRequ
             t.tooLarge = true;
             return size_t(0); // libcurl ends the transfer with a write error
         }
+        if (*t.polled >= t.pollLimit) {
+            t.paused = true; // libcurl keeps the data for the next poll
+            return size_t(CURL_WRITEFUNC_PAUSE);
+        }
         t.body.append(data, n);
+        *t.polled += n;
         return n;
     });
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
@@ -198,6 +209,12 @@ void CurlWebClient::Poll()
 
 void CurlWebClient::PerformTransfers()
 {
+    m_polledBytes = 0;
+    for (const auto& transfer : m_transfers)
+        if (transfer->paused) {
+            transfer->paused = false;
+            curl_easy_pause(transfer->easy, CURLPAUSE_CONT);
+        }
     int running = 0;
     curl_multi_perform(Multi(m_multi), &running);
     int queued = 0;

@@ -34,6 +34,9 @@ public:
         size_t documentLimit = size_t(1) << 20;
         size_t pictureLimit = size_t(8) << 20;
         int maxRedirects = 3;
+        // Body bytes all transfers together take in one poll; the rest waits in libcurl for
+        // the next, so a burst from a fast server costs no frame more than copying this.
+        size_t pollBytes = size_t(1) << 20;
         // Pictures are decoded on the main loop: each Poll decodes one (unless its transfers
         // alone took this long), then more only while it has spent less than this, so ten
         // arriving together do not stall one frame.
@@ -85,6 +88,7 @@ private:
     std::vector<std::unique_ptr<Transfer>> m_transfers;
     std::vector<FileRead> m_fileReads;
     std::vector<Decode> m_decodes; // oldest first
+    size_t m_polledBytes = 0;
     std::vector<std::shared_ptr<WebRequest>> m_requests;
 };
 
