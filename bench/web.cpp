@@ -2,6 +2,7 @@
 // game's web client fetching the same (addresses checked, bodies counted, pictures checked and
 // decoded), then the client as the main loop drives it: polled every 16.7 ms with ten requests
 // running, printing the worst poll and how many frames network work pushed past 16.7 ms.
+// The machine's other work shows in single runs, so each figure is the median of five.
 
 #include "LocalWebServer.h"
 #include "platform/CurlWebClient.h"
@@ -115,12 +116,15 @@ void BM_BareCurlTenPictures(benchmark::State& state)
 }
 
 // Polled without pause, the way a fast frame loop would at its best.
-void ClientFetch(benchmark::State& state, platform::WebRequest::Kind kind)
+void ClientFetch(benchmark::State& state, platform::WebRequest::Kind kind, size_t pollBytes = 0)
 {
     PictureServer& server = Server();
     const auto urls = server.Urls();
     for (auto _ : state) {
-        platform::CurlWebClient client({});
+        platform::CurlWebClient::Options options;
+        if (pollBytes)
+            options.pollBytes = pollBytes;
+        platform::CurlWebClient client(options);
         std::vector<std::shared_ptr<platform::WebRequest>> requests;
         for (const auto& url : urls)
             requests.push_back(client.Get(url, kind));
@@ -144,9 +148,16 @@ void BM_ClientTenBodiesUndecoded(benchmark::State& state)
     ClientFetch(state, platform::WebRequest::Kind::DOCUMENT);
 }
 
-BENCHMARK(BM_BareCurlTenPictures)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ClientTenPictures)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ClientTenBodiesUndecoded)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The same with no limit on the bytes a poll takes.
+void BM_ClientTenBodiesUnlimitedPoll(benchmark::State& state)
+{
+    ClientFetch(state, platform::WebRequest::Kind::DOCUMENT, size_t(1) << 40);
+}
+
+BENCHMARK(BM_BareCurlTenPictures)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ClientTenPictures)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ClientTenBodiesUndecoded)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ClientTenBodiesUnlimitedPoll)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The frame loop's view: ten requests started on one frame, the client polled once a frame,
 // frames paced at 60 a second, until every request has finished.
