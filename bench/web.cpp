@@ -154,10 +154,26 @@ void BM_ClientTenBodiesUnlimitedPoll(benchmark::State& state)
     ClientFetch(state, platform::WebRequest::Kind::DOCUMENT, size_t(1) << 40);
 }
 
-BENCHMARK(BM_BareCurlTenPictures)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_ClientTenPictures)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_ClientTenBodiesUndecoded)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_ClientTenBodiesUnlimitedPoll)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BareCurlTenPictures)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ClientTenPictures)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ClientTenBodiesUndecoded)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ClientTenBodiesUnlimitedPoll)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // The frame loop's view: ten requests started on one frame, the client polled once a frame,
 // frames paced at 60 a second, until every request has finished.
@@ -193,8 +209,8 @@ void FrameLoop(platform::WebRequest::Kind kind)
                 std::printf("request failed: %s\n", r->Error().c_str());
     }
     std::printf("\nFrame loop, %d rounds of %d pictures (%d x %d PNG, %.1f MiB a round) %s, polled every 16.7 ms:\n",
-                kRounds, kPictures, kSide, kSide, double(server.TotalBytes()) / (1 << 20),
-                kind == platform::WebRequest::Kind::PICTURE ? "fetched and decoded" : "fetched as bodies only");
+        kRounds, kPictures, kSide, kSide, double(server.TotalBytes()) / (1 << 20),
+        kind == platform::WebRequest::Kind::PICTURE ? "fetched and decoded" : "fetched as bodies only");
     std::printf("  frames until all finished: %.1f a round\n", double(frames) / kRounds);
     std::printf("  poll time: mean %.3f ms, worst %.3f ms\n", total / double(polls), worst);
     std::printf("  frames over 16.7 ms from network work: %ld of %ld\n", overBudget, polls);

@@ -8,7 +8,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::string problem;
-    const auto document = JsonData::ParseOurgameBanners(std::string(reinterpret_cast<const char*>(data), size), &problem);
+    const auto document =
+        JsonData::ParseOurgameBanners(std::string(reinterpret_cast<const char*>(data), size), &problem);
     if (!document && problem.empty())
         __builtin_trap(); // refused without saying why
     return 0;

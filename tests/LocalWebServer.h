@@ -40,10 +40,7 @@ public:
 
     int Port() const { return m_port; }
     // "http://127.0.0.1:PORT" followed by `path`.
-    std::string Url(const std::string& path) const
-    {
-        return "http://127.0.0.1:" + std::to_string(m_port) + path;
-    }
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
 
 private:
     httplib::Server m_server;

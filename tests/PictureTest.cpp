@@ -41,7 +41,7 @@ std::string Big32(uint32_t v)
 std::string PngHeader(uint32_t width, uint32_t height)
 {
     return std::string("\x89PNG\r\n\x1a\n", 8) + Big32(13) + "IHDR" + Big32(width) + Big32(height) +
-           std::string("\x08\x06\x00\x00\x00", 5) + Big32(0);
+        std::string("\x08\x06\x00\x00\x00", 5) + Big32(0);
 }
 
 // SOI, a comment segment, then a baseline frame header of the given size.
@@ -119,8 +119,8 @@ TEST(PictureTest, DecodesToRgbaAndRoundTripsThroughPng)
 TEST(PictureTest, DecodeRefusesBadPicturesWithAReason)
 {
     const std::string png = EncodePng(Filled(4, 4, 0xFFFFFFFFu).get());
-    for (const std::string& bytes : {PngHeader(16000, 16000), JpegHeader(64, 64), png.substr(0, 40),
-                                     std::string("plain text")}) {
+    for (const std::string& bytes :
+        {PngHeader(16000, 16000), JpegHeader(64, 64), png.substr(0, 40), std::string("plain text")}) {
         std::string problem;
         EXPECT_FALSE(DecodePicture(bytes, &problem));
         EXPECT_FALSE(problem.empty());

@@ -68,8 +68,8 @@ protected:
     void SetUp() override
     {
         m_dataDir = std::filesystem::temp_directory_path() /
-                    ("tilehaven-web-" + std::to_string(::getpid()) + "-" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+            ("tilehaven-web-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(m_dataDir / "ourgames");
         auto& http = m_server.Http();
         http.Get("/doc", [](const auto&, auto& res) { res.set_content("{\"games\":[]}", "application/json"); });
@@ -85,9 +85,10 @@ protected:
         http.Get("/out", [](const auto&, auto& res) { res.set_redirect("http://192.0.2.1/doc"); });
         http.Get("/to-file", [](const auto&, auto& res) { res.set_redirect("file:///etc/passwd"); });
         http.Get("/huge-length", [this](const auto&, auto& res) {
-            res.set_content_provider(kGiB, "application/octet-stream",
-                                     [this](size_t, size_t, httplib::DataSink& sink) { return Pour(m_sized, sink); },
-                                     [this](bool) { m_sized.over = true; });
+            res.set_content_provider(
+                kGiB, "application/octet-stream",
+                [this](size_t, size_t, httplib::DataSink& sink) { return Pour(m_sized, sink); },
+                [this](bool) { m_sized.over = true; });
         });
         http.Get("/huge-chunked", [this](const auto&, auto& res) {
             res.set_chunked_content_provider(
@@ -242,8 +243,8 @@ TEST_F(WebClientTest, HostileAnswersAndAddressesAreRefused)
         const char* name;
         std::string url;
         Kind kind;
-        std::string error;       // part of the expected error text
-        bool refusedAtOnce;      // failed inside Get, before any connection
+        std::string error; // part of the expected error text
+        bool refusedAtOnce; // failed inside Get, before any connection
         long status = 0;
     };
     const std::string outside = (m_dataDir.parent_path() / "outside.png").string();
@@ -259,14 +260,14 @@ TEST_F(WebClientTest, HostileAnswersAndAddressesAreRefused)
         {"redirect to a file", m_server.Url("/to-file"), Kind::PICTURE, "redirect refused", false, 302},
         {"plain http elsewhere", "http://192.0.2.1/doc", Kind::DOCUMENT, "plain http only", true},
         {"https to a plain http server", "https://127.0.0.1:" + std::to_string(m_server.Port()) + "/doc",
-         Kind::DOCUMENT, "secure connection failed", false},
+            Kind::DOCUMENT, "secure connection failed", false},
         {"16000 x 16000 PNG", m_server.Url("/giant.png"), Kind::PICTURE, "too large: 16000 x 16000", false, 200},
         {"not a picture", m_server.Url("/page.html"), Kind::PICTURE, "not a PNG or JPEG", false, 200},
         {"file for a document", "file://" + (m_dataDir / "ourgames" / "x.json").string(), Kind::DOCUMENT,
-         "only for pictures", true},
+            "only for pictures", true},
         {"file outside the data folder", "file://" + outside, Kind::PICTURE, "outside the data folder", true},
-        {"file escaping with ..", "file://" + m_dataDir.string() + "/ourgames/%2E%2E/%2e%2e/outside.png",
-         Kind::PICTURE, "outside the data folder", true},
+        {"file escaping with ..", "file://" + m_dataDir.string() + "/ourgames/%2E%2E/%2e%2e/outside.png", Kind::PICTURE,
+            "outside the data folder", true},
         {"file on another machine", "file://elsewhere/etc/passwd", Kind::PICTURE, "", true},
         {"javascript", "javascript:alert(1)", Kind::DOCUMENT, "", true},
         {"no address", "", Kind::DOCUMENT, "not a web address", true},

@@ -10,11 +10,9 @@ namespace app {
 nlohmann::json RequestJson(const platform::WebRequest& request)
 {
     return {{"address", request.Url()},
-            {"kind", request.GetKind() == platform::WebRequest::Kind::PICTURE ? "PICTURE" : "DOCUMENT"},
-            {"status", request.Status()},
-            {"bytes", request.Bytes()},
-            {"seconds", std::round(request.Seconds() * 1000.0) / 1000.0},
-            {"error", request.Error()}};
+        {"kind", request.GetKind() == platform::WebRequest::Kind::PICTURE ? "PICTURE" : "DOCUMENT"},
+        {"status", request.Status()}, {"bytes", request.Bytes()},
+        {"seconds", std::round(request.Seconds() * 1000.0) / 1000.0}, {"error", request.Error()}};
 }
 
 void TraceRequests(platform::WebClient& client, engine::Trace& trace)

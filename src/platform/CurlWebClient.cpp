@@ -45,8 +45,8 @@ std::string Megabytes(size_t bytes)
     return std::to_string(bytes >> 20) + " MiB";
 }
 
-std::string ProblemText(CURLcode code, CURL* easy, const std::string& detail, double seconds,
-                        std::chrono::milliseconds totalTimeout)
+std::string ProblemText(
+    CURLcode code, CURL* easy, const std::string& detail, double seconds, std::chrono::milliseconds totalTimeout)
 {
     char* host = nullptr;
     curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &host);
@@ -77,15 +77,15 @@ std::string ProblemText(CURLcode code, CURL* easy, const std::string& detail, do
     case CURLE_BAD_CONTENT_ENCODING:
         return "broken compressed body: " + where;
     default:
-        return "network error (" + (detail.empty() ? std::string(curl_easy_strerror(code)) : detail) +
-               "): " + where;
+        return "network error (" + (detail.empty() ? std::string(curl_easy_strerror(code)) : detail) + "): " + where;
     }
 }
 
 } // namespace
 
 CurlWebClient::CurlWebClient(Options options)
-    : m_options(std::move(options)), m_rules(m_options.allowHttp, m_options.dataDir)
+    : m_options(std::move(options))
+    , m_rules(m_options.allowHttp, m_options.dataDir)
 {
     // libcurl wants this once per process before any other call; never undone, as other
     // clients (tests make several) may still be using it.
@@ -158,21 +158,22 @@ std::shared_ptr<WebRequest> CurlWebClient::Start(const std::string& url, WebRequ
     curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
     // Counts what arrives (after gzip decoding) and stops the transfer at the limit, which
     // the size option of the installed libcurl does not do once a body is running.
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t count, void* user) {
-        auto& t = *static_cast<Transfer*>(user);
-        const size_t n = size * count;
-        if (t.body.size() + n > t.limit) {
-            t.tooLarge = true;
-            return size_t(0); // libcurl ends the transfer with a write error
-        }
-        if (*t.polled >= t.pollLimit) {
-            t.paused = true; // libcurl keeps the data for the next poll
-            return size_t(CURL_WRITEFUNC_PAUSE);
-        }
-        t.body.append(data, n);
-        *t.polled += n;
-        return n;
-    });
+    curl_easy_setopt(
+        easy, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t count, void* user) {
+            auto& t = *static_cast<Transfer*>(user);
+            const size_t n = size * count;
+            if (t.body.size() + n > t.limit) {
+                t.tooLarge = true;
+                return size_t(0); // libcurl ends the transfer with a write error
+            }
+            if (*t.polled >= t.pollLimit) {
+                t.paused = true; // libcurl keeps the data for the next poll
+                return size_t(CURL_WRITEFUNC_PAUSE);
+            }
+            t.body.append(data, n);
+            *t.polled += n;
+            return n;
+        });
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
     if (form) {
         transfer->form = curl_mime_init(easy);
@@ -234,15 +235,13 @@ void CurlWebClient::Finished(Transfer& transfer, int curlResult)
     WebRequest& request = *transfer.request;
     long status = 0;
     curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - transfer.started).count();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - transfer.started).count();
     const std::string limitText = "body larger than " + Megabytes(transfer.limit);
     std::string problem;
     if (transfer.tooLarge || curlResult == CURLE_FILESIZE_EXCEEDED)
         problem = limitText;
     else if (curlResult != CURLE_OK)
-        problem = ProblemText(CURLcode(curlResult), transfer.easy, transfer.errorText, seconds,
-                              m_options.totalTimeout);
+        problem = ProblemText(CURLcode(curlResult), transfer.easy, transfer.errorText, seconds, m_options.totalTimeout);
     else if (status >= 300 && status < 400) {
         if (FollowRedirect(transfer, status, problem))
             return; // the same transfer runs on at the new address
@@ -291,8 +290,8 @@ bool CurlWebClient::FollowRedirect(Transfer& transfer, long status, std::string&
         curl_mime_free(transfer.form);
         transfer.form = nullptr;
     }
-    const auto used = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                            transfer.started);
+    const auto used =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - transfer.started);
     const auto left = std::max(m_options.totalTimeout - used, std::chrono::milliseconds(1));
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, long(left.count()));
     curl_easy_setopt(easy, CURLOPT_URL, verdict.url.c_str());
@@ -340,8 +339,7 @@ void CurlWebClient::DecodeWaiting(std::chrono::steady_clock::time_point pollStar
     // One picture a poll even over the budget, unless transfers took the poll's time: those
     // end soon, and the pictures get whole polls then.
     bool owed = !transferred || std::chrono::steady_clock::now() - pollStarted < m_options.decodeBudget;
-    while (!m_decodes.empty() &&
-           (owed || std::chrono::steady_clock::now() - pollStarted < m_options.decodeBudget)) {
+    while (!m_decodes.empty() && (owed || std::chrono::steady_clock::now() - pollStarted < m_options.decodeBudget)) {
         owed = false;
         Decode next = std::move(m_decodes.front());
         m_decodes.erase(m_decodes.begin());

@@ -13,7 +13,7 @@ constexpr std::string_view kPngSignature{"\x89PNG\r\n\x1a\n", 8};
 uint32_t ReadBig32(std::string_view bytes, size_t at)
 {
     return (uint32_t(uint8_t(bytes[at])) << 24) | (uint32_t(uint8_t(bytes[at + 1])) << 16) |
-           (uint32_t(uint8_t(bytes[at + 2])) << 8) | uint32_t(uint8_t(bytes[at + 3]));
+        (uint32_t(uint8_t(bytes[at + 2])) << 8) | uint32_t(uint8_t(bytes[at + 3]));
 }
 
 uint32_t ReadBig16(std::string_view bytes, size_t at)
@@ -121,7 +121,7 @@ bool CheckPictureHeader(std::string_view bytes, int* width, int* height, std::st
         if (!ReadPngSize(bytes, &w, &h, problem))
             return false;
     } else if (bytes.size() >= 3 && uint8_t(bytes[0]) == 0xFF && uint8_t(bytes[1]) == 0xD8 &&
-               uint8_t(bytes[2]) == 0xFF) {
+        uint8_t(bytes[2]) == 0xFF) {
         if (!ReadJpegSize(bytes, &w, &h, problem))
             return false;
     } else {
@@ -130,8 +130,9 @@ bool CheckPictureHeader(std::string_view bytes, int* width, int* height, std::st
     if (w == 0 || h == 0)
         return Refuse(problem, "picture without a size");
     if (w > uint32_t(kMaxPictureSide) || h > uint32_t(kMaxPictureSide))
-        return Refuse(problem, "picture too large: " + std::to_string(w) + " x " + std::to_string(h) +
-                                   " (at most " + std::to_string(kMaxPictureSide) + " a side)");
+        return Refuse(problem,
+            "picture too large: " + std::to_string(w) + " x " + std::to_string(h) + " (at most " +
+                std::to_string(kMaxPictureSide) + " a side)");
     if (width)
         *width = int(w);
     if (height)

@@ -59,7 +59,8 @@ WebAddressRules::Verdict Refused(std::string problem)
 } // namespace
 
 WebAddressRules::WebAddressRules(bool allowHttp, std::string dataDir)
-    : m_allowHttp(allowHttp), m_dataDir(std::move(dataDir))
+    : m_allowHttp(allowHttp)
+    , m_dataDir(std::move(dataDir))
 {
 }
 

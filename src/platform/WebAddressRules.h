@@ -11,8 +11,8 @@ namespace platform {
 class WebAddressRules {
 public:
     struct Verdict {
-        std::string url;     // the address in libcurl's normal form, to hand to libcurl
-        std::string path;    // for a file address: the file, all links resolved
+        std::string url; // the address in libcurl's normal form, to hand to libcurl
+        std::string path; // for a file address: the file, all links resolved
         std::string problem; // empty when the address may be fetched
         bool Ok() const { return problem.empty(); }
     };
