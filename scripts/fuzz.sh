@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets in fuzz/ with clang into build-fuzz/ (or $TILEHAVEN_FUZZ_DIR)
-# and runs each for SECONDS (default 5) from its seed corpus in fuzz/corpus/<target>/,
+# Builds the libFuzzer targets in tests/fuzz/ with clang into build-fuzz/ (or $TILEHAVEN_FUZZ_DIR)
+# and runs each for SECONDS (default 5) from its seed corpus in tests/fuzz/corpus/<target>/,
 # printing the executions per second. New inputs go to a scratch folder, never into the
 # seeds; a crash leaves its input in build-fuzz/ and fails the script.
 #   scripts/fuzz.sh [SECONDS]
@@ -23,7 +23,7 @@ for target in "$build"/fuzz/fuzz_*; do
   mkdir -p "$scratch/$name"
   log="$scratch/$name.log"
   if (cd "$build" && ASAN_OPTIONS=detect_leaks=1 "$target" -max_total_time="$seconds" -print_final_stats=1 \
-        -max_len=65536 -rss_limit_mb=2048 "$scratch/$name" "$root/fuzz/corpus/$name") >"$log" 2>&1; then
+        -max_len=65536 -rss_limit_mb=2048 "$scratch/$name" "$root/tests/fuzz/corpus/$name") >"$log" 2>&1; then
     rate="$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")"
     runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")"
     printf '%-18s %10s exec/s  (%s runs in %s s)\n' "$name" "${rate:-?}" "${runs:-?}" "$seconds"
