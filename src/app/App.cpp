@@ -18,7 +18,9 @@
 #include "platform/AssetTextResource.h"
 #include "platform/EnvironmentLanguage.h"
 #include "platform/GameRandom.h"
+#include "platform/GameServicesStore.h"
 #include "platform/JsonlAnalytics.h"
+#include "platform/LocalGameServices.h"
 #include "platform/NumberFormat.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Services.h"
@@ -92,6 +94,10 @@ int RunGame(const Options& options, platform::Settings& settings, std::optional<
     platform::NumberFormat numbers(language);
     platform::JsonlAnalytics analytics(dataDir, settings.GetBool("ANALYTICS"), clock);
     platform::SystemBrowser browser;
+    // Signed out at start, the player turned down the start-up sign-in; the next one succeeds.
+    const bool signedIn = settings.GetBool("SIGNED_IN");
+    platform::LocalGameServices games(std::make_unique<platform::GameServicesStore>(dataDir), clock,
+                                      {.signedIn = signedIn, .declinedSignIns = signedIn ? 0 : 1});
     platform::AssetTextResource texts(settings.AssetDir());
     platform::GameRandom random;
     if (options.seed)
@@ -120,6 +126,7 @@ int RunGame(const Options& options, platform::Settings& settings, std::optional<
     services.clips = &clips;
     services.anims = &anims;
     services.random = &random;
+    services.games = &games;
 
     // ---- The engine and the game ----
     int exitCode = 0;

@@ -4,6 +4,7 @@
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "engine/Engine.h"
+#include "online/SocialManager.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Services.h"
 #include "play/BlockManager.h"
@@ -62,6 +63,8 @@ nlohmann::json BuildDump(engine::Engine& engine, platform::Services& services)
     AddWorld(dump, engine);
     ShopUI* shop = engine.FindFirst<ShopUI>();
     dump["shop"] = shop ? shop->DumpState() : nlohmann::json();
+    SocialManager* social = engine.FindFirst<SocialManager>();
+    dump["social"] = social ? social->DumpState() : nlohmann::json();
 
     nlohmann::json data = nlohmann::json::array();
     if (game && game->Data())

@@ -12,6 +12,7 @@ namespace platform {
 
 class Analytics;
 class GameRandom;
+class GameServices;
 class Browser;
 class Clock;
 class NumberFormat;
@@ -39,6 +40,7 @@ struct Services {
     engine::ClipLibrary* anims = nullptr;  // the animation clip files, parsed once for every scene
     GameRandom* random = nullptr;          // the game's one seeded random source
     WebClient* web = nullptr;              // web requests, polled once per frame by the main loop
+    GameServices* games = nullptr;         // sign-in and leaderboards, polled by the social manager
 };
 
 } // namespace platform

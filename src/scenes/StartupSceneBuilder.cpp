@@ -1,4 +1,5 @@
 #include "scenes/SceneCatalog.h"
+#include "scenes/SocialBuilder.h"
 #include "scenes/Wordmark.h"
 
 #include "core/AlertManager.h"
@@ -108,6 +109,8 @@ void BuildStartupScene(engine::Scene& scene, platform::Services& services)
 
     auto& firebase = scene.CreateObject("FirebaseManager").Add<FirebaseManager>();
     firebase.m_analytics = services.analytics;
+
+    BuildSocial(scene, services);
 }
 
 } // namespace scenes
