@@ -21,7 +21,7 @@ using platform::LocalGameServices;
 
 // One folder per test: CTest runs the cases as parallel processes.
 class LeaderboardFile : public ::testing::Test {
-protected:
+public:
     void SetUp() override
     {
         dir = std::filesystem::path(::testing::TempDir()) /

@@ -10,8 +10,10 @@
 #include "platform/GameServicesStore.h"
 #include "platform/LocalGameServices.h"
 #include "platform/NumberFormat.h"
+#include "platform/Settings.h"
 #include "play/BlockManager.h"
 #include "play/PlayScene.h"
+#include "ui/PopupCurve.h"
 #include "PlayStart.h"
 
 #include <gtest/gtest.h>

@@ -47,6 +47,7 @@ bool SocialManager::IsSignedIn() const
 
 void SocialManager::Init()
 {
+    ++m_initCount;
     Login(Nothing);
 }
 
@@ -101,6 +102,8 @@ void SocialManager::ShowAchievementUI()
 
 void SocialManager::ReportScore(long long score, const std::string& leaderboardId)
 {
+    ++m_reportScoreCount;
+    m_lastReportedScore = score;
     if (!IsSignedIn())
         return;
     m_reportedScores.push_back(score);
@@ -110,6 +113,7 @@ void SocialManager::ReportScore(long long score, const std::string& leaderboardI
 
 void SocialManager::InitTopPercent(const std::string& leaderboardId)
 {
+    ++m_initTopPercentCount;
     m_topScore = 0;
     if (!IsSignedIn())
         return;

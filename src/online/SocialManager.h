@@ -65,6 +65,11 @@ public:
 
     bool IsSignedIn() const;
     int TopScore() const { return m_topScore; }
+    // How often the start-up, the game ends and the game starts have called in.
+    int InitCount() const { return m_initCount; }
+    int ReportScoreCount() const { return m_reportScoreCount; }
+    long long LastReportedScore() const { return m_lastReportedScore; }
+    int InitTopPercentCount() const { return m_initTopPercentCount; }
     // The scores this run reported, in order.
     const std::vector<long long>& ReportedScores() const { return m_reportedScores; }
     // Signed in, the scores reported this run, the top score and whether the screen is open.
@@ -73,6 +78,10 @@ public:
 private:
     int m_topScore = 0;
     std::vector<long long> m_reportedScores;
+    int m_initCount = 0;
+    int m_reportScoreCount = 0;
+    long long m_lastReportedScore = 0;
+    int m_initTopPercentCount = 0;
     // Answers of the services may come after this manager is gone.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
