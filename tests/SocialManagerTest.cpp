@@ -1,5 +1,8 @@
 #include "app/Dump.h"
 #include "app/TestHost.h"
+#include "engine/GameObject.h"
+#include "engine/TextLayout.h"
+#include "engine/TtfFontLibrary.h"
 #include "engine/Engine.h"
 #include "engine/Text.h"
 #include "online/LeaderboardUI.h"
@@ -14,13 +17,16 @@
 #include "play/BlockManager.h"
 #include "play/PlayScene.h"
 #include "ui/PopupCurve.h"
+#include "LogCapture.h"
 #include "PlayStart.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -241,7 +247,7 @@ TEST_F(SocialInGame, ADeclinedStartUpSignInLeavesTheLeaderboardButtonsSignInToSu
     social->ShowLeaderboardUI();
     ASSERT_TRUE(Opened(host));
     EXPECT_TRUE(social->IsSignedIn());
-    EXPECT_EQ(ui->m_emptyText->text, "No scores yet.\nFinish a game to get on the board!");
+    EXPECT_EQ(ui->m_emptyText->text, "No scores yet.\nFinish a game to get ranked!");
     EXPECT_TRUE(ui->m_emptyObj->ActiveSelf());
 }
 
@@ -326,6 +332,83 @@ TEST_F(SocialInGame, ScoresOfAGameOverPersistAcrossTwoRuns)
         Start(second);
         EXPECT_EQ(social->TopScore(), 1234);
         EXPECT_EQ(social->GetTopPercentPrecess(617), "50.0");
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// Every text shown on the screen, as laid out by the renderer's own rules, lies inside its
+// box; `where` names the text that does not.
+void ExpectTextsFit(const engine::GameObject& o, engine::FontLibrary& fonts, const std::string& where)
+{
+    if (!o.ActiveSelf())
+        return;
+    if (const auto* t = o.Get<engine::Text>(); t && !t->text.empty()) {
+        const auto style = t->style == engine::Text::Style::Bold ? engine::FontLibrary::Style::Bold
+                                                                  : engine::FontLibrary::Style::Regular;
+        const engine::Rect box = o.ScreenRect();
+        int w = 0, lineHeight = 0;
+        fonts.Measure(" ", t->fontSize, style, w, lineHeight);
+        const auto lines = engine::TextLayout::Lines(t->text, t->wrap, int(box.w), [&](const std::string& line) {
+            int lw = 0, lh = 0;
+            fonts.Measure(line, t->fontSize, style, lw, lh);
+            lineHeight = std::max(lineHeight, lh);
+            return lw;
+        });
+        for (const std::string& line : lines) {
+            int lw = 0, lh = 0;
+            fonts.Measure(line, t->fontSize, style, lw, lh);
+            EXPECT_LE(float(lw) + 2 * t->outlineWidth, box.w) << where << ": '" << line << "' is wider than its box";
+        }
+        EXPECT_LE(float(lineHeight * int(lines.size())), box.h + 4) << where << ": '" << t->text << "' is too tall";
+    }
+    for (const auto& child : o.Children())
+        ExpectTextsFit(*child, fonts, where);
+}
+
+// Drawn with the real pictures and fonts over a leaderboard file that cannot be used: every
+// picture exists, and in each of the five languages every word fits, with the full list,
+// with no scores, and with the notice that the scores will not be kept.
+// TILEHAVEN_LEADERBOARD_SHOT=prefix saves prefix-<locale>.png and prefix-<locale>-empty.png.
+TEST(LeaderboardDrawn, EveryPictureExistsAndEveryWordFitsInEachLanguage)
+{
+    engine::TtfFontLibrary fonts;
+    if (!fonts.Problem().empty())
+        GTEST_SKIP() << fonts.Problem();
+    const std::filesystem::path dir =
+        std::filesystem::path(::testing::TempDir()) / ("leaderboard-drawn-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / platform::GameServicesStore::FILE_NAME) << "not a database";
+
+    LogCapture log;
+    app::TestHost host({.draw = true, .dataDir = dir.string(), .leaderboardFile = true});
+    host.Settings().Set("LEADERBOARD_STRING", BOARD);
+    ASSERT_TRUE(StartInPlay(host));
+    EXPECT_EQ(log.Count(".svg"), 0) << (log.lines.empty() ? "" : log.lines.front());
+    for (long long v : {1234567, 98304, 65536, 20480, 8192, 4096})
+        host.Games().Store().AddScore(BOARD, LocalGameServices::PLAYER_ID, v, 1798000000 + v);
+    SocialManager* social = host.Find<SocialManager>();
+    LeaderboardUI* ui = social->m_leaderboardUI;
+    const char* shot = std::getenv("TILEHAVEN_LEADERBOARD_SHOT");
+
+    for (const char* locale : {"en_US", "ko_KR", "ja_JP", "zh_TW", "zh_CN"}) {
+        host.Language().Set(locale);
+        social->ShowLeaderboardUI();
+        ASSERT_TRUE(host.StepUntil([&] { return ui->IsOpen() && !ui->m_popupCurve->m_isOpen; }, 60));
+        host.Step();
+        ASSERT_TRUE(ui->m_noticeObj->ActiveSelf()) << "the player is told the scores will not be kept";
+        ExpectTextsFit(ui->Object(), fonts, std::string(locale) + " list");
+        if (shot)
+            host.SavePng(std::string(shot) + "-" + locale + ".png");
+
+        ui->ShowLeaderboard("a board with no scores");
+        host.Step();
+        ASSERT_TRUE(ui->m_emptyObj->ActiveSelf());
+        ExpectTextsFit(ui->Object(), fonts, std::string(locale) + " empty");
+        if (shot)
+            host.SavePng(std::string(shot) + "-" + locale + "-empty.png");
+        ASSERT_TRUE(host.Press("LEADERBOARD_CLOSE"));
+        ASSERT_TRUE(host.StepUntil([&] { return !ui->Object().ActiveSelf(); }, 60));
     }
     std::filesystem::remove_all(dir);
 }

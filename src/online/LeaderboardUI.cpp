@@ -1,28 +1,48 @@
 #include "online/LeaderboardUI.h"
 
 #include "core/GameManager.h"
+#include "core/LanguageText.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Text.h"
 #include "platform/DateFormat.h"
 #include "platform/GameServices.h"
 #include "platform/NumberFormat.h"
+#include "platform/SystemLanguage.h"
 #include "ui/PopupCurve.h"
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <cmath>
 
 namespace {
 
-constexpr const char* LEADERBOARD_TITLE = "RANKING";
-constexpr const char* ACHIEVEMENTS_TITLE = "AWARDS";
-constexpr const char* BEST_TITLE = "YOUR BEST";
-constexpr const char* AWARDS_LIST_TITLE = "YOUR AWARDS";
+// The screen's own words, as the game services would bring them, in the language slots of
+// the game's texts: default (English), Korean, Japanese, traditional and simplified Chinese.
+enum Words { TITLE, TOP, BEST, AWARDS_TITLE, AWARDS_LIST, NO_SCORES, NO_AWARDS, NOT_LOADED, NOT_KEPT, WORD_COUNT };
+using Slots = std::array<const char*, LanguageText::LANGUAGE_COUNT>;
+constexpr std::array<Slots, WORD_COUNT> WORDS = {{
+    {"RANKING", "랭킹", "ランキング", "排行榜", "排行榜"},
+    {"TOP SCORE", "최고 점수", "トップスコア", "最高分數", "最高分数"},
+    {"YOUR BEST", "나의 최고 기록", "あなたのベスト", "你的最佳紀錄", "你的最佳纪录"},
+    {"AWARDS", "업적", "実績", "成就", "成就"},
+    {"YOUR AWARDS", "나의 업적", "あなたの実績", "你的成就", "你的成就"},
+    {"No scores yet.\nFinish a game to get ranked!", "아직 기록이 없어요.\n게임을 끝까지 하면 기록돼요!",
+     "まだ記録がありません。\nゲームを最後まで遊ぶと記録されます！", "還沒有紀錄。\n完成一局遊戲就能上榜！",
+     "还没有记录。\n完成一局游戏就能上榜！"},
+    {"No awards yet.\nKeep playing to earn some!", "아직 업적이 없어요.\n계속 플레이해서 모아 보세요!",
+     "まだ実績がありません。\n遊び続けて集めましょう！", "還沒有成就。\n繼續遊戲來收集吧！", "还没有成就。\n继续游戏来收集吧！"},
+    {"The leaderboard could not be loaded.\nTry again later.", "랭킹을 불러오지 못했어요.\n잠시 후 다시 시도해 주세요.",
+     "ランキングを読み込めませんでした。\nしばらくしてからお試しください。", "無法載入排行榜。\n請稍後再試。",
+     "无法加载排行榜。\n请稍后再试。"},
+    {"Scores are kept only until the game closes:\nthe leaderboard file cannot be used.",
+     "게임을 닫으면 기록이 사라져요:\n랭킹 파일을 사용할 수 없어요.",
+     "ゲームを閉じると記録は消えます：\nランキングのファイルを使えません。", "關閉遊戲後紀錄將會消失：\n無法使用排行榜檔案。",
+     "关闭游戏后记录将会消失：\n无法使用排行榜文件。"},
+}};
+
 constexpr const char* LOADING = "...";
-constexpr const char* NO_SCORES = "No scores yet.\nFinish a game to get on the board!";
-constexpr const char* NO_AWARDS = "No awards yet.\nKeep playing to earn some!";
-constexpr const char* NOT_LOADED = "The leaderboard could not be loaded.\nTry again later.";
 
 } // namespace
 
@@ -76,9 +96,11 @@ void LeaderboardUI::Open(Page page)
     m_page = page;
     const bool scores = page == Page::LEADERBOARD;
     if (m_titleText)
-        m_titleText->text = scores ? LEADERBOARD_TITLE : ACHIEVEMENTS_TITLE;
+        m_titleText->text = Word(scores ? TITLE : AWARDS_TITLE);
+    if (m_topCaptionText)
+        m_topCaptionText->text = Word(TOP);
     if (m_listTitleText)
-        m_listTitleText->text = scores ? BEST_TITLE : AWARDS_LIST_TITLE;
+        m_listTitleText->text = Word(scores ? BEST : AWARDS_LIST);
     if (m_topObj)
         m_topObj->SetActive(scores);
     if (m_topScoreText)
@@ -86,6 +108,11 @@ void LeaderboardUI::Open(Page page)
     ClearRows();
     if (m_emptyObj)
         m_emptyObj->SetActive(false);
+    const bool kept = !m_services || m_services->Problem().empty();
+    if (m_noticeText)
+        m_noticeText->text = kept ? "" : Word(NOT_KEPT);
+    if (m_noticeObj)
+        m_noticeObj->SetActive(!kept);
 
     Object().SetActive(true);
     if (m_popupCurve) {
@@ -118,6 +145,12 @@ void LeaderboardUI::ClearRows()
             row.obj->SetActive(false);
 }
 
+const char* LeaderboardUI::Word(int word) const
+{
+    const int slot = m_language ? LanguageText::SlotOf(m_language->Parts()) : 0;
+    return WORDS[static_cast<size_t>(word)][static_cast<size_t>(slot)];
+}
+
 std::string LeaderboardUI::Grouped(long long value) const
 {
     return m_numbers ? m_numbers->FormatN0(value) : std::to_string(value);
@@ -131,7 +164,7 @@ std::string LeaderboardUI::Date(int64_t seconds) const
 void LeaderboardUI::ShowTop(bool success, const std::vector<platform::LeaderboardScore>& scores)
 {
     if (m_topScoreText)
-        m_topScoreText->text = success && !scores.empty() ? Grouped(scores.front().value) : "-";
+        m_topScoreText->text = !success ? "---" : scores.empty() ? "0" : Grouped(scores.front().value);
 }
 
 void LeaderboardUI::ShowScores(bool success, const std::vector<platform::LeaderboardScore>& scores)
@@ -152,7 +185,7 @@ void LeaderboardUI::ShowScores(bool success, const std::vector<platform::Leaderb
             row.obj->SetActive(true);
     }
     if (m_emptyText)
-        m_emptyText->text = success ? NO_SCORES : NOT_LOADED;
+        m_emptyText->text = Word(success ? NO_SCORES : NOT_LOADED);
     if (m_emptyObj)
         m_emptyObj->SetActive(shown == 0);
 }
@@ -177,7 +210,7 @@ void LeaderboardUI::ShowAchievementList(bool success, const std::vector<platform
             row.obj->SetActive(true);
     }
     if (m_emptyText)
-        m_emptyText->text = success ? NO_AWARDS : NOT_LOADED;
+        m_emptyText->text = Word(success ? NO_AWARDS : NOT_LOADED);
     if (m_emptyObj)
         m_emptyObj->SetActive(shown == 0);
 }
@@ -195,5 +228,7 @@ nlohmann::json LeaderboardUI::DumpState() const
                                                                         : nlohmann::json(nullptr)},
             {"rows", rows},
             {"empty", m_emptyObj && m_emptyObj->ActiveSelf() && m_emptyText ? nlohmann::json(m_emptyText->text)
-                                                                           : nlohmann::json(nullptr)}};
+                                                                           : nlohmann::json(nullptr)},
+            {"notice", m_noticeObj && m_noticeObj->ActiveSelf() && m_noticeText ? nlohmann::json(m_noticeText->text)
+                                                                               : nlohmann::json(nullptr)}};
 }

@@ -19,6 +19,7 @@ namespace platform {
 class DateFormat;
 class GameServices;
 class NumberFormat;
+class SystemLanguage;
 struct AchievementProgress;
 struct LeaderboardScore;
 } // namespace platform
@@ -28,7 +29,9 @@ class PopupCurve;
 // The leaderboard screen drawn by the game over whatever scene is shown: the board's top
 // score and the player's own best scores with their dates, or the achievements. It sits on
 // the popup's root under the social manager's surviving object; the panel below carries the
-// slide. The lists load each time the screen opens.
+// slide. The lists load each time the screen opens, and its words follow the device's
+// language at each opening. When the services cannot keep the scores past this run, a
+// notice at the foot says so.
 class LeaderboardUI : public engine::Component {
 public:
     static constexpr int BEST_ROWS = 5;
@@ -46,16 +49,20 @@ public:
     PopupCurve* m_popupCurve = nullptr;
     engine::Text* m_titleText = nullptr;
     engine::GameObject* m_topObj = nullptr; // the trophy and the top score
+    engine::Text* m_topCaptionText = nullptr;
     engine::Text* m_topScoreText = nullptr;
     engine::Text* m_listTitleText = nullptr;
     std::vector<Row> m_rows;
     engine::GameObject* m_emptyObj = nullptr;
     engine::Text* m_emptyText = nullptr;
+    engine::GameObject* m_noticeObj = nullptr;
+    engine::Text* m_noticeText = nullptr;
     // Medals of places 1 to 3, and the plain badge of the rest.
     std::array<engine::Sprite, 3> m_medalSprite{};
     engine::Sprite m_badgeSprite;
     platform::GameServices* m_services = nullptr;
     const platform::NumberFormat* m_numbers = nullptr;
+    const platform::SystemLanguage* m_language = nullptr; // English without one
     std::unique_ptr<platform::DateFormat> m_dates;
 
     LeaderboardUI();
@@ -68,7 +75,7 @@ public:
 
     bool IsOpen() const;
     Page ShownPage() const { return m_page; }
-    // The page, the top score and the rows as shown; null while closed.
+    // The page, the top score, the rows and the notice as shown; null while closed.
     nlohmann::json DumpState() const;
 
 private:
@@ -79,6 +86,7 @@ private:
     void ClearRows();
     std::string Grouped(long long value) const;
     std::string Date(int64_t seconds) const;
+    const char* Word(int word) const;
 
     Page m_page = Page::LEADERBOARD;
     // Each opening counts up, so the answers of an earlier opening change nothing.

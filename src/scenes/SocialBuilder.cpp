@@ -27,8 +27,8 @@ constexpr engine::Color INK = UiParts::INK;
 constexpr engine::Color SOFT_INK = engine::Color::FromHex(0x8A6A9E);
 constexpr engine::Color GOLD_LIGHT = engine::Color::FromHex(0xFFF09A);
 constexpr engine::Vec2 PANEL_SIZE{580, 880};
-constexpr float ROW_TOP = 30; // the first row's centre
-constexpr float ROW_STEP = 90;
+constexpr float ROW_TOP = 32; // the first row's centre
+constexpr float ROW_STEP = 88;
 
 engine::Text& Caption(engine::Scene& scene, engine::GameObject& parent, const std::string& text, float fontSize,
                       engine::Vec2 offset = {0, 0})
@@ -67,6 +67,28 @@ LeaderboardUI::Row BuildRow(engine::Scene& scene, const platform::Services& serv
     return row;
 }
 
+// Where the rows go while there are none: a soft card with the three medals still to win,
+// faded, over the message.
+engine::GameObject& BuildEmpty(engine::Scene& scene, engine::GameObject& panel, LeaderboardUI& ui)
+{
+    engine::GameObject& empty = UiParts::Element(scene, "Empty", panel, {0, -150}, {500, 330});
+    auto& card = empty.Add<engine::Image>();
+    card.color = engine::Color::FromHex(0xF6EAD6);
+    card.cornerRadius = 36;
+    for (int i = 0; i < 3; ++i) {
+        engine::GameObject& medal =
+            UiParts::Element(scene, "Medal" + std::to_string(i + 1), empty, {-90.0f + 90.0f * float(i), 80}, {68, 76});
+        auto& image = medal.Add<engine::Image>();
+        image.sprite = ui.m_medalSprite[static_cast<size_t>(i)];
+        image.color = {1, 1, 1, 0.45f};
+    }
+    engine::GameObject& message = UiParts::Element(scene, "Message", empty, {0, -60}, {460, 150});
+    ui.m_emptyText = &UiParts::Label(scene, message, "", 30, SOFT_INK);
+    ui.m_emptyText->wrap = true;
+    empty.SetActive(false);
+    return empty;
+}
+
 void BuildTop(engine::Scene& scene, const platform::Services& services, engine::GameObject& panel, LeaderboardUI& ui)
 {
     engine::GameObject& top = scene.CreateUI("Top", &panel);
@@ -74,7 +96,7 @@ void BuildTop(engine::Scene& scene, const platform::Services& services, engine::
     ui.m_topObj = &top;
 
     engine::GameObject& caption = UiParts::Element(scene, "Caption", top, {40, 272}, {400, 40});
-    UiParts::Label(scene, caption, "TOP SCORE", 28, SOFT_INK);
+    ui.m_topCaptionText = &UiParts::Label(scene, caption, "TOP SCORE", 28, SOFT_INK);
 
     engine::GameObject& plate = UiParts::Element(scene, "Plate", top, {20, 188}, {480, 130});
     UiParts::Picture(plate, services, "leaderboard/top_plate.svg", INK, 40);
@@ -93,6 +115,7 @@ LeaderboardUI& BuildLeaderboardUI(engine::Scene& scene, const platform::Services
     UiParts::Stretch(root);
     auto& ui = root.Add<LeaderboardUI>();
     ui.m_numbers = services.numbers;
+    ui.m_language = services.language;
     if (services.language)
         ui.m_dates = std::make_unique<platform::DateFormat>(*services.language);
     for (int i = 0; i < 3; ++i) {
@@ -118,12 +141,14 @@ LeaderboardUI& BuildLeaderboardUI(engine::Scene& scene, const platform::Services
     for (int i = 0; i < LeaderboardUI::BEST_ROWS; ++i)
         ui.m_rows.push_back(BuildRow(scene, services, panel, ui, i));
 
-    engine::GameObject& empty = UiParts::Element(scene, "Empty", panel, {0, -130}, {480, 200});
-    engine::Text& emptyText = UiParts::Label(scene, empty, "", 30, SOFT_INK);
-    emptyText.wrap = true;
-    ui.m_emptyObj = &empty;
-    ui.m_emptyText = &emptyText;
-    empty.SetActive(false);
+    ui.m_emptyObj = &BuildEmpty(scene, panel, ui);
+
+    engine::GameObject& notice = UiParts::Element(scene, "Notice", panel, {0, -400}, {500, 52});
+    engine::Text& noticeText = UiParts::Label(scene, notice, "", 19, engine::Color::FromHex(0xC2413B));
+    noticeText.style = engine::Text::Style::Regular;
+    ui.m_noticeObj = &notice;
+    ui.m_noticeText = &noticeText;
+    notice.SetActive(false);
 
     engine::GameObject& close =
         UiParts::Element(scene, "LEADERBOARD_CLOSE", panel, {PANEL_SIZE.x / 2 - 44, PANEL_SIZE.y / 2 - 44}, {100, 100});
