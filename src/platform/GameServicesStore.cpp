@@ -65,7 +65,7 @@ GameServicesStore::GameServicesStore(const std::string& dataDir, int busyTimeout
     }
     sqlite3_close_v2(m_db);
     m_db = nullptr;
-    SDL_Log("the leaderboard is kept for this run only because %s", m_problem.c_str());
+    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "the leaderboard is kept for this run only because %s", m_problem.c_str());
     OpenMemory();
 }
 
@@ -79,7 +79,7 @@ void GameServicesStore::OpenMemory()
     if (sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
         !CreateSchema()) {
         // Out of memory at start-up: every call below then fails quietly.
-        SDL_Log("the leaderboard cannot be kept even in memory: %s", m_db ? sqlite3_errmsg(m_db) : "no memory");
+        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "the leaderboard cannot be kept even in memory: %s", m_db ? sqlite3_errmsg(m_db) : "no memory");
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
@@ -185,7 +185,7 @@ bool GameServicesStore::Exec(const char* sql)
 
 void GameServicesStore::LogFailure(const char* what)
 {
-    SDL_Log("leaderboard: %s failed: %s", what, m_db ? sqlite3_errmsg(m_db) : "not open");
+    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "leaderboard: %s failed: %s", what, m_db ? sqlite3_errmsg(m_db) : "not open");
 }
 
 bool GameServicesStore::Run(const char* sql, const std::function<void(sqlite3_stmt*)>& bind)
