@@ -162,10 +162,11 @@ TEST(GameManagerInit, StartsEverythingInItsOrderOnTheFirstFrame)
     h.services.analytics = &analytics;
     h.services.clock = &clock;
 
-    GameManager& gm = h.Start();
-    gm.m_catalogueSource = &catalogue;
+    // Made before the start-up scene, which then keeps it instead of building its own.
     auto& social = h.engine.PersistentScene().CreateObject("SocialManager").Add<LoggingSocial>();
     social.log = &log;
+    GameManager& gm = h.Start();
+    gm.m_catalogueSource = &catalogue;
     auto& ads = h.engine.PersistentScene().CreateObject("AdMobManager").Add<LoggingAds>();
     ads.log = &log;
     EXPECT_EQ(gm.GameState(), GameState::NONE) << "nothing starts before the first frame";

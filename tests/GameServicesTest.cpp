@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,8 +25,8 @@ public:
     void SetUp() override
     {
         dir = std::filesystem::path(::testing::TempDir()) /
-              ("game_services_test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-               "-" + std::to_string(getpid()));
+            ("game_services_test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                "-" + std::to_string(getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         path = (dir / GameServicesStore::FILE_NAME).string();
@@ -79,7 +79,7 @@ TEST_F(LeaderboardFile, ScoresOutliveTheStoreBestFirstWithTheirDates)
     ASSERT_TRUE(again.IsPersistent()) << again.Problem();
     EXPECT_EQ(again.TopScores("board", 1), (std::vector<LeaderboardScore>{{9000, 3000, "friend"}}));
     EXPECT_EQ(again.PlayerScores("board", "local", 5),
-              (std::vector<LeaderboardScore>{{5000, 2000, "local"}, {1200, 500, "local"}, {1200, 1000, "local"}}));
+        (std::vector<LeaderboardScore>{{5000, 2000, "local"}, {1200, 500, "local"}, {1200, 1000, "local"}}));
     EXPECT_TRUE(again.TopScores("nobody's board", 1).empty());
     // As durable as the save.
     EXPECT_EQ(Pragma("PRAGMA journal_mode"), "wal");
@@ -107,20 +107,23 @@ TEST_F(LeaderboardFile, AFileNotOursIsLeftByteIdenticalAndTheBoardWorksInMemory)
     };
     const std::vector<Case> cases = {
         {"another program's database",
-         [](LeaderboardFile& t) { t.MakeDatabase("CREATE TABLE notes(text TEXT); INSERT INTO notes VALUES('mine');"); }},
+            [](LeaderboardFile& t) {
+                t.MakeDatabase("CREATE TABLE notes(text TEXT); INSERT INTO notes VALUES('mine');");
+            }},
         {"one from a newer game",
-         [](LeaderboardFile& t) {
-             t.MakeDatabase("CREATE TABLE scores(board TEXT); PRAGMA application_id=1414024258; PRAGMA user_version=9;");
-         }},
+            [](LeaderboardFile& t) {
+                t.MakeDatabase(
+                    "CREATE TABLE scores(board TEXT); PRAGMA application_id=1414024258; PRAGMA user_version=9;");
+            }},
         {"not a database at all",
-         [](LeaderboardFile& t) { std::ofstream(t.path, std::ios::binary) << std::string(3000, 'z') << "end"; }},
+            [](LeaderboardFile& t) { std::ofstream(t.path, std::ios::binary) << std::string(3000, 'z') << "end"; }},
         {"a damaged database",
-         [](LeaderboardFile& t) {
-             t.MakeDatabase("CREATE TABLE notes(text TEXT); INSERT INTO notes VALUES('mine');");
-             std::fstream f(t.path, std::ios::binary | std::ios::in | std::ios::out);
-             f.seekp(100);
-             f << std::string(200, '\x7f');
-         }},
+            [](LeaderboardFile& t) {
+                t.MakeDatabase("CREATE TABLE notes(text TEXT); INSERT INTO notes VALUES('mine');");
+                std::fstream f(t.path, std::ios::binary | std::ios::in | std::ios::out);
+                f.seekp(100);
+                f << std::string(200, '\x7f');
+            }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

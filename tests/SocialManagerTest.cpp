@@ -1,12 +1,12 @@
+#include "online/SocialManager.h"
 #include "app/Dump.h"
 #include "app/TestHost.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Text.h"
 #include "engine/TextLayout.h"
 #include "engine/TtfFontLibrary.h"
-#include "engine/Engine.h"
-#include "engine/Text.h"
 #include "online/LeaderboardUI.h"
-#include "online/SocialManager.h"
 #include "platform/DateFormat.h"
 #include "platform/FixedClock.h"
 #include "platform/FixedLanguage.h"
@@ -17,6 +17,7 @@
 #include "play/BlockManager.h"
 #include "play/PlayScene.h"
 #include "ui/PopupCurve.h"
+
 #include "LogCapture.h"
 #include "PlayStart.h"
 
@@ -26,8 +27,8 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -85,10 +86,10 @@ TEST(SocialRank, TheTableOfRanks)
         {"en_US", 10000, 12000, "0.01"}, // above it
         {"en_US", 0, 0, "100.0"},
         {"en_US", 0, 1, "0.01"},
-        {"en_US", 10000, 9995, "0.05"},  // at 0.1 and below: two decimals
+        {"en_US", 10000, 9995, "0.05"}, // at 0.1 and below: two decimals
         {"en_US", 10000, 9990, "0.10"},
         {"en_US", 10000, 9900, "1.0"},
-        {"de_DE", 10000, 2500, "75,0"},  // the locale's decimal comma
+        {"de_DE", 10000, 2500, "75,0"}, // the locale's decimal comma
         {"fr_FR", 10000, 9995, "0,05"},
     };
     for (const Case& c : cases) {
@@ -267,11 +268,10 @@ TEST_F(SocialInGame, TheScreenShowsTheTopAndTheBestScoresWithDatesCoversThePlayA
         if (row.obj->ActiveSelf())
             shown.push_back(row.score->text + " " + row.date->text);
     const platform::DateFormat dates(host.Language());
-    EXPECT_EQ(shown, (std::vector<std::string>{"64,000 " + dates.FormatDate(1798064000),
-                                               "3,000 " + dates.FormatDate(1798003000),
-                                               "1,200 " + dates.FormatDate(1798001200),
-                                               "900 " + dates.FormatDate(1798000900),
-                                               "800 " + dates.FormatDate(1798000800)}));
+    EXPECT_EQ(shown,
+        (std::vector<std::string>{"64,000 " + dates.FormatDate(1798064000), "3,000 " + dates.FormatDate(1798003000),
+            "1,200 " + dates.FormatDate(1798001200), "900 " + dates.FormatDate(1798000900),
+            "800 " + dates.FormatDate(1798000800)}));
     EXPECT_FALSE(ui->m_emptyObj->ActiveSelf());
 
     std::string coveredBy;
@@ -301,8 +301,8 @@ TEST_F(SocialInGame, TheScreenSurvivesASceneChange)
 
 TEST_F(SocialInGame, ScoresOfAGameOverPersistAcrossTwoRuns)
 {
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
-                                      ("social-runs-" + std::to_string(getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::path(::testing::TempDir()) / ("social-runs-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     app::TestHost::Config config = Config();
     config.dataDir = dir.string();
@@ -344,7 +344,7 @@ void ExpectTextsFit(const engine::GameObject& o, engine::FontLibrary& fonts, con
         return;
     if (const auto* t = o.Get<engine::Text>(); t && !t->text.empty()) {
         const auto style = t->style == engine::Text::Style::Bold ? engine::FontLibrary::Style::Bold
-                                                                  : engine::FontLibrary::Style::Regular;
+                                                                 : engine::FontLibrary::Style::Regular;
         const engine::Rect box = o.ScreenRect();
         int w = 0, lineHeight = 0;
         fonts.Measure(" ", t->fontSize, style, w, lineHeight);

@@ -29,17 +29,18 @@ constexpr std::array<Slots, WORD_COUNT> WORDS = {{
     {"AWARDS", "업적", "実績", "成就", "成就"},
     {"YOUR AWARDS", "나의 업적", "あなたの実績", "你的成就", "你的成就"},
     {"No scores yet.\nFinish a game to get ranked!", "아직 기록이 없어요.\n게임을 끝까지 하면 기록돼요!",
-     "まだ記録がありません。\nゲームを最後まで遊ぶと記録されます！", "還沒有紀錄。\n完成一局遊戲就能上榜！",
-     "还没有记录。\n完成一局游戏就能上榜！"},
+        "まだ記録がありません。\nゲームを最後まで遊ぶと記録されます！", "還沒有紀錄。\n完成一局遊戲就能上榜！",
+        "还没有记录。\n完成一局游戏就能上榜！"},
     {"No awards yet.\nKeep playing to earn some!", "아직 업적이 없어요.\n계속 플레이해서 모아 보세요!",
-     "まだ実績がありません。\n遊び続けて集めましょう！", "還沒有成就。\n繼續遊戲來收集吧！", "还没有成就。\n继续游戏来收集吧！"},
+        "まだ実績がありません。\n遊び続けて集めましょう！", "還沒有成就。\n繼續遊戲來收集吧！",
+        "还没有成就。\n继续游戏来收集吧！"},
     {"The leaderboard could not be loaded.\nTry again later.", "랭킹을 불러오지 못했어요.\n잠시 후 다시 시도해 주세요.",
-     "ランキングを読み込めませんでした。\nしばらくしてからお試しください。", "無法載入排行榜。\n請稍後再試。",
-     "无法加载排行榜。\n请稍后再试。"},
+        "ランキングを読み込めませんでした。\nしばらくしてからお試しください。", "無法載入排行榜。\n請稍後再試。",
+        "无法加载排行榜。\n请稍后再试。"},
     {"Scores are kept only until the game closes:\nthe leaderboard file cannot be used.",
-     "게임을 닫으면 기록이 사라져요:\n랭킹 파일을 사용할 수 없어요.",
-     "ゲームを閉じると記録は消えます：\nランキングのファイルを使えません。", "關閉遊戲後紀錄將會消失：\n無法使用排行榜檔案。",
-     "关闭游戏后记录将会消失：\n无法使用排行榜文件。"},
+        "게임을 닫으면 기록이 사라져요:\n랭킹 파일을 사용할 수 없어요.",
+        "ゲームを閉じると記録は消えます：\nランキングのファイルを使えません。",
+        "關閉遊戲後紀錄將會消失：\n無法使用排行榜檔案。", "关闭游戏后记录将会消失：\n无法使用排行榜文件。"},
 }};
 
 constexpr const char* LOADING = "...";
@@ -69,11 +70,11 @@ void LeaderboardUI::ShowLeaderboard(const std::string& boardId)
         if (current())
             ShowTop(ok, scores);
     });
-    m_services->LoadPlayerScores(boardId, BEST_ROWS,
-                                 [this, current](bool ok, std::vector<platform::LeaderboardScore> scores) {
-                                     if (current())
-                                         ShowScores(ok, scores);
-                                 });
+    m_services->LoadPlayerScores(
+        boardId, BEST_ROWS, [this, current](bool ok, std::vector<platform::LeaderboardScore> scores) {
+            if (current())
+                ShowScores(ok, scores);
+        });
 }
 
 void LeaderboardUI::ShowAchievements()
@@ -224,11 +225,14 @@ nlohmann::json LeaderboardUI::DumpState() const
         if (row.obj && row.obj->ActiveSelf())
             rows.push_back({{"score", row.score ? row.score->text : ""}, {"date", row.date ? row.date->text : ""}});
     return {{"page", m_page == Page::LEADERBOARD ? "leaderboard" : "achievements"},
-            {"top_score", m_page == Page::LEADERBOARD && m_topScoreText ? nlohmann::json(m_topScoreText->text)
-                                                                        : nlohmann::json(nullptr)},
-            {"rows", rows},
-            {"empty", m_emptyObj && m_emptyObj->ActiveSelf() && m_emptyText ? nlohmann::json(m_emptyText->text)
-                                                                           : nlohmann::json(nullptr)},
-            {"notice", m_noticeObj && m_noticeObj->ActiveSelf() && m_noticeText ? nlohmann::json(m_noticeText->text)
-                                                                               : nlohmann::json(nullptr)}};
+        {"top_score",
+            m_page == Page::LEADERBOARD && m_topScoreText ? nlohmann::json(m_topScoreText->text)
+                                                          : nlohmann::json(nullptr)},
+        {"rows", rows},
+        {"empty",
+            m_emptyObj && m_emptyObj->ActiveSelf() && m_emptyText ? nlohmann::json(m_emptyText->text)
+                                                                  : nlohmann::json(nullptr)},
+        {"notice",
+            m_noticeObj && m_noticeObj->ActiveSelf() && m_noticeText ? nlohmann::json(m_noticeText->text)
+                                                                     : nlohmann::json(nullptr)}};
 }

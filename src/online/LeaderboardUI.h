@@ -40,7 +40,7 @@ public:
     struct Row {
         engine::GameObject* obj = nullptr;
         engine::Image* badge = nullptr; // the place: a medal for the first three
-        engine::Text* place = nullptr;  // the place's number, over a plain badge
+        engine::Text* place = nullptr; // the place's number, over a plain badge
         engine::Text* score = nullptr;
         engine::Text* date = nullptr;
     };

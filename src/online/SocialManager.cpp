@@ -15,7 +15,9 @@ namespace {
 
 constexpr int TOP_ROWS = 1;
 
-void Nothing(bool) {}
+void Nothing(bool)
+{
+}
 
 } // namespace
 
@@ -117,15 +119,13 @@ void SocialManager::InitTopPercent(const std::string& leaderboardId)
     m_topScore = 0;
     if (!IsSignedIn())
         return;
-    m_services->LoadTopScores(leaderboardId, TOP_ROWS,
-                              [this, alive = m_alive](bool, std::vector<platform::LeaderboardScore> scores) {
-                                  if (!*alive)
-                                      return;
-                                  // Narrowed to int, saturating: a score beyond it is still the top.
-                                  m_topScore = scores.empty() ? 0
-                                                              : int(std::clamp<long long>(scores.front().value,
-                                                                                          INT_MIN, INT_MAX));
-                              });
+    m_services->LoadTopScores(
+        leaderboardId, TOP_ROWS, [this, alive = m_alive](bool, std::vector<platform::LeaderboardScore> scores) {
+            if (!*alive)
+                return;
+            // Narrowed to int, saturating: a score beyond it is still the top.
+            m_topScore = scores.empty() ? 0 : int(std::clamp<long long>(scores.front().value, INT_MIN, INT_MAX));
+        });
 }
 
 std::optional<std::string> SocialManager::GetTopPercentPrecess(int score)
@@ -159,10 +159,8 @@ void SocialManager::IncrementAchievement(const std::string& achievementId, int s
 
 nlohmann::json SocialManager::DumpState() const
 {
-    return {{"signed_in", IsSignedIn()},
-            {"reported_scores", m_reportedScores},
-            {"top_score", m_topScore},
-            {"leaderboard_open", m_leaderboardUI && m_leaderboardUI->IsOpen()},
-            {"leaderboard", m_leaderboardUI ? m_leaderboardUI->DumpState() : nlohmann::json(nullptr)},
-            {"problem", m_services ? m_services->Problem() : std::string("no game services")}};
+    return {{"signed_in", IsSignedIn()}, {"reported_scores", m_reportedScores}, {"top_score", m_topScore},
+        {"leaderboard_open", m_leaderboardUI && m_leaderboardUI->IsOpen()},
+        {"leaderboard", m_leaderboardUI ? m_leaderboardUI->DumpState() : nlohmann::json(nullptr)},
+        {"problem", m_services ? m_services->Problem() : std::string("no game services")}};
 }

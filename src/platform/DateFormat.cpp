@@ -23,7 +23,7 @@ std::string DateFormat::FormatDate(int64_t seconds) const
     if (!format) {
         const CivilTime t = Clock::ToCivil(seconds);
         return std::to_string(t.year) + "-" + (t.month < 10 ? "0" : "") + std::to_string(t.month) + "-" +
-               (t.day < 10 ? "0" : "") + std::to_string(t.day);
+            (t.day < 10 ? "0" : "") + std::to_string(t.day);
     }
     icu::UnicodeString out;
     format->format(static_cast<UDate>(seconds) * 1000.0, out);

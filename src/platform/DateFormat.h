@@ -12,7 +12,10 @@ class SystemLanguage;
 // digits. The locale is read on every call.
 class DateFormat {
 public:
-    explicit DateFormat(const SystemLanguage& language) : m_language(language) {}
+    explicit DateFormat(const SystemLanguage& language)
+        : m_language(language)
+    {
+    }
 
     // The date of a moment given in seconds since 1970-01-01 00:00 UTC.
     std::string FormatDate(int64_t seconds) const;

@@ -65,7 +65,8 @@ GameServicesStore::GameServicesStore(const std::string& dataDir, int busyTimeout
     }
     sqlite3_close_v2(m_db);
     m_db = nullptr;
-    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "the leaderboard is kept for this run only because %s", m_problem.c_str());
+    SDL_LogWarn(
+        SDL_LOG_CATEGORY_APPLICATION, "the leaderboard is kept for this run only because %s", m_problem.c_str());
     OpenMemory();
 }
 
@@ -79,7 +80,8 @@ void GameServicesStore::OpenMemory()
     if (sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
         !CreateSchema()) {
         // Out of memory at start-up: every call below then fails quietly.
-        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "the leaderboard cannot be kept even in memory: %s", m_db ? sqlite3_errmsg(m_db) : "no memory");
+        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "the leaderboard cannot be kept even in memory: %s",
+            m_db ? sqlite3_errmsg(m_db) : "no memory");
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
@@ -165,9 +167,8 @@ bool GameServicesStore::IsOursOrNew(bool& fresh)
 
 bool GameServicesStore::CreateSchema()
 {
-    const std::string sql = std::string("BEGIN;") + SCHEMA + "PRAGMA application_id=" +
-                            std::to_string(APPLICATION_ID) + ";PRAGMA user_version=" +
-                            std::to_string(SCHEMA_VERSION) + ";COMMIT;";
+    const std::string sql = std::string("BEGIN;") + SCHEMA + "PRAGMA application_id=" + std::to_string(APPLICATION_ID) +
+        ";PRAGMA user_version=" + std::to_string(SCHEMA_VERSION) + ";COMMIT;";
     if (Exec(sql.c_str()))
         return true;
     if (!sqlite3_get_autocommit(m_db))
@@ -185,7 +186,8 @@ bool GameServicesStore::Exec(const char* sql)
 
 void GameServicesStore::LogFailure(const char* what)
 {
-    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "leaderboard: %s failed: %s", what, m_db ? sqlite3_errmsg(m_db) : "not open");
+    SDL_LogWarn(
+        SDL_LOG_CATEGORY_APPLICATION, "leaderboard: %s failed: %s", what, m_db ? sqlite3_errmsg(m_db) : "not open");
 }
 
 bool GameServicesStore::Run(const char* sql, const std::function<void(sqlite3_stmt*)>& bind)
@@ -206,8 +208,7 @@ bool GameServicesStore::Run(const char* sql, const std::function<void(sqlite3_st
     return true;
 }
 
-std::vector<LeaderboardScore> GameServicesStore::Scores(const char* sql,
-                                                        const std::function<void(sqlite3_stmt*)>& bind)
+std::vector<LeaderboardScore> GameServicesStore::Scores(const char* sql, const std::function<void(sqlite3_stmt*)>& bind)
 {
     std::vector<LeaderboardScore> scores;
     if (!m_db)
@@ -225,8 +226,8 @@ std::vector<LeaderboardScore> GameServicesStore::Scores(const char* sql,
     return scores;
 }
 
-bool GameServicesStore::AddScore(const std::string& boardId, const std::string& playerId, long long value,
-                                 int64_t seconds)
+bool GameServicesStore::AddScore(
+    const std::string& boardId, const std::string& playerId, long long value, int64_t seconds)
 {
     return Run("INSERT INTO scores(board, player, value, seconds) VALUES (?1, ?2, ?3, ?4)", [&](sqlite3_stmt* s) {
         BindText(s, 1, boardId);
@@ -239,50 +240,50 @@ bool GameServicesStore::AddScore(const std::string& boardId, const std::string& 
 std::vector<LeaderboardScore> GameServicesStore::TopScores(const std::string& boardId, int rows)
 {
     return Scores("SELECT value, seconds, player FROM scores WHERE board = ?1 ORDER BY value DESC, seconds LIMIT ?2",
-                  [&](sqlite3_stmt* s) {
-                      BindText(s, 1, boardId);
-                      sqlite3_bind_int(s, 2, std::max(rows, 0));
-                  });
+        [&](sqlite3_stmt* s) {
+            BindText(s, 1, boardId);
+            sqlite3_bind_int(s, 2, std::max(rows, 0));
+        });
 }
 
-std::vector<LeaderboardScore> GameServicesStore::PlayerScores(const std::string& boardId,
-                                                              const std::string& playerId, int rows)
+std::vector<LeaderboardScore> GameServicesStore::PlayerScores(
+    const std::string& boardId, const std::string& playerId, int rows)
 {
     return Scores("SELECT value, seconds, player FROM scores WHERE board = ?1 AND player = ?2"
                   " ORDER BY value DESC, seconds LIMIT ?3",
-                  [&](sqlite3_stmt* s) {
-                      BindText(s, 1, boardId);
-                      BindText(s, 2, playerId);
-                      sqlite3_bind_int(s, 3, std::max(rows, 0));
-                  });
+        [&](sqlite3_stmt* s) {
+            BindText(s, 1, boardId);
+            BindText(s, 2, playerId);
+            sqlite3_bind_int(s, 3, std::max(rows, 0));
+        });
 }
 
-bool GameServicesStore::SetProgress(const std::string& playerId, const std::string& achievementId, double percent,
-                                    int64_t seconds)
+bool GameServicesStore::SetProgress(
+    const std::string& playerId, const std::string& achievementId, double percent, int64_t seconds)
 {
     percent = std::clamp(percent, 0.0, 100.0);
     return Run("INSERT INTO achievements(player, id, percent, steps, seconds) VALUES (?1, ?2, ?3, 0, ?4)"
                " ON CONFLICT(player, id) DO UPDATE SET percent = excluded.percent, seconds = excluded.seconds"
                " WHERE excluded.percent > percent",
-               [&](sqlite3_stmt* s) {
-                   BindText(s, 1, playerId);
-                   BindText(s, 2, achievementId);
-                   sqlite3_bind_double(s, 3, percent);
-                   sqlite3_bind_int64(s, 4, seconds);
-               });
+        [&](sqlite3_stmt* s) {
+            BindText(s, 1, playerId);
+            BindText(s, 2, achievementId);
+            sqlite3_bind_double(s, 3, percent);
+            sqlite3_bind_int64(s, 4, seconds);
+        });
 }
 
-bool GameServicesStore::AddSteps(const std::string& playerId, const std::string& achievementId, long long steps,
-                                 int64_t seconds)
+bool GameServicesStore::AddSteps(
+    const std::string& playerId, const std::string& achievementId, long long steps, int64_t seconds)
 {
     return Run("INSERT INTO achievements(player, id, percent, steps, seconds) VALUES (?1, ?2, 0, ?3, ?4)"
                " ON CONFLICT(player, id) DO UPDATE SET steps = steps + excluded.steps, seconds = excluded.seconds",
-               [&](sqlite3_stmt* s) {
-                   BindText(s, 1, playerId);
-                   BindText(s, 2, achievementId);
-                   sqlite3_bind_int64(s, 3, std::max(steps, 0LL));
-                   sqlite3_bind_int64(s, 4, seconds);
-               });
+        [&](sqlite3_stmt* s) {
+            BindText(s, 1, playerId);
+            BindText(s, 2, achievementId);
+            sqlite3_bind_int64(s, 3, std::max(steps, 0LL));
+            sqlite3_bind_int64(s, 4, seconds);
+        });
 }
 
 std::vector<AchievementProgress> GameServicesStore::Achievements(const std::string& playerId)
@@ -291,13 +292,13 @@ std::vector<AchievementProgress> GameServicesStore::Achievements(const std::stri
     if (!m_db)
         return out;
     sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(m_db, "SELECT id, percent, steps, seconds FROM achievements WHERE player = ?1 ORDER BY id",
-                                -1, &stmt, nullptr);
+    int rc = sqlite3_prepare_v2(
+        m_db, "SELECT id, percent, steps, seconds FROM achievements WHERE player = ?1 ORDER BY id", -1, &stmt, nullptr);
     if (rc == SQLITE_OK) {
         BindText(stmt, 1, playerId);
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
             out.push_back({ColumnText(stmt, 0), sqlite3_column_double(stmt, 1), sqlite3_column_int64(stmt, 2),
-                           sqlite3_column_int64(stmt, 3)});
+                sqlite3_column_int64(stmt, 3)});
     }
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE)

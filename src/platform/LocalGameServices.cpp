@@ -28,8 +28,7 @@ void LocalGameServices::Answered(Answer answer, bool success)
 
 void LocalGameServices::SignIn(Answer answer)
 {
-    const bool declined =
-        m_options.declinedSignIns < 0 || m_signInsDeclined < m_options.declinedSignIns;
+    const bool declined = m_options.declinedSignIns < 0 || m_signInsDeclined < m_options.declinedSignIns;
     if (declined)
         ++m_signInsDeclined;
     // Signed in when the answer arrives, as with an SDK, not before.
@@ -58,7 +57,8 @@ void LocalGameServices::LoadTopScores(const std::string& boardId, int rows, Scor
     const bool ok = m_signedIn;
     std::vector<LeaderboardScore> scores = ok ? m_store->TopScores(boardId, rows) : std::vector<LeaderboardScore>{};
     if (answer)
-        Later([answer = std::move(answer), ok, scores = std::move(scores)]() mutable { answer(ok, std::move(scores)); });
+        Later(
+            [answer = std::move(answer), ok, scores = std::move(scores)]() mutable { answer(ok, std::move(scores)); });
 }
 
 void LocalGameServices::LoadPlayerScores(const std::string& boardId, int rows, ScoresAnswer answer)
@@ -67,7 +67,8 @@ void LocalGameServices::LoadPlayerScores(const std::string& boardId, int rows, S
     std::vector<LeaderboardScore> scores =
         ok ? m_store->PlayerScores(boardId, PLAYER_ID, rows) : std::vector<LeaderboardScore>{};
     if (answer)
-        Later([answer = std::move(answer), ok, scores = std::move(scores)]() mutable { answer(ok, std::move(scores)); });
+        Later(
+            [answer = std::move(answer), ok, scores = std::move(scores)]() mutable { answer(ok, std::move(scores)); });
 }
 
 void LocalGameServices::ReportProgress(const std::string& achievementId, double percent, Answer answer)
@@ -78,7 +79,8 @@ void LocalGameServices::ReportProgress(const std::string& achievementId, double 
 
 void LocalGameServices::Increment(const std::string& achievementId, int steps, Answer answer)
 {
-    const bool ok = m_signedIn && steps >= 0 && m_store->AddSteps(PLAYER_ID, achievementId, steps, m_clock.NowSeconds());
+    const bool ok =
+        m_signedIn && steps >= 0 && m_store->AddSteps(PLAYER_ID, achievementId, steps, m_clock.NowSeconds());
     Answered(std::move(answer), ok);
 }
 

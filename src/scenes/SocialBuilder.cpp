@@ -31,7 +31,7 @@ constexpr float ROW_TOP = 32; // the first row's centre
 constexpr float ROW_STEP = 88;
 
 engine::Text& Caption(engine::Scene& scene, engine::GameObject& parent, const std::string& text, float fontSize,
-                      engine::Vec2 offset = {0, 0})
+    engine::Vec2 offset = {0, 0})
 {
     engine::Text& t = UiParts::Label(scene, parent, text, fontSize, engine::Color::White(), offset);
     t.outline = INK;
@@ -39,12 +39,12 @@ engine::Text& Caption(engine::Scene& scene, engine::GameObject& parent, const st
     return t;
 }
 
-LeaderboardUI::Row BuildRow(engine::Scene& scene, const platform::Services& services, engine::GameObject& panel,
-                            LeaderboardUI& ui, int index)
+LeaderboardUI::Row BuildRow(
+    engine::Scene& scene, const platform::Services& services, engine::GameObject& panel, LeaderboardUI& ui, int index)
 {
     LeaderboardUI::Row row;
     engine::GameObject& o = UiParts::Element(scene, "Row" + std::to_string(index + 1), panel,
-                                             {0, ROW_TOP - ROW_STEP * static_cast<float>(index)}, {500, 82});
+        {0, ROW_TOP - ROW_STEP * static_cast<float>(index)}, {500, 82});
     UiParts::Picture(o, services, "leaderboard/row.svg", engine::Color::White(), 30);
     row.obj = &o;
 
