@@ -25,6 +25,7 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -354,6 +355,9 @@ void ExpectTextsFit(const engine::GameObject& o, engine::FontLibrary& fonts, con
             lineHeight = std::max(lineHeight, lh);
             return lw;
         });
+        // Each text is broken where its words are; a break of the wrap's own splits a phrase.
+        EXPECT_EQ(lines.size(), size_t(std::count(t->text.begin(), t->text.end(), '\n') + 1))
+            << where << ": '" << t->text << "' wraps";
         for (const std::string& line : lines) {
             int lw = 0, lh = 0;
             fonts.Measure(line, t->fontSize, style, lw, lh);
