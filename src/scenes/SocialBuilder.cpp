@@ -10,7 +10,7 @@
 #include "online/SocialManager.h"
 #include "platform/DateFormat.h"
 #include "platform/Services.h"
-#include "platform/Settings.h"
+#include "play/Config.h"
 #include "ui/PopupCurve.h"
 #include "ui/UiParts.h"
 
@@ -164,7 +164,7 @@ void Wire(SocialManager& social, platform::Services& services)
     social.m_services = services.games;
     social.m_numbers = services.numbers;
     if (services.settings)
-        social.m_leaderboardId = services.settings->Get("LEADERBOARD_STRING");
+        social.m_leaderboardId = Config::LEADERBOARD_STRING(*services.settings);
 }
 
 } // namespace
