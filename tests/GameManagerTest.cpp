@@ -164,10 +164,11 @@ TEST(GameManagerInit, StartsEverythingInItsOrderOnTheFirstFrame)
     h.services.clock = &clock;
     h.services.web = &web;
 
-    GameManager& gm = h.Start();
+    // Made before the start-up scene, which then keeps it instead of building its own.
     auto& social = h.engine.PersistentScene().CreateObject("SocialManager").Add<LoggingSocial>();
     social.log = &log;
-    // The start-up scene builds the real one; set it aside so the logging one is found.
+    GameManager& gm = h.Start();
+    // The start-up scene builds the real advertising manager; set it aside so the logging one is found.
     h.engine.FindFirst<AdMobManager>()->Object().SetActive(false);
     auto& ads = h.engine.PersistentScene().CreateObject("AdMobManager").Add<LoggingAds>();
     ads.log = &log;

@@ -20,7 +20,9 @@
 #include "platform/CurlWebClient.h"
 #include "platform/EnvironmentLanguage.h"
 #include "platform/GameRandom.h"
+#include "platform/GameServicesStore.h"
 #include "platform/JsonlAnalytics.h"
+#include "platform/LocalGameServices.h"
 #include "platform/LocalHouseAds.h"
 #include "platform/NumberFormat.h"
 #include "platform/PreferenceStore.h"
@@ -95,6 +97,10 @@ int RunGame(const Options& options, platform::Settings& settings, std::optional<
     platform::NumberFormat numbers(language);
     platform::JsonlAnalytics analytics(dataDir, settings.GetBool("ANALYTICS"), clock);
     platform::SystemBrowser browser;
+    // Signed out at start, the player turned down the start-up sign-in; the next one succeeds.
+    const bool signedIn = settings.GetBool("SIGNED_IN");
+    platform::LocalGameServices games(std::make_unique<platform::GameServicesStore>(dataDir), clock,
+                                      {.signedIn = signedIn, .declinedSignIns = signedIn ? 0 : 1});
     platform::AssetTextResource texts(settings.AssetDir());
     platform::LocalHouseAds ads(settings);
     platform::GameRandom random;
@@ -130,6 +136,7 @@ int RunGame(const Options& options, platform::Settings& settings, std::optional<
     services.random = &random;
     services.ads = &ads;
     services.web = &web;
+    services.games = &games;
 
     // ---- The engine and the game ----
     int exitCode = 0;

@@ -7,6 +7,7 @@
 #include "core/GameManager.h"
 #include "engine/Engine.h"
 #include "online/AdMobManager.h"
+#include "online/SocialManager.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Services.h"
 #include "play/BlockManager.h"
@@ -68,6 +69,8 @@ nlohmann::json BuildDump(engine::Engine& engine, platform::Services& services)
     dump["screens"] = DumpScreens(engine);
     AdMobManager* ads = engine.FindFirst<AdMobManager>();
     dump["ads"] = ads ? ads->DumpState() : nlohmann::json();
+    SocialManager* social = engine.FindFirst<SocialManager>();
+    dump["social"] = social ? social->DumpState() : nlohmann::json();
 
     nlohmann::json data = nlohmann::json::array();
     if (game && game->Data())

@@ -14,7 +14,9 @@
 #include "platform/FixedClock.h"
 #include "platform/FixedLanguage.h"
 #include "platform/GameRandom.h"
+#include "platform/GameServicesStore.h"
 #include "platform/JsonlAnalytics.h"
+#include "platform/LocalGameServices.h"
 #include "platform/LocalHouseAds.h"
 #include "platform/MemoryPreferenceStore.h"
 #include "platform/NumberFormat.h"
@@ -125,6 +127,10 @@ TestHost::TestHost(Config config) : m_config(std::move(config)), m_parts(std::ma
     p.texts = std::make_unique<platform::AssetTextResource>(m_settings->AssetDir());
     p.random = std::make_unique<platform::GameRandom>(m_config.seed);
     p.ads = std::make_unique<platform::LocalHouseAds>(*m_settings);
+    m_games = std::make_unique<platform::LocalGameServices>(
+        m_config.leaderboardFile ? std::make_unique<platform::GameServicesStore>(m_settings->DataDir())
+                                 : std::make_unique<platform::GameServicesStore>(),
+        *m_clock, platform::LocalGameServices::Options{.signedIn = m_config.signedIn, .declinedSignIns = m_config.declinedSignIns});
     p.clips.LoadFolder(m_settings->AssetDir() + "/audio");
     p.anims = std::make_unique<engine::ClipLibrary>(m_settings->AssetDir());
 
@@ -151,6 +157,7 @@ TestHost::TestHost(Config config) : m_config(std::move(config)), m_parts(std::ma
     m_services.texts = p.texts.get();
     m_services.random = p.random.get();
     m_services.ads = p.ads.get();
+    m_services.games = m_games.get();
     m_services.audio = &p.audio;
     m_services.clips = &p.clips;
     m_services.anims = p.anims.get();
@@ -175,6 +182,7 @@ TestHost::~TestHost()
 {
     // The game goes before the services it points at.
     m_engine.reset();
+    m_games.reset();
     if (m_renderer)
         m_renderer->BindSprites(nullptr);
     if (m_parts->sprites)

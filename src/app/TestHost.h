@@ -15,6 +15,7 @@ class SdlRenderer;
 namespace platform {
 class FixedClock;
 class FixedLanguage;
+class LocalGameServices;
 class MemoryPreferenceStore;
 }
 
@@ -34,6 +35,11 @@ public:
         // Polled before every frame, as the game's main loop does; none: a real client of the
         // host's own (plain http only to this machine, files only in the data folder).
         platform::WebClient* web = nullptr;
+        // The game services' player is signed in from the start; their leaderboard lives in
+        // memory unless it is kept in leaderboard.sqlite3 of the data folder.
+        bool signedIn = true;
+        int declinedSignIns = 0; // -1: every sign-in is declined
+        bool leaderboardFile = false;
     };
     TestHost();
     explicit TestHost(Config config);
@@ -47,6 +53,7 @@ public:
     platform::FixedClock& Clock() { return *m_clock; }
     platform::FixedLanguage& Language() { return *m_language; }
     platform::Settings& Settings() { return *m_settings; }
+    platform::LocalGameServices& Games() { return *m_games; }
 
     // Replaces the current scene at once ("Startup", "LogoScene", "TitleScene", "PlayScene");
     // nullptr for an unknown name.
@@ -89,6 +96,7 @@ private:
     std::unique_ptr<platform::MemoryPreferenceStore> m_prefs;
     std::unique_ptr<platform::FixedLanguage> m_language;
     std::unique_ptr<platform::FixedClock> m_clock;
+    std::unique_ptr<platform::LocalGameServices> m_games;
     std::unique_ptr<engine::SdlRenderer> m_renderer;
     platform::Services m_services;
     std::unique_ptr<engine::Engine> m_engine;

@@ -1,10 +1,34 @@
 #include "online/SocialManager.h"
 
 #include "engine/Engine.h"
+#include "online/LeaderboardUI.h"
+#include "platform/GameServices.h"
+#include "platform/NumberFormat.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+
+namespace {
+
+constexpr int TOP_ROWS = 1;
+
+void Nothing(bool)
+{
+}
+
+} // namespace
 
 SocialManager* SocialManager::Instance()
 {
     return engine::Engine::FindOrCreate<SocialManager>("SocialManager");
+}
+
+SocialManager::~SocialManager()
+{
+    *m_alive = false;
 }
 
 void SocialManager::Created()
@@ -12,30 +36,131 @@ void SocialManager::Created()
     GetEngine().SurviveSceneLoads(Object());
 }
 
+void SocialManager::Update()
+{
+    if (m_services)
+        m_services->Poll();
+}
+
+bool SocialManager::IsSignedIn() const
+{
+    return m_services && m_services->IsSignedIn();
+}
+
 void SocialManager::Init()
 {
     ++m_initCount;
+    Login(Nothing);
 }
 
-void SocialManager::ReportScore(long long score, const std::string&)
+bool SocialManager::Login(std::function<void(bool)> callback)
 {
-    ++m_reportScoreCount;
-    m_lastReportedScore = score;
-}
-
-void SocialManager::InitTopPercent(const std::string&)
-{
-    ++m_initTopPercentCount;
-}
-
-bool SocialManager::Login(std::function<void(bool)>)
-{
+    if (IsSignedIn())
+        return true;
+    if (!m_services) {
+        // No game services at all: the sign-in fails, on a later frame as it would anyway.
+        if (callback)
+            Invoke("InvokeLoginFailed", 0, [callback] { callback(false); });
+        return false;
+    }
+    m_services->SignIn([alive = m_alive, callback = std::move(callback)](bool success) {
+        if (*alive && callback)
+            callback(success);
+    });
     return false;
 }
 
-void SocialManager::ShowLeaderboardUI() {}
-
-std::optional<std::string> SocialManager::GetTopPercentPrecess(int)
+void SocialManager::Logout()
 {
-    return std::nullopt;
+    if (m_services)
+        m_services->SignOut();
+}
+
+void SocialManager::ShowLeaderboardUI()
+{
+    auto show = [this] {
+        if (m_leaderboardUI)
+            m_leaderboardUI->ShowLeaderboard(m_leaderboardId);
+    };
+    if (Login([show](bool success) {
+            if (success)
+                show();
+        }))
+        show();
+}
+
+void SocialManager::ShowAchievementUI()
+{
+    auto show = [this] {
+        if (m_leaderboardUI)
+            m_leaderboardUI->ShowAchievements();
+    };
+    if (Login([show](bool success) {
+            if (success)
+                show();
+        }))
+        show();
+}
+
+void SocialManager::ReportScore(long long score, const std::string& leaderboardId)
+{
+    ++m_reportScoreCount;
+    m_lastReportedScore = score;
+    if (!IsSignedIn())
+        return;
+    m_reportedScores.push_back(score);
+    GetEngine().GetTrace().Emit("score_reported", {{"board", leaderboardId}, {"score", score}});
+    m_services->ReportScore(score, leaderboardId, Nothing);
+}
+
+void SocialManager::InitTopPercent(const std::string& leaderboardId)
+{
+    ++m_initTopPercentCount;
+    m_topScore = 0;
+    if (!IsSignedIn())
+        return;
+    m_services->LoadTopScores(
+        leaderboardId, TOP_ROWS, [this, alive = m_alive](bool, std::vector<platform::LeaderboardScore> scores) {
+            if (!*alive)
+                return;
+            // Narrowed to int, saturating: a score beyond it is still the top.
+            m_topScore = scores.empty() ? 0 : int(std::clamp<long long>(scores.front().value, INT_MIN, INT_MAX));
+        });
+}
+
+std::optional<std::string> SocialManager::GetTopPercentPrecess(int score)
+{
+    if (!IsSignedIn())
+        return std::nullopt;
+    // Single precision, as the rank has always been worked out.
+    const float top = m_topScore != 0 ? static_cast<float>(m_topScore) : 1.0f;
+    const float r = static_cast<float>(score) / top;
+    const float p = std::max((1.0f - r) * 100.0f, 0.01f);
+    const int decimals = p <= 0.1f ? 2 : 1;
+    if (!m_numbers) {
+        char plain[32];
+        std::snprintf(plain, sizeof plain, "%.*f", decimals, static_cast<double>(p));
+        return plain;
+    }
+    return m_numbers->FormatN(p, decimals);
+}
+
+void SocialManager::UnlockAchievement(const std::string& achievementId, bool isUnlock)
+{
+    if (IsSignedIn() && isUnlock)
+        m_services->ReportProgress(achievementId, 100.0, Nothing);
+}
+
+void SocialManager::IncrementAchievement(const std::string& achievementId, int step, int)
+{
+    if (step >= 0 && IsSignedIn())
+        m_services->Increment(achievementId, step, Nothing);
+}
+
+nlohmann::json SocialManager::DumpState() const
+{
+    return {{"signed_in", IsSignedIn()}, {"reported_scores", m_reportedScores}, {"top_score", m_topScore},
+        {"leaderboard_open", m_leaderboardUI && m_leaderboardUI->IsOpen()},
+        {"leaderboard", m_leaderboardUI ? m_leaderboardUI->DumpState() : nlohmann::json(nullptr)},
+        {"problem", m_services ? m_services->Problem() : std::string("no game services")}};
 }

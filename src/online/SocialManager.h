@@ -2,40 +2,86 @@
 
 #include "engine/Component.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
-// Game services (sign-in, leaderboard). For now a stand-in: the calls are recorded and do
-// nothing else; the leaderboard work fills it in.
+namespace platform {
+class GameServices;
+class NumberFormat;
+} // namespace platform
+
+class LeaderboardUI;
+
+// The game's side of the game services: signs the player in at start-up, reports each final
+// score, keeps the leaderboard's top score as it stood when the game began, and turns a
+// score into the rank after a game ("TOP {0}%"). Its object survives scene loads and also
+// carries the leaderboard screen, so the screen opens over any scene. Without game services
+// (nothing wired) the player counts as signed out. Answers of the services arrive from Poll,
+// which Update runs once a frame.
 class SocialManager : public engine::Component {
 public:
     // The live manager, made on a surviving object named "SocialManager" when none exists.
     static SocialManager* Instance();
+    ~SocialManager() override;
+
+    // Wired by the start-up builder.
+    platform::GameServices* m_services = nullptr;
+    const platform::NumberFormat* m_numbers = nullptr;
+    LeaderboardUI* m_leaderboardUI = nullptr;
+    std::string m_leaderboardId; // the board the leaderboard screen shows
 
     void Created() override;
-    virtual void Init();
-    int InitCount() const { return m_initCount; }
+    void Update() override;
 
-    // Sends a final score to the leaderboard `leaderboardId`.
-    virtual void ReportScore(long long score, const std::string& leaderboardId);
-    // Asks for the leaderboard's top scores, from which the rank after a game is worked out.
-    virtual void InitTopPercent(const std::string& leaderboardId);
-    // True at once when signed in; otherwise starts the sign-in, which answers `callback`.
+    // Start-up: the sign-in, whose result nobody waits for.
+    virtual void Init();
+    // True at once when signed in, `callback` then unused; otherwise starts the sign-in,
+    // which answers `callback` on a later frame, and returns false.
     virtual bool Login(std::function<void(bool success)> callback);
-    // Opens the leaderboard screen, signing in first if needed.
+    virtual void Logout();
+    // Opens the leaderboard screen, signing in first if needed; a failed sign-in shows
+    // nothing.
     virtual void ShowLeaderboardUI();
-    // The score's distance below the top score in percent, formatted for the locale; nothing
-    // when the player is not signed in.
+    // The same for the achievements.
+    virtual void ShowAchievementUI();
+
+    // Sends a final score to the leaderboard `leaderboardId`; signed out, nothing happens
+    // (the score is not kept for later).
+    virtual void ReportScore(long long score, const std::string& leaderboardId);
+    // Forgets the top score, then (signed in) loads the board's best score for the rank of
+    // the game that starts now.
+    virtual void InitTopPercent(const std::string& leaderboardId);
+    // How far `score` lies below the top score, in percent, formatted for the locale
+    // ("75.0", two decimals at 0.1 and below, never under 0.01); nothing when signed out.
     virtual std::optional<std::string> GetTopPercentPrecess(int score);
 
+    virtual void UnlockAchievement(const std::string& achievementId, bool isUnlock);
+    virtual void IncrementAchievement(const std::string& achievementId, int step, int maxStep);
+
+    bool IsSignedIn() const;
+    int TopScore() const { return m_topScore; }
+    // How often the start-up, the game ends and the game starts have called in.
+    int InitCount() const { return m_initCount; }
     int ReportScoreCount() const { return m_reportScoreCount; }
     long long LastReportedScore() const { return m_lastReportedScore; }
     int InitTopPercentCount() const { return m_initTopPercentCount; }
+    // The scores this run reported, in order.
+    const std::vector<long long>& ReportedScores() const { return m_reportedScores; }
+    // Signed in, the scores reported this run, the top score and whether the screen is open.
+    nlohmann::json DumpState() const;
 
 private:
+    int m_topScore = 0;
+    std::vector<long long> m_reportedScores;
     int m_initCount = 0;
     int m_reportScoreCount = 0;
     long long m_lastReportedScore = 0;
     int m_initTopPercentCount = 0;
+    // Answers of the services may come after this manager is gone.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -13,6 +13,7 @@ namespace platform {
 class Analytics;
 class GameRandom;
 class HouseAds;
+class GameServices;
 class Browser;
 class Clock;
 class NumberFormat;
@@ -41,6 +42,7 @@ struct Services {
     GameRandom* random = nullptr;          // the game's one seeded random source
     WebClient* web = nullptr;              // web requests, polled once per frame by the main loop
     HouseAds* ads = nullptr;               // advertising, polled once per frame by its manager
+    GameServices* games = nullptr;         // sign-in and leaderboards, polled by the social manager
 };
 
 } // namespace platform

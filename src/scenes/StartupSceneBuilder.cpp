@@ -1,4 +1,5 @@
 #include "scenes/SceneCatalog.h"
+#include "scenes/SocialBuilder.h"
 #include "scenes/Wordmark.h"
 
 #include "core/AlertManager.h"
@@ -16,8 +17,8 @@
 #include "engine/Scene.h"
 #include "engine/SpriteLibrary.h"
 #include "engine/Text.h"
-#include "online/NetManager.h"
 #include "online/AdMobManager.h"
+#include "online/NetManager.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
 #include "ui/UiParts.h"
@@ -119,6 +120,7 @@ void BuildStartupScene(engine::Scene& scene, platform::Services& services)
         UiParts::Stretch(ads);
         ads.Add<AdMobManager>().m_services = &services;
     }
+    BuildSocial(scene, services);
 }
 
 } // namespace scenes

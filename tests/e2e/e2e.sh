@@ -8,6 +8,8 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 unset SDL_VIDEODRIVER DISPLAY WAYLAND_DISPLAY
+# No case may reach the real content server: this address is refused at once.
+export TILEHAVEN_SERVER_ADDRESS=http://127.0.0.1:9/
 
 fail() { echo "FAIL [$case_name]: $*"; exit 1; }
 run() { "$bin" "$@" >out.txt 2>err.txt; echo $?; }
@@ -103,7 +105,9 @@ SCRIPT
       fail "scripted run $i failed: $(cat err.txt)"
   done
   grep -q '"event":"move"' t1.jsonl || fail "the script made no move"
-  cmp -s t1.jsonl t2.jsonl || fail "two runs with one seed and script gave different traces"
+  # Web requests carry wall-clock times, the one thing a seed cannot repeat.
+  cmp -s <(grep -v '"event":"request"' t1.jsonl) <(grep -v '"event":"request"' t2.jsonl) ||
+    fail "two runs with one seed and script gave different traces"
   grep -q '"scene": "PlayScene"' dump1.json || fail "--play should start on the board"
   ;;
 script-errors)
@@ -184,6 +188,30 @@ broken-save)
   [ "$(run --headless --frames 60 --data-dir data --dump dump.json)" = 0 ] || fail "a broken save must not stop the game: $(cat err.txt)"
   cmp -s data/prefs.sqlite3 original || fail "the broken save file was changed"
   grep -q '"persistent": false' dump.json || fail "the dump should say saving is off"
+  ;;
+broken-leaderboard)
+  # A leaderboard file that cannot be used is left as it was, said so on stderr and in the
+  # dump, and the save beside it goes on as before.
+  printf 'wait 30\nswipe left\nwait 12\nswipe up\nwait 12\nswipe right\nwait 12\n' > play.txt
+  [ "$(run --headless --play --seed 7 --script play.txt --data-dir data --dump first.json)" = 0 ] ||
+    fail "the first run failed: $(cat err.txt)"
+  grep -q '"problem": ""' first.json || fail "a fresh leaderboard should be kept: $(grep -A3 '"social"' first.json)"
+  rm -f data/leaderboard.sqlite3*
+  head -c 4096 /dev/urandom > data/leaderboard.sqlite3
+  cp data/leaderboard.sqlite3 original
+  [ "$(run --headless --play --frames 30 --data-dir data --dump second.json)" = 0 ] ||
+    fail "a broken leaderboard must not stop the game: $(cat err.txt)"
+  cmp -s data/leaderboard.sqlite3 original || fail "the broken leaderboard file was changed"
+  grep -q "leaderboard is kept for this run only because data/leaderboard.sqlite3 is damaged" err.txt ||
+    fail "stderr should say why and where: $(cat err.txt)"
+  grep -q '"problem": ".*leaderboard.sqlite3 is damaged' second.json || fail "the dump should give the problem"
+  grep -q '"persistent": true' second.json || fail "the save should still be kept"
+  sed -n '/"game_data"/,/]/p' first.json > data1.txt
+  sed -n '/"game_data"/,/]/p' second.json > data2.txt
+  [ -s data1.txt ] && cmp -s data1.txt data2.txt || fail "the saved game changed: $(diff data1.txt data2.txt)"
+  [ "$(run --headless --play --frames 30 --data-dir data --set SIGNED_IN=0 --dump third.json)" = 0 ] ||
+    fail "SIGNED_IN=0 run failed: $(cat err.txt)"
+  grep -q '"signed_in": false' third.json || fail "SIGNED_IN=0 should start signed out"
   ;;
 no-home)
   code="$(env -u HOME -u XDG_DATA_HOME "$bin" --headless --frames 5 >out.txt 2>err.txt; echo $?)"

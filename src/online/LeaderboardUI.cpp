@@ -1,0 +1,238 @@
+#include "online/LeaderboardUI.h"
+
+#include "core/GameManager.h"
+#include "core/LanguageText.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Text.h"
+#include "platform/DateFormat.h"
+#include "platform/GameServices.h"
+#include "platform/NumberFormat.h"
+#include "platform/SystemLanguage.h"
+#include "ui/PopupCurve.h"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cmath>
+
+namespace {
+
+// The screen's own words, as the game services would bring them, in the language slots of
+// the game's texts: default (English), Korean, Japanese, traditional and simplified Chinese.
+enum Words { TITLE, TOP, BEST, AWARDS_TITLE, AWARDS_LIST, NO_SCORES, NO_AWARDS, NOT_LOADED, NOT_KEPT, WORD_COUNT };
+using Slots = std::array<const char*, LanguageText::LANGUAGE_COUNT>;
+constexpr std::array<Slots, WORD_COUNT> WORDS = {{
+    {"RANKING", "랭킹", "ランキング", "排行榜", "排行榜"},
+    {"TOP SCORE", "최고 점수", "トップスコア", "最高分數", "最高分数"},
+    {"YOUR BEST", "나의 최고 기록", "あなたのベスト", "你的最佳紀錄", "你的最佳纪录"},
+    {"AWARDS", "업적", "実績", "成就", "成就"},
+    {"YOUR AWARDS", "나의 업적", "あなたの実績", "你的成就", "你的成就"},
+    {"No scores yet.\nFinish a game to get ranked!", "아직 기록이 없어요.\n게임을 끝까지 하면 기록돼요!",
+        "まだ記録がありません。\nゲームを終えると記録されます！", "還沒有紀錄。\n完成一局遊戲就能上榜！",
+        "还没有记录。\n完成一局游戏就能上榜！"},
+    {"No awards yet.\nKeep playing to earn some!", "아직 업적이 없어요.\n계속 플레이해서 모아 보세요!",
+        "まだ実績がありません。\n遊び続けて集めましょう！", "還沒有成就。\n繼續遊戲來收集吧！",
+        "还没有成就。\n继续游戏来收集吧！"},
+    {"The leaderboard could not be loaded.\nTry again later.", "랭킹을 불러오지 못했어요.\n잠시 후 다시 시도해 주세요.",
+        "ランキングを読み込めませんでした。\nしばらくしてからお試しください。", "無法載入排行榜。\n請稍後再試。",
+        "无法加载排行榜。\n请稍后再试。"},
+    {"Scores are kept only until the game closes:\nthe leaderboard file cannot be used.",
+        "게임을 닫으면 기록이 사라져요:\n랭킹 파일을 사용할 수 없어요.",
+        "ゲームを閉じると記録は消えます：\nランキングのファイルを使えません。",
+        "關閉遊戲後紀錄將會消失：\n無法使用排行榜檔案。", "关闭游戏后记录将会消失：\n无法使用排行榜文件。"},
+}};
+
+constexpr const char* LOADING = "...";
+
+} // namespace
+
+LeaderboardUI::LeaderboardUI() = default;
+LeaderboardUI::~LeaderboardUI() = default;
+
+bool LeaderboardUI::IsOpen() const
+{
+    return Object().ActiveSelf() && (!m_popupCurve || !m_popupCurve->m_isClose);
+}
+
+void LeaderboardUI::ShowLeaderboard(const std::string& boardId)
+{
+    Open(Page::LEADERBOARD);
+    if (!m_services)
+        return ShowScores(false, {});
+    const std::weak_ptr<int> opening = m_opening;
+    const int now = *m_opening;
+    auto current = [opening, now] {
+        const auto o = opening.lock();
+        return o && *o == now;
+    };
+    m_services->LoadTopScores(boardId, 1, [this, current](bool ok, std::vector<platform::LeaderboardScore> scores) {
+        if (current())
+            ShowTop(ok, scores);
+    });
+    m_services->LoadPlayerScores(
+        boardId, BEST_ROWS, [this, current](bool ok, std::vector<platform::LeaderboardScore> scores) {
+            if (current())
+                ShowScores(ok, scores);
+        });
+}
+
+void LeaderboardUI::ShowAchievements()
+{
+    Open(Page::ACHIEVEMENTS);
+    if (!m_services)
+        return ShowAchievementList(false, {});
+    const std::weak_ptr<int> opening = m_opening;
+    const int now = *m_opening;
+    m_services->LoadAchievements([this, opening, now](bool ok, std::vector<platform::AchievementProgress> list) {
+        const auto o = opening.lock();
+        if (o && *o == now)
+            ShowAchievementList(ok, list);
+    });
+}
+
+void LeaderboardUI::Open(Page page)
+{
+    ++*m_opening;
+    m_page = page;
+    const bool scores = page == Page::LEADERBOARD;
+    if (m_titleText)
+        m_titleText->text = Word(scores ? TITLE : AWARDS_TITLE);
+    if (m_topCaptionText)
+        m_topCaptionText->text = Word(TOP);
+    if (m_listTitleText)
+        m_listTitleText->text = Word(scores ? BEST : AWARDS_LIST);
+    if (m_topObj)
+        m_topObj->SetActive(scores);
+    if (m_topScoreText)
+        m_topScoreText->text = LOADING;
+    ClearRows();
+    if (m_emptyObj)
+        m_emptyObj->SetActive(false);
+    const bool kept = !m_services || m_services->Problem().empty();
+    if (m_noticeText)
+        m_noticeText->text = kept ? "" : Word(NOT_KEPT);
+    if (m_noticeObj)
+        m_noticeObj->SetActive(!kept);
+
+    Object().SetActive(true);
+    if (m_popupCurve) {
+        if (m_popupCurve->m_isClose) {
+            // Asked again while sliding away: slide in afresh from below.
+            m_popupCurve->m_isClose = false;
+            m_popupCurve->m_moveTimer = 0;
+            m_popupCurve->Object().SetActive(false);
+        }
+        m_popupCurve->Object().SetActive(true);
+    }
+}
+
+void LeaderboardUI::OnTouchButton(const std::string& name)
+{
+    if (GameManager* game = GameManager::Instance())
+        game->PlaySound(CustomEnum::Sound::BTN_COMMON);
+    if (name != "LEADERBOARD_CLOSE")
+        return;
+    if (m_popupCurve)
+        m_popupCurve->ClosePopup();
+    else
+        Object().SetActive(false);
+}
+
+void LeaderboardUI::ClearRows()
+{
+    for (Row& row : m_rows)
+        if (row.obj)
+            row.obj->SetActive(false);
+}
+
+const char* LeaderboardUI::Word(int word) const
+{
+    const int slot = m_language ? LanguageText::SlotOf(m_language->Parts()) : 0;
+    return WORDS[static_cast<size_t>(word)][static_cast<size_t>(slot)];
+}
+
+std::string LeaderboardUI::Grouped(long long value) const
+{
+    return m_numbers ? m_numbers->FormatN0(value) : std::to_string(value);
+}
+
+std::string LeaderboardUI::Date(int64_t seconds) const
+{
+    return m_dates ? m_dates->FormatDate(seconds) : std::string();
+}
+
+void LeaderboardUI::ShowTop(bool success, const std::vector<platform::LeaderboardScore>& scores)
+{
+    if (m_topScoreText)
+        m_topScoreText->text = !success ? "---" : scores.empty() ? "0" : Grouped(scores.front().value);
+}
+
+void LeaderboardUI::ShowScores(bool success, const std::vector<platform::LeaderboardScore>& scores)
+{
+    ClearRows();
+    const size_t shown = std::min(scores.size(), m_rows.size());
+    for (size_t i = 0; i < shown; ++i) {
+        Row& row = m_rows[i];
+        if (row.badge)
+            row.badge->sprite = i < m_medalSprite.size() ? m_medalSprite[i] : m_badgeSprite;
+        if (row.place)
+            row.place->text = i < m_medalSprite.size() ? std::string() : std::to_string(i + 1);
+        if (row.score)
+            row.score->text = Grouped(scores[i].value);
+        if (row.date)
+            row.date->text = Date(scores[i].seconds);
+        if (row.obj)
+            row.obj->SetActive(true);
+    }
+    if (m_emptyText)
+        m_emptyText->text = Word(success ? NO_SCORES : NOT_LOADED);
+    if (m_emptyObj)
+        m_emptyObj->SetActive(shown == 0);
+}
+
+void LeaderboardUI::ShowAchievementList(bool success, const std::vector<platform::AchievementProgress>& list)
+{
+    ClearRows();
+    const size_t shown = std::min(list.size(), m_rows.size());
+    for (size_t i = 0; i < shown; ++i) {
+        Row& row = m_rows[i];
+        const platform::AchievementProgress& a = list[i];
+        const bool unlocked = a.percent >= 100.0;
+        if (row.badge)
+            row.badge->sprite = unlocked ? m_medalSprite[0] : m_badgeSprite;
+        if (row.place)
+            row.place->text = unlocked ? std::string() : std::to_string(int(std::floor(a.percent))) + "%";
+        if (row.score)
+            row.score->text = a.steps > 0 && !unlocked ? a.id + " x" + Grouped(a.steps) : a.id;
+        if (row.date)
+            row.date->text = Date(a.seconds);
+        if (row.obj)
+            row.obj->SetActive(true);
+    }
+    if (m_emptyText)
+        m_emptyText->text = Word(success ? NO_AWARDS : NOT_LOADED);
+    if (m_emptyObj)
+        m_emptyObj->SetActive(shown == 0);
+}
+
+nlohmann::json LeaderboardUI::DumpState() const
+{
+    if (!IsOpen())
+        return nullptr;
+    nlohmann::json rows = nlohmann::json::array();
+    for (const Row& row : m_rows)
+        if (row.obj && row.obj->ActiveSelf())
+            rows.push_back({{"score", row.score ? row.score->text : ""}, {"date", row.date ? row.date->text : ""}});
+    return {{"page", m_page == Page::LEADERBOARD ? "leaderboard" : "achievements"},
+        {"top_score",
+            m_page == Page::LEADERBOARD && m_topScoreText ? nlohmann::json(m_topScoreText->text)
+                                                          : nlohmann::json(nullptr)},
+        {"rows", rows},
+        {"empty",
+            m_emptyObj && m_emptyObj->ActiveSelf() && m_emptyText ? nlohmann::json(m_emptyText->text)
+                                                                  : nlohmann::json(nullptr)},
+        {"notice",
+            m_noticeObj && m_noticeObj->ActiveSelf() && m_noticeText ? nlohmann::json(m_noticeText->text)
+                                                                     : nlohmann::json(nullptr)}};
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Sprite.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class GameObject;
+class Image;
+class Text;
+} // namespace engine
+namespace platform {
+class DateFormat;
+class GameServices;
+class NumberFormat;
+class SystemLanguage;
+struct AchievementProgress;
+struct LeaderboardScore;
+} // namespace platform
+
+class PopupCurve;
+
+// The leaderboard screen drawn by the game over whatever scene is shown: the board's top
+// score and the player's own best scores with their dates, or the achievements. It sits on
+// the popup's root under the social manager's surviving object; the panel below carries the
+// slide. The lists load each time the screen opens, and its words follow the device's
+// language at each opening. When the services cannot keep the scores past this run, a
+// notice at the foot says so.
+class LeaderboardUI : public engine::Component {
+public:
+    static constexpr int BEST_ROWS = 5;
+    enum class Page { LEADERBOARD, ACHIEVEMENTS };
+
+    struct Row {
+        engine::GameObject* obj = nullptr;
+        engine::Image* badge = nullptr; // the place: a medal for the first three
+        engine::Text* place = nullptr; // the place's number, over a plain badge
+        engine::Text* score = nullptr;
+        engine::Text* date = nullptr;
+    };
+
+    // Wired by the builder.
+    PopupCurve* m_popupCurve = nullptr;
+    engine::Text* m_titleText = nullptr;
+    engine::GameObject* m_topObj = nullptr; // the trophy and the top score
+    engine::Text* m_topCaptionText = nullptr;
+    engine::Text* m_topScoreText = nullptr;
+    engine::Text* m_listTitleText = nullptr;
+    std::vector<Row> m_rows;
+    engine::GameObject* m_emptyObj = nullptr;
+    engine::Text* m_emptyText = nullptr;
+    engine::GameObject* m_noticeObj = nullptr;
+    engine::Text* m_noticeText = nullptr;
+    // Medals of places 1 to 3, and the plain badge of the rest.
+    std::array<engine::Sprite, 3> m_medalSprite{};
+    engine::Sprite m_badgeSprite;
+    platform::GameServices* m_services = nullptr;
+    const platform::NumberFormat* m_numbers = nullptr;
+    const platform::SystemLanguage* m_language = nullptr; // English without one
+    std::unique_ptr<platform::DateFormat> m_dates;
+
+    LeaderboardUI();
+    ~LeaderboardUI() override;
+
+    void ShowLeaderboard(const std::string& boardId);
+    void ShowAchievements();
+    // "LEADERBOARD_CLOSE" slides the screen away.
+    void OnTouchButton(const std::string& name);
+
+    bool IsOpen() const;
+    Page ShownPage() const { return m_page; }
+    // The page, the top score, the rows and the notice as shown; null while closed.
+    nlohmann::json DumpState() const;
+
+private:
+    void Open(Page page);
+    void ShowScores(bool success, const std::vector<platform::LeaderboardScore>& scores);
+    void ShowTop(bool success, const std::vector<platform::LeaderboardScore>& scores);
+    void ShowAchievementList(bool success, const std::vector<platform::AchievementProgress>& list);
+    void ClearRows();
+    std::string Grouped(long long value) const;
+    std::string Date(int64_t seconds) const;
+    const char* Word(int word) const;
+
+    Page m_page = Page::LEADERBOARD;
+    // Each opening counts up, so the answers of an earlier opening change nothing.
+    std::shared_ptr<int> m_opening = std::make_shared<int>(0);
+};

@@ -1,0 +1,35 @@
+#include "platform/DateFormat.h"
+
+#include "platform/Clock.h"
+#include "platform/SystemLanguage.h"
+
+#include <unicode/datefmt.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
+#include <memory>
+
+namespace platform {
+
+std::string DateFormat::FormatDate(int64_t seconds) const
+{
+    const std::string id = m_language.Parts().Id();
+    // An empty id must not reach icu::Locale(""), which means the process environment.
+    icu::Locale locale = id.empty() ? icu::Locale::getRoot() : icu::Locale(id.c_str());
+    UErrorCode status = U_ZERO_ERROR;
+    // The fonts we ship draw no Arabic-Indic or Devanagari digits.
+    locale.setKeywordValue("numbers", "latn", status);
+    std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createDateInstance(icu::DateFormat::kMedium, locale));
+    if (!format) {
+        const CivilTime t = Clock::ToCivil(seconds);
+        return std::to_string(t.year) + "-" + (t.month < 10 ? "0" : "") + std::to_string(t.month) + "-" +
+            (t.day < 10 ? "0" : "") + std::to_string(t.day);
+    }
+    icu::UnicodeString out;
+    format->format(static_cast<UDate>(seconds) * 1000.0, out);
+    std::string text;
+    out.toUTF8String(text);
+    return text;
+}
+
+} // namespace platform

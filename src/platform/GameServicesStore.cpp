@@ -1,0 +1,309 @@
+#include "platform/GameServicesStore.h"
+
+#include <SDL.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+namespace platform {
+
+namespace {
+
+// "THLB" in the file header marks a leaderboard file of ours; the schema version beside it.
+constexpr int APPLICATION_ID = 0x54484C42;
+constexpr int SCHEMA_VERSION = 1;
+
+constexpr const char* SCHEMA =
+    "CREATE TABLE scores(board TEXT NOT NULL, player TEXT NOT NULL, value INTEGER NOT NULL,"
+    " seconds INTEGER NOT NULL);"
+    "CREATE INDEX scores_by_value ON scores(board, value DESC, seconds);"
+    "CREATE TABLE achievements(player TEXT NOT NULL, id TEXT NOT NULL, percent REAL NOT NULL,"
+    " steps INTEGER NOT NULL, seconds INTEGER NOT NULL, PRIMARY KEY(player, id));";
+
+void BindText(sqlite3_stmt* stmt, int index, const std::string& text)
+{
+    sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+std::string ColumnText(sqlite3_stmt* stmt, int column)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    const int size = sqlite3_column_bytes(stmt, column);
+    return text ? std::string(text, static_cast<size_t>(size)) : std::string();
+}
+
+int IntPragma(sqlite3* db, const char* sql, int& rc)
+{
+    sqlite3_stmt* stmt = nullptr;
+    rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(stmt);
+    const int value = rc == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : 0;
+    if (rc == SQLITE_ROW)
+        rc = SQLITE_OK;
+    sqlite3_finalize(stmt);
+    return value;
+}
+
+} // namespace
+
+GameServicesStore::GameServicesStore()
+{
+    OpenMemory();
+}
+
+GameServicesStore::GameServicesStore(const std::string& dataDir, int busyTimeoutMs)
+    : m_path(dataDir + "/" + FILE_NAME)
+{
+    if (OpenFile(dataDir, busyTimeoutMs)) {
+        m_persistent = true;
+        return;
+    }
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    SDL_LogWarn(
+        SDL_LOG_CATEGORY_APPLICATION, "the leaderboard is kept for this run only because %s", m_problem.c_str());
+    OpenMemory();
+}
+
+GameServicesStore::~GameServicesStore()
+{
+    sqlite3_close_v2(m_db);
+}
+
+void GameServicesStore::OpenMemory()
+{
+    if (sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
+        !CreateSchema()) {
+        // Out of memory at start-up: every call below then fails quietly.
+        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "the leaderboard cannot be kept even in memory: %s",
+            m_db ? sqlite3_errmsg(m_db) : "no memory");
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+}
+
+bool GameServicesStore::OpenFile(const std::string& dataDir, int busyTimeoutMs)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (!std::filesystem::is_directory(dataDir, ec)) {
+        m_problem = "the folder " + dataDir + " cannot be created";
+        return false;
+    }
+    // The WAL and its index are files beside it, so the folder itself must be writable.
+    if (access(dataDir.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+        m_problem = "the folder " + dataDir + " is read-only";
+        return false;
+    }
+    bool fresh = false;
+    if (!IsOursOrNew(fresh))
+        return false;
+
+    if (sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        m_problem = m_path + " cannot be opened (" + (m_db ? sqlite3_errmsg(m_db) : "no memory") + ")";
+        return false;
+    }
+    sqlite3_busy_timeout(m_db, busyTimeoutMs);
+    if (sqlite3_db_readonly(m_db, "main") == 1) {
+        m_problem = m_path + " is read-only";
+        return false;
+    }
+    if (!Exec("PRAGMA synchronous=FULL") || !Exec("PRAGMA journal_mode=WAL"))
+        return false;
+    return !fresh || CreateSchema();
+}
+
+bool GameServicesStore::IsOursOrNew(bool& fresh)
+{
+    std::error_code ec;
+    fresh = !std::filesystem::exists(m_path, ec);
+    if (fresh)
+        return true;
+    // Read-only until the file is known to be ours: even choosing the journal rewrites the
+    // header of someone else's database.
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(m_path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    bool ours = false;
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 20);
+        sqlite3_stmt* check = nullptr;
+        rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_step(check);
+        const bool intact = rc == SQLITE_ROW && ColumnText(check, 0) == "ok";
+        sqlite3_finalize(check);
+        int tables = 0, id = 0, version = 0;
+        if (intact) {
+            tables = IntPragma(db, "SELECT count(*) FROM sqlite_schema", rc);
+            if (rc == SQLITE_OK)
+                id = IntPragma(db, "PRAGMA application_id", rc);
+            if (rc == SQLITE_OK)
+                version = IntPragma(db, "PRAGMA user_version", rc);
+        }
+        if (!intact || rc != SQLITE_OK) {
+            m_problem = m_path + " is damaged or is not a leaderboard file (move it away to start afresh)";
+        } else if (tables == 0 && id == 0) {
+            fresh = ours = true; // an empty file
+        } else if (id != APPLICATION_ID) {
+            m_problem = m_path + " is not a leaderboard file of this game (move it away to start afresh)";
+        } else if (version != SCHEMA_VERSION) {
+            m_problem = m_path + " was written by another version of the game";
+        } else {
+            ours = true;
+        }
+    } else if ((rc & 0xFF) == SQLITE_BUSY) {
+        m_problem = "another program is using " + m_path;
+    } else {
+        m_problem = m_path + " cannot be read (" + sqlite3_errstr(rc) + ")";
+    }
+    sqlite3_close_v2(db);
+    return ours;
+}
+
+bool GameServicesStore::CreateSchema()
+{
+    const std::string sql = std::string("BEGIN;") + SCHEMA + "PRAGMA application_id=" + std::to_string(APPLICATION_ID) +
+        ";PRAGMA user_version=" + std::to_string(SCHEMA_VERSION) + ";COMMIT;";
+    if (Exec(sql.c_str()))
+        return true;
+    if (!sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+}
+
+bool GameServicesStore::Exec(const char* sql)
+{
+    if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK)
+        return true;
+    m_problem = m_path + " cannot be written (" + sqlite3_errmsg(m_db) + ")";
+    return false;
+}
+
+void GameServicesStore::LogFailure(const char* what)
+{
+    SDL_LogWarn(
+        SDL_LOG_CATEGORY_APPLICATION, "leaderboard: %s failed: %s", what, m_db ? sqlite3_errmsg(m_db) : "not open");
+}
+
+bool GameServicesStore::Run(const char* sql, const std::function<void(sqlite3_stmt*)>& bind)
+{
+    if (!m_db)
+        return false;
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        bind(stmt);
+        rc = sqlite3_step(stmt);
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) {
+        LogFailure("saving");
+        return false;
+    }
+    return true;
+}
+
+std::vector<LeaderboardScore> GameServicesStore::Scores(const char* sql, const std::function<void(sqlite3_stmt*)>& bind)
+{
+    std::vector<LeaderboardScore> scores;
+    if (!m_db)
+        return scores;
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        bind(stmt);
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            scores.push_back({sqlite3_column_int64(stmt, 0), sqlite3_column_int64(stmt, 1), ColumnText(stmt, 2)});
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE)
+        LogFailure("reading scores");
+    return scores;
+}
+
+bool GameServicesStore::AddScore(
+    const std::string& boardId, const std::string& playerId, long long value, int64_t seconds)
+{
+    return Run("INSERT INTO scores(board, player, value, seconds) VALUES (?1, ?2, ?3, ?4)", [&](sqlite3_stmt* s) {
+        BindText(s, 1, boardId);
+        BindText(s, 2, playerId);
+        sqlite3_bind_int64(s, 3, value);
+        sqlite3_bind_int64(s, 4, seconds);
+    });
+}
+
+std::vector<LeaderboardScore> GameServicesStore::TopScores(const std::string& boardId, int rows)
+{
+    return Scores("SELECT value, seconds, player FROM scores WHERE board = ?1 ORDER BY value DESC, seconds LIMIT ?2",
+        [&](sqlite3_stmt* s) {
+            BindText(s, 1, boardId);
+            sqlite3_bind_int(s, 2, std::max(rows, 0));
+        });
+}
+
+std::vector<LeaderboardScore> GameServicesStore::PlayerScores(
+    const std::string& boardId, const std::string& playerId, int rows)
+{
+    return Scores("SELECT value, seconds, player FROM scores WHERE board = ?1 AND player = ?2"
+                  " ORDER BY value DESC, seconds LIMIT ?3",
+        [&](sqlite3_stmt* s) {
+            BindText(s, 1, boardId);
+            BindText(s, 2, playerId);
+            sqlite3_bind_int(s, 3, std::max(rows, 0));
+        });
+}
+
+bool GameServicesStore::SetProgress(
+    const std::string& playerId, const std::string& achievementId, double percent, int64_t seconds)
+{
+    percent = std::clamp(percent, 0.0, 100.0);
+    return Run("INSERT INTO achievements(player, id, percent, steps, seconds) VALUES (?1, ?2, ?3, 0, ?4)"
+               " ON CONFLICT(player, id) DO UPDATE SET percent = excluded.percent, seconds = excluded.seconds"
+               " WHERE excluded.percent > percent",
+        [&](sqlite3_stmt* s) {
+            BindText(s, 1, playerId);
+            BindText(s, 2, achievementId);
+            sqlite3_bind_double(s, 3, percent);
+            sqlite3_bind_int64(s, 4, seconds);
+        });
+}
+
+bool GameServicesStore::AddSteps(
+    const std::string& playerId, const std::string& achievementId, long long steps, int64_t seconds)
+{
+    return Run("INSERT INTO achievements(player, id, percent, steps, seconds) VALUES (?1, ?2, 0, ?3, ?4)"
+               " ON CONFLICT(player, id) DO UPDATE SET steps = steps + excluded.steps, seconds = excluded.seconds",
+        [&](sqlite3_stmt* s) {
+            BindText(s, 1, playerId);
+            BindText(s, 2, achievementId);
+            sqlite3_bind_int64(s, 3, std::max(steps, 0LL));
+            sqlite3_bind_int64(s, 4, seconds);
+        });
+}
+
+std::vector<AchievementProgress> GameServicesStore::Achievements(const std::string& playerId)
+{
+    std::vector<AchievementProgress> out;
+    if (!m_db)
+        return out;
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(
+        m_db, "SELECT id, percent, steps, seconds FROM achievements WHERE player = ?1 ORDER BY id", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        BindText(stmt, 1, playerId);
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            out.push_back({ColumnText(stmt, 0), sqlite3_column_double(stmt, 1), sqlite3_column_int64(stmt, 2),
+                sqlite3_column_int64(stmt, 3)});
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE)
+        LogFailure("reading achievements");
+    return out;
+}
+
+} // namespace platform

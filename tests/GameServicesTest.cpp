@@ -1,0 +1,242 @@
+#include "platform/FixedClock.h"
+#include "platform/GameServicesStore.h"
+#include "platform/LocalGameServices.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::GameServicesStore;
+using platform::LeaderboardScore;
+using platform::LocalGameServices;
+
+// One folder per test: CTest runs the cases as parallel processes.
+class LeaderboardFile : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        dir = std::filesystem::path(::testing::TempDir()) /
+            ("game_services_test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                "-" + std::to_string(getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        path = (dir / GameServicesStore::FILE_NAME).string();
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    std::string Bytes() const
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    void MakeDatabase(const char* sql) const
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+    std::string Pragma(const char* sql) const
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* stmt = nullptr;
+        std::string value;
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+            value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        return value;
+    }
+
+    std::filesystem::path dir;
+    std::string path;
+};
+
+TEST_F(LeaderboardFile, ScoresOutliveTheStoreBestFirstWithTheirDates)
+{
+    {
+        GameServicesStore store(dir.string());
+        ASSERT_TRUE(store.IsPersistent()) << store.Problem();
+        EXPECT_TRUE(store.AddScore("board", "local", 1200, 1000));
+        EXPECT_TRUE(store.AddScore("board", "local", 5000, 2000));
+        EXPECT_TRUE(store.AddScore("board", "local", 1200, 500));
+        EXPECT_TRUE(store.AddScore("board", "friend", 9000, 3000));
+        EXPECT_TRUE(store.AddScore("other", "local", 99999, 4000));
+    }
+    GameServicesStore again(dir.string());
+    ASSERT_TRUE(again.IsPersistent()) << again.Problem();
+    EXPECT_EQ(again.TopScores("board", 1), (std::vector<LeaderboardScore>{{9000, 3000, "friend"}}));
+    EXPECT_EQ(again.PlayerScores("board", "local", 5),
+        (std::vector<LeaderboardScore>{{5000, 2000, "local"}, {1200, 500, "local"}, {1200, 1000, "local"}}));
+    EXPECT_TRUE(again.TopScores("nobody's board", 1).empty());
+    // As durable as the save.
+    EXPECT_EQ(Pragma("PRAGMA journal_mode"), "wal");
+}
+
+TEST_F(LeaderboardFile, TextsReachTheSqlOnlyAsValues)
+{
+    const std::string hostile = "x'); DROP TABLE scores; --";
+    {
+        GameServicesStore store(dir.string());
+        ASSERT_TRUE(store.AddScore(hostile, hostile, 7, 1));
+        ASSERT_TRUE(store.SetProgress(hostile, hostile, 100, 1));
+    }
+    GameServicesStore again(dir.string());
+    EXPECT_EQ(again.TopScores(hostile, 1), (std::vector<LeaderboardScore>{{7, 1, hostile}}));
+    ASSERT_EQ(again.Achievements(hostile).size(), 1u);
+    EXPECT_EQ(again.Achievements(hostile)[0].id, hostile);
+}
+
+TEST_F(LeaderboardFile, AFileNotOursIsLeftByteIdenticalAndTheBoardWorksInMemory)
+{
+    struct Case {
+        const char* what;
+        std::function<void(LeaderboardFile&)> make;
+    };
+    const std::vector<Case> cases = {
+        {"another program's database",
+            [](LeaderboardFile& t) {
+                t.MakeDatabase("CREATE TABLE notes(text TEXT); INSERT INTO notes VALUES('mine');");
+            }},
+        {"one from a newer game",
+            [](LeaderboardFile& t) {
+                t.MakeDatabase(
+                    "CREATE TABLE scores(board TEXT); PRAGMA application_id=1414024258; PRAGMA user_version=9;");
+            }},
+        {"not a database at all",
+            [](LeaderboardFile& t) { std::ofstream(t.path, std::ios::binary) << std::string(3000, 'z') << "end"; }},
+        {"a damaged database",
+            [](LeaderboardFile& t) {
+                t.MakeDatabase("CREATE TABLE notes(text TEXT); INSERT INTO notes VALUES('mine');");
+                std::fstream f(t.path, std::ios::binary | std::ios::in | std::ios::out);
+                f.seekp(100);
+                f << std::string(200, '\x7f');
+            }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        c.make(*this);
+        const std::string before = Bytes();
+        {
+            GameServicesStore store(dir.string());
+            EXPECT_FALSE(store.IsPersistent());
+            EXPECT_NE(store.Problem().find(path), std::string::npos) << store.Problem();
+            EXPECT_TRUE(store.AddScore("board", "local", 42, 1));
+            EXPECT_EQ(store.TopScores("board", 1), (std::vector<LeaderboardScore>{{42, 1, "local"}}));
+        }
+        EXPECT_EQ(Bytes(), before);
+        EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
+    }
+}
+
+TEST_F(LeaderboardFile, AnEmptyFileBecomesOurs)
+{
+    std::ofstream(path, std::ios::binary).close();
+    {
+        GameServicesStore store(dir.string());
+        ASSERT_TRUE(store.IsPersistent()) << store.Problem();
+        store.AddScore("board", "local", 3, 1);
+    }
+    EXPECT_EQ(GameServicesStore(dir.string()).TopScores("board", 1).size(), 1u);
+}
+
+TEST(GameServicesStore, AchievementProgressOnlyRisesAndStepsAddUp)
+{
+    GameServicesStore store;
+    store.SetProgress("local", "first", 60, 1);
+    store.SetProgress("local", "first", 30, 2);
+    store.SetProgress("local", "big", 250, 3);
+    store.AddSteps("local", "steps", 2, 4);
+    store.AddSteps("local", "steps", 3, 5);
+    const auto list = store.Achievements("local");
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].id, "big");
+    EXPECT_EQ(list[0].percent, 100);
+    EXPECT_EQ(list[1].id, "first");
+    EXPECT_EQ(list[1].percent, 60);
+    EXPECT_EQ(list[1].seconds, 1);
+    EXPECT_EQ(list[2].steps, 5);
+}
+
+struct Services {
+    explicit Services(LocalGameServices::Options options)
+        : games(std::make_unique<GameServicesStore>(), clock, options)
+    {
+    }
+    platform::FixedClock clock{platform::CivilTime{2026, 12, 23, 12, 0, 0}};
+    LocalGameServices games;
+};
+
+TEST(LocalGameServices, AnswersArriveOnlyFromTheNextPoll)
+{
+    Services s({});
+    std::vector<std::string> heard;
+    s.games.ReportScore(300, "board", [&](bool ok) { heard.push_back(ok ? "reported" : "refused"); });
+    s.games.LoadTopScores("board", 1, [&](bool ok, std::vector<LeaderboardScore> scores) {
+        heard.push_back(std::string(ok ? "loaded " : "failed ") + std::to_string(scores.size()));
+        // Asked from inside an answer: heard at the poll after.
+        s.games.LoadPlayerScores("board", 5, [&](bool, std::vector<LeaderboardScore> mine) {
+            heard.push_back("mine " + std::to_string(mine.size()) + " dated " + std::to_string(mine.at(0).seconds));
+        });
+    });
+    EXPECT_TRUE(heard.empty());
+    s.games.Poll();
+    EXPECT_EQ(heard, (std::vector<std::string>{"reported", "loaded 1"}));
+    s.games.Poll();
+    EXPECT_EQ(heard.back(), "mine 1 dated " + std::to_string(s.clock.NowSeconds()));
+}
+
+TEST(LocalGameServices, SignedOutEverythingButTheSignInFails)
+{
+    Services s({.signedIn = false});
+    EXPECT_EQ(s.games.PlayerId(), "");
+    std::vector<bool> answers;
+    auto note = [&](bool ok) { answers.push_back(ok); };
+    s.games.ReportScore(300, "board", note);
+    s.games.ReportProgress("a", 100, note);
+    s.games.Increment("b", 1, note);
+    s.games.LoadTopScores("board", 1, [&](bool ok, std::vector<LeaderboardScore>) { answers.push_back(ok); });
+    s.games.Poll();
+    EXPECT_EQ(answers, (std::vector<bool>{false, false, false, false}));
+    EXPECT_TRUE(s.games.Store().TopScores("board", 1).empty());
+    EXPECT_TRUE(s.games.Store().Achievements(LocalGameServices::PLAYER_ID).empty());
+}
+
+TEST(LocalGameServices, DeclinedSignInsComeFirstAndTheSignInCountsOnlyWhenAnswered)
+{
+    Services s({.signedIn = false, .declinedSignIns = 1});
+    std::vector<bool> answers;
+    s.games.SignIn([&](bool ok) { answers.push_back(ok); });
+    s.games.Poll();
+    EXPECT_FALSE(s.games.IsSignedIn());
+    s.games.SignIn([&](bool ok) { answers.push_back(ok); });
+    EXPECT_FALSE(s.games.IsSignedIn()) << "not before the answer";
+    s.games.Poll();
+    EXPECT_TRUE(s.games.IsSignedIn());
+    EXPECT_EQ(s.games.PlayerId(), "local");
+    EXPECT_EQ(answers, (std::vector<bool>{false, true}));
+    s.games.SignOut();
+    EXPECT_FALSE(s.games.IsSignedIn());
+
+    Services never({.signedIn = false, .declinedSignIns = -1});
+    for (int i = 0; i < 3; ++i)
+        never.games.SignIn(nullptr);
+    never.games.Poll();
+    EXPECT_FALSE(never.games.IsSignedIn());
+}
+
+} // namespace
