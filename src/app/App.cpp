@@ -21,11 +21,13 @@
 #include "platform/JsonlAnalytics.h"
 #include "platform/NumberFormat.h"
 #include "platform/PreferenceStore.h"
+#include "platform/RecordingBrowser.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
 #include "platform/SqlitePreferenceStore.h"
 #include "platform/SystemBrowser.h"
 #include "platform/SystemClock.h"
+#include "platform/TracedBrowser.h"
 #include "scenes/SceneCatalog.h"
 
 #include <SDL.h>
@@ -91,7 +93,10 @@ int RunGame(const Options& options, platform::Settings& settings, std::optional<
     platform::SystemClock clock(settings);
     platform::NumberFormat numbers(language);
     platform::JsonlAnalytics analytics(dataDir, settings.GetBool("ANALYTICS"), clock);
-    platform::SystemBrowser browser;
+    // A headless run never starts the desktop's browser; the trace shows what would open.
+    platform::SystemBrowser systemBrowser;
+    platform::RecordingBrowser headlessBrowser;
+    platform::Browser& browser = headless ? static_cast<platform::Browser&>(headlessBrowser) : systemBrowser;
     platform::AssetTextResource texts(settings.AssetDir());
     platform::GameRandom random;
     if (options.seed)
@@ -139,6 +144,8 @@ int RunGame(const Options& options, platform::Settings& settings, std::optional<
                                              {"one_shot", e.oneShot},
                                              {"volume", std::round(e.volume * 1000.0) / 1000.0}});
         });
+        platform::TracedBrowser tracedBrowser(browser, engine.GetTrace());
+        services.browser = &tracedBrowser;
         scenes::RegisterAll(engine, services);
         if (options.startInPlay)
             settings.Set("START_SCENE", "PlayScene");
