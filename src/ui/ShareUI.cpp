@@ -86,15 +86,20 @@ void ShareUI::ShowShareUI(bool isResult, const std::string& scoreText)
     Object().SetActive(true);
     if (isResult) {
         GameManager* game = GameManager::Instance();
-        std::string message = game ? game->GetLanguageText(CustomEnum::LanguageTextType::SHARE_RESULT) : std::string();
-        ReplaceAll(message, "{N}", scoreText);
-        ReplaceAll(message, "{URL}", m_shareUrl);
-        m_message = message;
+        const std::string text = game ? game->GetLanguageText(CustomEnum::LanguageTextType::SHARE_RESULT) : std::string();
+        m_message = FillMessage(text, scoreText, m_shareUrl);
     }
     if (m_messageText)
         m_messageText->text = m_message;
     if (m_popupCurve)
         m_popupCurve->Object().SetActive(true);
+}
+
+std::string ShareUI::FillMessage(std::string text, const std::string& scoreText, const std::string& url)
+{
+    ReplaceAll(text, "{N}", scoreText);
+    ReplaceAll(text, "{URL}", url);
+    return text;
 }
 
 void ShareUI::Shown()

@@ -45,6 +45,8 @@ public:
     std::string m_message;
 
     void ShowShareUI(bool isResult, const std::string& scoreText);
+    // The share text with every "{N}" replaced by `scoreText`, then every "{URL}" by `url`.
+    static std::string FillMessage(std::string text, const std::string& scoreText, const std::string& url);
     // "FACEBOOK", "TWITTER", "MIVO", "CLOSE".
     void OnTouchButton(const std::string& name);
     // Writes the preview to the data folder's picture file, unless a file is already there.
