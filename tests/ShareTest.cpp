@@ -302,7 +302,7 @@ TEST_F(ShareScreen, ThePictureFileIsWrittenOnceAndNeverReplaced)
         GTEST_SKIP() << "PNG encoding is not available in this build";
     }
     EXPECT_TRUE(fs::is_directory(dir)) << "the folder is made";
-    EXPECT_EQ(ReadFile(file), png);
+    EXPECT_TRUE(ReadFile(file) == png) << "the preview, encoded as PNG";
     EXPECT_FALSE(fs::exists(dir / (std::string(Config::SCREEN_SHOT_NAME) + ".part")));
     fs::remove_all(dir.parent_path());
 }

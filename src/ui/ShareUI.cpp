@@ -56,7 +56,10 @@ void ShareUI::SaveImage()
     const fs::path folder(m_dataDir + "/");
     fs::create_directories(folder, error);
     const fs::path file = folder / Config::SCREEN_SHOT_NAME;
-    if (fs::exists(fs::symlink_status(file, error)) || error)
+    // A missing file is reported as an error too; anything else there (even a dangling link)
+    // counts as present, and a status that cannot be read stops the write.
+    const fs::file_status status = fs::symlink_status(file, error);
+    if (status.type() != fs::file_type::not_found)
         return;
     const std::string png = platform::EncodePng(m_screenShotPicture.get());
     if (png.empty())
