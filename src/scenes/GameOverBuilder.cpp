@@ -68,7 +68,7 @@ engine::GameObject& BottomButton(engine::Scene& scene, const platform::Services&
 void BuildAdButton(engine::Scene& scene, const platform::Services& services, engine::GameObject& panel,
     GameOverUI& gameOver)
 {
-    engine::GameObject& ad = UiParts::Element(scene, "AD", panel, {50, -180}, AD_SIZE);
+    engine::GameObject& ad = UiParts::Element(scene, "AD", panel, {24, -180}, AD_SIZE);
     gameOver.m_adBtnBonusSprite = UiParts::Sprite(services, "ui/btn_ad_bonus.svg", AD_SIZE);
     gameOver.m_adBtnBestBonusSprite = UiParts::Sprite(services, "ui/btn_ad_best_bonus.svg", AD_SIZE);
     gameOver.m_adBtnDisableSprite = UiParts::Sprite(services, "ui/btn_ad_disable.svg", AD_SIZE);
@@ -101,8 +101,8 @@ void BuildAdButton(engine::Scene& scene, const platform::Services& services, eng
     if (!drawn)
         UiParts::Picture(pobbi, services, "ui/icon_bubble.svg", engine::Color::FromHex(0xFF7BAC), 60);
     // In the figure's half-scale space.
-    engine::GameObject& twice = UiParts::Element(scene, "Twice", pobbi, {60, 200}, {220, 100});
-    Caption(scene, twice, "x2!", 72, {0, 0}, 8).color = engine::Color::FromHex(0xFFDB51);
+    engine::GameObject& twice = UiParts::Element(scene, "Twice", pobbi, {-70, 150}, {180, 100});
+    Caption(scene, twice, "x2!", 64, {0, 0}, 8).color = engine::Color::FromHex(0xFFDB51);
     gameOver.m_adBestBonusPobbiObj = &pobbi;
 }
 
@@ -160,7 +160,7 @@ GameOverUI& BuildGameOver(engine::Scene& scene, platform::Services& services, Pl
     engine::Text& rankText = UiParts::Label(scene, rank, "TOP ??.??%", 34, engine::Color::FromHex(0x808080), {0, 2});
     gameOver.m_rankText = &rankText;
 
-    engine::GameObject& bonus = UiParts::Element(scene, "BonusHint", panel, {50, -95}, {360, 40});
+    engine::GameObject& bonus = UiParts::Element(scene, "BonusHint", panel, {24, -95}, {360, 40});
     engine::Text& hint = UiParts::Label(scene, bonus, "Watch a video for bonus coins", 22, SOFT_INK);
     hint.style = engine::Text::Style::Regular;
     BuildAdButton(scene, services, panel, gameOver);

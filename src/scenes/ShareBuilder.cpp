@@ -83,8 +83,11 @@ std::shared_ptr<SDL_Surface> MakeSharePicture(const platform::Services& services
     Surface picture(SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32));
     if (!picture)
         return nullptr;
+    // The play screen's picture is only light and hills: its sky is the camera's colour,
+    // the first costume's.
+    SDL_FillRect(picture.get(), nullptr, SDL_MapRGBA(picture->format, 0xD2, 0xF7, 0xAF, 0xFF));
     SDL_Rect cut{0, background->h - side - side / 8, side, side};
-    SDL_SetSurfaceBlendMode(background.get(), SDL_BLENDMODE_NONE);
+    SDL_SetSurfaceBlendMode(background.get(), SDL_BLENDMODE_BLEND);
     SDL_BlitSurface(background.get(), &cut, picture.get(), nullptr);
 
     const int boardSide = side * 80 / 100;

@@ -106,9 +106,9 @@ void ShareManager::TellWherePictureIs(const std::string& imagePath)
     if (!alerts || imagePath.empty())
         return;
     if (std::filesystem::is_regular_file(imagePath, error))
-        alerts->ShowDialog("", "Your score picture is saved as\n" + imagePath + "\nAttach it to your post.",
+        alerts->ShowDialog("", "Your share picture is saved as\n" + imagePath + "\nAttach it to your post.",
             AlertManager::AlertType::OK);
     else if (std::filesystem::is_regular_file(ImagePath(imagePath, Config::SCREEN_SHOT_NAME), error))
-        alerts->ShowDialog("", std::string("Your score picture (") + Config::SCREEN_SHOT_NAME + ") is in the folder\n" +
+        alerts->ShowDialog("", std::string("Your share picture (") + Config::SCREEN_SHOT_NAME + ") is in the folder\n" +
             imagePath + "\nAttach it to your post.", AlertManager::AlertType::OK);
 }
