@@ -163,6 +163,7 @@ GameOverUI& BuildGameOver(engine::Scene& scene, platform::Services& services, Pl
     engine::GameObject& bonus = UiParts::Element(scene, "BonusHint", panel, {24, -95}, {360, 40});
     engine::Text& hint = UiParts::Label(scene, bonus, "Watch a video for bonus coins", 22, SOFT_INK);
     hint.style = engine::Text::Style::Regular;
+    gameOver.m_adHintText = &hint;
     BuildAdButton(scene, services, panel, gameOver);
 
     BottomButton(scene, services, panel, gameOver, "SHARE", "ui/btn_mid_blue.svg", "ui/icon_share.svg",

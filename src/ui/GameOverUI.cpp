@@ -56,6 +56,8 @@ void GameOverUI::ShowGameOverUI(const std::string& score, bool isBest)
         m_adBtn->interactable = true;
     if (m_adBtnText)
         m_adBtnText->text = "+" + std::to_string(AdBonus());
+    if (m_adHintText)
+        m_adHintText->text = "Watch a video for bonus coins";
 
     const int s = CustomUtil::SafeInt(score).GetValue();
     const int b = game ? CustomUtil::SafeInt(game->GetData(CustomEnum::GameDataKey::BEST_SCORE)).GetValue() : s;
@@ -111,6 +113,8 @@ void GameOverUI::AdPlusCoin()
         m_adBtnImage->sprite = m_isBest ? m_adBtnBestBonusDisableSprite : m_adBtnDisableSprite;
     if (m_adBtnText)
         m_adBtnText->text.clear();
+    if (m_adHintText)
+        m_adHintText->text = "Bonus collected: +" + std::to_string(AdBonus()) + " coins";
     if (m_adBestBonusPobbiObj && m_adBestBonusPobbiObj->ActiveSelf())
         m_adBestBonusPobbiObj->SetActive(false);
     if (m_adCoin)

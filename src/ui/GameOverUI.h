@@ -45,6 +45,7 @@ public:
     engine::Button* m_adBtn = nullptr;
     engine::Image* m_adBtnImage = nullptr;
     engine::Text* m_adBtnText = nullptr; // the bonus offered; empty once taken
+    engine::Text* m_adHintText = nullptr; // above the button: what it offers, or what it paid
     engine::Sprite m_adBtnBonusSprite;
     engine::Sprite m_adBtnBestBonusSprite;
     engine::Sprite m_adBtnDisableSprite;
