@@ -103,7 +103,8 @@ TEST_F(GameOverScreen, RewardedVideoPaysOncePerShowingOnlyWhenGranted)
         EXPECT_EQ(gameOver->m_adBtn->interactable, !c.loaded);
         EXPECT_EQ(gameOver->m_adBestBonusPobbiObj->ActiveSelf(), c.mascot);
         EXPECT_EQ(gameOver->m_adCoin->PendingCoin(), 0) << "the flying coin is a show, never a second credit";
-        EXPECT_EQ(gameOver->m_adHintText->text.rfind("Bonus collected", 0) == 0, c.loaded) << gameOver->m_adHintText->text;
+        EXPECT_EQ(gameOver->m_adHintText->text.rfind("Bonus collected", 0) == 0, c.loaded)
+            << gameOver->m_adHintText->text;
         EXPECT_EQ(analytics.events, std::vector<std::string>{"result result_bt_ad=button_click"})
             << "sent whether or not a video was shown";
         host.Step(120);

@@ -40,8 +40,8 @@ class RankSocial : public SocialManager {
 public:
     std::optional<std::string> top;
     std::vector<int> asked;
-    void ReportScore(long long, const std::string&) override {}
-    void InitTopPercent(const std::string&) override {}
+    void ReportScore(long long, const std::string&) override { }
+    void InitTopPercent(const std::string&) override { }
     std::optional<std::string> GetTopPercentPrecess(int score) override
     {
         asked.push_back(score);
@@ -53,9 +53,9 @@ public:
 class RecordingAnalytics : public platform::Analytics {
 public:
     std::vector<std::string> events;
-    void CheckDependencies(std::function<void(platform::DependencyStatus)>) override {}
+    void CheckDependencies(std::function<void(platform::DependencyStatus)>) override { }
     std::optional<platform::DependencyStatus> DependencyResult() const override { return std::nullopt; }
-    void SetCollectionEnabled(bool) override {}
+    void SetCollectionEnabled(bool) override { }
     bool IsCollectionEnabled() const override { return true; }
     void LogEvent(std::string_view name, const std::vector<Parameter>& parameters) override
     {

@@ -62,9 +62,7 @@ TEST(ShareMessage, EveryPlaceholderIsReplacedAndNothingElse)
     const Case cases[] = {
         {"I scored {N} points! {URL}", "12345", "I scored 12345 points! https://x.test/p"},
         {"{N}{N} at {URL} and {URL}", "7", "77 at https://x.test/p and https://x.test/p"},
-        {"no placeholders {n} {url}", "7", "no placeholders {n} {url}"},
-        {"{N", "7", "{N"},
-        {"", "7", ""},
+        {"no placeholders {n} {url}", "7", "no placeholders {n} {url}"}, {"{N", "7", "{N"}, {"", "7", ""},
         {"{N}", "{N}", "{N}"}, // a replacement is never searched again
     };
     for (const Case& c : cases)
@@ -82,10 +80,11 @@ TEST(WebSharePage, EachTargetOpensItsOwnHttpsPageWithTheMessageEncoded)
     };
     const Case cases[] = {
         {0, "https://x.test/p",
-         "https://www.facebook.com/dialog/share?app_id=fb%201&display=page&href=https%3A%2F%2Fx.test%2Fp&quote=" +
-             encoded},
+            "https://www.facebook.com/dialog/share?app_id=fb%201&display=page&href=https%3A%2F%2Fx.test%2Fp&quote=" +
+                encoded},
         {1, "https://x.test/p", "https://twitter.com/intent/tweet?text=" + encoded}, // the message has the link
-        {1, "https://other.test/", "https://twitter.com/intent/tweet?text=" + encoded + "&url=https%3A%2F%2Fother.test%2F"},
+        {1, "https://other.test/",
+            "https://twitter.com/intent/tweet?text=" + encoded + "&url=https%3A%2F%2Fother.test%2F"},
         {2, "https://x.test/p", "https://x.test/p?share=mivo&text=" + encoded},
         {2, "https://x.test/p?a=1#top", "https://x.test/p?a=1&share=mivo&text=" + encoded + "#top"},
         {2, "javascript:alert(1)", ""},
@@ -180,7 +179,8 @@ TEST_F(ShareScreen, EachTargetPostsThroughItsPageAndSaysWhereThePictureIs)
     };
     const std::string file = dataDir + "/" + Config::SCREEN_SHOT_NAME;
     const Case cases[] = {
-        {"FACEBOOK", "https://www.facebook.com/dialog/share?", file, "result_p_share result_share_facebook=button_click"},
+        {"FACEBOOK", "https://www.facebook.com/dialog/share?", file,
+            "result_p_share result_share_facebook=button_click"},
         {"TWITTER", "https://twitter.com/intent/tweet?", file, "result_p_share result_share_twitter=button_click"},
         // MIVO is handed the bare folder: the dialog names the folder and the file in it.
         {"MIVO", link.c_str(), "is in the folder\n" + dataDir + "\n", "result_p_share result_share_mivo=button_click"},

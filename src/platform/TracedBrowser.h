@@ -13,7 +13,11 @@ namespace platform {
 // menu's pages, the landing pages and the share pages are all traced alike.
 class TracedBrowser : public Browser {
 public:
-    TracedBrowser(Browser& inner, engine::Trace& trace) : m_inner(inner), m_trace(trace) {}
+    TracedBrowser(Browser& inner, engine::Trace& trace)
+        : m_inner(inner)
+        , m_trace(trace)
+    {
+    }
 
 protected:
     bool Launch(const std::string& url) override;

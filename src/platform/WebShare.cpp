@@ -28,8 +28,8 @@ std::string WebShare::SharePage(
 {
     switch (target) {
     case 0:
-        return "https://www.facebook.com/dialog/share?app_id=" + UrlEncode(facebookId) + "&display=page&href=" +
-            UrlEncode(url) + "&quote=" + UrlEncode(message);
+        return "https://www.facebook.com/dialog/share?app_id=" + UrlEncode(facebookId) +
+            "&display=page&href=" + UrlEncode(url) + "&quote=" + UrlEncode(message);
     case 1: {
         std::string page = "https://twitter.com/intent/tweet?text=" + UrlEncode(message);
         if (!url.empty() && message.find(url) == std::string::npos)
@@ -51,8 +51,8 @@ std::string WebShare::SharePage(
     }
 }
 
-bool WebShare::CallSharePost(int target, const std::string& message, const std::string& url, const std::string&,
-    const std::string& facebookId)
+bool WebShare::CallSharePost(
+    int target, const std::string& message, const std::string& url, const std::string&, const std::string& facebookId)
 {
     const std::string page = SharePage(target, message, url, facebookId);
     return !page.empty() && m_browser.Open(page);

@@ -19,7 +19,10 @@ class Browser;
 // picture file is. Every address goes through Browser, so only http and https ever open.
 class WebShare {
 public:
-    explicit WebShare(Browser& browser) : m_browser(browser) {}
+    explicit WebShare(Browser& browser)
+        : m_browser(browser)
+    {
+    }
 
     // The plugin's one call. `target` is the share target's number; `imagePath` is not sent
     // anywhere. True when the browser took the page.
@@ -27,8 +30,8 @@ public:
         const std::string& facebookId);
 
     // The page a post to `target` opens; empty for a target there is no page for.
-    static std::string SharePage(int target, const std::string& message, const std::string& url,
-        const std::string& facebookId);
+    static std::string SharePage(
+        int target, const std::string& message, const std::string& url, const std::string& facebookId);
     // Every byte but the unreserved letters, digits and - . _ ~ as %XX (UTF-8 stays bytes).
     static std::string UrlEncode(std::string_view text);
 

@@ -65,15 +65,16 @@ engine::GameObject& BottomButton(engine::Scene& scene, const platform::Services&
 }
 
 // The rewarded-video button in its four looks, and the coin that flies from it.
-void BuildAdButton(engine::Scene& scene, const platform::Services& services, engine::GameObject& panel,
-    GameOverUI& gameOver)
+void BuildAdButton(
+    engine::Scene& scene, const platform::Services& services, engine::GameObject& panel, GameOverUI& gameOver)
 {
     engine::GameObject& ad = UiParts::Element(scene, "AD", panel, {24, -180}, AD_SIZE);
     gameOver.m_adBtnBonusSprite = UiParts::Sprite(services, "ui/btn_ad_bonus.svg", AD_SIZE);
     gameOver.m_adBtnBestBonusSprite = UiParts::Sprite(services, "ui/btn_ad_best_bonus.svg", AD_SIZE);
     gameOver.m_adBtnDisableSprite = UiParts::Sprite(services, "ui/btn_ad_disable.svg", AD_SIZE);
     gameOver.m_adBtnBestBonusDisableSprite = UiParts::Sprite(services, "ui/btn_ad_best_disable.svg", AD_SIZE);
-    gameOver.m_adBtnImage = &UiParts::Picture(ad, services, "ui/btn_ad_bonus.svg", engine::Color::FromHex(0x7BD957), 60);
+    gameOver.m_adBtnImage =
+        &UiParts::Picture(ad, services, "ui/btn_ad_bonus.svg", engine::Color::FromHex(0x7BD957), 60);
     auto& button = ad.Add<engine::Button>();
     button.onClick = [&gameOver](const std::string& name) { gameOver.OnTouchButton(name); };
     gameOver.m_adBtn = &button;

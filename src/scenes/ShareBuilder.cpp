@@ -106,8 +106,8 @@ std::shared_ptr<SDL_Surface> MakeSharePicture(const platform::Services& services
             SDL_Surface* face = TileFaces::Render(index, unit, services.fonts);
             if (!face)
                 continue;
-            SDL_Rect at{boardX + int((x * 140 + 85) * unit) - face->w / 2, boardY + int((y * 140 + 85) * unit) - face->h / 2,
-                face->w, face->h};
+            SDL_Rect at{boardX + int((x * 140 + 85) * unit) - face->w / 2,
+                boardY + int((y * 140 + 85) * unit) - face->h / 2, face->w, face->h};
             SDL_BlitSurface(face, nullptr, picture.get(), &at);
             SDL_FreeSurface(face);
         }
@@ -140,7 +140,8 @@ ShareUI& BuildShare(engine::Scene& scene, platform::Services& services)
     close.Add<engine::Button>().onClick = [&share](const std::string& name) { share.OnTouchButton(name); };
 
     // The preview sits in the frame's 360 x 360 window.
-    engine::GameObject& frame = UiParts::Element(scene, "Preview", panel, {0, 150}, {PREVIEW_SIDE + 40, PREVIEW_SIDE + 40});
+    engine::GameObject& frame =
+        UiParts::Element(scene, "Preview", panel, {0, 150}, {PREVIEW_SIDE + 40, PREVIEW_SIDE + 40});
     engine::GameObject& picture = UiParts::Element(scene, "ScreenShot", frame, {0, 0}, {PREVIEW_SIDE, PREVIEW_SIDE});
     auto& image = picture.Add<engine::Image>();
     if (services.sprites) {

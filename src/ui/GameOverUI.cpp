@@ -154,12 +154,11 @@ nlohmann::json GameOverUI::DumpState() const
     if (m_rankText) {
         char hex[7];
         const engine::Color c = m_rankText->color;
-        std::snprintf(hex, sizeof hex, "%02X%02X%02X", int(c.r * 255 + 0.5f), int(c.g * 255 + 0.5f),
-            int(c.b * 255 + 0.5f));
+        std::snprintf(
+            hex, sizeof hex, "%02X%02X%02X", int(c.r * 255 + 0.5f), int(c.g * 255 + 0.5f), int(c.b * 255 + 0.5f));
         rankColor = hex;
     }
     return {{"best", m_isBest}, {"bestText", text(m_BestText)}, {"scoreText", text(m_scoreText)},
         {"rankText", text(m_rankText)}, {"rankColor", rankColor}, {"adButton", AdButtonLook()},
-        {"adBonusMascot", m_adBestBonusPobbiObj && m_adBestBonusPobbiObj->ActiveSelf()},
-        {"restarting", m_isRestart}};
+        {"adBonusMascot", m_adBestBonusPobbiObj && m_adBestBonusPobbiObj->ActiveSelf()}, {"restarting", m_isRestart}};
 }

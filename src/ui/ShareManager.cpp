@@ -84,14 +84,16 @@ bool ShareManager::SharePostForAndroid(
     bool opened = false;
     if (m_browser)
         opened = platform::WebShare(*m_browser).CallSharePost(target, message, url, imagePath, facebookId);
-    GetEngine().GetTrace().Emit("share", {{"target", std::string(CustomEnum::Name(type))}, {"message", message},
-        {"url", url}, {"image", imagePath}, {"opened", opened}});
+    GetEngine().GetTrace().Emit("share",
+        {{"target", std::string(CustomEnum::Name(type))}, {"message", message}, {"url", url}, {"image", imagePath},
+            {"opened", opened}});
 
     AlertManager* alerts = AlertManager::Instance();
     if (!opened) {
         if (alerts)
-            alerts->ShowDialog("", std::string("The ") + TargetTitle(type) +
-                " share page could not be opened. Please check your browser and try again.",
+            alerts->ShowDialog("",
+                std::string("The ") + TargetTitle(type) +
+                    " share page could not be opened. Please check your browser and try again.",
                 AlertManager::AlertType::OK);
         return false;
     }
@@ -109,6 +111,8 @@ void ShareManager::TellWherePictureIs(const std::string& imagePath)
         alerts->ShowDialog("", "Your share picture is saved as\n" + imagePath + "\nAttach it to your post.",
             AlertManager::AlertType::OK);
     else if (std::filesystem::is_regular_file(ImagePath(imagePath, Config::SCREEN_SHOT_NAME), error))
-        alerts->ShowDialog("", std::string("Your share picture (") + Config::SCREEN_SHOT_NAME + ") is in the folder\n" +
-            imagePath + "\nAttach it to your post.", AlertManager::AlertType::OK);
+        alerts->ShowDialog("",
+            std::string("Your share picture (") + Config::SCREEN_SHOT_NAME + ") is in the folder\n" + imagePath +
+                "\nAttach it to your post.",
+            AlertManager::AlertType::OK);
 }

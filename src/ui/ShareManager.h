@@ -42,7 +42,7 @@ public:
     bool SharePostForAndroid(
         SocialType type, const std::string& message, const std::string& url, const std::string& imagePath);
     // No plugin on iOS; never called.
-    void SharePostForIOS(SocialType, const std::string&, const std::string&, const std::string&) {}
+    void SharePostForIOS(SocialType, const std::string&, const std::string&, const std::string&) { }
 
     // The data folder joined with `imageName`: the folder itself when the name is empty.
     static std::string ImagePath(const std::string& dataDir, const std::string& imageName);

@@ -89,7 +89,8 @@ void ShareUI::ShowShareUI(bool isResult, const std::string& scoreText)
     Object().SetActive(true);
     if (isResult) {
         GameManager* game = GameManager::Instance();
-        const std::string text = game ? game->GetLanguageText(CustomEnum::LanguageTextType::SHARE_RESULT) : std::string();
+        const std::string text =
+            game ? game->GetLanguageText(CustomEnum::LanguageTextType::SHARE_RESULT) : std::string();
         m_message = FillMessage(text, scoreText, m_shareUrl);
     }
     if (m_messageText)

@@ -52,7 +52,7 @@ public:
     // Writes the preview to the data folder's picture file, unless a file is already there.
     void SaveImage();
     // Android's media scanner only; nothing on the desktop. Never called.
-    void RefreshGallery(const std::string&) {}
+    void RefreshGallery(const std::string&) { }
 
     // The message, where the row is, and whether it opened from a result; null while hidden.
     nlohmann::json DumpState() const;
