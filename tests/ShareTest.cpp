@@ -69,6 +69,18 @@ TEST(ShareMessage, EveryPlaceholderIsReplacedAndNothingElse)
         EXPECT_EQ(ShareUI::FillMessage(c.text, c.score, "https://x.test/p"), c.expected) << c.text;
 }
 
+TEST(ShareDialog, AFolderBreaksAfterItsSlashesOnly)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"/home/player/.local/share/tilehaven", "/home/player/.local/share/\ntilehaven"},
+        {"/tmp/data", "/tmp/data"},
+        {"/a/very-long-folder-name-that-fills-a-line/x", "/a/\nvery-long-folder-name-that-fills-a-line/\nx"},
+        {"", ""},
+    };
+    for (const auto& [folder, lines] : cases)
+        EXPECT_EQ(ShareManager::FolderLines(folder, 26), lines) << folder;
+}
+
 TEST(WebSharePage, EachTargetOpensItsOwnHttpsPageWithTheMessageEncoded)
 {
     const std::string message = "점수 12,345 & more? https://x.test/p";
@@ -171,10 +183,12 @@ TEST_F(ShareScreen, EachTargetPostsThroughItsPageAndSaysWhereThePictureIs)
     OpenFromResult("12345");
     const std::string link = Config::SHARE_URL(host.Settings());
     EXPECT_EQ(share->m_message, "I scored 12345 points in tilehaven! Can you beat me? " + link);
+    const fs::path tracePath = fs::path(dataDir) / "trace.jsonl";
+    ASSERT_TRUE(host.Engine().GetTrace().Open(tracePath.string()));
     struct Case {
         const char* button;
         const char* page;
-        std::string dialog;
+        std::string image;
         const char* event;
     };
     const std::string file = dataDir + "/" + Config::SCREEN_SHOT_NAME;
@@ -182,9 +196,11 @@ TEST_F(ShareScreen, EachTargetPostsThroughItsPageAndSaysWhereThePictureIs)
         {"FACEBOOK", "https://www.facebook.com/dialog/share?", file,
             "result_p_share result_share_facebook=button_click"},
         {"TWITTER", "https://twitter.com/intent/tweet?", file, "result_p_share result_share_twitter=button_click"},
-        // MIVO is handed the bare folder: the dialog names the folder and the file in it.
-        {"MIVO", link.c_str(), "is in the folder\n" + dataDir + "\n", "result_p_share result_share_mivo=button_click"},
+        // MIVO is handed the bare folder; the dialog still names the picture in it.
+        {"MIVO", link.c_str(), dataDir, "result_p_share result_share_mivo=button_click"},
     };
+    const std::string where = "Your share picture screenShot.png is in the folder\n" +
+        ShareManager::FolderLines(dataDir, ShareManager::FOLDER_LINE_CHARS) + "\nAttach it to your post.";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         const size_t opened = browser->Opened().size();
@@ -193,11 +209,17 @@ TEST_F(ShareScreen, EachTargetPostsThroughItsPageAndSaysWhereThePictureIs)
         ASSERT_EQ(browser->Opened().size(), opened + 1);
         EXPECT_EQ(browser->Opened().back().rfind(c.page, 0), 0u) << browser->Opened().back();
         EXPECT_NE(browser->Opened().back().find("12345"), std::string::npos) << "the message goes with the page";
-        EXPECT_NE(Dialog().find(c.dialog), std::string::npos) << Dialog();
+        EXPECT_EQ(Dialog(), where);
         EXPECT_EQ(analytics.events, std::vector<std::string>{c.event});
         analytics.events.clear();
         CloseDialog();
     }
+    std::vector<std::string> images;
+    std::ifstream in(tracePath);
+    for (std::string line; std::getline(in, line);)
+        if (const nlohmann::json e = nlohmann::json::parse(line); e["event"] == "share")
+            images.push_back(e["image"]);
+    EXPECT_EQ(images, (std::vector<std::string>{file, file, dataDir}));
     EXPECT_EQ(ShareManager::ImagePath(dataDir, ""), dataDir);
     EXPECT_EQ(ShareManager::ImagePath(dataDir + "/", "a.png"), dataDir + "/a.png");
 

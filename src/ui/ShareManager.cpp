@@ -103,16 +103,40 @@ bool ShareManager::SharePostForAndroid(
 
 void ShareManager::TellWherePictureIs(const std::string& imagePath)
 {
+    namespace fs = std::filesystem;
     AlertManager* alerts = AlertManager::Instance();
     std::error_code error;
     if (!alerts || imagePath.empty())
         return;
-    if (std::filesystem::is_regular_file(imagePath, error))
-        alerts->ShowDialog("", "Your share picture is saved as\n" + imagePath + "\nAttach it to your post.",
-            AlertManager::AlertType::OK);
-    else if (std::filesystem::is_regular_file(ImagePath(imagePath, Config::SCREEN_SHOT_NAME), error))
-        alerts->ShowDialog("",
-            std::string("Your share picture (") + Config::SCREEN_SHOT_NAME + ") is in the folder\n" + imagePath +
-                "\nAttach it to your post.",
-            AlertManager::AlertType::OK);
+    // The picture itself, or for a target handed the bare folder, the picture in it.
+    fs::path file(imagePath);
+    if (!fs::is_regular_file(file, error))
+        file = fs::path(ImagePath(imagePath, Config::SCREEN_SHOT_NAME));
+    if (!fs::is_regular_file(file, error))
+        return;
+    // The player looks for it from anywhere, so never a folder relative to where the game started.
+    if (const fs::path absolute = fs::absolute(file, error); !error)
+        file = absolute;
+    alerts->ShowDialog("",
+        "Your share picture " + file.filename().string() + " is in the folder\n" +
+            FolderLines(file.parent_path().string(), FOLDER_LINE_CHARS) + "\nAttach it to your post.",
+        AlertManager::AlertType::OK);
+}
+
+std::string ShareManager::FolderLines(const std::string& folder, size_t lineChars)
+{
+    std::string out, line;
+    size_t start = 0;
+    while (start < folder.size()) {
+        const size_t slash = folder.find('/', start);
+        const size_t end = slash == std::string::npos ? folder.size() : slash + 1;
+        const std::string part = folder.substr(start, end - start);
+        if (!line.empty() && line.size() + part.size() > lineChars) {
+            out += line + "\n";
+            line.clear();
+        }
+        line += part;
+        start = end;
+    }
+    return out + line;
 }

@@ -46,6 +46,10 @@ public:
 
     // The data folder joined with `imageName`: the folder itself when the name is empty.
     static std::string ImagePath(const std::string& dataDir, const std::string& imageName);
+    // `folder` broken into lines after its slashes, each at most `lineChars` long where the
+    // names allow, so a dialog never breaks a path in the middle of a name.
+    static std::string FolderLines(const std::string& folder, size_t lineChars);
+    static constexpr size_t FOLDER_LINE_CHARS = 26; // what the dialog's line holds
 
 private:
     void Wire();

@@ -168,7 +168,8 @@ result)
     fail "the post's page should be traced: $(grep browser r.jsonl)"
   grep '"event":"share"' r.jsonl | grep -q '"opened":true,"target":"TWITTER"' ||
     fail "the post should be traced: $(grep share r.jsonl)"
-  grep '"event":"dialog"' r.jsonl | grep -q 'data/screenShot.png' || fail "a dialog should say where the picture is"
+  grep '"event":"dialog"' r.jsonl | grep -q 'screenShot.png is in the folder\\n[^"]*/data\\n' ||
+    fail "a dialog should say where the picture is: $(grep dialog r.jsonl)"
   [ "$(cat data/screenShot.png)" = earlier ] || fail "the picture file of an earlier run was replaced"
   ;;
 broken-save)
