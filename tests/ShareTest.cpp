@@ -89,11 +89,16 @@ TEST(WebSharePage, EachTargetOpensItsOwnHttpsPageWithTheMessageEncoded)
         int target;
         std::string url;
         std::string page;
+        std::string facebookId = "1234";
     };
+    const std::string sharer = "https://www.facebook.com/sharer/sharer.php?u=https%3A%2F%2Fx.test%2Fp&quote=" + encoded;
     const Case cases[] = {
         {0, "https://x.test/p",
-            "https://www.facebook.com/dialog/share?app_id=fb%201&display=page&href=https%3A%2F%2Fx.test%2Fp&quote=" +
+            "https://www.facebook.com/dialog/share?app_id=1234&display=page&href=https%3A%2F%2Fx.test%2Fp&quote=" +
                 encoded},
+        {0, "https://x.test/p", sharer, "tilehaven"}, // no real id: the page that needs none
+        {0, "https://x.test/p", sharer, "12&x=1"},
+        {0, "https://x.test/p", sharer, ""},
         {1, "https://x.test/p", "https://twitter.com/intent/tweet?text=" + encoded}, // the message has the link
         {1, "https://other.test/",
             "https://twitter.com/intent/tweet?text=" + encoded + "&url=https%3A%2F%2Fother.test%2F"},
@@ -106,7 +111,7 @@ TEST(WebSharePage, EachTargetOpensItsOwnHttpsPageWithTheMessageEncoded)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.target) + " " + c.url);
-        const std::string page = platform::WebShare::SharePage(c.target, message, c.url, "fb 1");
+        const std::string page = platform::WebShare::SharePage(c.target, message, c.url, c.facebookId);
         EXPECT_EQ(page, c.page);
         if (!page.empty()) {
             EXPECT_TRUE(platform::Browser::IsAllowed(page));
@@ -180,6 +185,7 @@ protected:
 TEST_F(ShareScreen, EachTargetPostsThroughItsPageAndSaysWhereThePictureIs)
 {
     std::ofstream(fs::path(dataDir) / Config::SCREEN_SHOT_NAME) << "png";
+    host.Settings().Set("FACEBOOK_ID", "123456");
     OpenFromResult("12345");
     const std::string link = Config::SHARE_URL(host.Settings());
     EXPECT_EQ(share->m_message, "I scored 12345 points in tilehaven! Can you beat me? " + link);
@@ -193,7 +199,7 @@ TEST_F(ShareScreen, EachTargetPostsThroughItsPageAndSaysWhereThePictureIs)
     };
     const std::string file = dataDir + "/" + Config::SCREEN_SHOT_NAME;
     const Case cases[] = {
-        {"FACEBOOK", "https://www.facebook.com/dialog/share?", file,
+        {"FACEBOOK", "https://www.facebook.com/dialog/share?app_id=123456&", file,
             "result_p_share result_share_facebook=button_click"},
         {"TWITTER", "https://twitter.com/intent/tweet?", file, "result_p_share result_share_twitter=button_click"},
         // MIVO is handed the bare folder; the dialog still names the picture in it.

@@ -28,8 +28,12 @@ std::string WebShare::SharePage(
 {
     switch (target) {
     case 0:
-        return "https://www.facebook.com/dialog/share?app_id=" + UrlEncode(facebookId) +
-            "&display=page&href=" + UrlEncode(url) + "&quote=" + UrlEncode(message);
+        // Facebook's ids are numbers; its dialog shows only an error for anything else, so
+        // without a real id the page is the sharer, which needs none.
+        if (facebookId.empty() || facebookId.find_first_not_of("0123456789") != std::string::npos)
+            return "https://www.facebook.com/sharer/sharer.php?u=" + UrlEncode(url) + "&quote=" + UrlEncode(message);
+        return "https://www.facebook.com/dialog/share?app_id=" + facebookId + "&display=page&href=" + UrlEncode(url) +
+            "&quote=" + UrlEncode(message);
     case 1: {
         std::string page = "https://twitter.com/intent/tweet?text=" + UrlEncode(message);
         if (!url.empty() && message.find(url) == std::string::npos)

@@ -10,7 +10,8 @@ class Browser;
 // The desktop stand-in for the maker's share plugin: a post opens the target's own web share
 // page in the browser, with the message and the link percent-encoded into its address.
 // - 0 Facebook: the share dialog (www.facebook.com/dialog/share) with the application id,
-//   the link as href and the message as quote.
+//   the link as href and the message as quote; without a numeric application id, the
+//   sharer page (www.facebook.com/sharer/sharer.php) with the link as u.
 // - 1 Twitter: the post intent (twitter.com/intent/tweet) with the message as text; the
 //   link is added as url only when the message does not already carry it.
 // - 2 MIVO has no public web share page, so its post opens the share link itself with
