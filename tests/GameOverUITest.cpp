@@ -122,6 +122,18 @@ TEST_F(GameOverScreen, RewardedVideoPaysOncePerShowingOnlyWhenGranted)
     EXPECT_TRUE(gameOver->m_adBtn->interactable);
 }
 
+TEST_F(GameOverScreen, ARewardGrantedAfterThePlaySceneIsGoneIsDropped)
+{
+    ShowResult("100", true);
+    ads->deferred = true;
+    gameOver->OnTouchButton("AD");
+    ASSERT_TRUE(ads->pendingReward);
+    host.Load("TitleScene");
+    host.Step(2);
+    ads->pendingReward(); // with the screen destroyed: nothing to pay into, and no crash
+    host.Step(2);
+}
+
 TEST_F(GameOverScreen, RankTextAndColourFollowTheSignIn)
 {
     struct Case {

@@ -24,13 +24,17 @@ namespace result_test {
 class VideoAds : public AdMobManager {
 public:
     bool loaded = false;
+    bool deferred = false; // the reward is kept for the test to grant later
     int shows = 0;
     int lastBonus = -1;
+    std::function<void()> pendingReward;
     void ShowRewardBasedVideo(int bonusCoin, std::function<void()> callbackFunc) override
     {
         ++shows;
         lastBonus = bonusCoin;
-        if (loaded && callbackFunc)
+        if (deferred)
+            pendingReward = std::move(callbackFunc);
+        else if (loaded && callbackFunc)
             callbackFunc();
     }
 };
