@@ -100,7 +100,8 @@ TEST_F(Advertising, ThirdGameOverWithFillOpensTheScreenAfterTheAdvertisementClos
         EndGame(gameOver);
         EXPECT_TRUE(GameOverShown()) << "game over " << gameOver << " shows no advertisement";
         ASSERT_TRUE(host.Press("RESTART"));
-        ASSERT_TRUE(host.StepUntil([&] { return play->PlayState() == PlayState::PLAY && ads->IsInterstitialLoaded(); }, 60));
+        // The close slide ends, then the next game starts.
+        ASSERT_TRUE(host.StepUntil([&] { return play->PlayState() == PlayState::PLAY && ads->IsInterstitialLoaded(); }, 120));
     }
     EndGame(3);
     EXPECT_TRUE(Showing(Kind::INTERSTITIAL));

@@ -268,7 +268,7 @@ TEST_F(PlayBoard, FullBoardWithoutMergesBelow8192IsGameOver)
         SCOPED_TRACE(c.name);
         if (play->PlayState() != PlayState::PLAY) {
             ASSERT_TRUE(engine.PressButton("RESTART")) << "the game over screen offers RESTART";
-            Step(40);
+            Step(80); // the screen slides in and out, then 0.5 s to PLAY
         }
         ASSERT_EQ(play->PlayState(), PlayState::PLAY);
         board->SetBoard({{{0, 8, c.pair[0], c.pair[1]}, {16, 2, 4, 2}, {2, 4, 2, 4}, {4, 2, 4, 2}}});
@@ -338,7 +338,7 @@ TEST_F(PlayBoard, UndoInANewGameBeforeItsFirstMoveDoesNothing)
     Step(10);
     play->SetPlayState(PlayState::GAMEOVER);
     ASSERT_TRUE(engine.PressButton("RESTART")) << "the game over screen offers RESTART";
-    Step(40);
+    Step(80);
     ASSERT_EQ(play->PlayState(), PlayState::PLAY);
     EXPECT_TRUE(board->DumpState()["undo"].is_null()) << "the last game's snapshot is gone";
 

@@ -129,7 +129,7 @@ protected:
     void Restart()
     {
         ASSERT_TRUE(host.Press("RESTART"));
-        ASSERT_TRUE(host.StepUntil([&] { return play->PlayState() == PlayState::PLAY; }, 60));
+        ASSERT_TRUE(host.StepUntil([&] { return play->PlayState() == PlayState::PLAY; }, 120));
     }
 
     app::TestHost host;
@@ -154,8 +154,8 @@ TEST_F(PlayFlow, EachTransitionRunsItsActionsInOrder)
         }));
     EXPECT_TRUE(gameOver->Object().ActiveSelf());
     EXPECT_EQ(game->GetData(GameDataKey::BEST_SCORE), "300");
-    EXPECT_EQ(Text("GameOverUI/Score/NewBest"), "NEW BEST");
-    EXPECT_TRUE(UI("GameOverUI").FindChild("Score")->FindChild("NewBest")->ActiveSelf());
+    EXPECT_TRUE(gameOver->IsBest());
+    EXPECT_TRUE(UI("GameOverUI").FindChild("Panel")->FindChild("TitleBest")->ActiveSelf());
 
     // Restart: loading off, score 0, ads and the top scores asked for, the panel shown, the
     // shop signal checked, the score shown, then the best and a new board; PLAY 0.5 s later.
@@ -163,7 +163,8 @@ TEST_F(PlayFlow, EachTransitionRunsItsActionsInOrder)
     play->ShowLoadingUI(true);
     log.lines.clear();
     gameOver->OnTouchButton("RESTART");
-    EXPECT_EQ(play->PlayState(), PlayState::RESTART);
+    ASSERT_TRUE(host.StepUntil([&] { return play->PlayState() == PlayState::RESTART; }, 60))
+        << "the end of the screen's close slide restarts";
     const std::string before =
         "loading off, panel off, game over off, shop off, BEST 0, tiles 16, ads 1, stored best 300";
     EXPECT_EQ(log.lines,
@@ -265,6 +266,7 @@ TEST_F(PlayFlow, LeavingAGameOverPlaysTheOpeningThenTheMainTheme)
     const engine::AudioClip* opening = game->GetBGMClip(CustomEnum::BGM::OPENING);
     ASSERT_NE(opening, nullptr);
     ASSERT_TRUE(host.Press("RESTART"));
+    ASSERT_TRUE(host.StepUntil([&] { return play->PlayState() == PlayState::RESTART; }, 60));
     EXPECT_EQ(game->DumpState()["music"]["playing"], "OPENING");
     EXPECT_TRUE(game->DumpState()["music"]["delay_pending"]);
     const int frames = int(opening->Length() * 60);

@@ -200,7 +200,7 @@ TEST_F(Swipe, ASwipeIsAdmittedAgainWhenItsMoveFires)
         {"the game ends", [] {}, [&] { play->SetPlayState(PlayState::GAMEOVER); },
          [&] {
              ASSERT_TRUE(engine.PressButton("RESTART")) << "the game over screen offers RESTART";
-             Step(40);
+             Step(80); // the screen slides in and out, then 0.5 s to PLAY
          }},
         {"tile selection starts", [] {}, [&] { board->UseSkill(PobbiSkill::REMOVE); },
          [&] { board->OnTouchButton("SKILL_CLOSE"); }},

@@ -26,11 +26,13 @@
 #include "platform/LocalHouseAds.h"
 #include "platform/NumberFormat.h"
 #include "platform/PreferenceStore.h"
+#include "platform/RecordingBrowser.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
 #include "platform/SqlitePreferenceStore.h"
 #include "platform/SystemBrowser.h"
 #include "platform/SystemClock.h"
+#include "platform/TracedBrowser.h"
 #include "scenes/SceneCatalog.h"
 
 #include <SDL.h>
@@ -96,7 +98,10 @@ int RunGame(const Options& options, platform::Settings& settings, std::optional<
     platform::SystemClock clock(settings);
     platform::NumberFormat numbers(language);
     platform::JsonlAnalytics analytics(dataDir, settings.GetBool("ANALYTICS"), clock);
-    platform::SystemBrowser browser;
+    // A headless run never starts the desktop's browser; the trace shows what would open.
+    platform::SystemBrowser systemBrowser;
+    platform::RecordingBrowser headlessBrowser;
+    platform::Browser& browser = headless ? static_cast<platform::Browser&>(headlessBrowser) : systemBrowser;
     // Signed out at start, the player turned down the start-up sign-in; the next one succeeds.
     const bool signedIn = settings.GetBool("SIGNED_IN");
     platform::LocalGameServices games(std::make_unique<platform::GameServicesStore>(dataDir), clock,
@@ -157,6 +162,8 @@ int RunGame(const Options& options, platform::Settings& settings, std::optional<
                                              {"volume", std::round(e.volume * 1000.0) / 1000.0}});
         });
         TraceRequests(web, engine.GetTrace());
+        platform::TracedBrowser tracedBrowser(browser, engine.GetTrace());
+        services.browser = &tracedBrowser;
         scenes::RegisterAll(engine, services);
         if (options.startInPlay)
             settings.Set("START_SCENE", "PlayScene");

@@ -17,6 +17,8 @@
 #include "progression/CoinBalloon.h"
 #include "progression/LandManager.h"
 #include "progression/ShopUI.h"
+#include "ui/GameOverUI.h"
+#include "ui/ShareUI.h"
 
 #include <fstream>
 
@@ -71,6 +73,10 @@ nlohmann::json BuildDump(engine::Engine& engine, platform::Services& services)
     dump["ads"] = ads ? ads->DumpState() : nlohmann::json();
     SocialManager* social = engine.FindFirst<SocialManager>();
     dump["social"] = social ? social->DumpState() : nlohmann::json();
+    // Found through the play controller: a hidden screen is no live component.
+    GameOverUI* gameOver = play ? play->m_gameOverUI : nullptr;
+    dump["game_over"] = gameOver ? gameOver->DumpState() : nlohmann::json();
+    dump["share"] = gameOver && gameOver->m_shareUI ? gameOver->m_shareUI->DumpState() : nlohmann::json();
 
     nlohmann::json data = nlohmann::json::array();
     if (game && game->Data())

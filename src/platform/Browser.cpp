@@ -80,6 +80,7 @@ bool Browser::Open(std::string_view url)
         SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION,
                     "browser: refused to open \"%s\": only well-formed http and https addresses are opened",
                     Printable(url).c_str());
+        Refused(std::string(url));
         return false;
     }
     return Launch(std::string(url));

@@ -21,6 +21,8 @@ public:
 protected:
     // Called only with allowed addresses.
     virtual bool Launch(const std::string& url) = 0;
+    // Told of each address refused (already logged).
+    virtual void Refused(const std::string&) {}
 };
 
 } // namespace platform

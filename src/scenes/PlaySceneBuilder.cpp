@@ -25,7 +25,7 @@
 #include "progression/LandPobbi.h"
 #include "scenes/MascotBuilder.h"
 #include "progression/UseSkillAnim.h"
-#include "ui/GameOverUI.h"
+#include "scenes/GameOverBuilder.h"
 #include "scenes/MenuBuilder.h"
 #include "scenes/PlayWorld.h"
 #include "scenes/ShopBuilder.h"
@@ -137,66 +137,6 @@ engine::GameObject& BuildSkillBanner(engine::Scene& scene, platform::Services& s
     button.onClick = [&board](const std::string& n) { board.OnTouchButton(n); };
     banner.SetActive(false);
     return banner;
-}
-
-// The stand-in game over screen: the final score, a "NEW BEST" ribbon and RESTART.
-GameOverUI& BuildGameOver(engine::Scene& scene, platform::Services& services)
-{
-    engine::GameObject& root = scene.CreateUI("GameOverUI");
-    UiParts::Stretch(root);
-    // The dim catches presses, so nothing behind it starts a swipe or takes a tap.
-    auto& dim = root.Add<engine::Image>();
-    dim.color = {0.17f, 0.09f, 0.22f, 0.55f};
-    dim.takesHits = true;
-    auto& gameOver = root.Add<GameOverUI>();
-    gameOver.m_numbers = services.numbers;
-
-    engine::GameObject& title = scene.CreateUI("Title", &root);
-    title.rect.anchoredPosition = {0, 250};
-    title.rect.size = {540, 150};
-    UiParts::Picture(title, services, "ui/title_gameover.svg", engine::Color::FromHex(0x6CC7FF), 40);
-    engine::Text& titleText = UiParts::Label(scene, title, "GAME OVER", 60, engine::Color::White(), {0, 2});
-    titleText.outline = INK;
-    titleText.outlineWidth = 6;
-
-    engine::GameObject& plate = scene.CreateUI("Score", &root);
-    plate.rect.anchoredPosition = {0, 70};
-    plate.rect.size = {460, 150};
-    UiParts::Picture(plate, services, "ui/result_plate.svg", engine::Color::FromHex(0xFFF7E6), 36);
-    UiParts::Label(scene, plate, "SCORE", 26, engine::Color::FromHex(0xA07850), {0, 38}).style = engine::Text::Style::Regular;
-    gameOver.m_scoreText = &UiParts::Label(scene, plate, "0", 64, INK, {0, -14});
-
-    // Pinned on the plate's top edge, tilted a little, when the score is a new best.
-    engine::GameObject& newBest = scene.CreateUI("NewBest", &plate);
-    newBest.rect.anchoredPosition = {150, 78};
-    newBest.rect.size = {210, 66};
-    newBest.localRotation = -8;
-    UiParts::Picture(newBest, services, "ui/title_newbest.svg", engine::Color::FromHex(0xFF7BAC), 30);
-    engine::Text& newBestText = UiParts::Label(scene, newBest, "NEW BEST", 26, engine::Color::White(), {0, 4});
-    newBestText.outline = INK;
-    newBestText.outlineWidth = 3;
-    newBest.SetActive(false);
-    gameOver.m_newBestObj = &newBest;
-
-    engine::GameObject& restart = scene.CreateUI("RESTART", &root);
-    restart.rect.anchoredPosition = {0, -120};
-    restart.rect.size = {360, 120};
-    UiParts::Picture(restart, services, "ui/btn_big_green.svg", engine::Color::FromHex(0x7BD957), 60);
-    auto& button = restart.Add<engine::Button>();
-    button.onClick = [&gameOver](const std::string& name) { gameOver.OnTouchButton(name); };
-    engine::Text& caption = UiParts::Label(scene, restart, "RESTART", 50, engine::Color::White(), {0, 6});
-    caption.outline = INK;
-    caption.outlineWidth = 5;
-
-    engine::GameObject& hint = scene.CreateUI("Hint", &root);
-    hint.rect.anchoredPosition = {0, -320}; // below the board, on the hills
-    hint.rect.size = {560, 50};
-    engine::Text& hintText = UiParts::Label(scene, hint, "tap RESTART to play again", 32, engine::Color::White());
-    hintText.outline = INK;
-    hintText.outlineWidth = 3;
-
-    root.SetActive(false);
-    return gameOver;
 }
 
 // A round button of the HUD that reports to the play panel.
@@ -408,8 +348,8 @@ void BuildPlayScene(engine::Scene& scene, platform::Services& services)
     playScene.m_countUI = &hud.countUI;
     playScene.m_landPobbi = &landPobbi;
     playScene.m_settings = services.settings;
-    playScene.m_gameOverUI = &BuildGameOver(scene, services);
     BuildCoins(scene, services, coinUI, playScene, lands);
+    playScene.m_gameOverUI = &BuildGameOver(scene, services, playScene);
     playScene.m_loadingUIObj = &BuildLoading(scene, services);
     hud.panel.m_shopUI = &BuildShop(scene, services, playUI, landPobbi);
     OurGamesUI* ourGames = &scene.CreateUI("OurGamesUI").Add<OurGamesUI>(); // placeholder until the cross-promotion screen's builder

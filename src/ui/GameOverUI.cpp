@@ -1,38 +1,164 @@
 #include "ui/GameOverUI.h"
 
+#include "core/FirebaseManager.h"
 #include "core/GameManager.h"
 #include "core/SafeInt.h"
-#include "engine/Engine.h"
+#include "engine/Button.h"
 #include "engine/GameObject.h"
+#include "engine/Image.h"
 #include "engine/Text.h"
+#include "online/AdMobManager.h"
+#include "online/SocialManager.h"
 #include "platform/NumberFormat.h"
+#include "play/Config.h"
 #include "play/PlayScene.h"
+#include "progression/Coin.h"
+#include "ui/PopupCurve.h"
+#include "ui/ShareUI.h"
 
-GameManager* GameOverUI::Game() const
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+
+using CustomEnum::Sound;
+
+GameOverUI::~GameOverUI()
 {
-    return GetEngine().FindFirst<GameManager>();
+    *m_alive = false;
 }
 
-void GameOverUI::ShowGameOverUI(const std::string& score, bool isBestScore)
+void GameOverUI::ShowGameOverUI(const std::string& score, bool isBest)
 {
-    if (m_scoreText) {
-        const int value = CustomUtil::SafeInt(score).GetValue();
-        m_scoreText->text = m_numbers ? m_numbers->FormatN0(value) : score;
-    }
-    if (m_newBestObj)
-        m_newBestObj->SetActive(isBestScore);
     Object().SetActive(true);
-    if (GameManager* game = Game())
-        game->PlaySound(isBestScore ? CustomEnum::Sound::RESULT_BEST_SCORE : CustomEnum::Sound::RESULT_GAMEOVER);
+    m_isRestart = false;
+    m_isBest = isBest;
+    if (m_titleObj[0])
+        m_titleObj[0]->SetActive(!isBest);
+    if (m_titleObj[1])
+        m_titleObj[1]->SetActive(isBest);
+
+    GameManager* game = GameManager::Instance();
+    if (game) {
+        game->PlayBGM(CustomEnum::BGM::GAMEOVER, false, 0);
+        if (isBest) {
+            game->PlaySound(Sound::RESULT_BEST_SCORE_LOOP, true);
+            game->PlaySound(Sound::RESULT_BEST_SCORE);
+        } else {
+            game->PlaySound(Sound::RESULT_GAMEOVER);
+        }
+    }
+
+    if (m_adBestBonusPobbiObj)
+        m_adBestBonusPobbiObj->SetActive(isBest);
+    if (m_adBtnImage)
+        m_adBtnImage->sprite = isBest ? m_adBtnBestBonusSprite : m_adBtnBonusSprite;
+    if (m_adBtn)
+        m_adBtn->interactable = true;
+    if (m_adBtnText)
+        m_adBtnText->text = "+" + std::to_string(AdBonus());
+    if (m_adHintText)
+        m_adHintText->text = "Watch a video for bonus coins";
+
+    const int s = CustomUtil::SafeInt(score).GetValue();
+    const int b = game ? CustomUtil::SafeInt(game->GetData(CustomEnum::GameDataKey::BEST_SCORE)).GetValue() : s;
+    if (m_BestText)
+        m_BestText->text = "BEST " + (m_numbers ? m_numbers->FormatN0(b) : std::to_string(b));
+    if (m_scoreText)
+        m_scoreText->text = score;
+
+    if (m_rankText) {
+        SocialManager* social = SocialManager::Instance();
+        const std::optional<std::string> top = social ? social->GetTopPercentPrecess(s) : std::nullopt;
+        m_rankText->text = top ? "TOP " + *top + "%" : "TOP ??.??%";
+        m_rankText->color = GameManager::HexToColor(top ? RANK_COLOR : NO_RANK_COLOR);
+    }
+
+    if (m_gameOverObj)
+        m_gameOverObj->SetActive(true);
 }
 
 void GameOverUI::OnTouchButton(const std::string& name)
 {
-    if (GameManager* game = Game())
-        game->PlaySound(CustomEnum::Sound::BTN_COMMON);
-    if (name != "RESTART" || !Object().ActiveSelf())
+    if (GameManager* game = GameManager::Instance())
+        game->PlaySound(Sound::BTN_COMMON);
+    if (name.empty())
         return;
-    Object().SetActive(false);
+    if (name == "SHARE") {
+        if (m_shareUI)
+            m_shareUI->ShowShareUI(true, m_scoreText ? m_scoreText->text : std::string());
+        if (FirebaseManager* analytics = FirebaseManager::Instance())
+            analytics->SendAnalytics("result", "result_bt_share", "button_click");
+    } else if (name == "RESTART") {
+        m_isRestart = true;
+        if (m_popupCurve)
+            m_popupCurve->ClosePopup();
+    } else if (name == "AD") {
+        if (AdMobManager* ads = AdMobManager::Instance())
+            ads->ShowRewardBasedVideo(0, [this, alive = m_alive] {
+                if (*alive)
+                    AdPlusCoin();
+            });
+        if (FirebaseManager* analytics = FirebaseManager::Instance())
+            analytics->SendAnalytics("result", "result_bt_ad", "button_click");
+    }
+}
+
+void GameOverUI::AdPlusCoin()
+{
+    if (PlayScene* play = PlayScene::Instance())
+        play->PlusCoin(AdBonus());
+    if (m_adBtn)
+        m_adBtn->interactable = false;
+    if (m_adBtnImage)
+        m_adBtnImage->sprite = m_isBest ? m_adBtnBestBonusDisableSprite : m_adBtnDisableSprite;
+    if (m_adBtnText)
+        m_adBtnText->text.clear();
+    if (m_adHintText)
+        m_adHintText->text = "Bonus collected: +" + std::to_string(AdBonus()) + " coins";
+    if (m_adBestBonusPobbiObj && m_adBestBonusPobbiObj->ActiveSelf())
+        m_adBestBonusPobbiObj->SetActive(false);
+    if (m_adCoin)
+        m_adCoin->TouchCoin(0);
+}
+
+void GameOverUI::Hidden()
+{
+    if (!m_isRestart)
+        return;
+    m_isRestart = false;
+    if (GameManager* game = GameManager::Instance())
+        game->StopSound(true);
     if (PlayScene* play = PlayScene::Instance())
         play->SetPlayState(CustomEnum::PlayState::RESTART);
+}
+
+int GameOverUI::AdBonus() const
+{
+    return m_isBest ? Config::GAMEOVER_AD_COIN * 2 : Config::GAMEOVER_AD_COIN;
+}
+
+std::string GameOverUI::AdButtonLook() const
+{
+    const bool offered = m_adBtn && m_adBtn->interactable;
+    if (m_isBest)
+        return offered ? "BEST_BONUS" : "BEST_BONUS_DISABLE";
+    return offered ? "BONUS" : "DISABLE";
+}
+
+nlohmann::json GameOverUI::DumpState() const
+{
+    if (!Object().ActiveInHierarchy())
+        return nullptr;
+    auto text = [](const engine::Text* t) { return t ? t->text : std::string(); };
+    nlohmann::json rankColor = nullptr;
+    if (m_rankText) {
+        char hex[7];
+        const engine::Color c = m_rankText->color;
+        std::snprintf(
+            hex, sizeof hex, "%02X%02X%02X", int(c.r * 255 + 0.5f), int(c.g * 255 + 0.5f), int(c.b * 255 + 0.5f));
+        rankColor = hex;
+    }
+    return {{"best", m_isBest}, {"bestText", text(m_BestText)}, {"scoreText", text(m_scoreText)},
+        {"rankText", text(m_rankText)}, {"rankColor", rankColor}, {"adButton", AdButtonLook()},
+        {"adBonusMascot", m_adBestBonusPobbiObj && m_adBestBonusPobbiObj->ActiveSelf()}, {"restarting", m_isRestart}};
 }

@@ -181,6 +181,27 @@ ads)
   grep -q '"action":"failed".*"event":"ad".*"kind":"INTERSTITIAL"' nofill.jsonl || fail "the failed load is not traced"
   ! grep -q '"action":"\(loaded\|shown\)"' nofill.jsonl || fail "nothing loads without fill: $(grep '"event":"ad"' nofill.jsonl)"
   ;;
+result)
+  # A game over with a new best, then the share screen: each post traces the page it opens,
+  # and a headless run never starts the desktop's browser.
+  export TILEHAVEN_SERVER_ADDRESS=http://127.0.0.1:9/
+  { printf 'wait 120\nboard 2 2 8 16  32 64 128 256  512 1024 2048 4096  8 32 4 64\nswipe left\nwait 60\n'
+    printf 'press SHARE\nwait 30\npress TWITTER\nwait 2\nanswer OK\npress CLOSE\nwait 2\n'; } > r.txt
+  # A picture from an earlier run, which is kept as it is.
+  mkdir data && printf 'earlier' > data/screenShot.png
+  [ "$(run --headless --play --seed 5 --script r.txt --data-dir data --trace r.jsonl --dump dump.json)" = 0 ] ||
+    fail "scripted run failed: $(cat err.txt)"
+  tr -d ' \n' < dump.json | grep -q '"game_over":{"adBonusMascot":true,"adButton":"BEST_BONUS","best":true' ||
+    fail "the new best's screen should be shown: $(grep -A9 '"game_over"' dump.json)"
+  grep -q '"share": null' dump.json || fail "CLOSE should close the share screen: $(grep -A5 '"share"' dump.json)"
+  grep '"event":"browser"' r.jsonl | grep -q '"url":"https://twitter.com/intent/tweet?text=I%20scored%204%20points' ||
+    fail "the post's page should be traced: $(grep browser r.jsonl)"
+  grep '"event":"share"' r.jsonl | grep -q '"opened":true,"target":"TWITTER"' ||
+    fail "the post should be traced: $(grep share r.jsonl)"
+  grep '"event":"dialog"' r.jsonl | grep -q 'screenShot.png is in the folder\\n[^"]*/data\\n' ||
+    fail "a dialog should say where the picture is: $(grep dialog r.jsonl)"
+  [ "$(cat data/screenShot.png)" = earlier ] || fail "the picture file of an earlier run was replaced"
+  ;;
 broken-save)
   mkdir data
   head -c 4096 /dev/urandom > data/prefs.sqlite3

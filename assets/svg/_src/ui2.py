@@ -182,11 +182,27 @@ def make_titles():
           rect(10, 10, 580, 398, rx=32, fill=None, stroke=YEL, sw=10),
           rect(18, 18, 564, 382, rx=26, fill=None, stroke=OUT, sw=4))
     out.append(s.save("ui/banner_frame.svg"))
-    # share target buttons: coloured bases with a speech bubble, the engine writes the target's name
+    # share target buttons: coloured bases, each with its own mark (a heart to like, a bird to
+    # post, a speech bubble to chat); the engine writes the target's name under them
     from ui import icon_bubble
+
+    def mark_heart(s):
+        return path("M50,84 C22,64 10,50 10,35 C10,22 20,14 31,14 C40,14 46,20 50,28 "
+                    "C54,20 60,14 69,14 C80,14 90,22 90,35 C90,50 78,64 50,84 Z", fill=WHITE, stroke=OUT, sw=5)
+
+    def mark_bird(s):
+        return "\n".join([
+            path("M12,56 C12,36 30,24 50,28 C58,16 74,14 82,22 L94,20 L86,31 C88,54 70,76 44,77 "
+                 "C28,78 16,70 12,56 Z", fill=WHITE, stroke=OUT, sw=5),
+            path("M30,52 C40,42 54,42 62,52 C52,62 40,62 30,52 Z", fill=SKY_L, stroke=OUT, sw=4),
+            circle(73, 31, 4.5, fill=OUT)])
+
+    marks = {"a": (mark_heart, "translate(33 30) scale(0.84)"), "b": (mark_bird, "translate(22 25) scale(1.02)"),
+             "c": (icon_bubble, "translate(33 30) scale(0.84)")}
     for nm, cols in (("a", (SKY_D, "#2B6FB0", SKY)), ("b", (SKY, SKY_D, SKY_L)), ("c", (GRN, GRN_D, GRN_L))):
         s = Svg(150, 150, (0, 0, 150, 156), "share_" + nm)
-        s.add(round_base(s, 75, 72, 66, *cols), g(icon_bubble(s), tf="translate(33 30) scale(0.84)"))
+        mark, placed = marks[nm]
+        s.add(round_base(s, 75, 72, 66, *cols), g(mark(s), tf=placed))
         out.append(s.save(f"ui/btn_share_{nm}.svg"))
     return out
 

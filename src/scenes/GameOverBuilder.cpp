@@ -1,0 +1,181 @@
+#include "scenes/GameOverBuilder.h"
+
+#include "engine/Button.h"
+#include "engine/ClipAnimation.h"
+#include "engine/ClipLibrary.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Scene.h"
+#include "engine/Text.h"
+#include "platform/Services.h"
+#include "play/PlayScene.h"
+#include "progression/Coin.h"
+#include "progression/CoinUI.h"
+#include "scenes/ShareBuilder.h"
+#include "ui/GameOverUI.h"
+#include "ui/PopupCurve.h"
+#include "ui/UiParts.h"
+
+#include <string>
+
+// The game over panel, 580 x 880: the title ribbon across its top edge, the score plate,
+// the best score and the rank under it, the rewarded-video button with Pobbi beside it while
+// the doubled bonus is offered, and SHARE and RESTART at the bottom.
+namespace scenes {
+
+namespace {
+
+constexpr engine::Color INK = UiParts::INK;
+constexpr engine::Color SOFT_INK = engine::Color::FromHex(0x8A6A9E);
+constexpr engine::Vec2 PANEL_SIZE{580, 880};
+constexpr engine::Vec2 AD_SIZE{360, 120};
+
+engine::Text& Caption(engine::Scene& scene, engine::GameObject& parent, const std::string& text, float fontSize,
+    engine::Vec2 offset = {0, 0}, float outline = 4)
+{
+    engine::Text& t = UiParts::Label(scene, parent, text, fontSize, engine::Color::White(), offset);
+    t.outline = INK;
+    t.outlineWidth = outline;
+    return t;
+}
+
+engine::GameObject& Title(engine::Scene& scene, const platform::Services& services, engine::GameObject& panel,
+    const char* name, const char* picture, engine::Color fallback, engine::Vec2 size, const char* text)
+{
+    engine::GameObject& o = UiParts::Element(scene, name, panel, {0, PANEL_SIZE.y / 2 - 20}, size);
+    UiParts::Picture(o, services, picture, fallback, 40);
+    Caption(scene, o, text, 58, {0, size.y > 150 ? -8.0f : 4.0f}, 6);
+    return o;
+}
+
+void PressesTo(engine::GameObject& o, GameOverUI& gameOver)
+{
+    o.Add<engine::Button>().onClick = [&gameOver](const std::string& name) { gameOver.OnTouchButton(name); };
+}
+
+engine::GameObject& BottomButton(engine::Scene& scene, const platform::Services& services, engine::GameObject& panel,
+    GameOverUI& gameOver, const char* name, const char* picture, const char* icon, engine::Color fallback, float x)
+{
+    engine::GameObject& o = UiParts::Element(scene, name, panel, {x, -330}, {240, 96});
+    UiParts::Picture(o, services, picture, fallback, 44);
+    PressesTo(o, gameOver);
+    UiParts::Picture(UiParts::Element(scene, "Icon", o, {-82, 3}, {56, 56}), services, icon, engine::Color::Clear(), 0);
+    Caption(scene, o, name, 30, {26, 4});
+    return o;
+}
+
+// The rewarded-video button in its four looks, and the coin that flies from it.
+void BuildAdButton(
+    engine::Scene& scene, const platform::Services& services, engine::GameObject& panel, GameOverUI& gameOver)
+{
+    engine::GameObject& ad = UiParts::Element(scene, "AD", panel, {24, -180}, AD_SIZE);
+    gameOver.m_adBtnBonusSprite = UiParts::Sprite(services, "ui/btn_ad_bonus.svg", AD_SIZE);
+    gameOver.m_adBtnBestBonusSprite = UiParts::Sprite(services, "ui/btn_ad_best_bonus.svg", AD_SIZE);
+    gameOver.m_adBtnDisableSprite = UiParts::Sprite(services, "ui/btn_ad_disable.svg", AD_SIZE);
+    gameOver.m_adBtnBestBonusDisableSprite = UiParts::Sprite(services, "ui/btn_ad_best_disable.svg", AD_SIZE);
+    gameOver.m_adBtnImage =
+        &UiParts::Picture(ad, services, "ui/btn_ad_bonus.svg", engine::Color::FromHex(0x7BD957), 60);
+    auto& button = ad.Add<engine::Button>();
+    button.onClick = [&gameOver](const std::string& name) { gameOver.OnTouchButton(name); };
+    gameOver.m_adBtn = &button;
+    // Between the video mark and the coin; the taken looks draw a tick there instead.
+    gameOver.m_adBtnText = &Caption(scene, ad, "+20", 40, {-6, 4});
+
+    engine::GameObject& start = UiParts::Element(scene, "AdCoin", ad, {140, 0}, {8, 8});
+    gameOver.m_adCoin = &start.Add<Coin>();
+    gameOver.m_adCoin->m_animMoveCurve = engine::Curve({{0, 0, 0, 0.35f}, {1, 1, 1.9f, 0}});
+    gameOver.m_adCoin->m_animCurve = engine::Curve::Smooth({{0, 1}, {0.45f, 1.1f}, {1, 1}});
+
+    // Pobbi cheers the doubled bonus on from the button's left.
+    engine::GameObject& pobbi = UiParts::Element(scene, "BestBonusPobbi", panel, {-212, -262}, {260, 320});
+    pobbi.rect.pivot = {0.5f, 0}; // the figure stands on its feet
+    pobbi.localScale = {0.5f, 0.5f, 1};
+    bool drawn = false;
+    if (services.anims && services.sprites)
+        if (auto data = services.anims->Get("pobbi")) {
+            auto& anim = pobbi.Add<engine::ClipAnimation>();
+            anim.unscaledTime = true;
+            drawn = anim.Setup(data, *services.sprites);
+            if (drawn)
+                anim.Play(0, "s01_05fever", true);
+        }
+    if (!drawn)
+        UiParts::Picture(pobbi, services, "ui/icon_bubble.svg", engine::Color::FromHex(0xFF7BAC), 60);
+    // In the figure's half-scale space.
+    engine::GameObject& twice = UiParts::Element(scene, "Twice", pobbi, {-70, 150}, {180, 100});
+    Caption(scene, twice, "x2!", 64, {0, 0}, 8).color = engine::Color::FromHex(0xFFDB51);
+    gameOver.m_adBestBonusPobbiObj = &pobbi;
+}
+
+// The flying coin of the bonus, over the panel, and its landing sparkle at the counter.
+void WireAdCoin(engine::Scene& scene, const platform::Services& services, engine::GameObject& root,
+    GameOverUI& gameOver, PlayScene& playScene)
+{
+    engine::GameObject& flying = scene.CreateUI("AdFlyingCoin", &root);
+    flying.rect.size = {46, 46};
+    UiParts::Picture(flying, services, "balloon/coin_fly.svg", engine::Color::FromHex(0xFFC93C), 23);
+    flying.SetActive(false);
+    gameOver.m_adCoin->m_coinObj = &flying;
+    if (playScene.m_coinUI) {
+        engine::GameObject& counter = playScene.m_coinUI->Object();
+        engine::GameObject* icon = counter.FindChild("CoinIcon");
+        gameOver.m_adCoin->m_coinUITr = icon ? icon : &counter;
+    }
+}
+
+} // namespace
+
+GameOverUI& BuildGameOver(engine::Scene& scene, platform::Services& services, PlayScene& playScene)
+{
+    engine::GameObject& root = scene.CreateUI("GameOverUI");
+    UiParts::Stretch(root);
+    auto& gameOver = root.Add<GameOverUI>();
+    gameOver.m_numbers = services.numbers;
+    UiParts::Backdrop(scene, root);
+
+    engine::GameObject& panel = UiParts::Element(scene, "Panel", root, {0, -40}, PANEL_SIZE);
+    UiParts::Picture(panel, services, "ui/panel_popup.svg", engine::Color::FromHex(0xFFF7E6), 48).takesHits = true;
+    auto& curve = panel.Add<PopupCurve>();
+    curve.m_isParentFalse = true; // the end of the close slide hides the root: the next game starts
+    gameOver.m_popupCurve = &curve;
+    gameOver.m_gameOverObj = &panel;
+
+    gameOver.m_titleObj = {
+        &Title(scene, services, panel, "Title", "ui/title_gameover.svg", engine::Color::FromHex(0x6CC7FF), {540, 150},
+            "GAME OVER"),
+        &Title(scene, services, panel, "TitleBest", "ui/title_newbest.svg", engine::Color::FromHex(0xFF7BAC),
+            {540, 170}, "NEW BEST!"),
+    };
+
+    engine::GameObject& plate = UiParts::Element(scene, "Score", panel, {0, 200}, {460, 150});
+    UiParts::Picture(plate, services, "ui/result_plate.svg", engine::Color::FromHex(0xFFF7E6), 36);
+    UiParts::Label(scene, plate, "SCORE", 26, engine::Color::FromHex(0xA07850), {0, 40}).style =
+        engine::Text::Style::Regular;
+    gameOver.m_scoreText = &UiParts::Label(scene, plate, "0", 66, INK, {0, -14});
+
+    engine::GameObject& best = UiParts::Element(scene, "Best", panel, {0, 82}, {460, 50});
+    gameOver.m_BestText = &UiParts::Label(scene, best, "BEST 0", 34, SOFT_INK);
+
+    engine::GameObject& rank = UiParts::Element(scene, "Rank", panel, {0, 10}, {320, 70});
+    UiParts::Picture(rank, services, "ui/rank_plate.svg", INK, 30);
+    engine::Text& rankText = UiParts::Label(scene, rank, "TOP ??.??%", 34, engine::Color::FromHex(0x808080), {0, 2});
+    gameOver.m_rankText = &rankText;
+
+    engine::GameObject& bonus = UiParts::Element(scene, "BonusHint", panel, {24, -95}, {360, 40});
+    engine::Text& hint = UiParts::Label(scene, bonus, "Watch a video for bonus coins", 22, SOFT_INK);
+    hint.style = engine::Text::Style::Regular;
+    gameOver.m_adHintText = &hint;
+    BuildAdButton(scene, services, panel, gameOver);
+
+    BottomButton(scene, services, panel, gameOver, "SHARE", "ui/btn_mid_blue.svg", "ui/icon_share.svg",
+        engine::Color::FromHex(0x6CC7FF), -130);
+    BottomButton(scene, services, panel, gameOver, "RESTART", "ui/btn_mid_green.svg", "ui/icon_restart.svg",
+        engine::Color::FromHex(0x7BD957), 130);
+
+    WireAdCoin(scene, services, root, gameOver, playScene);
+    root.SetActive(false);
+    gameOver.m_shareUI = &BuildShare(scene, services);
+    return gameOver;
+}
+
+} // namespace scenes

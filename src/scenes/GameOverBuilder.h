@@ -1,0 +1,19 @@
+#pragma once
+
+namespace engine {
+class Scene;
+}
+namespace platform {
+struct Services;
+}
+
+class GameOverUI;
+class PlayScene;
+
+namespace scenes {
+
+// Builds the game over screen, hidden, and the share screen it opens, over everything built
+// before them. Built after the coin counter (BuildCoins): the bonus coin flies to it.
+GameOverUI& BuildGameOver(engine::Scene& scene, platform::Services& services, PlayScene& playScene);
+
+} // namespace scenes

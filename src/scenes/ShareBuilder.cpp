@@ -1,0 +1,184 @@
+#include "scenes/ShareBuilder.h"
+
+#include "engine/Button.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Scene.h"
+#include "engine/SpriteLibrary.h"
+#include "engine/Text.h"
+#include "platform/Services.h"
+#include "platform/Settings.h"
+#include "play/Config.h"
+#include "play/TileFaces.h"
+#include "ui/PopupCurve.h"
+#include "ui/ShareUI.h"
+#include "ui/UiParts.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <array>
+#include <string>
+
+// The share panel, 580 x 880: the title in its header band with the close button at its
+// corner, the framed preview, the message as it will be posted, and the three targets at
+// the bottom, which rise into place each time the screen opens.
+namespace scenes {
+
+namespace {
+
+constexpr engine::Color INK = UiParts::INK;
+constexpr engine::Vec2 PANEL_SIZE{580, 880};
+constexpr float PREVIEW_SIDE = 340;
+constexpr float ROW_HEIGHT = 200;
+
+struct SurfaceFree {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+Surface Rasterize(const std::string& file, int width, int height)
+{
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    if (!rw)
+        return nullptr;
+    Surface surface(IMG_LoadSizedSVG_RW(rw, width, height));
+    SDL_RWclose(rw);
+    if (!surface)
+        return nullptr;
+    return Surface(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGBA32, 0));
+}
+
+// Values of the preview's board by tile-value index, -1 for an empty well.
+constexpr std::array<std::array<int, 4>, 4> PREVIEW_BOARD{{
+    {{10, 9, 8, 7}},
+    {{3, 4, 5, 6}},
+    {{2, 1, 0, -1}},
+    {{0, -1, 1, -1}},
+}};
+
+struct Target {
+    const char* name;
+    const char* picture;
+    engine::Color fallback;
+    float x;
+};
+constexpr std::array<Target, 3> TARGETS{{
+    {"FACEBOOK", "ui/btn_share_a.svg", engine::Color::FromHex(0x3B82D6), -180},
+    {"TWITTER", "ui/btn_share_b.svg", engine::Color::FromHex(0x6CC7FF), 0},
+    {"MIVO", "ui/btn_share_c.svg", engine::Color::FromHex(0x7BD957), 180},
+}};
+
+} // namespace
+
+std::shared_ptr<SDL_Surface> MakeSharePicture(const platform::Services& services, int side)
+{
+    if (!services.settings || side <= 0)
+        return nullptr;
+    const std::string svg = services.settings->AssetDir() + "/svg/";
+    // The play screen's sky and hills, cut square around the board's place.
+    Surface background = Rasterize(svg + "play/bg_play.svg", side, side * 1136 / 640);
+    if (!background)
+        return nullptr;
+    Surface picture(SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!picture)
+        return nullptr;
+    // The play screen's picture is only light and hills: its sky is the camera's colour,
+    // the first costume's.
+    SDL_FillRect(picture.get(), nullptr, SDL_MapRGBA(picture->format, 0xD2, 0xF7, 0xAF, 0xFF));
+    SDL_Rect cut{0, background->h - side - side / 8, side, side};
+    SDL_SetSurfaceBlendMode(background.get(), SDL_BLENDMODE_BLEND);
+    SDL_BlitSurface(background.get(), &cut, picture.get(), nullptr);
+
+    const int boardSide = side * 80 / 100;
+    const int boardX = (side - boardSide) / 2, boardY = (side - boardSide) / 2;
+    if (Surface board = Rasterize(svg + "play/board.svg", boardSide, boardSide)) {
+        SDL_Rect at{boardX, boardY, boardSide, boardSide};
+        SDL_BlitSurface(board.get(), nullptr, picture.get(), &at);
+    }
+    // The board is 590 wide with wells 140 apart from 85 in; a tile is TILE_SIZE square.
+    const float unit = float(boardSide) / 590.0f;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            const int index = PREVIEW_BOARD[size_t(y)][size_t(x)];
+            if (index < 0)
+                continue;
+            SDL_Surface* face = TileFaces::Render(index, unit, services.fonts);
+            if (!face)
+                continue;
+            SDL_Rect at{boardX + int((x * 140 + 85) * unit) - face->w / 2,
+                boardY + int((y * 140 + 85) * unit) - face->h / 2, face->w, face->h};
+            SDL_BlitSurface(face, nullptr, picture.get(), &at);
+            SDL_FreeSurface(face);
+        }
+    return std::shared_ptr<SDL_Surface>(picture.release(), SDL_FreeSurface);
+}
+
+ShareUI& BuildShare(engine::Scene& scene, platform::Services& services)
+{
+    engine::GameObject& root = scene.CreateUI("ShareUI");
+    UiParts::Stretch(root);
+    auto& share = root.Add<ShareUI>();
+    if (services.settings) {
+        share.m_dataDir = services.settings->DataDir();
+        share.m_shareUrl = Config::SHARE_URL(*services.settings);
+    }
+    share.m_curve = engine::Curve({{0, 0, 0, 2.2f}, {0.75f, 1.06f, 0, 0}, {1, 1, 0, 0}});
+    UiParts::Backdrop(scene, root);
+
+    engine::GameObject& panel = UiParts::Element(scene, "Panel", root, {0, -10}, PANEL_SIZE);
+    UiParts::Picture(panel, services, "ui/panel_popup.svg", engine::Color::FromHex(0xFFF7E6), 48).takesHits = true;
+    share.m_popupCurve = &panel.Add<PopupCurve>();
+
+    engine::GameObject& title = UiParts::Element(scene, "Title", panel, {0, PANEL_SIZE.y / 2 - 58}, {400, 90});
+    engine::Text& titleText = UiParts::Label(scene, title, "SHARE", 54, engine::Color::White());
+    titleText.outline = INK;
+    titleText.outlineWidth = 5;
+    engine::GameObject& close =
+        UiParts::Element(scene, "CLOSE", panel, {PANEL_SIZE.x / 2 - 44, PANEL_SIZE.y / 2 - 44}, {100, 100});
+    UiParts::Picture(close, services, "ui/btn_close.svg", engine::Color::FromHex(0xFF6F6F), 50);
+    close.Add<engine::Button>().onClick = [&share](const std::string& name) { share.OnTouchButton(name); };
+
+    // The preview sits in the frame's 360 x 360 window.
+    engine::GameObject& frame =
+        UiParts::Element(scene, "Preview", panel, {0, 150}, {PREVIEW_SIDE + 40, PREVIEW_SIDE + 40});
+    engine::GameObject& picture = UiParts::Element(scene, "ScreenShot", frame, {0, 0}, {PREVIEW_SIDE, PREVIEW_SIDE});
+    auto& image = picture.Add<engine::Image>();
+    if (services.sprites) {
+        const int side = int(PREVIEW_SIDE * 2);
+        share.m_screenShotPicture = MakeSharePicture(services, side);
+        if (share.m_screenShotPicture)
+            image.sprite = services.sprites->FromSurface(
+                share.m_screenShotPicture.get(), {PREVIEW_SIDE, PREVIEW_SIDE}, "share_preview");
+    }
+    if (!image.sprite) {
+        image.color = engine::Color::FromHex(0xA8DDF7);
+        image.cornerRadius = 24;
+    }
+    share.m_screenShotImage = &image;
+    UiParts::Picture(frame, services, "ui/preview_frame.svg", engine::Color::Clear(), 0);
+
+    engine::GameObject& message = UiParts::Element(scene, "Message", panel, {0, -115}, {500, 120});
+    engine::Text& messageText = UiParts::Label(scene, message, "", 26, INK);
+    messageText.style = engine::Text::Style::Regular;
+    messageText.wrap = true;
+    share.m_messageText = &messageText;
+
+    // The row rests 10 below its holder's centre and starts one row height lower.
+    engine::GameObject& holder = UiParts::Element(scene, "Targets", panel, {0, -300}, {PANEL_SIZE.x, ROW_HEIGHT});
+    engine::GameObject& row = UiParts::Element(scene, "ShareBtns", holder, {0, -10}, {540, ROW_HEIGHT});
+    share.m_shareBtnsTr = &row;
+    for (const Target& target : TARGETS) {
+        engine::GameObject& button = UiParts::Element(scene, target.name, row, {target.x, 22}, {150, 150});
+        UiParts::Picture(button, services, target.picture, target.fallback, 75);
+        button.Add<engine::Button>().onClick = [&share](const std::string& name) { share.OnTouchButton(name); };
+        engine::GameObject& caption = UiParts::Element(scene, "Caption", row, {target.x, -78}, {176, 40});
+        engine::Text& text = UiParts::Label(scene, caption, target.name, 26, engine::Color::White());
+        text.outline = INK;
+        text.outlineWidth = 4;
+    }
+    // Left shown: the screen's start writes the picture file, then hides it.
+    return share;
+}
+
+} // namespace scenes

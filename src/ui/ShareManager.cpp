@@ -1,0 +1,142 @@
+#include "ui/ShareManager.h"
+
+#include "core/AlertManager.h"
+#include "core/GameManager.h"
+#include "engine/Engine.h"
+#include "platform/Services.h"
+#include "platform/Settings.h"
+#include "platform/WebShare.h"
+#include "play/Config.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+// How the player knows each target in a dialog.
+const char* TargetTitle(ShareManager::SocialType type)
+{
+    switch (type) {
+    case ShareManager::SocialType::FACEBOOK:
+        return "Facebook";
+    case ShareManager::SocialType::TWITTER:
+        return "Twitter";
+    case ShareManager::SocialType::MIVO:
+        return "MIVO";
+    }
+    return "the share";
+}
+
+} // namespace
+
+ShareManager* ShareManager::Instance()
+{
+    return engine::Engine::FindOrCreate<ShareManager>("ShareManager");
+}
+
+std::string ShareManager::FACEBOOK_ID(const platform::Settings& settings)
+{
+    return settings.Get("FACEBOOK_ID");
+}
+
+void ShareManager::Created()
+{
+    GetEngine().SurviveSceneLoads(Object());
+}
+
+void ShareManager::Wire()
+{
+    if (m_browser && m_settings)
+        return;
+    GameManager* game = GameManager::Instance();
+    platform::Services* services = game ? game->m_services : nullptr;
+    if (!services)
+        return;
+    if (!m_browser)
+        m_browser = services->browser;
+    if (!m_settings)
+        m_settings = services->settings;
+}
+
+std::string ShareManager::ImagePath(const std::string& dataDir, const std::string& imageName)
+{
+    if (imageName.empty())
+        return dataDir;
+    if (!dataDir.empty() && dataDir.back() == '/')
+        return dataDir + imageName;
+    return dataDir + "/" + imageName;
+}
+
+bool ShareManager::SharePost(
+    SocialType type, const std::string& message, const std::string& url, const std::string& imageName)
+{
+    Wire();
+    const std::string dataDir = m_settings ? m_settings->DataDir() : std::string();
+    return SharePostForAndroid(type, message, url, ImagePath(dataDir, imageName));
+}
+
+bool ShareManager::SharePostForAndroid(
+    SocialType type, const std::string& message, const std::string& url, const std::string& imagePath)
+{
+    Wire();
+    const int target = CustomEnum::Value(type);
+    const std::string facebookId = m_settings ? FACEBOOK_ID(*m_settings) : std::string();
+    bool opened = false;
+    if (m_browser)
+        opened = platform::WebShare(*m_browser).CallSharePost(target, message, url, imagePath, facebookId);
+    GetEngine().GetTrace().Emit("share",
+        {{"target", std::string(CustomEnum::Name(type))}, {"message", message}, {"url", url}, {"image", imagePath},
+            {"opened", opened}});
+
+    AlertManager* alerts = AlertManager::Instance();
+    if (!opened) {
+        if (alerts)
+            alerts->ShowDialog("",
+                std::string("The ") + TargetTitle(type) +
+                    " share page could not be opened. Please check your browser and try again.",
+                AlertManager::AlertType::OK);
+        return false;
+    }
+    TellWherePictureIs(imagePath);
+    return true;
+}
+
+void ShareManager::TellWherePictureIs(const std::string& imagePath)
+{
+    namespace fs = std::filesystem;
+    AlertManager* alerts = AlertManager::Instance();
+    std::error_code error;
+    if (!alerts || imagePath.empty())
+        return;
+    // The picture itself, or for a target handed the bare folder, the picture in it.
+    fs::path file(imagePath);
+    if (!fs::is_regular_file(file, error))
+        file = fs::path(ImagePath(imagePath, Config::SCREEN_SHOT_NAME));
+    if (!fs::is_regular_file(file, error))
+        return;
+    // The player looks for it from anywhere, so never a folder relative to where the game started.
+    if (const fs::path absolute = fs::absolute(file, error); !error)
+        file = absolute;
+    alerts->ShowDialog("",
+        "Your share picture " + file.filename().string() + " is in the folder\n" +
+            FolderLines(file.parent_path().string(), FOLDER_LINE_CHARS) + "\nAttach it to your post.",
+        AlertManager::AlertType::OK);
+}
+
+std::string ShareManager::FolderLines(const std::string& folder, size_t lineChars)
+{
+    std::string out, line;
+    size_t start = 0;
+    while (start < folder.size()) {
+        const size_t slash = folder.find('/', start);
+        const size_t end = slash == std::string::npos ? folder.size() : slash + 1;
+        const std::string part = folder.substr(start, end - start);
+        if (!line.empty() && line.size() + part.size() > lineChars) {
+            out += line + "\n";
+            line.clear();
+        }
+        line += part;
+        start = end;
+    }
+    return out + line;
+}

@@ -1,0 +1,167 @@
+#include "ui/ShareUI.h"
+
+#include "core/FirebaseManager.h"
+#include "core/GameManager.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Text.h"
+#include "platform/Picture.h"
+#include "play/Config.h"
+#include "ui/PopupCurve.h"
+#include "ui/ShareManager.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace {
+
+void ReplaceAll(std::string& text, const std::string& what, const std::string& with)
+{
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+        text.replace(at, what.size(), with);
+}
+
+struct Target {
+    const char* button;
+    ShareManager::SocialType type;
+    const char* imageName; // MIVO gets the bare folder
+    const char* event;
+};
+constexpr Target TARGETS[] = {
+    {"FACEBOOK", ShareManager::SocialType::FACEBOOK, Config::SCREEN_SHOT_NAME, "result_share_facebook"},
+    {"TWITTER", ShareManager::SocialType::TWITTER, Config::SCREEN_SHOT_NAME, "result_share_twitter"},
+    {"MIVO", ShareManager::SocialType::MIVO, "", "result_share_mivo"},
+};
+
+} // namespace
+
+void ShareUI::Started()
+{
+    SaveImage();
+    if (!m_isShowAsked)
+        Object().SetActive(false);
+}
+
+void ShareUI::SaveImage()
+{
+    if (!m_screenShotPicture || m_dataDir.empty())
+        return;
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path folder(m_dataDir + "/");
+    fs::create_directories(folder, error);
+    const fs::path file = folder / Config::SCREEN_SHOT_NAME;
+    // A missing file is reported as an error too; anything else there (even a dangling link)
+    // counts as present, and a status that cannot be read stops the write.
+    const fs::file_status status = fs::symlink_status(file, error);
+    if (status.type() != fs::file_type::not_found)
+        return;
+    const std::string png = platform::EncodePng(m_screenShotPicture.get());
+    if (png.empty())
+        return;
+    // Written aside and renamed, so a full disk never leaves a broken picture that would
+    // then be kept for good.
+    fs::path part = file;
+    part += ".part";
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        out.write(png.data(), static_cast<std::streamsize>(png.size()));
+        out.close();
+        if (!out) {
+            fs::remove(part, error);
+            return;
+        }
+    }
+    fs::rename(part, file, error);
+    if (error)
+        fs::remove(part, error);
+}
+
+void ShareUI::ShowShareUI(bool isResult, const std::string& scoreText)
+{
+    m_isShowAsked = true;
+    m_isResult = isResult;
+    Object().SetActive(true);
+    if (isResult) {
+        GameManager* game = GameManager::Instance();
+        const std::string text =
+            game ? game->GetLanguageText(CustomEnum::LanguageTextType::SHARE_RESULT) : std::string();
+        m_message = FillMessage(text, scoreText, m_shareUrl);
+    }
+    if (m_messageText)
+        m_messageText->text = m_message;
+    if (m_popupCurve)
+        m_popupCurve->Object().SetActive(true);
+}
+
+std::string ShareUI::FillMessage(std::string text, const std::string& scoreText, const std::string& url)
+{
+    ReplaceAll(text, "{N}", scoreText);
+    ReplaceAll(text, "{URL}", url);
+    return text;
+}
+
+void ShareUI::Shown()
+{
+    m_timer = 0;
+    m_isMove = true;
+    const float h = m_shareBtnsTr ? m_shareBtnsTr->rect.size.y : 0;
+    m_InitBtnPos = {0, -h};
+    if (m_shareBtnsTr)
+        m_shareBtnsTr->rect.anchoredPosition = m_InitBtnPos;
+}
+
+void ShareUI::Update()
+{
+    if (!m_isMove)
+        return;
+    const float u = m_timer / MOVE_TIME;
+    PlaceRow(std::clamp(m_curve(u), 0.0f, 1.0f));
+    m_timer += GetEngine().GetTime().DeltaTime();
+    if (u > 1)
+        m_isMove = false;
+}
+
+void ShareUI::PlaceRow(float factor)
+{
+    if (!m_shareBtnsTr)
+        return;
+    const engine::Vec2 to{0, -10};
+    m_shareBtnsTr->rect.anchoredPosition = m_InitBtnPos + (to - m_InitBtnPos) * factor;
+}
+
+void ShareUI::OnTouchButton(const std::string& name)
+{
+    if (GameManager* game = GameManager::Instance())
+        game->PlaySound(CustomEnum::Sound::BTN_COMMON);
+    if (name == "CLOSE") {
+        if (m_popupCurve)
+            m_popupCurve->Object().SetActive(false);
+        Object().SetActive(false);
+        return;
+    }
+    for (const Target& target : TARGETS) {
+        if (name != target.button)
+            continue;
+        ShareManager* share = ShareManager::Instance();
+        if (!share || !share->SharePost(target.type, m_message, m_shareUrl, target.imageName))
+            return;
+        if (m_isResult)
+            if (FirebaseManager* analytics = FirebaseManager::Instance())
+                analytics->SendAnalytics("result_p_share", target.event, "button_click");
+        return;
+    }
+}
+
+nlohmann::json ShareUI::DumpState() const
+{
+    if (!Object().ActiveInHierarchy())
+        return nullptr;
+    const engine::Vec2 row = m_shareBtnsTr ? m_shareBtnsTr->rect.anchoredPosition : engine::Vec2{0, 0};
+    return {{"message", m_message}, {"fromResult", m_isResult}, {"buttonRow", {row.x, row.y}}, {"moving", m_isMove}};
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Curve.h"
+#include "engine/Vec2.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <memory>
+#include <string>
+
+struct SDL_Surface;
+
+namespace engine {
+class GameObject;
+class Image;
+class Text;
+} // namespace engine
+
+class PopupCurve;
+
+// The share screen: a preview picture and a row of targets (FACEBOOK, TWITTER, MIVO) that
+// rises from below each time the screen opens. A press posts the prepared message, the
+// share link and the picture file through ShareManager. The screen must be shown when the
+// scene is built: its start writes the picture file once and hides it.
+class ShareUI : public engine::Component {
+public:
+    static constexpr float MOVE_TIME = 0.3f;
+
+    // Wired by the scene builder.
+    engine::Curve m_curve = engine::Curve::Linear(0, 0, 1, 1); // slide progress to factor
+    engine::GameObject* m_shareBtnsTr = nullptr; // the row of targets
+    engine::Image* m_screenShotImage = nullptr; // the preview
+    // The picture behind the preview's sprite, written to the file; none writes nothing.
+    std::shared_ptr<SDL_Surface> m_screenShotPicture;
+    PopupCurve* m_popupCurve = nullptr;
+    engine::Text* m_messageText = nullptr; // shows the message that will be posted
+    std::string m_dataDir; // the persistent data folder
+    std::string m_shareUrl; // the link placed in posts
+
+    engine::Vec2 m_InitBtnPos{0, 0};
+    bool m_isMove = false;
+    float m_timer = 0;
+    bool m_isResult = false; // opened from a game result: analytics only then
+    std::string m_message;
+
+    void ShowShareUI(bool isResult, const std::string& scoreText);
+    // The share text with every "{N}" replaced by `scoreText`, then every "{URL}" by `url`.
+    static std::string FillMessage(std::string text, const std::string& scoreText, const std::string& url);
+    // "FACEBOOK", "TWITTER", "MIVO", "CLOSE".
+    void OnTouchButton(const std::string& name);
+    // Writes the preview to the data folder's picture file, unless a file is already there.
+    void SaveImage();
+    // Android's media scanner only; nothing on the desktop. Never called.
+    void RefreshGallery(const std::string&) { }
+
+    // The message, where the row is, and whether it opened from a result; null while hidden.
+    nlohmann::json DumpState() const;
+
+    void Started() override;
+    void Shown() override;
+    void Update() override;
+
+private:
+    void PlaceRow(float factor);
+
+    bool m_isShowAsked = false; // a show before Started must not be undone by it
+};

@@ -1,0 +1,338 @@
+#include "ResultHarness.h"
+
+#include "core/AlertManager.h"
+#include "engine/GameObject.h"
+#include "engine/Trace.h"
+#include "platform/Browser.h"
+#include "platform/FixedLanguage.h"
+#include "platform/Picture.h"
+#include "platform/RecordingBrowser.h"
+#include "platform/TracedBrowser.h"
+#include "platform/WebShare.h"
+#include "play/Config.h"
+#include "ui/PopupCurve.h"
+#include "ui/ShareManager.h"
+#include "ui/ShareUI.h"
+
+#include <SDL.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+using result_test::ResultScreen;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A browser that takes every page and has none open: no browser installed, say.
+class FailingBrowser : public platform::Browser {
+public:
+    std::vector<std::string> asked;
+
+protected:
+    bool Launch(const std::string& url) override
+    {
+        asked.push_back(url);
+        return false;
+    }
+};
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+TEST(ShareMessage, EveryPlaceholderIsReplacedAndNothingElse)
+{
+    struct Case {
+        const char* text;
+        const char* score;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"I scored {N} points! {URL}", "12345", "I scored 12345 points! https://x.test/p"},
+        {"{N}{N} at {URL} and {URL}", "7", "77 at https://x.test/p and https://x.test/p"},
+        {"no placeholders {n} {url}", "7", "no placeholders {n} {url}"}, {"{N", "7", "{N"}, {"", "7", ""},
+        {"{N}", "{N}", "{N}"}, // a replacement is never searched again
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ShareUI::FillMessage(c.text, c.score, "https://x.test/p"), c.expected) << c.text;
+}
+
+TEST(ShareDialog, AFolderBreaksAfterItsSlashesOnly)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"/home/player/.local/share/tilehaven", "/home/player/.local/share/\ntilehaven"},
+        {"/tmp/data", "/tmp/data"},
+        {"/a/very-long-folder-name-that-fills-a-line/x", "/a/\nvery-long-folder-name-that-fills-a-line/\nx"},
+        {"", ""},
+    };
+    for (const auto& [folder, lines] : cases)
+        EXPECT_EQ(ShareManager::FolderLines(folder, 26), lines) << folder;
+}
+
+TEST(WebSharePage, EachTargetOpensItsOwnHttpsPageWithTheMessageEncoded)
+{
+    const std::string message = "점수 12,345 & more? https://x.test/p";
+    const std::string encoded = "%EC%A0%90%EC%88%98%2012%2C345%20%26%20more%3F%20https%3A%2F%2Fx.test%2Fp";
+    struct Case {
+        int target;
+        std::string url;
+        std::string page;
+        std::string facebookId = "1234";
+    };
+    const std::string sharer = "https://www.facebook.com/sharer/sharer.php?u=https%3A%2F%2Fx.test%2Fp&quote=" + encoded;
+    const Case cases[] = {
+        {0, "https://x.test/p",
+            "https://www.facebook.com/dialog/share?app_id=1234&display=page&href=https%3A%2F%2Fx.test%2Fp&quote=" +
+                encoded},
+        {0, "https://x.test/p", sharer, "tilehaven"}, // no real id: the page that needs none
+        {0, "https://x.test/p", sharer, "12&x=1"},
+        {0, "https://x.test/p", sharer, ""},
+        {1, "https://x.test/p", "https://twitter.com/intent/tweet?text=" + encoded}, // the message has the link
+        {1, "https://other.test/",
+            "https://twitter.com/intent/tweet?text=" + encoded + "&url=https%3A%2F%2Fother.test%2F"},
+        {2, "https://x.test/p", "https://x.test/p?share=mivo&text=" + encoded},
+        {2, "https://x.test/p?a=1#top", "https://x.test/p?a=1&share=mivo&text=" + encoded + "#top"},
+        {2, "javascript:alert(1)", ""},
+        {2, "file:///etc/passwd", ""},
+        {3, "https://x.test/p", ""},
+        {-1, "https://x.test/p", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.target) + " " + c.url);
+        const std::string page = platform::WebShare::SharePage(c.target, message, c.url, c.facebookId);
+        EXPECT_EQ(page, c.page);
+        if (!page.empty()) {
+            EXPECT_TRUE(platform::Browser::IsAllowed(page));
+        }
+    }
+}
+
+TEST(TracedBrowserTest, EveryOpenIsTracedRefusedOnesToo)
+{
+    const fs::path path = fs::path(::testing::TempDir()) / ("traced_browser-" + std::to_string(getpid()) + ".jsonl");
+    platform::RecordingBrowser inner;
+    {
+        engine::Trace trace;
+        ASSERT_TRUE(trace.Open(path.string()));
+        platform::TracedBrowser browser(inner, trace);
+        EXPECT_TRUE(browser.Open("https://x.test/a"));
+        EXPECT_FALSE(browser.Open("javascript:alert(1)"));
+        EXPECT_FALSE(browser.Open("file:///etc/passwd"));
+    }
+    EXPECT_EQ(inner.Opened(), std::vector<std::string>{"https://x.test/a"}) << "refused addresses never reach it";
+    std::ifstream in(path);
+    std::vector<nlohmann::json> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(nlohmann::json::parse(line));
+    fs::remove(path);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0]["event"], "browser");
+    EXPECT_EQ(lines[0]["url"], "https://x.test/a");
+    EXPECT_EQ(lines[0]["opened"], true);
+    EXPECT_FALSE(lines[0].contains("refused"));
+    for (size_t i : {1u, 2u}) {
+        EXPECT_EQ(lines[i]["opened"], false);
+        EXPECT_EQ(lines[i]["refused"], true);
+    }
+}
+
+class ShareScreen : public ResultScreen {
+protected:
+    void SetUp() override
+    {
+        ResultScreen::SetUp();
+        share = gameOver->m_shareUI;
+        browser = static_cast<platform::RecordingBrowser*>(host.Services().browser);
+        dataDir = host.Settings().DataDir();
+    }
+    void OpenFromResult(const std::string& score)
+    {
+        ShowResult(score, false);
+        ASSERT_TRUE(host.Press("SHARE"));
+        host.Step(30);
+        analytics.events.clear();
+    }
+    std::string Dialog()
+    {
+        AlertManager* alerts = host.Find<AlertManager>();
+        const nlohmann::json d = alerts ? alerts->DumpState() : nlohmann::json();
+        return d.is_null() ? std::string() : d["message"].get<std::string>();
+    }
+    void CloseDialog()
+    {
+        if (!Dialog().empty())
+            host.Press("OK");
+        host.Step(2);
+    }
+
+    ShareUI* share = nullptr;
+    platform::RecordingBrowser* browser = nullptr;
+    std::string dataDir;
+};
+
+TEST_F(ShareScreen, EachTargetPostsThroughItsPageAndSaysWhereThePictureIs)
+{
+    std::ofstream(fs::path(dataDir) / Config::SCREEN_SHOT_NAME) << "png";
+    host.Settings().Set("FACEBOOK_ID", "123456");
+    OpenFromResult("12345");
+    const std::string link = Config::SHARE_URL(host.Settings());
+    EXPECT_EQ(share->m_message, "I scored 12345 points in tilehaven! Can you beat me? " + link);
+    const fs::path tracePath = fs::path(dataDir) / "trace.jsonl";
+    ASSERT_TRUE(host.Engine().GetTrace().Open(tracePath.string()));
+    struct Case {
+        const char* button;
+        const char* page;
+        std::string image;
+        const char* event;
+    };
+    const std::string file = dataDir + "/" + Config::SCREEN_SHOT_NAME;
+    const Case cases[] = {
+        {"FACEBOOK", "https://www.facebook.com/dialog/share?app_id=123456&", file,
+            "result_p_share result_share_facebook=button_click"},
+        {"TWITTER", "https://twitter.com/intent/tweet?", file, "result_p_share result_share_twitter=button_click"},
+        // MIVO is handed the bare folder; the dialog still names the picture in it.
+        {"MIVO", link.c_str(), dataDir, "result_p_share result_share_mivo=button_click"},
+    };
+    const std::string where = "Your share picture screenShot.png is in the folder\n" +
+        ShareManager::FolderLines(dataDir, ShareManager::FOLDER_LINE_CHARS) + "\nAttach it to your post.";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        const size_t opened = browser->Opened().size();
+        ASSERT_TRUE(host.Press(c.button));
+        host.Step();
+        ASSERT_EQ(browser->Opened().size(), opened + 1);
+        EXPECT_EQ(browser->Opened().back().rfind(c.page, 0), 0u) << browser->Opened().back();
+        EXPECT_NE(browser->Opened().back().find("12345"), std::string::npos) << "the message goes with the page";
+        EXPECT_EQ(Dialog(), where);
+        EXPECT_EQ(analytics.events, std::vector<std::string>{c.event});
+        analytics.events.clear();
+        CloseDialog();
+    }
+    std::vector<std::string> images;
+    std::ifstream in(tracePath);
+    for (std::string line; std::getline(in, line);)
+        if (const nlohmann::json e = nlohmann::json::parse(line); e["event"] == "share")
+            images.push_back(e["image"]);
+    EXPECT_EQ(images, (std::vector<std::string>{file, file, dataDir}));
+    EXPECT_EQ(ShareManager::ImagePath(dataDir, ""), dataDir);
+    EXPECT_EQ(ShareManager::ImagePath(dataDir + "/", "a.png"), dataDir + "/a.png");
+
+    ASSERT_TRUE(host.Press("CLOSE"));
+    EXPECT_FALSE(share->Object().ActiveSelf()) << "closed at once, without a slide";
+    EXPECT_FALSE(share->m_popupCurve->Object().ActiveSelf());
+    EXPECT_TRUE(analytics.events.empty());
+}
+
+TEST_F(ShareScreen, NotFromAResultSendsNoAnalyticsAndKeepsTheLastResultsMessage)
+{
+    share->ShowShareUI(false, "999");
+    host.Step(30);
+    EXPECT_EQ(share->m_message, "") << "no result yet";
+    share->OnTouchButton("CLOSE");
+
+    OpenFromResult("321");
+    share->OnTouchButton("CLOSE");
+    host.Language().Set("ko_KR");
+    share->ShowShareUI(false, "999");
+    host.Step(30);
+    EXPECT_NE(share->m_message.find("321 points"), std::string::npos) << share->m_message;
+    ASSERT_TRUE(host.Press("TWITTER"));
+    host.Step();
+    CloseDialog();
+    EXPECT_EQ(browser->Opened().size(), 1u);
+    EXPECT_TRUE(analytics.events.empty());
+
+    // Opened from a result again, in the player's language now.
+    share->OnTouchButton("CLOSE");
+    share->ShowShareUI(true, "55");
+    EXPECT_EQ(share->m_message.rfind("tilehaven에서 55점", 0), 0u) << share->m_message;
+}
+
+TEST_F(ShareScreen, APageThatCannotOpenIsToldAndEndsThePress)
+{
+    FailingBrowser failing;
+    ShareManager* manager = ShareManager::Instance();
+    ASSERT_TRUE(manager);
+    manager->m_browser = &failing;
+    OpenFromResult("10");
+    for (const char* target : {"FACEBOOK", "TWITTER", "MIVO"}) {
+        SCOPED_TRACE(target);
+        ASSERT_TRUE(host.Press(target));
+        host.Step();
+        EXPECT_NE(Dialog().find("could not be opened"), std::string::npos) << Dialog();
+        EXPECT_TRUE(analytics.events.empty()) << "a failed post records no event";
+        CloseDialog();
+    }
+    EXPECT_EQ(failing.asked.size(), 3u);
+    EXPECT_TRUE(browser->Opened().empty());
+    manager->m_browser = nullptr;
+}
+
+TEST_F(ShareScreen, TheButtonRowRisesFromBelowEachTimeTheScreenOpens)
+{
+    const float h = share->m_shareBtnsTr->rect.size.y;
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        share->ShowShareUI(true, "1");
+        EXPECT_EQ(share->m_shareBtnsTr->rect.anchoredPosition.y, -h);
+        EXPECT_TRUE(share->m_isMove);
+        host.Step(5);
+        const float y = share->m_shareBtnsTr->rect.anchoredPosition.y;
+        EXPECT_GT(y, -h);
+        // Moving until the first frame that begins past MOVE_TIME, which still places the row.
+        ASSERT_TRUE(host.StepUntil([&] { return !share->m_isMove; }, 40));
+        EXPECT_GT(share->m_timer, ShareUI::MOVE_TIME);
+        EXPECT_LT(share->m_timer, ShareUI::MOVE_TIME + 2.5f / 60);
+        EXPECT_EQ(share->m_shareBtnsTr->rect.anchoredPosition.y, -10);
+        EXPECT_EQ(share->m_shareBtnsTr->rect.anchoredPosition.x, 0);
+        share->OnTouchButton("CLOSE");
+        host.Step();
+    }
+}
+
+TEST_F(ShareScreen, ThePictureFileIsWrittenOnceAndNeverReplaced)
+{
+    const fs::path dir = fs::path(::testing::TempDir()) / ("share_picture-" + std::to_string(getpid())) / "data";
+    fs::remove_all(dir.parent_path());
+    const fs::path file = dir / Config::SCREEN_SHOT_NAME;
+    share->m_dataDir = dir.string();
+
+    std::shared_ptr<SDL_Surface> saved = share->m_screenShotPicture;
+    share->m_screenShotPicture = nullptr;
+    share->SaveImage();
+    EXPECT_FALSE(fs::exists(file)) << "no picture, no file";
+
+    share->m_screenShotPicture = saved;
+    ASSERT_TRUE(saved) << "the scene carries a preview picture";
+    fs::create_directories(dir);
+    std::ofstream(file, std::ios::binary) << "an earlier run's picture";
+    share->SaveImage();
+    EXPECT_EQ(ReadFile(file), "an earlier run's picture") << "an existing file is never rewritten";
+
+    fs::remove(file);
+    fs::remove(dir);
+    share->SaveImage();
+    const std::string png = platform::EncodePng(saved.get());
+    if (png.empty()) {
+        fs::remove_all(dir.parent_path());
+        GTEST_SKIP() << "PNG encoding is not available in this build";
+    }
+    EXPECT_TRUE(fs::is_directory(dir)) << "the folder is made";
+    EXPECT_TRUE(ReadFile(file) == png) << "the preview, encoded as PNG";
+    EXPECT_FALSE(fs::exists(dir / (std::string(Config::SCREEN_SHOT_NAME) + ".part")));
+    fs::remove_all(dir.parent_path());
+}
+
+} // namespace
