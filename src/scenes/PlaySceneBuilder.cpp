@@ -27,6 +27,7 @@
 #include "ui/GameOverUI.h"
 #include "ui/TipPopup.h"
 #include "scenes/PlayWorld.h"
+#include "scenes/OurGamesBuilder.h"
 #include "scenes/ShopBuilder.h"
 #include "ui/UiParts.h"
 
@@ -411,6 +412,7 @@ void BuildPlayScene(engine::Scene& scene, platform::Services& services)
     BuildCoins(scene, services, coinUI, playScene, lands);
     playScene.m_loadingUIObj = &BuildLoading(scene, services);
     hud.panel.m_shopUI = &BuildShop(scene, services, playUI, landPobbi);
+    BuildOurGames(scene, services);
     // Until the menu comes, its button opens the tip (on top of everything).
     hud.panel.m_tipPopup = &TipPopup::Build(scene, nullptr, services);
 }

@@ -1,0 +1,204 @@
+#include "online/PictureCache.h"
+
+#include "core/DebugLog.h"
+#include "platform/Picture.h"
+#include "platform/WebClient.h"
+#include "platform/WebRequest.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The start of the UTF-8 character holding byte `i` (a continuation byte is 10xxxxxx).
+size_t CharacterStart(std::string_view s, size_t i)
+{
+    while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80)
+        --i;
+    return i;
+}
+
+} // namespace
+
+bool PictureFetch::IsDone()
+{
+    if (m_done)
+        return true;
+    if (!m_request || !m_request->IsDone())
+        return false;
+    if (m_request->Error().empty() && m_request->Picture()) {
+        m_picture = m_request->Picture();
+        m_done = true;
+        if (m_fromNetwork)
+            Store();
+        return true;
+    }
+    // A cached copy that no longer reads (damaged by hand, say) would hide the picture for
+    // good, since the cache is never refreshed: fetch it again and replace it.
+    if (!m_fromNetwork && !m_remoteUrl.empty() && m_web) {
+        DebugLog::LogWarning("the cached picture " + m_localPath + " cannot be read (" + m_request->Error() +
+                                 "); downloading it again",
+                             "PictureCache");
+        m_fromNetwork = true;
+        m_request = m_web->Get(m_remoteUrl, platform::WebRequest::Kind::PICTURE);
+        return IsDone();
+    }
+    Fail(m_request->Error());
+    return true;
+}
+
+void PictureFetch::Fail(std::string problem)
+{
+    m_done = true;
+    m_picture.reset();
+    m_problem = problem.empty() ? "no picture" : std::move(problem);
+}
+
+void PictureFetch::Store()
+{
+    if (m_localPath.empty())
+        return;
+    const std::string png = platform::EncodePng(m_picture.get());
+    if (png.empty()) {
+        DebugLog::LogWarning("the picture for " + m_localPath + " cannot be encoded as PNG; it is not cached",
+                             "PictureCache");
+        return;
+    }
+    const fs::path target(m_localPath);
+    std::error_code ec;
+    fs::create_directories(target.parent_path(), ec);
+    // Written beside the target under a name no cached picture can have (a safe name never
+    // begins with a dot), then renamed over it: a full disk or a crash leaves either the
+    // whole picture or none, never a torn file that would be read as cached.
+    static std::atomic<unsigned> counter{0};
+    const fs::path temporary =
+        target.parent_path() / ("." + target.filename().string() + "." + std::to_string(counter++) + ".part");
+    bool written = false;
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(png.data(), static_cast<std::streamsize>(png.size()));
+        out.close();
+        written = bool(out);
+    }
+    if (written)
+        fs::rename(temporary, target, ec);
+    if (!written || ec) {
+        fs::remove(temporary, ec);
+        DebugLog::LogWarning("cannot write the cached picture " + m_localPath +
+                                 " (is the data folder writable and the disk not full?); it will be downloaded "
+                                 "again next time",
+                             "PictureCache");
+    }
+}
+
+std::string PictureCache::SafeName(std::string_view imagePath)
+{
+    const size_t cut = imagePath.find_last_of("/\\");
+    std::string_view name = cut == std::string_view::npos ? imagePath : imagePath.substr(cut + 1);
+    std::string out;
+    for (const char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F)
+            continue;
+        if (out.empty() && c == '.')
+            continue;
+        out.push_back(c);
+    }
+    if (out.size() > MAX_NAME_BYTES)
+        out.resize(CharacterStart(out, MAX_NAME_BYTES));
+    return out;
+}
+
+std::string PictureCache::JoinServer(const std::string& server, const std::string& imagePath)
+{
+    if (!imagePath.empty() && imagePath.front() == '/')
+        return imagePath;
+    return server + imagePath;
+}
+
+std::string PictureCache::FileUrl(const std::string& path)
+{
+    static constexpr char HEX[] = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (const char c : path) {
+        const auto u = static_cast<unsigned char>(c);
+        const bool plain = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') ||
+                           c == '/' || c == '-' || c == '.' || c == '_' || c == '~';
+        if (plain) {
+            url.push_back(c);
+        } else {
+            url.push_back('%');
+            url.push_back(HEX[u >> 4]);
+            url.push_back(HEX[u & 0xF]);
+        }
+    }
+    return url;
+}
+
+std::string PictureCache::LocalPath(const std::string& folder, std::string_view imagePath) const
+{
+    const std::string name = SafeName(imagePath);
+    if (name.empty() || m_dataDir.empty())
+        return {};
+    return m_dataDir + folder + name;
+}
+
+bool PictureCache::IsCached(const std::string& folder, std::string_view imagePath) const
+{
+    const std::string path = LocalPath(folder, imagePath);
+    std::error_code ec;
+    return !path.empty() && fs::is_regular_file(path, ec);
+}
+
+std::shared_ptr<PictureFetch> PictureCache::Fetch(const std::string& folder, std::string_view imagePath,
+                                                  const std::string& remoteUrl) const
+{
+    auto fetch = std::make_shared<PictureFetch>();
+    fetch->m_web = m_web;
+    fetch->m_localPath = LocalPath(folder, imagePath);
+    fetch->m_remoteUrl = remoteUrl;
+    if (!m_web) {
+        fetch->Fail("no web requests");
+        return fetch;
+    }
+    if (IsCached(folder, imagePath)) {
+        fetch->m_request = m_web->Get(FileUrl(fetch->m_localPath), platform::WebRequest::Kind::PICTURE);
+    } else if (!remoteUrl.empty()) {
+        fetch->m_fromNetwork = true;
+        fetch->m_request = m_web->Get(remoteUrl, platform::WebRequest::Kind::PICTURE);
+    } else {
+        fetch->Fail("not cached");
+    }
+    return fetch;
+}
+
+nlohmann::json PictureCache::DumpFiles(const std::string& dataDir)
+{
+    nlohmann::json files = nlohmann::json::array();
+    if (dataDir.empty())
+        return files;
+    for (const char* folder : {OURGAMES_FOLDER, OURGAMES_BANNER_FOLDER, GAME_BANNER_FOLDER}) {
+        std::vector<std::pair<std::string, std::uintmax_t>> found;
+        std::error_code ec;
+        for (fs::directory_iterator it(dataDir + folder, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            std::error_code sizeError;
+            if (name.empty() || name.front() == '.' || !it->is_regular_file(sizeError))
+                continue;
+            const std::uintmax_t bytes = it->file_size(sizeError);
+            found.emplace_back(name, sizeError ? 0 : bytes);
+        }
+        std::sort(found.begin(), found.end());
+        for (const auto& [name, bytes] : found)
+            files.push_back({{"folder", folder}, {"name", name}, {"bytes", bytes}});
+    }
+    return files;
+}
