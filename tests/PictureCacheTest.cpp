@@ -139,10 +139,10 @@ TEST(PictureCacheNames, HostileNamesStayInsideTheirFolder)
         std::string safe;
     };
     const std::string longName(300, 'a');
-    const std::string accent = std::string(99, 'b') + "\xC3\xA9.png"; // é straddles byte 100
     const Case cases[] = {
         {"https://cdn.test/pics/a.png", "a.png"},
         {"a.png", "a.png"},
+        {"Game_Icon-2.v3.png", "Game_Icon-2.v3.png"},
         {"..", ""},
         {".", ""},
         {"/", ""},
@@ -153,11 +153,14 @@ TEST(PictureCacheNames, HostileNamesStayInsideTheirFolder)
         {"a/../../../etc/passwd", "passwd"},
         {"..\\..\\evil.png", "evil.png"},
         {"x/\\", ""},
-        {"ctl\x01\x1f\x7f.png", "ctl.png"},
-        {"\n.\t.x", "x"},
-        {"sp ace#1?.png", "sp ace#1?.png"},
+        {"ctl\x01\x1f\x7f.png", "ctl___.png"},
+        {"\n.\t.x", "_._.x"},
+        {"sp ace#1?.png", "sp_ace_1_.png"},
+        {"a.png?v=2", "a.png_v_2"},
+        {"C:evil.png", "C_evil.png"},
+        {"\xEA\xB2\x8C.png", "___.png"}, // a Korean syllable, byte by byte
         {longName, std::string(PictureCache::MAX_NAME_BYTES, 'a')},
-        {accent, std::string(99, 'b')},
+        {"." + longName, std::string(PictureCache::MAX_NAME_BYTES, 'a')},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PictureCache::SafeName(c.imagePath), c.safe) << c.imagePath;

@@ -4,6 +4,10 @@
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "engine/Engine.h"
+#include "online/GameBannerPopup.h"
+#include "online/OurGamesUI.h"
+#include "online/PictureCache.h"
+#include "platform/Settings.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Services.h"
 #include "play/BlockManager.h"
@@ -62,6 +66,13 @@ nlohmann::json BuildDump(engine::Engine& engine, platform::Services& services)
     AddWorld(dump, engine);
     ShopUI* shop = engine.FindFirst<ShopUI>();
     dump["shop"] = shop ? shop->DumpState() : nlohmann::json();
+
+    // The cross-promotion screen, the title banner and the pictures cached for them.
+    OurGamesUI* ourGames = engine.FindFirst<OurGamesUI>();
+    dump["our_games"] = ourGames ? ourGames->DumpState() : nlohmann::json();
+    GameBannerPopup* gameBanner = engine.FindFirst<GameBannerPopup>();
+    dump["game_banner"] = gameBanner ? gameBanner->DumpState() : nlohmann::json();
+    dump["picture_cache"] = PictureCache::DumpFiles(services.settings ? services.settings->DataDir() : std::string());
 
     nlohmann::json data = nlohmann::json::array();
     if (game && game->Data())

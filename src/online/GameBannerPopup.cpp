@@ -37,17 +37,18 @@ void GameBannerPopup::ShowGameBannerPopup()
     GameManager* game = GameManager::Instance();
     if (game && game->IsGameBannerPopup())
         return;
-    NetManager* net = NetManager::Instance();
-    if (!net || !m_services || !m_services->settings)
+    if (!m_services || !m_services->settings)
         return;
     std::weak_ptr<bool> alive = m_alive;
-    net->Get(
-        Config::GAME_BANNER_ADDRESS(*m_services->settings),
-        [this, alive](platform::WebRequest& request) {
-            if (alive.lock())
-                OnDocument(request);
-        },
-        [](const std::string&) {}, false);
+    NetManager::CallbackFunc onDocument = [this, alive](platform::WebRequest& request) {
+        if (alive.lock())
+            OnDocument(request);
+    };
+    const std::string url = Config::GAME_BANNER_ADDRESS(*m_services->settings);
+    if (m_getDocument)
+        m_getDocument(url, std::move(onDocument), [](const std::string&) {}, false);
+    else if (NetManager* net = NetManager::Instance())
+        net->Get(url, std::move(onDocument), [](const std::string&) {}, false);
 }
 
 void GameBannerPopup::OnDocument(platform::WebRequest& request)
@@ -58,7 +59,12 @@ void GameBannerPopup::OnDocument(platform::WebRequest& request)
         DebugLog::LogWarning("the title banner document cannot be used: " + problem, "GameBannerPopup");
         return;
     }
-    m_gameBannerJsonArray = std::move(*parsed);
+    OnGameBanners(std::move(*parsed));
+}
+
+void GameBannerPopup::OnGameBanners(JsonData::GameBannerJsonArray document)
+{
+    m_gameBannerJsonArray = std::move(document);
     if (!m_gameBannerJsonArray->isActive)
         return;
     m_isShowAsked = true;
@@ -87,8 +93,12 @@ engine::Sequence GameBannerPopup::CSetGameBanner()
     const PictureCache cache(m_services->web, m_services->settings->DataDir());
     auto fetch = cache.Fetch(PictureCache::GAME_BANNER_FOLDER, chosen.imagePath,
                              PictureCache::JoinServer(Config::SERVER_ADDRESS(*m_services->settings), chosen.imagePath));
-    if (!fetch->IsDone())
-        co_await engine::WaitUntil([fetch] { return fetch->IsDone(); });
+    if (!fetch->IsDone()) {
+        // Named, not a temporary of the co_await: GCC 12 frees a lambda temporary there
+        // while the wait still holds it.
+        engine::WaitUntil arrived([fetch] { return fetch->IsDone(); });
+        co_await arrived;
+    }
     const auto picture = fetch->Picture();
     if (!picture) {
         Object().SetActive(false);

@@ -3,9 +3,11 @@
 #include "engine/Component.h"
 #include "engine/Sequence.h"
 #include "online/JsonData.h"
+#include "online/NetManager.h"
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +40,10 @@ public:
     engine::GameObject* m_backdrop = nullptr;
     // Settings, web requests, browser, sprites and the game's random source.
     platform::Services* m_services = nullptr;
+    // Fetches the document; empty: through NetManager. Tests hold it back here.
+    using DocumentGet = std::function<void(const std::string& url, NetManager::CallbackFunc callbackFunc,
+                                           NetManager::ErrorFunc errorFunc, bool isLoadingUI)>;
+    DocumentGet m_getDocument;
 
     ~GameBannerPopup() override;
 
@@ -54,6 +60,10 @@ public:
     // Whether the root and the panel are shown, the chosen page and picture; null while
     // the root is hidden.
     nlohmann::json DumpState() const;
+
+    // What the document's callback does once the document has been read; tests hand records
+    // in here directly.
+    void OnGameBanners(JsonData::GameBannerJsonArray document);
 
 private:
     void OnDocument(platform::WebRequest& request);

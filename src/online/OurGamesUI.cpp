@@ -54,11 +54,10 @@ void OurGamesUI::ShowOurGamesUI()
         m_gameScrollView->RemoveAllItem();
     Arrange();
 
-    NetManager* net = NetManager::Instance();
     const platform::Settings* settings = m_services ? m_services->settings : nullptr;
-    if (net && settings) {
+    if (settings) {
         std::weak_ptr<bool> alive = m_alive;
-        net->Get(
+        GetDocument(
             Config::OURGAME_ADDRESS(*settings),
             [this, alive](platform::WebRequest& request) {
                 if (alive.lock())
@@ -78,11 +77,10 @@ void OurGamesUI::ShowOurGamesUI()
 
 void OurGamesUI::SetBottomBanner()
 {
-    NetManager* net = NetManager::Instance();
-    if (!net || !m_services || !m_services->settings)
+    if (!m_services || !m_services->settings)
         return;
     std::weak_ptr<bool> alive = m_alive;
-    net->Get(
+    GetDocument(
         Config::OURGAME_BANNER_ADDRESS(*m_services->settings),
         [this, alive](platform::WebRequest& request) {
             if (alive.lock())
@@ -101,7 +99,12 @@ void OurGamesUI::OnListDocument(platform::WebRequest& request)
         OnListError();
         return;
     }
-    m_ourgameJsonArray = std::move(*parsed);
+    OnList(std::move(*parsed));
+}
+
+void OurGamesUI::OnList(JsonData::OurgameJsonArray list)
+{
+    m_ourgameJsonArray = std::move(list);
     if (IsActive())
         m_addItems = StartSequence(CAddItems());
 
@@ -137,7 +140,12 @@ void OurGamesUI::OnBannerDocument(platform::WebRequest& request)
         DebugLog::LogWarning("the cross-promotion banner cannot be used: " + problem, "OurGamesUI");
         return;
     }
-    m_ourgameBannerJsonArray = std::move(*parsed);
+    OnBanners(std::move(*parsed));
+}
+
+void OurGamesUI::OnBanners(JsonData::OurgameBannerJsonArray banners)
+{
+    m_ourgameBannerJsonArray = std::move(banners);
     if (!m_ourgameBannerJsonArray->isActive)
         return;
     m_isShowAsked = true;
@@ -164,8 +172,12 @@ engine::Sequence OurGamesUI::CSetBottomBanner()
 
     const std::string remote = PictureCache::JoinServer(Config::SERVER_ADDRESS(*m_services->settings), chosen.imagePath);
     auto fetch = Cache().Fetch(PictureCache::OURGAMES_BANNER_FOLDER, chosen.imagePath, remote);
-    if (!fetch->IsDone())
-        co_await engine::WaitUntil([fetch] { return fetch->IsDone(); });
+    if (!fetch->IsDone()) {
+        // Named, not a temporary of the co_await: GCC 12 frees a lambda temporary there
+        // while the wait still holds it.
+        engine::WaitUntil arrived([fetch] { return fetch->IsDone(); });
+        co_await arrived;
+    }
     if (!m_bannerImage)
         co_return;
     const auto picture = fetch->Picture();
@@ -204,8 +216,12 @@ engine::Sequence OurGamesUI::CAddItems()
         if (entry.imagePath.empty())
             continue;
         auto fetch = Cache().Fetch(PictureCache::OURGAMES_FOLDER, entry.imagePath, entry.imagePath);
-        if (!fetch->IsDone())
-            co_await engine::WaitUntil([fetch] { return fetch->IsDone(); });
+        if (!fetch->IsDone()) {
+            // Named, not a temporary of the co_await: GCC 12 frees a lambda temporary there
+            // while the wait still holds it.
+            engine::WaitUntil arrived([fetch] { return fetch->IsDone(); });
+            co_await arrived;
+        }
         if (const auto picture = fetch->Picture())
             view->SetImage(MakeSprite(picture, {0.5f, 0.5f}, "ourgames/" + PictureCache::SafeName(entry.imagePath)));
     }
@@ -295,6 +311,15 @@ engine::Sprite OurGamesUI::MakeSprite(const std::shared_ptr<SDL_Surface>& pictur
     if (sprite.name.empty())
         sprite.name = name;
     return sprite;
+}
+
+void OurGamesUI::GetDocument(const std::string& url, NetManager::CallbackFunc callbackFunc,
+                             NetManager::ErrorFunc errorFunc, bool isLoadingUI)
+{
+    if (m_getDocument)
+        m_getDocument(url, std::move(callbackFunc), std::move(errorFunc), isLoadingUI);
+    else if (NetManager* net = NetManager::Instance())
+        net->Get(url, std::move(callbackFunc), std::move(errorFunc), isLoadingUI);
 }
 
 std::string OurGamesUI::AppIdentifier() const

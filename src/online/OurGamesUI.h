@@ -6,9 +6,11 @@
 #include "engine/Sprite.h"
 #include "engine/Vec2.h"
 #include "online/JsonData.h"
+#include "online/NetManager.h"
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,6 +53,10 @@ public:
     engine::GameObject* m_backdrop = nullptr;
     // Settings, web requests, browser, clock, sprites and the game's random source.
     platform::Services* m_services = nullptr;
+    // Fetches a document; empty: through NetManager. Tests hold documents back here.
+    using DocumentGet = std::function<void(const std::string& url, NetManager::CallbackFunc callbackFunc,
+                                           NetManager::ErrorFunc errorFunc, bool isLoadingUI)>;
+    DocumentGet m_getDocument;
 
     ~OurGamesUI() override;
 
@@ -71,9 +77,14 @@ public:
     // The panel, the entries, the banner; null while the screen is closed.
     nlohmann::json DumpState() const;
 
+    // What the documents' callbacks do once a document has been read; tests hand records in
+    // here directly.
+    void OnList(JsonData::OurgameJsonArray list);
+    void OnListError();
+    void OnBanners(JsonData::OurgameBannerJsonArray banners);
+
 private:
     void OnListDocument(platform::WebRequest& request);
-    void OnListError();
     void OnBannerDocument(platform::WebRequest& request);
     PictureCache Cache() const;
     engine::Sprite MakeSprite(const std::shared_ptr<SDL_Surface>& picture, engine::Vec2 pivot,
@@ -83,6 +94,8 @@ private:
     void Arrange();
     void CullItems();
     std::string AppIdentifier() const;
+    void GetDocument(const std::string& url, NetManager::CallbackFunc callbackFunc, NetManager::ErrorFunc errorFunc,
+                     bool isLoadingUI);
 
     int m_showCount = 0;
     bool m_isShowAsked = false; // a show before Started must not be undone by it

@@ -16,18 +16,6 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// The start of the UTF-8 character holding byte `i` (a continuation byte is 10xxxxxx).
-size_t CharacterStart(std::string_view s, size_t i)
-{
-    while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80)
-        --i;
-    return i;
-}
-
-} // namespace
-
 bool PictureFetch::IsDone()
 {
     if (m_done)
@@ -102,18 +90,17 @@ void PictureFetch::Store()
 std::string PictureCache::SafeName(std::string_view imagePath)
 {
     const size_t cut = imagePath.find_last_of("/\\");
-    std::string_view name = cut == std::string_view::npos ? imagePath : imagePath.substr(cut + 1);
+    const std::string_view name = cut == std::string_view::npos ? imagePath : imagePath.substr(cut + 1);
     std::string out;
     for (const char c : name) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F)
-            continue;
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
+                           c == '_' || c == '-';
         if (out.empty() && c == '.')
             continue;
-        out.push_back(c);
+        out.push_back(plain ? c : '_');
+        if (out.size() == MAX_NAME_BYTES)
+            break;
     }
-    if (out.size() > MAX_NAME_BYTES)
-        out.resize(CharacterStart(out, MAX_NAME_BYTES));
     return out;
 }
 

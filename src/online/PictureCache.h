@@ -65,9 +65,9 @@ public:
     std::string LocalPath(const std::string& folder, std::string_view imagePath) const;
     bool IsCached(const std::string& folder, std::string_view imagePath) const;
 
-    // The last "/"-separated segment of `imagePath` made safe: no "/" or "\" (the part after
-    // the last of either), no control characters, no leading dots, at most MAX_NAME_BYTES
-    // bytes (cut at a character boundary). Empty when nothing is left.
+    // The last "/"-separated segment of `imagePath` made safe: the part after the last "/"
+    // or "\\", every byte outside [A-Za-z0-9._-] turned into "_", no leading dots, at most
+    // MAX_NAME_BYTES bytes. Empty when nothing is left.
     static std::string SafeName(std::string_view imagePath);
     // `server` (ending with "/") followed by `imagePath`; an `imagePath` that begins with
     // "/" is taken alone.
