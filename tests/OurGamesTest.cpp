@@ -300,6 +300,30 @@ TEST_F(OurGames, ABannerArrivingAfterTheCloseShowsTheScreenAgain)
     EXPECT_TRUE(screen->Object().ActiveSelf());
 }
 
+TEST(OurGameItemText, ServerTextsAreCutToFitTheirCard)
+{
+    // Ten pixels a character, wherever it comes from.
+    const auto measure = [](const std::string& s) {
+        return 10 * int(std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    };
+    struct Case {
+        std::string text;
+        size_t lines;
+        int width;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"short", 1, 100, "short"},
+        {"abcdef", 1, 40, "abc\xE2\x80\xA6"},
+        {"aa bb cc dd", 2, 50, "aa bb cc dd"},
+        {"aa bb cc dd ee", 2, 50, "aa bb cc d\xE2\x80\xA6"},
+        {"\xEA\xB2\x8C\xEC\x9E\x84\xEA\xB2\x8C\xEC\x9E\x84", 1, 30, "\xEA\xB2\x8C\xEC\x9E\x84\xE2\x80\xA6"},
+        {"toolong", 1, 5, "\xE2\x80\xA6"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(OurGameItem::Fit(c.text, c.lines, c.width, measure), c.shown) << c.text;
+}
+
 TEST(OurGameItemEvent, NamesTheGameWithoutTheMakersPrefix)
 {
     EXPECT_EQ(OurGameItemBtn::EventName("com.nabrix.puzzle"), "ourgames_puzzle");

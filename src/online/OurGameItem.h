@@ -4,10 +4,12 @@
 #include "engine/Sprite.h"
 #include "online/JsonData.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace engine {
+class FontLibrary;
 class Image;
 class Text;
 } // namespace engine
@@ -26,10 +28,20 @@ public:
     engine::Text* m_nameText = nullptr;
     engine::Text* m_descText = nullptr;
     OurGameItemBtn* m_btn = nullptr;
+    // Measures the texts so they fit their rectangles; without it they are cut by length only.
+    engine::FontLibrary* m_fonts = nullptr;
+    static constexpr size_t MAX_NAME_LINES = 1, MAX_DESC_LINES = 3;
 
     void SetItem(const JsonData::OurgameJson& itemData);
     void SetImage(const engine::Sprite& sprite);
 
     // At most `maxChars` characters of `text`, with "…" in place of the rest.
     static std::string Shorten(std::string_view text, size_t maxChars);
+    // `text` cut with "…" until it takes at most `maxLines` lines of `width` pixels (one line
+    // is not wrapped), as `measure` sizes a piece of a line.
+    static std::string Fit(const std::string& text, size_t maxLines, int width,
+                           const std::function<int(const std::string&)>& measure);
+
+private:
+    void Show(engine::Text* text, const std::string& value, size_t maxChars, size_t maxLines);
 };

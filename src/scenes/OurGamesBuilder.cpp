@@ -2,6 +2,7 @@
 
 #include "engine/Button.h"
 #include "engine/Engine.h"
+#include "engine/FontLibrary.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Scene.h"
@@ -49,7 +50,8 @@ engine::ObjectTemplate ItemTemplate(platform::Services& services)
     const engine::Sprite card = UiParts::Sprite(services, "ui/list_item.svg", {560, 170});
     const engine::Sprite blank = UiParts::Sprite(services, "promo/game_template.svg", {132, 132});
     platform::Browser* browser = services.browser;
-    return [card, blank, browser](engine::Scene& scene, engine::GameObject* parent) -> engine::GameObject& {
+    engine::FontLibrary* fonts = services.fonts;
+    return [card, blank, browser, fonts](engine::Scene& scene, engine::GameObject* parent) -> engine::GameObject& {
         engine::GameObject& row = scene.CreateUI("OurGameItem", parent);
         row.rect.anchorMin = row.rect.anchorMax = {0.5f, 1};
         row.rect.size = {560, 170};
@@ -60,6 +62,7 @@ engine::ObjectTemplate ItemTemplate(platform::Services& services)
             cardImage.cornerRadius = 30;
         }
         auto& item = row.Add<OurGameItem>();
+        item.m_fonts = fonts;
         auto& btn = row.Add<OurGameItemBtn>();
         btn.m_browser = browser;
         item.m_btn = &btn;
@@ -75,10 +78,10 @@ engine::ObjectTemplate ItemTemplate(platform::Services& services)
         }
         item.m_gameImage = &image;
 
-        engine::GameObject& name = UiParts::Element(scene, "Name", row, {63, 40}, {310, 44});
+        engine::GameObject& name = UiParts::Element(scene, "Name", row, {58, 40}, {300, 44});
         item.m_nameText = &UiParts::Label(scene, name, "", 30, INK);
         item.m_nameText->align = engine::Text::Align::Left;
-        engine::GameObject& desc = UiParts::Element(scene, "Desc", row, {63, -22}, {310, 84});
+        engine::GameObject& desc = UiParts::Element(scene, "Desc", row, {58, -22}, {300, 84});
         item.m_descText = &UiParts::Label(scene, desc, "", 21, SOFT_INK);
         item.m_descText->align = engine::Text::Align::TopLeft;
         item.m_descText->style = engine::Text::Style::Regular;
@@ -117,12 +120,14 @@ OurGamesUI& BuildOurGames(engine::Scene& scene, platform::Services& services)
     screen.m_services = &services;
     screen.m_backdrop = &UiParts::Backdrop(scene, root);
 
-    engine::GameObject& panel = UiParts::Element(scene, "Panel", root, {0, PANEL_Y}, PANEL_SIZE);
-    UiParts::Picture(panel, services, "promo/panel_ourgames.svg", engine::Color::FromHex(0xFFF7E6), 48).takesHits = true;
-    auto& curve = panel.Add<PopupCurve>();
+    // The popup motion brings the panel to the screen's middle; what it carries sits a little
+    // above that.
+    engine::GameObject& slide = UiParts::Element(scene, "Panel", root, {0, 0}, PANEL_SIZE);
+    auto& curve = slide.Add<PopupCurve>();
     curve.m_isParentFalse = true; // the end of the close slide hides the root, and saves
     screen.m_popupCurve = &curve;
-
+    engine::GameObject& panel = UiParts::Element(scene, "Body", slide, {0, PANEL_Y}, PANEL_SIZE);
+    UiParts::Picture(panel, services, "promo/panel_ourgames.svg", engine::Color::FromHex(0xFFF7E6), 48).takesHits = true;
     BuildList(scene, services, panel, screen);
 
     // The bands take presses, so an entry under them cannot be pressed.
@@ -138,8 +143,8 @@ OurGamesUI& BuildOurGames(engine::Scene& scene, platform::Services& services)
     titleText.outline = INK;
     titleText.outlineWidth = 5;
 
-    engine::GameObject& desc = UiParts::Element(scene, "Desc", panel, {0, LIST_TOP + 36}, {540, 56});
-    screen.m_descText = &UiParts::Label(scene, desc, "", 28, INK);
+    engine::GameObject& desc = UiParts::Element(scene, "Desc", panel, {0, LIST_TOP + 31}, {540, 56});
+    screen.m_descText = &UiParts::Label(scene, desc, "", 24, INK);
     screen.m_descText->wrap = true;
 
     engine::GameObject& privacy = UiParts::Element(scene, "PRIVACY", panel, {0, -PANEL_SIZE.y / 2 + 92}, {260, 90});
@@ -173,7 +178,7 @@ GameBannerPopup& BuildGameBanner(engine::Scene& scene, platform::Services& servi
     popup.m_backdrop = &UiParts::Backdrop(scene, root);
     popup.m_backdrop->SetActive(false);
 
-    engine::GameObject& panel = UiParts::Element(scene, "Panel", root, {0, 60}, {600, 420});
+    engine::GameObject& panel = UiParts::Element(scene, "Panel", root, {0, 0}, {600, 420});
     auto& curve = panel.Add<PopupCurve>();
     curve.m_isParentFalse = true;
     popup.m_popupCurve = &curve;
