@@ -1,6 +1,7 @@
 #include "CoreHarness.h"
 #include "FakeWebClient.h"
 
+#include "app/Dump.h"
 #include "core/AlertManager.h"
 #include "engine/Image.h"
 #include "engine/Text.h"
@@ -190,6 +191,11 @@ TEST_F(OurGames, PicturesAreCachedOnceAndReadFromTheCacheAfterwards)
     EXPECT_EQ(web.Asked("https://"), (std::vector<std::string>{a, "https://pics.test/broken.png"}));
     EXPECT_EQ(Files(), std::vector<std::string>{"ourgames/a.jpg"});
     const auto written = std::filesystem::last_write_time(dataDir + "/ourgames/a.jpg");
+    const nlohmann::json dump = app::BuildDump(h.engine, h.services);
+    EXPECT_EQ(dump["picture_cache"].size(), 1u);
+    EXPECT_EQ(dump["picture_cache"][0]["name"], "a.jpg");
+    EXPECT_EQ(dump["our_games"]["entries"][1]["picture"], "ourgames/a.jpg");
+    EXPECT_EQ(dump["our_games"]["listShown"], true);
 
     Open(games);
     EXPECT_EQ(Listed().size(), 4u) << "the old entries are gone";
@@ -451,9 +457,10 @@ TEST_F(TitleBanner, SeveralCandidatesArePickedAtRandom)
     EXPECT_EQ(picked.size(), 3u);
 }
 
-// Addresses from the documents open only when they are web pages, from every place that
-// opens one.
-TEST_F(Online, LandingPagesOpenOnlyForWebAddresses)
+// What a hostile document can put in a picture's address or a landing page: the picture is
+// kept only under a plain name inside its folder, and only web pages open, from every place
+// that opens one.
+TEST_F(Online, HostileNamesAndLandingPages)
 {
     h.engine.BeginBuild();
     OurGamesUI& screen = scenes::BuildOurGames(*h.engine.ActiveScene(), h.services);
@@ -462,36 +469,44 @@ TEST_F(Online, LandingPagesOpenOnlyForWebAddresses)
     documents.Hold(screen);
     documents.Hold(popup);
     struct Case {
-        std::string url;
+        std::string picture; // after "https://pics.test/"
+        std::string page;
+        std::string kept;    // the file in the cache folder; empty: none
         bool opens;
     };
+    const std::string longName(300, 'a');
     const Case cases[] = {
-        {"https://games.test/a?x=1", true},
-        {"http://games.test/a", true},
-        {"javascript:alert(1)", false},
-        {"file:///etc/passwd", false},
-        {"intent://scan/#Intent;scheme=zxing;end", false},
-        {"", false},
-        {"https://games.test/a b", false},
+        {"a/../../../../outside.png", "https://games.test/a?x=1", "outside.png", true},
+        {"..", "javascript:alert(1)", "", false},
+        {".hidden", "file:///etc/passwd", "hidden", false},
+        {"x\\..\\..\\evil.png", "intent://scan/#Intent;scheme=zxing;end", "evil.png", false},
+        {"sp ace#1?.png", "http://games.test/a", "sp_ace_1_.png", true},
+        {"%2e%2e%2fx.png", "https://games.test/a b", "_2e_2e_2fx.png", false},
+        {longName, "", std::string(PictureCache::MAX_NAME_BYTES, 'a'), false},
     };
     for (const Case& c : cases) {
+        std::filesystem::remove_all(dataDir + "/ourgames");
         const size_t before = browser.Opened().size();
-        OurgameJson entry = Game("a");
-        entry.landingPageURL = c.url;
+        OurgameJson entry = Game("a", "https://pics.test/" + c.picture);
+        entry.landingPageURL = c.page;
+        web.PictureAt(entry.imagePath, 4, 4);
         screen.ShowOurGamesUI();
         screen.OnList({{entry, Game("last")}});
         h.Step(2);
         ASSERT_EQ(screen.m_gameScrollView->m_itemList.size(), 1u);
-        screen.m_gameScrollView->m_itemList[0]->Get<OurGameItem>()->m_btn->OnTouchButton();
+        EXPECT_EQ(Files(), c.kept.empty() ? std::vector<std::string>{} : std::vector<std::string>{"ourgames/" + c.kept})
+            << c.picture;
+        EXPECT_TRUE(h.engine.PressButton("GAME_0")) << c.picture;
         JsonData::OurgameBannerJson banner;
         banner.isActive = true;
-        banner.landingPageURL = c.url;
+        banner.landingPageURL = c.page;
         screen.OnBanners({{banner}, true});
         screen.OnTouchButton("BANNER");
-        popup.m_landingPageURL = c.url;
+        popup.m_landingPageURL = c.page;
         popup.OnTouchButton("LANDING");
-        EXPECT_EQ(browser.Opened().size() - before, c.opens ? 3u : 0u) << c.url;
+        EXPECT_EQ(browser.Opened().size() - before, c.opens ? 3u : 0u) << c.page;
     }
+    EXPECT_FALSE(std::filesystem::exists(dataDir + "/outside.png"));
     screen.OnTouchButton("PRIVACY");
     EXPECT_EQ(browser.Opened().back(), Config::PRIVACY_ADDRESS(h.settings));
 }

@@ -207,6 +207,8 @@ engine::Sequence OurGamesUI::CAddItems()
             break;
         engine::GameObject& item = GetEngine().Instantiate(m_itemPf, m_gameScrollView->m_contentTr, Object().GetScene());
         m_gameScrollView->AddItem(item);
+        // Named by place, so a script can press an entry.
+        item.SetName("GAME_" + std::to_string(m_gameScrollView->m_itemList.size() - 1));
         item.rect.anchoredPosition = {0, 0};
         Arrange();
         OurGameItem* view = item.Get<OurGameItem>();
