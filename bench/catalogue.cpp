@@ -1,15 +1,15 @@
 // A cross-promotion catalogue load: the list document and its ten pictures, one picture
-// after another as the list builds, from a content server on 127.0.0.1. Cold: the cache
+// after another as the list builds, from a content server on 127.0.0.1, through the game's
+// own web client polled in a tight loop (the game polls once a frame). Cold: the cache
 // folder is empty, so each picture is downloaded, decoded, encoded as PNG and written.
 // Warm: every picture is read back from the cache through a file:// request. Beside them, a
-// bare libcurl fetch of the same eleven files over the same kind of connection, with no
-// decoding and no disk.
-//
-// The web client here is a small blocking libcurl client behind the WebClient interface
-// (each transfer finishes inside Get); the game's own client polls its transfers once per
-// frame, which adds at most a frame per picture on top of these figures.
+// bare libcurl fetch of the same eleven files over one reused connection, with no decoding
+// and no disk.
+
+#include "LocalWebServer.h"
 
 #include "online/PictureCache.h"
+#include "platform/CurlWebClient.h"
 #include "platform/Picture.h"
 #include "platform/WebClient.h"
 #include "platform/WebRequest.h"
@@ -22,11 +22,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -61,18 +58,18 @@ public:
     {
         for (int i = 0; i < PICTURES; ++i)
             m_pictures.push_back(MakePng(i));
-        m_server.Get(R"(/pics/game(\d+)\.png)", [this](const httplib::Request& req, httplib::Response& res) {
+        m_http.Http().Get(R"(/pics/game(\d+)\.png)", [this](const httplib::Request& req, httplib::Response& res) {
             const size_t i = std::stoul(req.matches[1]);
             if (i < m_pictures.size())
                 res.set_content(m_pictures[i], "image/png");
             else
                 res.status = 404;
         });
-        m_server.Get("/cdn/html5-common/ourgames.json", [this](const httplib::Request&, httplib::Response& res) {
+        m_http.Http().Get("/cdn/html5-common/ourgames.json", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content(m_document, "application/json");
         });
-        m_server.set_tcp_nodelay(true); // a header and a body written apart must not wait for an ACK
-        m_port = m_server.bind_to_any_port("127.0.0.1");
+        m_http.Http().set_tcp_nodelay(true); // a header and a body written apart must not wait for an ACK
+        m_ok = m_http.Start();
         std::string games;
         for (int i = 0; i <= PICTURES; ++i) // the last entry is never listed
             games += std::string(i ? "," : "") + R"({"name":"Game )" + std::to_string(i) + R"(","imagePath":")" +
@@ -80,25 +77,16 @@ public:
                      R"("https://games.test/","iosBundleID":"x","aosBundleID":"com.test.game)" + std::to_string(i) +
                      R"("})";
         m_document = R"({"games":[)" + games + "]}";
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        while (!m_server.is_running())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    ~ContentServer()
-    {
-        m_server.stop();
-        m_thread.join();
-    }
-    std::string Base() const { return "http://127.0.0.1:" + std::to_string(m_port); }
-    std::string DocumentUrl() const { return Base() + "/cdn/html5-common/ourgames.json"; }
-    std::string PictureUrl(int i) const { return Base() + "/pics/game" + std::to_string(i) + ".png"; }
+    bool Ok() const { return m_ok; }
+    std::string DocumentUrl() const { return m_http.Url("/cdn/html5-common/ourgames.json"); }
+    std::string PictureUrl(int i) const { return m_http.Url("/pics/game" + std::to_string(i) + ".png"); }
 
 private:
-    httplib::Server m_server;
+    LocalWebServer m_http;
     std::vector<std::string> m_pictures;
-    std::string m_document;
-    int m_port = 0;
-    std::thread m_thread;
+    std::string m_document; // written before any request can come
+    bool m_ok = false;
 };
 
 size_t Collect(char* data, size_t size, size_t count, void* body)
@@ -107,82 +95,36 @@ size_t Collect(char* data, size_t size, size_t count, void* body)
     return size * count;
 }
 
-// One reused easy handle, so the connection stays open between transfers as it would in
-// the game's client.
-class BlockingCurlClient : public platform::WebClient {
-public:
-    BlockingCurlClient() : m_curl(curl_easy_init()) {}
-    ~BlockingCurlClient() override { curl_easy_cleanup(m_curl); }
+bool BareFetch(CURL* curl, const std::string& url, std::string& body)
+{
+    long status = 0;
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    if (curl_easy_perform(curl) != CURLE_OK)
+        return false;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    return status == 200;
+}
 
-    std::shared_ptr<platform::WebRequest> Get(const std::string& url, platform::WebRequest::Kind kind) override
-    {
-        auto request = std::make_shared<platform::WebRequest>(url, kind);
-        std::string body, problem;
-        long status = 0;
-        if (url.rfind("file://", 0) == 0) {
-            std::ifstream in(Unescape(url.substr(7)), std::ios::binary);
-            std::stringstream bytes;
-            bytes << in.rdbuf();
-            body = bytes.str();
-        } else if (!Fetch(m_curl, url, body, status) || status != 200) {
-            request->Fail("HTTP " + std::to_string(status), status);
-            return request;
-        }
-        std::shared_ptr<SDL_Surface> picture;
-        if (kind == platform::WebRequest::Kind::PICTURE && !(picture = platform::DecodePicture(body, &problem))) {
-            request->Fail(problem, status);
-            return request;
-        }
-        request->Succeed(status, std::move(body), std::move(picture));
-        return request;
-    }
-    std::shared_ptr<platform::WebRequest> Post(const std::string& url, const Form&) override
-    {
-        return Get(url, platform::WebRequest::Kind::DOCUMENT);
-    }
-    void Poll() override {}
-    const std::vector<std::shared_ptr<platform::WebRequest>>& Requests() const override { return m_none; }
+std::string FreshDir()
+{
+    std::string pattern = (fs::temp_directory_path() / "tilehaven-bench-catalogue-XXXXXX").string();
+    return mkdtemp(pattern.data());
+}
 
-    static bool Fetch(CURL* curl, const std::string& url, std::string& body, long& status)
-    {
-        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-        if (curl_easy_perform(curl) != CURLE_OK)
-            return false;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-        return true;
-    }
-
-private:
-    static std::string Unescape(const std::string& s)
-    {
-        std::string out;
-        for (size_t i = 0; i < s.size(); ++i) {
-            if (s[i] == '%' && i + 2 < s.size()) {
-                out.push_back(static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16)));
-                i += 2;
-            } else {
-                out.push_back(s[i]);
-            }
-        }
-        return out;
-    }
-
-    CURL* m_curl;
-    std::vector<std::shared_ptr<platform::WebRequest>> m_none;
-};
+platform::CurlWebClient::Options ClientOptions(const std::string& dataDir)
+{
+    platform::CurlWebClient::Options options;
+    options.dataDir = dataDir;
+    return options;
+}
 
 struct Fixture {
     ContentServer server;
-    BlockingCurlClient web;
-    std::string dataDir;
+    std::string dataDir = FreshDir();
+    platform::CurlWebClient web{ClientOptions(dataDir)};
 
-    Fixture()
-    {
-        std::string pattern = (fs::temp_directory_path() / "tilehaven-bench-catalogue-XXXXXX").string();
-        dataDir = mkdtemp(pattern.data());
-    }
     ~Fixture()
     {
         std::error_code ec;
@@ -192,7 +134,11 @@ struct Fixture {
     // The list document, then each picture by the cache rule, each after the one before.
     bool LoadCatalogue()
     {
+        if (!server.Ok())
+            return false;
         auto document = web.Get(server.DocumentUrl(), platform::WebRequest::Kind::DOCUMENT);
+        while (!document->IsDone())
+            web.Poll();
         if (!document->Error().empty())
             return false;
         const PictureCache cache(&web, dataDir);
@@ -261,11 +207,10 @@ void BM_BareCurlFetch(benchmark::State& state)
     CURL* curl = curl_easy_init();
     for (auto _ : state) {
         std::string body;
-        long status = 0;
-        bool ok = BlockingCurlClient::Fetch(curl, f.server.DocumentUrl(), body, status) && status == 200;
+        bool ok = BareFetch(curl, f.server.DocumentUrl(), body);
         for (int i = 0; ok && i < PICTURES; ++i) {
             body.clear();
-            ok = BlockingCurlClient::Fetch(curl, f.server.PictureUrl(i), body, status) && status == 200;
+            ok = BareFetch(curl, f.server.PictureUrl(i), body);
         }
         if (!ok) {
             state.SkipWithError("the bare fetch failed");

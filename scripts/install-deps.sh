@@ -7,7 +7,8 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libfontconfig-dev libsqlite3-dev libssl-dev libcurl4-openssl-dev
   nlohmann-json3-dev libicu-dev libcli11-dev libcpp-httplib-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
+  clang libclang-rt-14-dev
   fonts-comfortaa fonts-droid-fallback fonts-nanum
 )
 

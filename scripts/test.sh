@@ -10,3 +10,6 @@ export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd "$build"
 ctest --output-on-failure -j"$(nproc)" --timeout 300
+
+# A short libFuzzer run of every fuzz target (seconds each), as a smoke test of the parsers.
+"$root/scripts/fuzz.sh" "${TILEHAVEN_FUZZ_SECONDS:-3}"

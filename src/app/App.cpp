@@ -4,6 +4,7 @@
 #include "app/Options.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
+#include "app/WebRequestLog.h"
 #include "core/DebugLog.h"
 #include "core/GameManager.h"
 #include "engine/AudioDevice.h"
@@ -16,6 +17,7 @@
 #include "engine/SvgSpriteLibrary.h"
 #include "engine/TtfFontLibrary.h"
 #include "platform/AssetTextResource.h"
+#include "platform/CurlWebClient.h"
 #include "platform/EnvironmentLanguage.h"
 #include "platform/GameRandom.h"
 #include "platform/JsonlAnalytics.h"
@@ -96,6 +98,10 @@ int RunGame(const Options& options, platform::Settings& settings, std::optional<
     platform::GameRandom random;
     if (options.seed)
         random.Seed(*options.seed);
+    platform::CurlWebClient::Options webOptions;
+    webOptions.dataDir = dataDir;
+    webOptions.allowHttp = settings.GetBool("ALLOW_HTTP");
+    platform::CurlWebClient web(webOptions);
 
     const bool sound = !headless && settings.GetBool("SOUND");
     engine::AudioDevice audio(sound ? engine::AudioDevice::Mode::SOUND : engine::AudioDevice::Mode::SILENT);
@@ -120,6 +126,7 @@ int RunGame(const Options& options, platform::Settings& settings, std::optional<
     services.clips = &clips;
     services.anims = &anims;
     services.random = &random;
+    services.web = &web;
 
     // ---- The engine and the game ----
     int exitCode = 0;
@@ -139,6 +146,7 @@ int RunGame(const Options& options, platform::Settings& settings, std::optional<
                                              {"one_shot", e.oneShot},
                                              {"volume", std::round(e.volume * 1000.0) / 1000.0}});
         });
+        TraceRequests(web, engine.GetTrace());
         scenes::RegisterAll(engine, services);
         if (options.startInPlay)
             settings.Set("START_SCENE", "PlayScene");
@@ -185,6 +193,8 @@ int RunGame(const Options& options, platform::Settings& settings, std::optional<
             const auto now = std::chrono::steady_clock::now();
             const float elapsed = std::chrono::duration<float>(now - last).count();
             last = now;
+            // Finished requests reach the game at the start of a frame, never inside one.
+            web.Poll();
             engine.Step(elapsed);
             audio.Update(engine.GetTime().UnscaledDeltaTime());
             ++frame;
@@ -208,6 +218,7 @@ int RunGame(const Options& options, platform::Settings& settings, std::optional<
             exitCode = exitCode ? exitCode : 1;
         }
         engine.SetRenderer(nullptr);
+        web.SetFinishedListener(nullptr); // the trace goes with the engine
     }
     renderer->BindSprites(nullptr);
     return exitCode;

@@ -1,5 +1,6 @@
 #include "app/Dump.h"
 
+#include "app/WebRequestLog.h"
 #include "core/AlertManager.h"
 #include "core/GameData.h"
 #include "core/GameManager.h"
@@ -81,6 +82,7 @@ nlohmann::json BuildDump(engine::Engine& engine, platform::Services& services)
     dump["game_data"] = data;
     if (services.prefs)
         dump["save"] = {{"persistent", services.prefs->IsPersistent()}, {"problem", services.prefs->FailureReason()}};
+    dump["requests"] = DumpRequests(services.web);
     return dump;
 }
 

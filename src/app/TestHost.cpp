@@ -1,5 +1,6 @@
 #include "app/TestHost.h"
 
+#include "app/WebRequestLog.h"
 #include "engine/AudioDevice.h"
 #include "engine/AudioLibrary.h"
 #include "engine/ClipLibrary.h"
@@ -9,6 +10,7 @@
 #include "engine/SvgSpriteLibrary.h"
 #include "engine/TtfFontLibrary.h"
 #include "platform/AssetTextResource.h"
+#include "platform/CurlWebClient.h"
 #include "platform/FixedClock.h"
 #include "platform/FixedLanguage.h"
 #include "platform/GameRandom.h"
@@ -17,6 +19,7 @@
 #include "platform/NumberFormat.h"
 #include "platform/RecordingBrowser.h"
 #include "platform/Settings.h"
+#include "platform/WebClient.h"
 #include "scenes/SceneCatalog.h"
 
 #include <SDL.h>
@@ -95,6 +98,7 @@ struct TestHost::Parts {
     NoFonts noFonts;
     std::unique_ptr<engine::TtfFontLibrary> fonts;
     std::unique_ptr<engine::SvgSpriteLibrary> sprites;
+    std::unique_ptr<platform::CurlWebClient> web; // unless the test brings its own
 };
 
 TestHost::TestHost() : TestHost(Config{}) {}
@@ -106,6 +110,9 @@ TestHost::TestHost(Config config) : m_config(std::move(config)), m_parts(std::ma
     m_settings->Set("DATA_DIR", m_config.dataDir.empty() ? m_tempDir : m_config.dataDir);
     m_settings->Set("START_SCENE", "");
     m_settings->Set("LANGUAGE", "");
+    // Refused at once: a scene test never reaches the real content server. Tests that want
+    // documents point this at a server of their own on 127.0.0.1.
+    m_settings->Set("SERVER_ADDRESS", "http://127.0.0.1:9/cdn/html5-common/");
 
     m_prefs = std::make_unique<platform::MemoryPreferenceStore>();
     m_language = std::make_unique<platform::FixedLanguage>(m_config.language);
@@ -145,10 +152,18 @@ TestHost::TestHost(Config config) : m_config(std::move(config)), m_parts(std::ma
     m_services.anims = p.anims.get();
     m_services.sprites = p.sprites ? static_cast<engine::SpriteLibrary*>(p.sprites.get()) : &p.noSprites;
     m_services.fonts = p.fonts ? static_cast<engine::FontLibrary*>(p.fonts.get()) : &p.noFonts;
+    if (!m_config.web) {
+        platform::CurlWebClient::Options webOptions;
+        webOptions.dataDir = m_settings->DataDir();
+        p.web = std::make_unique<platform::CurlWebClient>(webOptions);
+    }
+    m_services.web = m_config.web ? m_config.web : p.web.get();
 
     m_engine = std::make_unique<engine::Engine>();
     m_engine->GetTime().SetFixedStep(kFrame);
     m_engine->SetRenderer(m_renderer.get());
+    if (p.web)
+        TraceRequests(*p.web, m_engine->GetTrace());
     scenes::RegisterAll(*m_engine, m_services);
 }
 
@@ -176,6 +191,8 @@ engine::Scene* TestHost::Load(const std::string& scene)
 void TestHost::Step(int frames)
 {
     for (int i = 0; i < frames; ++i) {
+        if (m_services.web)
+            m_services.web->Poll();
         m_engine->Step(kFrame);
         m_parts->audio.Update(kFrame);
     }

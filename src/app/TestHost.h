@@ -31,6 +31,9 @@ public:
         uint64_t seed = 1;
         std::string language = "en_US";
         std::string dataDir; // empty: a fresh temporary folder, removed afterwards
+        // Polled before every frame, as the game's main loop does; none: a real client of the
+        // host's own (plain http only to this machine, files only in the data folder).
+        platform::WebClient* web = nullptr;
     };
     TestHost();
     explicit TestHost(Config config);

@@ -180,6 +180,8 @@ const std::vector<Settings::Entry>& Settings::Table()
          "an http:// or https:// address", false, IsWebAddress},
         {"SHARE_URL", "https://www.tilehaven.org/play", "link placed in share posts", "an http:// or https:// address",
          false, IsWebAddress},
+        {"ALLOW_HTTP", "0", "1 lets web requests use plain http to hosts other than this machine",
+         kBooleanTakes, false, Boolean()},
         {"FACEBOOK_ID", "tilehaven", "application id used by the Facebook share page", kIdTakes, false,
          IsId},
         {"LEADERBOARD_STRING", "tilehaven_best_score", "leaderboard identifier", kIdTakes, false, IsId},

@@ -25,7 +25,8 @@ public:
     virtual std::shared_ptr<WebRequest> Post(const std::string& url, const Form& form) = 0;
     // Moves every running transfer on and finishes those that are done.
     virtual void Poll() = 0;
-    // Every request started in this run, oldest first (for the dump).
+    // Every request started in this run, oldest first (for the dump). A client may let the
+    // oldest finished ones go, so a long session does not hold every body it ever fetched.
     virtual const std::vector<std::shared_ptr<WebRequest>>& Requests() const = 0;
     void SetFinishedListener(Finished listener) { m_finished = std::move(listener); }
 
