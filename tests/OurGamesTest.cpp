@@ -30,6 +30,8 @@ using JsonData::OurgameJson;
 namespace {
 
 const std::string OWN = "org.tilehaven.game";
+// Where the tests' pictures live; the start-up's own document requests go elsewhere.
+const std::string PICS = "https://pics.test/";
 
 OurgameJson Game(const std::string& name, const std::string& imagePath = "", const std::string& aos = "")
 {
@@ -171,7 +173,7 @@ TEST_F(OurGames, CataloguesListAllButTheLastAndTheRunningGame)
         EXPECT_EQ(gm->OurGamesState(), CustomEnum::OurGamesState::NONE) << c.what;
         EXPECT_TRUE(screen->m_ourGamesObj->ActiveSelf()) << c.what;
     }
-    EXPECT_TRUE(web.Asked().empty()) << "entries without pictures fetch nothing";
+    EXPECT_TRUE(web.Asked(PICS).empty()) << "entries without pictures fetch nothing";
 }
 
 TEST_F(OurGames, PicturesAreCachedOnceAndReadFromTheCacheAfterwards)
@@ -188,7 +190,7 @@ TEST_F(OurGames, PicturesAreCachedOnceAndReadFromTheCacheAfterwards)
     EXPECT_EQ(PictureOf(0), "ourgames/a.jpg");
     EXPECT_EQ(PictureOf(1), "ourgames/a.jpg") << "the same file name shares the first one's picture";
     EXPECT_EQ(PictureOf(3), blank) << "a failed picture keeps the template's";
-    EXPECT_EQ(web.Asked("https://"), (std::vector<std::string>{a, "https://pics.test/broken.png"}));
+    EXPECT_EQ(web.Asked(PICS), (std::vector<std::string>{a, "https://pics.test/broken.png"}));
     EXPECT_EQ(Files(), std::vector<std::string>{"ourgames/a.jpg"});
     const auto written = std::filesystem::last_write_time(dataDir + "/ourgames/a.jpg");
     const nlohmann::json dump = app::BuildDump(h.engine, h.services);
@@ -199,7 +201,7 @@ TEST_F(OurGames, PicturesAreCachedOnceAndReadFromTheCacheAfterwards)
 
     Open(games);
     EXPECT_EQ(Listed().size(), 4u) << "the old entries are gone";
-    EXPECT_EQ(web.Asked("https://").size(), 3u) << "only the broken picture is asked for again";
+    EXPECT_EQ(web.Asked(PICS).size(), 3u) << "only the broken picture is asked for again";
     EXPECT_EQ(web.Asked("file://").size(), 3u);
     EXPECT_EQ(std::filesystem::last_write_time(dataDir + "/ourgames/a.jpg"), written);
 }
@@ -391,7 +393,7 @@ TEST_F(TitleBanner, DocumentCases)
          {server + "gb/broken.png"}},
     };
     for (const Case& c : cases) {
-        const size_t before = web.Requests().size();
+        const size_t before = web.Asked(server + "gb/").size();
         popup->ShowGameBannerPopup();
         ASSERT_EQ(documents.asked.size(), 1u) << c.what;
         EXPECT_EQ(documents.asked[0].url, Config::GAME_BANNER_ADDRESS(h.settings));
@@ -401,7 +403,7 @@ TEST_F(TitleBanner, DocumentCases)
         h.Step();
         EXPECT_EQ(RootShown(), c.root) << c.what;
         EXPECT_EQ(PanelShown(), c.panel) << c.what;
-        const std::vector<std::string> asked = web.Asked();
+        const std::vector<std::string> asked = web.Asked(server + "gb/");
         EXPECT_EQ(std::vector<std::string>(asked.begin() + long(before), asked.end()), c.fetched) << c.what;
         EXPECT_FALSE(gm->IsGameBannerPopup()) << c.what;
         popup->Object().SetActive(false);
@@ -439,7 +441,7 @@ TEST_F(TitleBanner, OpensOncePerRunAndReadsTheCacheInTheNext)
     popup->OnGameBanners({{Entry("a", true, "gb/a.png")}, true});
     h.Step();
     EXPECT_TRUE(PanelShown());
-    EXPECT_EQ(web.Asked("https://").size(), 1u) << "the picture comes from the cache";
+    EXPECT_EQ(web.Asked(server + "gb/").size(), 1u) << "the picture comes from the cache";
     EXPECT_EQ(web.Asked("file://").size(), 1u);
 }
 
