@@ -9,6 +9,7 @@
 #include "LocalWebServer.h"
 
 #include "online/PictureCache.h"
+#include "online/PictureFetch.h"
 #include "platform/CurlWebClient.h"
 #include "platform/Picture.h"
 #include "platform/WebClient.h"

@@ -1,6 +1,7 @@
 #include "FakeWebClient.h"
 
 #include "online/PictureCache.h"
+#include "online/PictureFetch.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

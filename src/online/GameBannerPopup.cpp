@@ -7,6 +7,7 @@
 #include "engine/SpriteLibrary.h"
 #include "online/NetManager.h"
 #include "online/PictureCache.h"
+#include "online/PictureFetch.h"
 #include "platform/Browser.h"
 #include "platform/GameRandom.h"
 #include "platform/Services.h"

@@ -11,6 +11,7 @@
 #include "online/NetManager.h"
 #include "online/OurGameItem.h"
 #include "online/PictureCache.h"
+#include "online/PictureFetch.h"
 #include "platform/Browser.h"
 #include "platform/Clock.h"
 #include "platform/GameRandom.h"
