@@ -74,9 +74,8 @@ public:
         std::string games;
         for (int i = 0; i <= PICTURES; ++i) // the last entry is never listed
             games += std::string(i ? "," : "") + R"({"name":"Game )" + std::to_string(i) + R"(","imagePath":")" +
-                     PictureUrl(i) + R"(","description":"A game of ours.","rewardCoin":"0","landingPageURL":)" +
-                     R"("https://games.test/","iosBundleID":"x","aosBundleID":"com.test.game)" + std::to_string(i) +
-                     R"("})";
+                PictureUrl(i) + R"(","description":"A game of ours.","rewardCoin":"0","landingPageURL":)" +
+                R"("https://games.test/","iosBundleID":"x","aosBundleID":"com.test.game)" + std::to_string(i) + R"("})";
         m_document = R"({"games":[)" + games + "]}";
     }
     bool Ok() const { return m_ok; }

@@ -26,16 +26,17 @@ namespace testweb {
 inline std::shared_ptr<SDL_Surface> Picture(int w, int h, Uint32 rgba = 0x3A95E0FF)
 {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, Uint8(rgba >> 24), Uint8(rgba >> 16), Uint8(rgba >> 8), Uint8(rgba)));
+    SDL_FillRect(
+        s, nullptr, SDL_MapRGBA(s->format, Uint8(rgba >> 24), Uint8(rgba >> 16), Uint8(rgba >> 8), Uint8(rgba)));
     return std::shared_ptr<SDL_Surface>(s, SDL_FreeSurface);
 }
 
 class FakeWebClient : public platform::WebClient {
 public:
     struct Reply {
-        std::string body;                     // a document's text
+        std::string body; // a document's text
         std::shared_ptr<SDL_Surface> picture; // a picture's decoded surface
-        std::string error;                    // non-empty: the request fails with it
+        std::string error; // non-empty: the request fails with it
     };
 
     void Document(const std::string& url, std::string body) { m_replies[url] = Reply{std::move(body), nullptr, ""}; }
@@ -63,7 +64,7 @@ public:
     {
         return Get(url, platform::WebRequest::Kind::DOCUMENT);
     }
-    void Poll() override {}
+    void Poll() override { }
     const std::vector<std::shared_ptr<platform::WebRequest>>& Requests() const override { return m_requests; }
 
     // Addresses asked for, oldest first; `prefix` picks some ("file://", "https://").

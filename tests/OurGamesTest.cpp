@@ -54,11 +54,12 @@ struct HeldDocuments {
     };
     std::vector<Asked> asked;
 
-    template <class Screen>
-    void Hold(Screen& screen)
+    template <class Screen> void Hold(Screen& screen)
     {
         screen.m_getDocument = [this](const std::string& url, NetManager::CallbackFunc cb, NetManager::ErrorFunc err,
-                                      bool loading) { asked.push_back({url, std::move(cb), std::move(err), loading}); };
+                                   bool loading) {
+            asked.push_back({url, std::move(cb), std::move(err), loading});
+        };
     }
     std::vector<std::string> Urls() const
     {
@@ -182,8 +183,8 @@ TEST_F(OurGames, PicturesAreCachedOnceAndReadFromTheCacheAfterwards)
     web.PictureAt(a, 40, 30);
     web.PictureAt(shared, 10, 10);
     web.Failing("https://pics.test/broken.png", "HTTP 404");
-    const std::vector<OurgameJson> games = {Game("a", a), Game("same", shared), Game("none"),
-                                            Game("broken", "https://pics.test/broken.png"), Game("last")};
+    const std::vector<OurgameJson> games = {
+        Game("a", a), Game("same", shared), Game("none"), Game("broken", "https://pics.test/broken.png"), Game("last")};
     Open(games);
     const std::string blank = PictureOf(2);
     EXPECT_EQ(Listed(), (std::vector<std::string>{"a", "same", "none", "broken"}));
@@ -228,10 +229,10 @@ TEST_F(OurGames, FridayMarksTheListAsSeen)
         const char* after;
     };
     const Case cases[] = {
-        {{2024, 5, 3, 9, 0, 0}, "0", "1"},  // a Friday
+        {{2024, 5, 3, 9, 0, 0}, "0", "1"}, // a Friday
         {{2024, 5, 3, 23, 0, 0}, "1", "1"}, // the same Friday again
-        {{2024, 5, 1, 9, 0, 0}, "0", "0"},  // a Wednesday
-        {{2024, 5, 4, 0, 5, 0}, "1", "1"},  // the screen never clears it
+        {{2024, 5, 1, 9, 0, 0}, "0", "0"}, // a Wednesday
+        {{2024, 5, 4, 0, 5, 0}, "1", "1"}, // the screen never clears it
     };
     for (const Case& c : cases) {
         h.clock.SetLocal(c.day);
@@ -268,19 +269,19 @@ TEST_F(OurGames, BottomBannerCases)
     struct Case {
         const char* what;
         JsonData::OurgameBannerJsonArray document;
-        std::string page;   // the banner's address afterwards
-        bool shown;         // the banner picture is shown afterwards
+        std::string page; // the banner's address afterwards
+        bool shown; // the banner picture is shown afterwards
     };
     const Case cases[] = {
         {"switched off", {{banner("https://off.test/", true)}, false}, "", false},
         {"no active entry", {{banner("https://idle.test/", false)}, true}, "", false},
         {"one active", {{banner("https://idle.test/", false), banner("https://b.test/", true)}, true},
-         "https://b.test/", true},
+            "https://b.test/", true},
         {"switched off keeps the last", {{banner("https://off.test/", true)}, false}, "https://b.test/", true},
         {"no active entry keeps the last", {{}, true}, "https://b.test/", true},
         {"no picture", {{banner("https://np.test/", true, "")}, true}, "https://np.test/", true},
         {"a failed picture", {{banner("https://gone.test/", true, "banner/gone.png")}, true}, "https://gone.test/",
-         false},
+            false},
     };
     screen->ShowOurGamesUI();
     for (const Case& c : cases) {
@@ -312,7 +313,9 @@ TEST(OurGameItemText, ServerTextsAreCutToFitTheirCard)
 {
     // Ten pixels a character, wherever it comes from.
     const auto measure = [](const std::string& s) {
-        return 10 * int(std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+        return 10 * int(std::count_if(s.begin(), s.end(), [](char c) {
+            return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        }));
     };
     struct Case {
         std::string text;
@@ -357,8 +360,8 @@ struct TitleBanner : Online {
         documents.Hold(*popup);
         h.Step();
     }
-    static JsonData::GameBannerJson Entry(const std::string& name, bool active, const std::string& image,
-                                          const std::string& aos = "")
+    static JsonData::GameBannerJson Entry(
+        const std::string& name, bool active, const std::string& image, const std::string& aos = "")
     {
         JsonData::GameBannerJson e;
         e.name = name;
@@ -387,10 +390,10 @@ TEST_F(TitleBanner, DocumentCases)
     const Case cases[] = {
         {"switched off", {{Entry("a", true, "gb/a.png")}, false}, false, false, {}},
         {"only this game", {{Entry("own", true, "gb/a.png", OWN), Entry("b", false, "gb/a.png")}, true}, true, false,
-         {}},
+            {}},
         {"no picture", {{Entry("a", true, "")}, true}, true, false, {}},
         {"a failed picture", {{Entry("broken", true, "gb/broken.png")}, true}, false, false,
-         {server + "gb/broken.png"}},
+            {server + "gb/broken.png"}},
     };
     for (const Case& c : cases) {
         const size_t before = web.Asked(server + "gb/").size();
@@ -473,7 +476,7 @@ TEST_F(Online, HostileNamesAndLandingPages)
     struct Case {
         std::string picture; // after "https://pics.test/"
         std::string page;
-        std::string kept;    // the file in the cache folder; empty: none
+        std::string kept; // the file in the cache folder; empty: none
         bool opens;
     };
     const std::string longName(300, 'a');

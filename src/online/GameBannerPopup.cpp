@@ -47,9 +47,11 @@ void GameBannerPopup::ShowGameBannerPopup()
     };
     const std::string url = Config::GAME_BANNER_ADDRESS(*m_services->settings);
     if (m_getDocument)
-        m_getDocument(url, std::move(onDocument), [](const std::string&) {}, false);
+        m_getDocument(
+            url, std::move(onDocument), [](const std::string&) {}, false);
     else if (NetManager* net = NetManager::Instance())
-        net->Get(url, std::move(onDocument), [](const std::string&) {}, false);
+        net->Get(
+            url, std::move(onDocument), [](const std::string&) {}, false);
 }
 
 void GameBannerPopup::OnDocument(platform::WebRequest& request)
@@ -93,7 +95,7 @@ engine::Sequence GameBannerPopup::CSetGameBanner()
 
     const PictureCache cache(m_services->web, m_services->settings->DataDir());
     auto fetch = cache.Fetch(PictureCache::GAME_BANNER_FOLDER, chosen.imagePath,
-                             PictureCache::JoinServer(Config::SERVER_ADDRESS(*m_services->settings), chosen.imagePath));
+        PictureCache::JoinServer(Config::SERVER_ADDRESS(*m_services->settings), chosen.imagePath));
     if (!fetch->IsDone()) {
         // Named, not a temporary of the co_await: GCC 12 frees a lambda temporary there
         // while the wait still holds it.

@@ -42,7 +42,7 @@ public:
     platform::Services* m_services = nullptr;
     // Fetches the document; empty: through NetManager. Tests hold it back here.
     using DocumentGet = std::function<void(const std::string& url, NetManager::CallbackFunc callbackFunc,
-                                           NetManager::ErrorFunc errorFunc, bool isLoadingUI)>;
+        NetManager::ErrorFunc errorFunc, bool isLoadingUI)>;
     DocumentGet m_getDocument;
 
     ~GameBannerPopup() override;

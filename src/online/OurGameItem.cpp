@@ -20,8 +20,8 @@ std::string OurGameItem::Shorten(std::string_view text, size_t maxChars)
     return std::string(text);
 }
 
-std::string OurGameItem::Fit(const std::string& text, size_t maxLines, int width,
-                             const std::function<int(const std::string&)>& measure)
+std::string OurGameItem::Fit(
+    const std::string& text, size_t maxLines, int width, const std::function<int(const std::string&)>& measure)
 {
     static const std::string ELLIPSIS = "\xE2\x80\xA6";
     const auto fits = [&](const std::string& candidate) {
@@ -52,12 +52,13 @@ void OurGameItem::Show(engine::Text* text, const std::string& value, size_t maxC
     std::string shown = Shorten(value, maxChars);
     if (m_fonts) {
         const auto style = text->style == engine::Text::Style::Bold ? engine::FontLibrary::Style::Bold
-                                                                     : engine::FontLibrary::Style::Regular;
+                                                                    : engine::FontLibrary::Style::Regular;
         const float size = text->fontSize;
         engine::FontLibrary* fonts = m_fonts;
         // A label stretched over its element has no width of its own.
         const engine::GameObject& o = text->Object();
-        const float width = o.rect.size.x + (o.rect.anchorMin.x != o.rect.anchorMax.x && o.Parent() ? o.Parent()->rect.size.x : 0);
+        const float width =
+            o.rect.size.x + (o.rect.anchorMin.x != o.rect.anchorMax.x && o.Parent() ? o.Parent()->rect.size.x : 0);
         shown = Fit(shown, maxLines, static_cast<int>(width), [fonts, size, style](const std::string& s) {
             int w = 0, h = 0;
             fonts->Measure(s, size, style, w, h);

@@ -39,8 +39,8 @@ public:
     static std::string Shorten(std::string_view text, size_t maxChars);
     // `text` cut with "…" until it takes at most `maxLines` lines of `width` pixels (one line
     // is not wrapped), as `measure` sizes a piece of a line.
-    static std::string Fit(const std::string& text, size_t maxLines, int width,
-                           const std::function<int(const std::string&)>& measure);
+    static std::string Fit(
+        const std::string& text, size_t maxLines, int width, const std::function<int(const std::string&)>& measure);
 
 private:
     void Show(engine::Text* text, const std::string& value, size_t maxChars, size_t maxLines);

@@ -115,8 +115,7 @@ void OurGamesUI::OnList(JsonData::OurgameJsonArray list)
     const auto count = static_cast<int32_t>(m_ourgameJsonArray->games.size());
     if (CustomUtil::SafeInt(game->GetData(GameDataKey::OURGAMES_LENGTH)).GetValue() != count)
         game->SetData(GameDataKey::OURGAMES_LENGTH, std::to_string(count));
-    const bool friday = m_services && m_services->clock &&
-                        m_services->clock->DayOfWeek() == platform::Weekday::FRIDAY;
+    const bool friday = m_services && m_services->clock && m_services->clock->DayOfWeek() == platform::Weekday::FRIDAY;
     if (friday && game->GetData(GameDataKey::OURGAMES_BANG).find('0') != std::string::npos)
         game->SetData(GameDataKey::OURGAMES_BANG, "1");
     if (game->OurGamesState() != CustomEnum::OurGamesState::NONE)
@@ -127,8 +126,8 @@ void OurGamesUI::OnListError()
 {
     if (AlertManager* alerts = AlertManager::Instance()) {
         GameManager* game = GameManager::Instance();
-        alerts->ShowDialog("", game ? game->GetLanguageText(CustomEnum::LanguageTextType::COMM_ERR) : "",
-                           AlertManager::AlertType::OK);
+        alerts->ShowDialog(
+            "", game ? game->GetLanguageText(CustomEnum::LanguageTextType::COMM_ERR) : "", AlertManager::AlertType::OK);
     }
     Object().SetActive(false);
 }
@@ -171,7 +170,8 @@ engine::Sequence OurGamesUI::CSetBottomBanner()
     if (chosen.imagePath.empty())
         co_return;
 
-    const std::string remote = PictureCache::JoinServer(Config::SERVER_ADDRESS(*m_services->settings), chosen.imagePath);
+    const std::string remote =
+        PictureCache::JoinServer(Config::SERVER_ADDRESS(*m_services->settings), chosen.imagePath);
     auto fetch = Cache().Fetch(PictureCache::OURGAMES_BANNER_FOLDER, chosen.imagePath, remote);
     if (!fetch->IsDone()) {
         // Named, not a temporary of the co_await: GCC 12 frees a lambda temporary there
@@ -186,7 +186,8 @@ engine::Sequence OurGamesUI::CSetBottomBanner()
         m_bannerImage->Object().SetActive(false);
         co_return;
     }
-    m_bannerImage->sprite = MakeSprite(picture, {0.5f, 0}, "ourgamesbanner/" + PictureCache::SafeName(chosen.imagePath));
+    m_bannerImage->sprite =
+        MakeSprite(picture, {0.5f, 0}, "ourgamesbanner/" + PictureCache::SafeName(chosen.imagePath));
     m_bannerImage->color = engine::Color::White();
     m_bannerImage->Object().rect.size = {static_cast<float>(picture->w), static_cast<float>(picture->h)};
     // A banner hidden after an earlier failure shows again once one arrives.
@@ -206,7 +207,8 @@ engine::Sequence OurGamesUI::CAddItems()
             continue;
         if (!m_gameScrollView || !m_itemPf)
             break;
-        engine::GameObject& item = GetEngine().Instantiate(m_itemPf, m_gameScrollView->m_contentTr, Object().GetScene());
+        engine::GameObject& item =
+            GetEngine().Instantiate(m_itemPf, m_gameScrollView->m_contentTr, Object().GetScene());
         m_gameScrollView->AddItem(item);
         // Named by place, so a script can press an entry.
         item.SetName("GAME_" + std::to_string(m_gameScrollView->m_itemList.size() - 1));
@@ -302,8 +304,8 @@ PictureCache OurGamesUI::Cache() const
     return PictureCache(m_services->web, m_services->settings->DataDir());
 }
 
-engine::Sprite OurGamesUI::MakeSprite(const std::shared_ptr<SDL_Surface>& picture, engine::Vec2 pivot,
-                                      const std::string& name) const
+engine::Sprite OurGamesUI::MakeSprite(
+    const std::shared_ptr<SDL_Surface>& picture, engine::Vec2 pivot, const std::string& name) const
 {
     const engine::Vec2 size{static_cast<float>(picture->w), static_cast<float>(picture->h)};
     engine::Sprite sprite;
@@ -316,8 +318,8 @@ engine::Sprite OurGamesUI::MakeSprite(const std::shared_ptr<SDL_Surface>& pictur
     return sprite;
 }
 
-void OurGamesUI::GetDocument(const std::string& url, NetManager::CallbackFunc callbackFunc,
-                             NetManager::ErrorFunc errorFunc, bool isLoadingUI)
+void OurGamesUI::GetDocument(
+    const std::string& url, NetManager::CallbackFunc callbackFunc, NetManager::ErrorFunc errorFunc, bool isLoadingUI)
 {
     if (m_getDocument)
         m_getDocument(url, std::move(callbackFunc), std::move(errorFunc), isLoadingUI);

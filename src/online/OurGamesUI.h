@@ -55,7 +55,7 @@ public:
     platform::Services* m_services = nullptr;
     // Fetches a document; empty: through NetManager. Tests hold documents back here.
     using DocumentGet = std::function<void(const std::string& url, NetManager::CallbackFunc callbackFunc,
-                                           NetManager::ErrorFunc errorFunc, bool isLoadingUI)>;
+        NetManager::ErrorFunc errorFunc, bool isLoadingUI)>;
     DocumentGet m_getDocument;
 
     ~OurGamesUI() override;
@@ -87,15 +87,15 @@ private:
     void OnListDocument(platform::WebRequest& request);
     void OnBannerDocument(platform::WebRequest& request);
     PictureCache Cache() const;
-    engine::Sprite MakeSprite(const std::shared_ptr<SDL_Surface>& picture, engine::Vec2 pivot,
-                              const std::string& name) const;
+    engine::Sprite MakeSprite(
+        const std::shared_ptr<SDL_Surface>& picture, engine::Vec2 pivot, const std::string& name) const;
     // Lays the entries out from the content's top and hides those wholly outside the view
     // (nothing is clipped; the panel's bands cover the rest).
     void Arrange();
     void CullItems();
     std::string AppIdentifier() const;
     void GetDocument(const std::string& url, NetManager::CallbackFunc callbackFunc, NetManager::ErrorFunc errorFunc,
-                     bool isLoadingUI);
+        bool isLoadingUI);
 
     int m_showCount = 0;
     bool m_isShowAsked = false; // a show before Started must not be undone by it

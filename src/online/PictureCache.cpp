@@ -20,7 +20,7 @@ std::string PictureCache::SafeName(std::string_view imagePath)
     std::string out;
     for (const char c : name) {
         const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
-                           c == '_' || c == '-';
+            c == '_' || c == '-';
         if (out.empty() && c == '.')
             continue;
         out.push_back(plain ? c : '_');
@@ -43,8 +43,8 @@ std::string PictureCache::FileUrl(const std::string& path)
     std::string url = "file://";
     for (const char c : path) {
         const auto u = static_cast<unsigned char>(c);
-        const bool plain = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') ||
-                           c == '/' || c == '-' || c == '.' || c == '_' || c == '~';
+        const bool plain = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || c == '/' ||
+            c == '-' || c == '.' || c == '_' || c == '~';
         if (plain) {
             url.push_back(c);
         } else {
@@ -71,8 +71,8 @@ bool PictureCache::IsCached(const std::string& folder, std::string_view imagePat
     return !path.empty() && fs::is_regular_file(path, ec);
 }
 
-std::shared_ptr<PictureFetch> PictureCache::Fetch(const std::string& folder, std::string_view imagePath,
-                                                  const std::string& remoteUrl) const
+std::shared_ptr<PictureFetch> PictureCache::Fetch(
+    const std::string& folder, std::string_view imagePath, const std::string& remoteUrl) const
 {
     auto fetch = std::make_shared<PictureFetch>();
     fetch->m_web = m_web;

@@ -25,12 +25,16 @@ public:
 
     // `dataDir` without a trailing slash; an empty one caches nothing. Without a web client
     // every fetch fails at once.
-    PictureCache(platform::WebClient* web, std::string dataDir) : m_web(web), m_dataDir(std::move(dataDir)) {}
+    PictureCache(platform::WebClient* web, std::string dataDir)
+        : m_web(web)
+        , m_dataDir(std::move(dataDir))
+    {
+    }
 
     // The picture named by `imagePath` from `folder` of the cache when it is there, else from
     // `remoteUrl` (then written to the cache). An empty `remoteUrl` only reads the cache.
-    std::shared_ptr<PictureFetch> Fetch(const std::string& folder, std::string_view imagePath,
-                                        const std::string& remoteUrl) const;
+    std::shared_ptr<PictureFetch> Fetch(
+        const std::string& folder, std::string_view imagePath, const std::string& remoteUrl) const;
     // Where the picture is or would be kept; empty when its name cannot be cached.
     std::string LocalPath(const std::string& folder, std::string_view imagePath) const;
     bool IsCached(const std::string& folder, std::string_view imagePath) const;

@@ -28,9 +28,9 @@ bool PictureFetch::IsDone()
     // A cached copy that no longer reads (damaged by hand, say) would hide the picture for
     // good, since the cache is never refreshed: fetch it again and replace it.
     if (!m_fromNetwork && !m_remoteUrl.empty() && m_web) {
-        DebugLog::LogWarning("the cached picture " + m_localPath + " cannot be read (" + m_request->Error() +
-                                 "); downloading it again",
-                             "PictureCache");
+        DebugLog::LogWarning(
+            "the cached picture " + m_localPath + " cannot be read (" + m_request->Error() + "); downloading it again",
+            "PictureCache");
         m_fromNetwork = true;
         m_request = m_web->Get(m_remoteUrl, platform::WebRequest::Kind::PICTURE);
         return IsDone();
@@ -52,8 +52,8 @@ void PictureFetch::Store()
         return;
     const std::string png = platform::EncodePng(m_picture.get());
     if (png.empty()) {
-        DebugLog::LogWarning("the picture for " + m_localPath + " cannot be encoded as PNG; it is not cached",
-                             "PictureCache");
+        DebugLog::LogWarning(
+            "the picture for " + m_localPath + " cannot be encoded as PNG; it is not cached", "PictureCache");
         return;
     }
     const fs::path target(m_localPath);
@@ -77,8 +77,8 @@ void PictureFetch::Store()
     if (!written || ec) {
         fs::remove(temporary, ec);
         DebugLog::LogWarning("cannot write the cached picture " + m_localPath +
-                                 " (is the data folder writable and the disk not full?); it will be downloaded "
-                                 "again next time",
-                             "PictureCache");
+                " (is the data folder writable and the disk not full?); it will be downloaded "
+                "again next time",
+            "PictureCache");
     }
 }

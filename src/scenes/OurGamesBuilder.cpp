@@ -35,7 +35,7 @@ constexpr float LIST_TOP = 270, LIST_BOTTOM = -300; // the list's window, from t
 constexpr float HEAD_BAND = 210, FOOT_BAND = 180; // as cut in the art
 
 engine::Text& Caption(engine::Scene& scene, engine::GameObject& parent, const std::string& text, float fontSize,
-                      engine::Vec2 offset = {0, 0})
+    engine::Vec2 offset = {0, 0})
 {
     engine::Text& t = UiParts::Label(scene, parent, text, fontSize, engine::Color::White(), offset);
     t.outline = INK;
@@ -127,16 +127,19 @@ OurGamesUI& BuildOurGames(engine::Scene& scene, platform::Services& services)
     curve.m_isParentFalse = true; // the end of the close slide hides the root, and saves
     screen.m_popupCurve = &curve;
     engine::GameObject& panel = UiParts::Element(scene, "Body", slide, {0, PANEL_Y}, PANEL_SIZE);
-    UiParts::Picture(panel, services, "promo/panel_ourgames.svg", engine::Color::FromHex(0xFFF7E6), 48).takesHits = true;
+    UiParts::Picture(panel, services, "promo/panel_ourgames.svg", engine::Color::FromHex(0xFFF7E6), 48).takesHits =
+        true;
     BuildList(scene, services, panel, screen);
 
     // The bands take presses, so an entry under them cannot be pressed.
     engine::GameObject& head =
         UiParts::Element(scene, "ListTop", panel, {0, PANEL_SIZE.y / 2 - HEAD_BAND / 2}, {PANEL_SIZE.x, HEAD_BAND});
-    UiParts::Picture(head, services, "promo/panel_ourgames_head.svg", engine::Color::FromHex(0xFFF7E6), 0).takesHits = true;
+    UiParts::Picture(head, services, "promo/panel_ourgames_head.svg", engine::Color::FromHex(0xFFF7E6), 0).takesHits =
+        true;
     engine::GameObject& foot =
         UiParts::Element(scene, "ListEnd", panel, {0, -PANEL_SIZE.y / 2 + FOOT_BAND / 2}, {PANEL_SIZE.x, FOOT_BAND});
-    UiParts::Picture(foot, services, "promo/panel_ourgames_foot.svg", engine::Color::FromHex(0xFFF7E6), 0).takesHits = true;
+    UiParts::Picture(foot, services, "promo/panel_ourgames_foot.svg", engine::Color::FromHex(0xFFF7E6), 0).takesHits =
+        true;
 
     engine::GameObject& title = UiParts::Element(scene, "Title", panel, {0, PANEL_SIZE.y / 2 - 68}, {420, 90});
     engine::Text& titleText = UiParts::Label(scene, title, "MORE GAMES", 52, engine::Color::White());
