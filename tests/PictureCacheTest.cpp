@@ -1,16 +1,23 @@
 #include "FakeWebClient.h"
+#include "LocalWebServer.h"
 
 #include "online/PictureCache.h"
 #include "online/PictureFetch.h"
+#include "platform/CurlWebClient.h"
+#include "platform/Picture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -203,3 +210,44 @@ TEST_F(PictureCacheTest, TheDumpListsEachFolderSFiles)
 }
 
 } // namespace
+
+// The cache over the game's own web client and a real server: the file:// address the cache
+// makes must be one the client reads, even from a data folder whose name needs escaping.
+TEST(PictureCacheServer, TheSecondFetchReadsTheFileNotTheServer)
+{
+    const fs::path dir = fs::path(::testing::TempDir()) / ("picture cache #" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const auto picture = testweb::Picture(24, 16);
+    const std::string png = platform::EncodePng(picture.get());
+    std::atomic<int> served{0};
+    LocalWebServer server;
+    server.Http().Get("/pics/a.jpg", [&](const httplib::Request&, httplib::Response& res) {
+        ++served;
+        res.set_content(png, "image/png");
+    });
+    ASSERT_TRUE(server.Start());
+    platform::CurlWebClient::Options options;
+    options.dataDir = dir.string();
+    platform::CurlWebClient web(options);
+    const PictureCache cache(&web, dir.string());
+    const std::string url = server.Url("/pics/a.jpg");
+    auto run = [&] {
+        auto fetch = cache.Fetch(FOLDER, url, url);
+        for (int i = 0; i < 5000 && !fetch->IsDone(); ++i) {
+            web.Poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return fetch;
+    };
+    auto first = run();
+    ASSERT_TRUE(first->Picture()) << first->Problem();
+    EXPECT_FALSE(first->FromCache());
+    auto second = run();
+    ASSERT_TRUE(second->Picture()) << second->Problem();
+    EXPECT_TRUE(second->FromCache());
+    EXPECT_EQ(second->Picture()->w, 24);
+    EXPECT_EQ(served.load(), 1);
+    EXPECT_TRUE(fs::is_regular_file(dir / "ourgames" / "a.jpg"));
+    fs::remove_all(dir);
+}
