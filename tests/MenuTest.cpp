@@ -194,18 +194,26 @@ TEST_F(Menu, OtherScreensOpenOverTheMenuAndThePrivacyPageIsOnlyEverAWebPage)
         EXPECT_FALSE(host.Settings().Set("PRIVACY_ADDRESS", hostile)) << hostile;
 
     Open();
+    const auto& layers = host.Engine().ActiveScene()->Canvas().Children();
+    auto at = [&](const engine::GameObject& o) {
+        return std::find_if(layers.begin(), layers.end(), [&](const auto& p) { return p.get() == &o; });
+    };
     for (const char* button : {"OURGAMES", "RANK", "PRIVACY"}) {
         ASSERT_TRUE(host.Press(button)) << button;
         host.Step(30);
         EXPECT_TRUE(menu->IsOpen()) << button << " leaves the menu open behind it";
         EXPECT_FALSE(menu->m_popupCurve->m_isClose) << button;
+        if (std::string(button) == "OURGAMES") {
+            EXPECT_EQ(menu->m_ourgamesUI->ShowCount(), 1);
+            EXPECT_GT(at(menu->m_ourgamesUI->Object()), at(menu->Object())) << "the other games are drawn over the menu";
+            EXPECT_FALSE(host.Press("RANK")) << "the other games cover the menu";
+            // Offline, the list fails at the first poll: the player is told, the screen closes.
+            ASSERT_TRUE(host.StepUntil([&] { return host.Press("OK"); }, 90));
+            host.Step(30);
+            EXPECT_FALSE(menu->m_ourgamesUI->Object().ActiveSelf());
+            EXPECT_TRUE(menu->IsOpen()) << "the menu is still there behind it";
+        }
     }
-    EXPECT_EQ(menu->m_ourgamesUI->ShowCount(), 1);
-    const auto& layers = host.Engine().ActiveScene()->Canvas().Children();
-    auto at = [&](const engine::GameObject& o) {
-        return std::find_if(layers.begin(), layers.end(), [&](const auto& p) { return p.get() == &o; });
-    };
-    EXPECT_GT(at(menu->m_ourgamesUI->Object()), at(menu->Object())) << "the other games are drawn over the menu";
     EXPECT_EQ(social.shown, 1);
     EXPECT_EQ(browser.Opened(), (std::vector<std::string>{"http://127.0.0.1:9/TORVEX_policy/sp?lang=en"}));
 }

@@ -68,7 +68,10 @@ TEST(TitleSceneFlow, PlaysTheOpeningThenMainAndOffersTheBanner)
     t.h.Step();
     EXPECT_EQ(t.MusicClip(), "OPENING");
     EXPECT_TRUE(t.gm->m_bgmPlayer->IsDelayPending());
-    auto* banner = t.h.engine.FindFirst<GameBannerPopup>();
+    // The popup hides itself until a banner document arrives: reach it through the title.
+    auto* title = t.h.engine.FindFirst<TitleScene>();
+    ASSERT_NE(title, nullptr);
+    GameBannerPopup* banner = title->m_gameBannerPopup;
     ASSERT_NE(banner, nullptr);
     EXPECT_EQ(banner->ShowCount(), 1);
 

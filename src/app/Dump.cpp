@@ -7,9 +7,13 @@
 #include "core/GameManager.h"
 #include "engine/Engine.h"
 #include "online/AdMobManager.h"
+#include "online/GameBannerPopup.h"
+#include "online/OurGamesUI.h"
+#include "online/PictureCache.h"
 #include "online/SocialManager.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Services.h"
+#include "platform/Settings.h"
 #include "play/BlockManager.h"
 #include "play/PlayScene.h"
 #include "progression/LandPobbi.h"
@@ -77,6 +81,13 @@ nlohmann::json BuildDump(engine::Engine& engine, platform::Services& services)
     GameOverUI* gameOver = play ? play->m_gameOverUI : nullptr;
     dump["game_over"] = gameOver ? gameOver->DumpState() : nlohmann::json();
     dump["share"] = gameOver && gameOver->m_shareUI ? gameOver->m_shareUI->DumpState() : nlohmann::json();
+
+    // The cross-promotion screen, the title banner and the pictures cached for them.
+    OurGamesUI* ourGames = engine.FindFirst<OurGamesUI>();
+    dump["our_games"] = ourGames ? ourGames->DumpState() : nlohmann::json();
+    GameBannerPopup* gameBanner = engine.FindFirst<GameBannerPopup>();
+    dump["game_banner"] = gameBanner ? gameBanner->DumpState() : nlohmann::json();
+    dump["picture_cache"] = PictureCache::DumpFiles(services.settings ? services.settings->DataDir() : std::string());
 
     nlohmann::json data = nlohmann::json::array();
     if (game && game->Data())

@@ -1,6 +1,159 @@
 #include "online/GameBannerPopup.h"
 
+#include "core/DebugLog.h"
+#include "core/GameManager.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/SpriteLibrary.h"
+#include "online/NetManager.h"
+#include "online/PictureCache.h"
+#include "online/PictureFetch.h"
+#include "platform/Browser.h"
+#include "platform/GameRandom.h"
+#include "platform/Services.h"
+#include "platform/Settings.h"
+#include "platform/WebRequest.h"
+#include "play/Config.h"
+#include "ui/PopupCurve.h"
+
+#include <SDL.h>
+#include <nlohmann/json.hpp>
+
+#include <vector>
+
+GameBannerPopup::~GameBannerPopup()
+{
+    *m_alive = false;
+}
+
+void GameBannerPopup::Started()
+{
+    if (!m_isShowAsked)
+        Object().SetActive(false);
+}
+
 void GameBannerPopup::ShowGameBannerPopup()
 {
     ++m_showCount;
+    GameManager* game = GameManager::Instance();
+    if (game && game->IsGameBannerPopup())
+        return;
+    if (!m_services || !m_services->settings)
+        return;
+    std::weak_ptr<bool> alive = m_alive;
+    NetManager::CallbackFunc onDocument = [this, alive](platform::WebRequest& request) {
+        if (alive.lock())
+            OnDocument(request);
+    };
+    const std::string url = Config::GAME_BANNER_ADDRESS(*m_services->settings);
+    if (m_getDocument)
+        m_getDocument(
+            url, std::move(onDocument), [](const std::string&) {}, false);
+    else if (NetManager* net = NetManager::Instance())
+        net->Get(
+            url, std::move(onDocument), [](const std::string&) {}, false);
+}
+
+void GameBannerPopup::OnDocument(platform::WebRequest& request)
+{
+    std::string problem;
+    auto parsed = JsonData::ParseGameBanners(request.Text(), &problem);
+    if (!parsed) {
+        DebugLog::LogWarning("the title banner document cannot be used: " + problem, "GameBannerPopup");
+        return;
+    }
+    OnGameBanners(std::move(*parsed));
+}
+
+void GameBannerPopup::OnGameBanners(JsonData::GameBannerJsonArray document)
+{
+    m_gameBannerJsonArray = std::move(document);
+    if (!m_gameBannerJsonArray->isActive)
+        return;
+    m_isShowAsked = true;
+    Object().SetActive(true);
+    StartSequence(CSetGameBanner());
+}
+
+engine::Sequence GameBannerPopup::CSetGameBanner()
+{
+    if (!m_gameBannerJsonArray || !m_services || !m_services->settings)
+        co_return;
+    const std::string own = m_services->settings->Get("APP_IDENTIFIER");
+    std::vector<JsonData::GameBannerJson> candidates;
+    for (const auto& game : m_gameBannerJsonArray->games)
+        if (game.aosBundleID != own && game.isActive)
+            candidates.push_back(game);
+    if (candidates.empty())
+        co_return;
+    const int32_t n = static_cast<int32_t>(candidates.size());
+    const int32_t index = m_services->random ? m_services->random->Range(0, n) : 0;
+    const JsonData::GameBannerJson chosen = candidates[static_cast<size_t>(index)];
+    m_landingPageURL = chosen.landingPageURL;
+    if (chosen.imagePath.empty())
+        co_return;
+
+    const PictureCache cache(m_services->web, m_services->settings->DataDir());
+    auto fetch = cache.Fetch(PictureCache::GAME_BANNER_FOLDER, chosen.imagePath,
+        PictureCache::JoinServer(Config::SERVER_ADDRESS(*m_services->settings), chosen.imagePath));
+    if (!fetch->IsDone()) {
+        // Named, not a temporary of the co_await: GCC 12 frees a lambda temporary there
+        // while the wait still holds it.
+        engine::WaitUntil arrived([fetch] { return fetch->IsDone(); });
+        co_await arrived;
+    }
+    const auto picture = fetch->Picture();
+    if (!picture) {
+        Object().SetActive(false);
+        co_return;
+    }
+    const engine::Vec2 size{static_cast<float>(picture->w), static_cast<float>(picture->h)};
+    const std::string name = "gamebanner/" + PictureCache::SafeName(chosen.imagePath);
+    if (m_gameBannerImage) {
+        engine::Sprite sprite;
+        if (m_services->sprites)
+            sprite = m_services->sprites->FromSurface(picture.get(), size, name);
+        sprite.size = size;
+        sprite.pivot = {0.5f, 0.5f};
+        if (sprite.name.empty())
+            sprite.name = name;
+        m_gameBannerImage->sprite = sprite;
+        m_gameBannerImage->color = engine::Color::White();
+        m_gameBannerImage->Object().rect.size = size;
+    }
+    if (m_frameObj)
+        m_frameObj->rect.size = {size.x + FRAME_MARGIN_X, size.y + FRAME_MARGIN_Y};
+    if (m_popupCurve)
+        m_popupCurve->Object().SetActive(true);
+    if (GameManager* game = GameManager::Instance())
+        game->SetIsGameBannerPopup(true);
+}
+
+void GameBannerPopup::OnTouchButton(const std::string& name)
+{
+    if (GameManager* game = GameManager::Instance())
+        game->PlaySound(CustomEnum::Sound::BTN_COMMON);
+    if (name == "CLOSE") {
+        if (m_popupCurve)
+            m_popupCurve->ClosePopup();
+    } else if (name == "LANDING") {
+        // The browser refuses anything but http and https: the address comes from the server.
+        if (m_services && m_services->browser)
+            m_services->browser->Open(m_landingPageURL);
+    }
+}
+
+void GameBannerPopup::Update()
+{
+    const bool panelShown = m_popupCurve && m_popupCurve->Object().ActiveSelf();
+    if (m_backdrop && m_backdrop->ActiveSelf() != panelShown)
+        m_backdrop->SetActive(panelShown);
+}
+
+nlohmann::json GameBannerPopup::DumpState() const
+{
+    if (!Object().ActiveInHierarchy())
+        return nullptr;
+    return {{"open", m_popupCurve && m_popupCurve->Object().ActiveSelf()}, {"landingPageURL", m_landingPageURL},
+        {"picture", m_gameBannerImage ? m_gameBannerImage->sprite.name : ""}};
 }

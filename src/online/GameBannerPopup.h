@@ -1,14 +1,74 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Sequence.h"
+#include "online/JsonData.h"
+#include "online/NetManager.h"
 
-// The title screen's banner popup. For now only the request to show it exists: it is
-// counted and shows nothing; the banner work fills it in.
+#include <nlohmann/json_fwd.hpp>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace engine {
+class GameObject;
+class Image;
+} // namespace engine
+namespace platform {
+struct Services;
+class WebRequest;
+} // namespace platform
+
+class PopupCurve;
+
+// The title screen's banner for another of our games, offered once per run: the banner
+// document names the candidates, one active one that is not this game is picked at random,
+// and the panel opens when its picture is there. It sits on the popup's root; the panel
+// below it carries the slide.
 class GameBannerPopup : public engine::Component {
 public:
+    PopupCurve* m_popupCurve = nullptr;
+    engine::Image* m_gameBannerImage = nullptr; // also the "LANDING" button
+    // The frame around the picture, fitted to it when it arrives; may be absent.
+    engine::GameObject* m_frameObj = nullptr;
+    static constexpr float FRAME_MARGIN_X = 40, FRAME_MARGIN_Y = 60;
+    std::string m_landingPageURL;
+    std::optional<JsonData::GameBannerJsonArray> m_gameBannerJsonArray;
+    // Dims the title only while the panel is shown: the root may stay visible without it.
+    engine::GameObject* m_backdrop = nullptr;
+    // Settings, web requests, browser, sprites and the game's random source.
+    platform::Services* m_services = nullptr;
+    // Fetches the document; empty: through NetManager. Tests hold it back here.
+    using DocumentGet = std::function<void(const std::string& url, NetManager::CallbackFunc callbackFunc,
+        NetManager::ErrorFunc errorFunc, bool isLoadingUI)>;
+    DocumentGet m_getDocument;
+
+    ~GameBannerPopup() override;
+
+    // Asks for the banner document, unless a banner has been shown in this run.
     void ShowGameBannerPopup();
+    engine::Sequence CSetGameBanner();
+    // "CLOSE", "LANDING".
+    void OnTouchButton(const std::string& name);
     int ShowCount() const { return m_showCount; }
 
+    void Started() override;
+    void Update() override;
+
+    // Whether the root and the panel are shown, the chosen page and picture; null while
+    // the root is hidden.
+    nlohmann::json DumpState() const;
+
+    // What the document's callback does once the document has been read; tests hand records
+    // in here directly.
+    void OnGameBanners(JsonData::GameBannerJsonArray document);
+
 private:
+    void OnDocument(platform::WebRequest& request);
+
     int m_showCount = 0;
+    bool m_isShowAsked = false; // a show before Started must not be undone by it
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -1,9 +1,351 @@
 #include "online/OurGamesUI.h"
 
-// Placeholder until the cross-promotion screen lands: the request to open is counted.
+#include "core/AlertManager.h"
+#include "core/DebugLog.h"
+#include "core/GameManager.h"
+#include "core/SafeInt.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/SpriteLibrary.h"
+#include "engine/Text.h"
+#include "online/NetManager.h"
+#include "online/OurGameItem.h"
+#include "online/PictureCache.h"
+#include "online/PictureFetch.h"
+#include "platform/Browser.h"
+#include "platform/Clock.h"
+#include "platform/GameRandom.h"
+#include "platform/Services.h"
+#include "platform/Settings.h"
+#include "platform/WebRequest.h"
+#include "play/Config.h"
+#include "ui/PopupCurve.h"
+#include "ui/ScrollView.h"
+
+#include <SDL.h>
+#include <nlohmann/json.hpp>
+
+#include <vector>
+
+using CustomEnum::GameDataKey;
+
+OurGamesUI::~OurGamesUI()
+{
+    *m_alive = false;
+}
+
+void OurGamesUI::Started()
+{
+    if (!m_isShowAsked)
+        Object().SetActive(false);
+}
+
 void OurGamesUI::ShowOurGamesUI()
 {
     ++m_showCount;
+    m_isShowAsked = true;
+    m_hasOpened = true;
+    Object().SetActive(true);
+    if (m_popupCurve)
+        m_popupCurve->Object().SetActive(true);
+    // A list still being built for an earlier opening must not add to this one.
+    if (m_addItems)
+        StopSequence(m_addItems);
+    if (m_gameScrollView)
+        m_gameScrollView->RemoveAllItem();
+    Arrange();
+
+    const platform::Settings* settings = m_services ? m_services->settings : nullptr;
+    if (settings) {
+        std::weak_ptr<bool> alive = m_alive;
+        GetDocument(
+            Config::OURGAME_ADDRESS(*settings),
+            [this, alive](platform::WebRequest& request) {
+                if (alive.lock())
+                    OnListDocument(request);
+            },
+            [this, alive](const std::string&) {
+                if (alive.lock())
+                    OnListError();
+            },
+            true);
+    }
+    SetBottomBanner();
+    if (m_descText)
+        if (GameManager* game = GameManager::Instance())
+            m_descText->text = game->GetLanguageText(CustomEnum::LanguageTextType::COMM_MOREGAMES);
 }
 
-void OurGamesUI::OnTouchButton(const std::string&) {}
+void OurGamesUI::SetBottomBanner()
+{
+    if (!m_services || !m_services->settings)
+        return;
+    std::weak_ptr<bool> alive = m_alive;
+    GetDocument(
+        Config::OURGAME_BANNER_ADDRESS(*m_services->settings),
+        [this, alive](platform::WebRequest& request) {
+            if (alive.lock())
+                OnBannerDocument(request);
+        },
+        [](const std::string&) {}, false);
+}
+
+void OurGamesUI::OnListDocument(platform::WebRequest& request)
+{
+    std::string problem;
+    auto parsed = JsonData::ParseOurgames(request.Text(), &problem);
+    if (!parsed) {
+        // A document the game cannot read is a failed request for this screen.
+        DebugLog::LogWarning("the cross-promotion list cannot be used: " + problem, "OurGamesUI");
+        OnListError();
+        return;
+    }
+    OnList(std::move(*parsed));
+}
+
+void OurGamesUI::OnList(JsonData::OurgameJsonArray list)
+{
+    m_ourgameJsonArray = std::move(list);
+    if (IsActive())
+        m_addItems = StartSequence(CAddItems());
+
+    GameManager* game = GameManager::Instance();
+    if (!game)
+        return;
+    const auto count = static_cast<int32_t>(m_ourgameJsonArray->games.size());
+    if (CustomUtil::SafeInt(game->GetData(GameDataKey::OURGAMES_LENGTH)).GetValue() != count)
+        game->SetData(GameDataKey::OURGAMES_LENGTH, std::to_string(count));
+    const bool friday = m_services && m_services->clock && m_services->clock->DayOfWeek() == platform::Weekday::FRIDAY;
+    if (friday && game->GetData(GameDataKey::OURGAMES_BANG).find('0') != std::string::npos)
+        game->SetData(GameDataKey::OURGAMES_BANG, "1");
+    if (game->OurGamesState() != CustomEnum::OurGamesState::NONE)
+        game->SetOurGamesState(CustomEnum::OurGamesState::NONE);
+}
+
+void OurGamesUI::OnListError()
+{
+    if (AlertManager* alerts = AlertManager::Instance()) {
+        GameManager* game = GameManager::Instance();
+        alerts->ShowDialog(
+            "", game ? game->GetLanguageText(CustomEnum::LanguageTextType::COMM_ERR) : "", AlertManager::AlertType::OK);
+    }
+    Object().SetActive(false);
+}
+
+void OurGamesUI::OnBannerDocument(platform::WebRequest& request)
+{
+    std::string problem;
+    auto parsed = JsonData::ParseOurgameBanners(request.Text(), &problem);
+    if (!parsed) {
+        DebugLog::LogWarning("the cross-promotion banner cannot be used: " + problem, "OurGamesUI");
+        return;
+    }
+    OnBanners(std::move(*parsed));
+}
+
+void OurGamesUI::OnBanners(JsonData::OurgameBannerJsonArray banners)
+{
+    m_ourgameBannerJsonArray = std::move(banners);
+    if (!m_ourgameBannerJsonArray->isActive)
+        return;
+    m_isShowAsked = true;
+    Object().SetActive(true);
+    StartSequence(CSetBottomBanner());
+}
+
+engine::Sequence OurGamesUI::CSetBottomBanner()
+{
+    if (!m_ourgameBannerJsonArray || !m_services || !m_services->settings)
+        co_return;
+    std::vector<JsonData::OurgameBannerJson> active;
+    for (const auto& banner : m_ourgameBannerJsonArray->banners)
+        if (banner.isActive)
+            active.push_back(banner);
+    if (active.empty())
+        co_return;
+    const int32_t n = static_cast<int32_t>(active.size());
+    const int32_t index = m_services && m_services->random ? m_services->random->Range(0, n) : 0;
+    const JsonData::OurgameBannerJson chosen = active[static_cast<size_t>(index)];
+    m_bannerLandingPageURL = chosen.landingPageURL;
+    if (chosen.imagePath.empty())
+        co_return;
+
+    const std::string remote =
+        PictureCache::JoinServer(Config::SERVER_ADDRESS(*m_services->settings), chosen.imagePath);
+    auto fetch = Cache().Fetch(PictureCache::OURGAMES_BANNER_FOLDER, chosen.imagePath, remote);
+    if (!fetch->IsDone()) {
+        // Named, not a temporary of the co_await: GCC 12 frees a lambda temporary there
+        // while the wait still holds it.
+        engine::WaitUntil arrived([fetch] { return fetch->IsDone(); });
+        co_await arrived;
+    }
+    if (!m_bannerImage)
+        co_return;
+    const auto picture = fetch->Picture();
+    if (!picture) {
+        m_bannerImage->Object().SetActive(false);
+        co_return;
+    }
+    m_bannerImage->sprite =
+        MakeSprite(picture, {0.5f, 0}, "ourgamesbanner/" + PictureCache::SafeName(chosen.imagePath));
+    m_bannerImage->color = engine::Color::White();
+    m_bannerImage->Object().rect.size = {static_cast<float>(picture->w), static_cast<float>(picture->h)};
+    // A banner hidden after an earlier failure shows again once one arrives.
+    m_bannerImage->Object().SetActive(true);
+}
+
+engine::Sequence OurGamesUI::CAddItems()
+{
+    if (!m_ourgameJsonArray)
+        co_return;
+    const std::string own = AppIdentifier();
+    // A copy: the member may be replaced by a later document while this waits for a picture.
+    const std::vector<JsonData::OurgameJson> games = m_ourgameJsonArray->games;
+    for (size_t i = 0; i + 1 < games.size(); ++i) {
+        const JsonData::OurgameJson& entry = games[i];
+        if (entry.aosBundleID == own)
+            continue;
+        if (!m_gameScrollView || !m_itemPf)
+            break;
+        engine::GameObject& item =
+            GetEngine().Instantiate(m_itemPf, m_gameScrollView->m_contentTr, Object().GetScene());
+        m_gameScrollView->AddItem(item);
+        // Named by place, so a script can press an entry.
+        item.SetName("GAME_" + std::to_string(m_gameScrollView->m_itemList.size() - 1));
+        item.rect.anchoredPosition = {0, 0};
+        Arrange();
+        OurGameItem* view = item.Get<OurGameItem>();
+        if (!view)
+            continue;
+        view->SetItem(entry);
+        if (entry.imagePath.empty())
+            continue;
+        auto fetch = Cache().Fetch(PictureCache::OURGAMES_FOLDER, entry.imagePath, entry.imagePath);
+        if (!fetch->IsDone()) {
+            // Named, not a temporary of the co_await: GCC 12 frees a lambda temporary there
+            // while the wait still holds it.
+            engine::WaitUntil arrived([fetch] { return fetch->IsDone(); });
+            co_await arrived;
+        }
+        if (const auto picture = fetch->Picture())
+            view->SetImage(MakeSprite(picture, {0.5f, 0.5f}, "ourgames/" + PictureCache::SafeName(entry.imagePath)));
+    }
+    if (m_ourGamesObj)
+        m_ourGamesObj->SetActive(true);
+    co_await engine::NextFrame{};
+}
+
+void OurGamesUI::OnTouchButton(const std::string& name)
+{
+    if (GameManager* game = GameManager::Instance())
+        game->PlaySound(CustomEnum::Sound::BTN_COMMON);
+    platform::Browser* browser = m_services ? m_services->browser : nullptr;
+    if (name == "CLOSE") {
+        if (m_popupCurve)
+            m_popupCurve->ClosePopup();
+    } else if (name == "PRIVACY") {
+        if (browser && m_services->settings)
+            browser->Open(Config::PRIVACY_ADDRESS(*m_services->settings));
+    } else if (name == "BANNER") {
+        if (browser && !m_bannerLandingPageURL.empty())
+            browser->Open(m_bannerLandingPageURL);
+    }
+}
+
+void OurGamesUI::Hidden()
+{
+    // The list's length and the Friday mark reach the disk when the screen goes.
+    if (m_hasOpened)
+        if (GameManager* game = GameManager::Instance())
+            game->AllSaveData();
+}
+
+void OurGamesUI::Update()
+{
+    const bool panelShown = m_popupCurve && m_popupCurve->Object().ActiveSelf();
+    if (m_backdrop && m_backdrop->ActiveSelf() != panelShown)
+        m_backdrop->SetActive(panelShown);
+    CullItems();
+}
+
+void OurGamesUI::Arrange()
+{
+    if (!m_gameScrollView || !m_gameScrollView->m_contentTr)
+        return;
+    const auto& items = m_gameScrollView->m_itemList;
+    for (size_t i = 0; i < items.size(); ++i)
+        items[i]->rect.anchoredPosition = {0, -(static_cast<float>(i) * ITEM_HEIGHT + ITEM_HEIGHT / 2)};
+    engine::GameObject& content = *m_gameScrollView->m_contentTr;
+    content.rect.size.y = static_cast<float>(items.size()) * ITEM_HEIGHT;
+    if (items.empty())
+        content.rect.anchoredPosition.y = 0;
+    CullItems();
+}
+
+void OurGamesUI::CullItems()
+{
+    if (!m_gameScrollView || !m_gameScrollView->m_contentTr)
+        return;
+    const float scrolled = m_gameScrollView->m_contentTr->rect.anchoredPosition.y;
+    const float view = m_gameScrollView->Object().rect.size.y;
+    const auto& items = m_gameScrollView->m_itemList;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const float top = static_cast<float>(i) * ITEM_HEIGHT - scrolled; // below the view's top
+        const bool inView = top < view && top + ITEM_HEIGHT > 0;
+        if (items[i]->ActiveSelf() != inView)
+            items[i]->SetActive(inView);
+    }
+}
+
+PictureCache OurGamesUI::Cache() const
+{
+    if (!m_services || !m_services->settings)
+        return PictureCache(nullptr, {});
+    return PictureCache(m_services->web, m_services->settings->DataDir());
+}
+
+engine::Sprite OurGamesUI::MakeSprite(
+    const std::shared_ptr<SDL_Surface>& picture, engine::Vec2 pivot, const std::string& name) const
+{
+    const engine::Vec2 size{static_cast<float>(picture->w), static_cast<float>(picture->h)};
+    engine::Sprite sprite;
+    if (m_services && m_services->sprites)
+        sprite = m_services->sprites->FromSurface(picture.get(), size, name);
+    sprite.size = size;
+    sprite.pivot = pivot;
+    if (sprite.name.empty())
+        sprite.name = name;
+    return sprite;
+}
+
+void OurGamesUI::GetDocument(
+    const std::string& url, NetManager::CallbackFunc callbackFunc, NetManager::ErrorFunc errorFunc, bool isLoadingUI)
+{
+    if (m_getDocument)
+        m_getDocument(url, std::move(callbackFunc), std::move(errorFunc), isLoadingUI);
+    else if (NetManager* net = NetManager::Instance())
+        net->Get(url, std::move(callbackFunc), std::move(errorFunc), isLoadingUI);
+}
+
+std::string OurGamesUI::AppIdentifier() const
+{
+    return m_services && m_services->settings ? m_services->settings->Get("APP_IDENTIFIER") : std::string();
+}
+
+nlohmann::json OurGamesUI::DumpState() const
+{
+    if (!Object().ActiveInHierarchy())
+        return nullptr;
+    nlohmann::json entries = nlohmann::json::array();
+    if (m_gameScrollView)
+        for (const engine::GameObject* item : m_gameScrollView->m_itemList)
+            if (const OurGameItem* view = item->Get<OurGameItem>())
+                entries.push_back({{"name", view->m_nameText ? view->m_nameText->text : ""},
+                    {"picture", view->m_gameImage ? view->m_gameImage->sprite.name : ""}});
+    nlohmann::json banner = nullptr;
+    if (m_bannerImage)
+        banner = {{"shown", m_bannerImage->Object().ActiveSelf()}, {"picture", m_bannerImage->sprite.name},
+            {"landingPageURL", m_bannerLandingPageURL}};
+    return {{"open", m_popupCurve && m_popupCurve->Object().ActiveSelf()},
+        {"listShown", m_ourGamesObj && m_ourGamesObj->ActiveSelf()}, {"entries", entries}, {"banner", banner}};
+}

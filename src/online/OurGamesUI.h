@@ -1,17 +1,106 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Engine.h"
+#include "engine/Sequence.h"
+#include "engine/Sprite.h"
+#include "engine/Vec2.h"
+#include "online/JsonData.h"
+#include "online/NetManager.h"
 
+#include <nlohmann/json_fwd.hpp>
+
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
-// The cross-promotion screen: the maker's other games, a bottom banner and the privacy page.
+struct SDL_Surface;
+
+namespace engine {
+class GameObject;
+class Image;
+class Text;
+} // namespace engine
+namespace platform {
+struct Services;
+class WebRequest;
+} // namespace platform
+
+class PictureCache;
+class PopupCurve;
+class ScrollView;
+
+// The cross-promotion screen: the maker's other games from the catalogue document, a
+// bottom banner picked at random from the banner document, and the privacy page. It sits on
+// the screen's root; the panel below it carries the slide. Opening it marks the catalogue
+// as seen (its length, the Friday mark, the new-games state).
 class OurGamesUI : public engine::Component {
 public:
+    static constexpr float ITEM_HEIGHT = 186; // one entry's card and the gap below it
+
+    ScrollView* m_gameScrollView = nullptr;
+    engine::ObjectTemplate m_itemPf; // builds one entry: an OurGameItem with its button
+    engine::GameObject* m_ourGamesObj = nullptr; // the list panel, shown once a list is complete
+    engine::Text* m_descText = nullptr;
+    PopupCurve* m_popupCurve = nullptr;
+    engine::Image* m_bannerImage = nullptr;
+    std::string m_bannerLandingPageURL;
+    std::optional<JsonData::OurgameJsonArray> m_ourgameJsonArray;
+    std::optional<JsonData::OurgameBannerJsonArray> m_ourgameBannerJsonArray;
+    // Dims the screen while the panel is shown (and only then: the banner document can show
+    // the root again after the panel has closed).
+    engine::GameObject* m_backdrop = nullptr;
+    // Settings, web requests, browser, clock, sprites and the game's random source.
+    platform::Services* m_services = nullptr;
+    // Fetches a document; empty: through NetManager. Tests hold documents back here.
+    using DocumentGet = std::function<void(const std::string& url, NetManager::CallbackFunc callbackFunc,
+        NetManager::ErrorFunc errorFunc, bool isLoadingUI)>;
+    DocumentGet m_getDocument;
+
+    ~OurGamesUI() override;
+
     // Opens the screen and loads the list anew.
     virtual void ShowOurGamesUI();
+    // Asks for the banner document.
+    void SetBottomBanner();
+    engine::Sequence CSetBottomBanner();
+    engine::Sequence CAddItems();
+    // "CLOSE", "PRIVACY", "BANNER".
     void OnTouchButton(const std::string& name);
     int ShowCount() const { return m_showCount; }
 
+    void Started() override;
+    void Hidden() override;
+    void Update() override;
+
+    // The panel, the entries, the banner; null while the screen is closed.
+    nlohmann::json DumpState() const;
+
+    // What the documents' callbacks do once a document has been read; tests hand records in
+    // here directly.
+    void OnList(JsonData::OurgameJsonArray list);
+    void OnListError();
+    void OnBanners(JsonData::OurgameBannerJsonArray banners);
+
 private:
+    void OnListDocument(platform::WebRequest& request);
+    void OnBannerDocument(platform::WebRequest& request);
+    PictureCache Cache() const;
+    engine::Sprite MakeSprite(
+        const std::shared_ptr<SDL_Surface>& picture, engine::Vec2 pivot, const std::string& name) const;
+    // Lays the entries out from the content's top and hides those wholly outside the view
+    // (nothing is clipped; the panel's bands cover the rest).
+    void Arrange();
+    void CullItems();
+    std::string AppIdentifier() const;
+    void GetDocument(const std::string& url, NetManager::CallbackFunc callbackFunc, NetManager::ErrorFunc errorFunc,
+        bool isLoadingUI);
+
     int m_showCount = 0;
+    bool m_isShowAsked = false; // a show before Started must not be undone by it
+    bool m_hasOpened = false;
+    engine::SequenceHandle m_addItems;
+    // Shared with the pending document callbacks, which outlive the screen in the gateway.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

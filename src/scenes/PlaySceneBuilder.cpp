@@ -28,6 +28,7 @@
 #include "scenes/GameOverBuilder.h"
 #include "scenes/MenuBuilder.h"
 #include "scenes/PlayWorld.h"
+#include "scenes/OurGamesBuilder.h"
 #include "scenes/ShopBuilder.h"
 #include "ui/UiParts.h"
 
@@ -352,7 +353,7 @@ void BuildPlayScene(engine::Scene& scene, platform::Services& services)
     playScene.m_gameOverUI = &BuildGameOver(scene, services, playScene);
     playScene.m_loadingUIObj = &BuildLoading(scene, services);
     hud.panel.m_shopUI = &BuildShop(scene, services, playUI, landPobbi);
-    OurGamesUI* ourGames = &scene.CreateUI("OurGamesUI").Add<OurGamesUI>(); // placeholder until the cross-promotion screen's builder
+    OurGamesUI* ourGames = &BuildOurGames(scene, services);
     hud.panel.m_menuUI = &BuildMenu(scene, services, ourGames);
     // What the menu opens lies over it, and the loading overlay over everything.
     ourGames->Object().SetAsLastSibling();

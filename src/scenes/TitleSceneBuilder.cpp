@@ -1,3 +1,4 @@
+#include "scenes/OurGamesBuilder.h"
 #include "scenes/SceneCatalog.h"
 #include "scenes/Wordmark.h"
 
@@ -206,9 +207,7 @@ void BuildTitleScene(engine::Scene& scene, platform::Services& services)
     auto& soundButton = sound.Add<engine::Button>();
     soundButton.onClick = [&soundBtn](const std::string&) { soundBtn.OnTouchButton(); };
 
-    // The banner popup shows nothing yet; it only hears the title's request.
-    auto& banner = scene.CreateUI("GameBannerPopup").Add<GameBannerPopup>();
-    title.m_gameBannerPopup = &banner;
+    title.m_gameBannerPopup = &BuildGameBanner(scene, services);
 }
 
 } // namespace scenes

@@ -1,0 +1,236 @@
+// A cross-promotion catalogue load: the list document and its ten pictures, one picture
+// after another as the list builds, from a content server on 127.0.0.1, through the game's
+// own web client polled in a tight loop (the game polls once a frame). Cold: the cache
+// folder is empty, so each picture is downloaded, decoded, encoded as PNG and written.
+// Warm: every picture is read back from the cache through a file:// request. Beside them, a
+// bare libcurl fetch of the same eleven files over one reused connection, with no decoding
+// and no disk.
+
+#include "LocalWebServer.h"
+
+#include "online/PictureCache.h"
+#include "online/PictureFetch.h"
+#include "platform/CurlWebClient.h"
+#include "platform/Picture.h"
+#include "platform/WebClient.h"
+#include "platform/WebRequest.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int PICTURES = 10;
+constexpr int PICTURE_SIDE = 160; // the catalogue's picture size
+
+// A picture with some detail, so encoding and decoding do real work.
+std::string MakePng(int seed)
+{
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, PICTURE_SIDE, PICTURE_SIDE, 32, SDL_PIXELFORMAT_RGBA32);
+    auto* pixels = static_cast<Uint8*>(s->pixels);
+    for (int y = 0; y < PICTURE_SIDE; ++y)
+        for (int x = 0; x < PICTURE_SIDE; ++x) {
+            Uint8* p = pixels + y * s->pitch + x * 4;
+            p[0] = Uint8(x * 3 + seed * 20);
+            p[1] = Uint8(y * 2 + (x ^ y));
+            p[2] = Uint8((x * y) >> 4);
+            p[3] = 255;
+        }
+    std::string png = platform::EncodePng(s);
+    SDL_FreeSurface(s);
+    return png;
+}
+
+// The content server: the list document and the pictures it names.
+class ContentServer {
+public:
+    ContentServer()
+    {
+        for (int i = 0; i < PICTURES; ++i)
+            m_pictures.push_back(MakePng(i));
+        m_http.Http().Get(R"(/pics/game(\d+)\.png)", [this](const httplib::Request& req, httplib::Response& res) {
+            const size_t i = std::stoul(req.matches[1]);
+            if (i < m_pictures.size())
+                res.set_content(m_pictures[i], "image/png");
+            else
+                res.status = 404;
+        });
+        m_http.Http().Get("/cdn/html5-common/ourgames.json", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content(m_document, "application/json");
+        });
+        m_http.Http().set_tcp_nodelay(true); // a header and a body written apart must not wait for an ACK
+        m_ok = m_http.Start();
+        std::string games;
+        for (int i = 0; i <= PICTURES; ++i) // the last entry is never listed
+            games += std::string(i ? "," : "") + R"({"name":"Game )" + std::to_string(i) + R"(","imagePath":")" +
+                PictureUrl(i) + R"(","description":"A game of ours.","rewardCoin":"0","landingPageURL":)" +
+                R"("https://games.test/","iosBundleID":"x","aosBundleID":"com.test.game)" + std::to_string(i) + R"("})";
+        m_document = R"({"games":[)" + games + "]}";
+    }
+    bool Ok() const { return m_ok; }
+    std::string DocumentUrl() const { return m_http.Url("/cdn/html5-common/ourgames.json"); }
+    std::string PictureUrl(int i) const { return m_http.Url("/pics/game" + std::to_string(i) + ".png"); }
+
+private:
+    LocalWebServer m_http;
+    std::vector<std::string> m_pictures;
+    std::string m_document; // written before any request can come
+    bool m_ok = false;
+};
+
+size_t Collect(char* data, size_t size, size_t count, void* body)
+{
+    static_cast<std::string*>(body)->append(data, size * count);
+    return size * count;
+}
+
+bool BareFetch(CURL* curl, const std::string& url, std::string& body)
+{
+    long status = 0;
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    if (curl_easy_perform(curl) != CURLE_OK)
+        return false;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    return status == 200;
+}
+
+std::string FreshDir()
+{
+    std::string pattern = (fs::temp_directory_path() / "tilehaven-bench-catalogue-XXXXXX").string();
+    return mkdtemp(pattern.data());
+}
+
+platform::CurlWebClient::Options ClientOptions(const std::string& dataDir)
+{
+    platform::CurlWebClient::Options options;
+    options.dataDir = dataDir;
+    return options;
+}
+
+struct Fixture {
+    ContentServer server;
+    std::string dataDir = FreshDir();
+    platform::CurlWebClient web{ClientOptions(dataDir)};
+
+    ~Fixture()
+    {
+        std::error_code ec;
+        fs::remove_all(dataDir, ec);
+    }
+
+    // The list document, then each picture by the cache rule, each after the one before.
+    bool LoadCatalogue()
+    {
+        if (!server.Ok())
+            return false;
+        auto document = web.Get(server.DocumentUrl(), platform::WebRequest::Kind::DOCUMENT);
+        while (!document->IsDone())
+            web.Poll();
+        if (!document->Error().empty())
+            return false;
+        const PictureCache cache(&web, dataDir);
+        for (int i = 0; i < PICTURES; ++i) {
+            const std::string url = server.PictureUrl(i);
+            auto fetch = cache.Fetch(PictureCache::OURGAMES_FOLDER, url, url);
+            while (!fetch->IsDone())
+                web.Poll();
+            if (!fetch->Picture())
+                return false;
+        }
+        return true;
+    }
+    void ClearCache() { fs::remove_all(dataDir + PictureCache::OURGAMES_FOLDER); }
+};
+
+Fixture& Shared()
+{
+    static Fixture fixture;
+    return fixture;
+}
+
+void Report(benchmark::State& state)
+{
+    state.counters["pictures"] = PICTURES;
+    state.SetItemsProcessed(state.iterations() * PICTURES);
+}
+
+void BM_CatalogueCold(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.ClearCache();
+        state.ResumeTiming();
+        if (!f.LoadCatalogue()) {
+            state.SkipWithError("the catalogue did not load");
+            return;
+        }
+    }
+    Report(state);
+}
+BENCHMARK(BM_CatalogueCold)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CatalogueWarm(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    f.ClearCache();
+    if (!f.LoadCatalogue()) {
+        state.SkipWithError("the catalogue did not load");
+        return;
+    }
+    for (auto _ : state)
+        if (!f.LoadCatalogue()) {
+            state.SkipWithError("the catalogue did not load");
+            return;
+        }
+    Report(state);
+}
+BENCHMARK(BM_CatalogueWarm)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor: the same eleven files over one reused connection, bytes only.
+void BM_BareCurlFetch(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    CURL* curl = curl_easy_init();
+    for (auto _ : state) {
+        std::string body;
+        bool ok = BareFetch(curl, f.server.DocumentUrl(), body);
+        for (int i = 0; ok && i < PICTURES; ++i) {
+            body.clear();
+            ok = BareFetch(curl, f.server.PictureUrl(i), body);
+        }
+        if (!ok) {
+            state.SkipWithError("the bare fetch failed");
+            break;
+        }
+        benchmark::DoNotOptimize(body);
+    }
+    curl_easy_cleanup(curl);
+    Report(state);
+}
+BENCHMARK(BM_BareCurlFetch)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    curl_global_cleanup();
+    return 0;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace platform {
+class WebClient;
+} // namespace platform
+
+class PictureFetch;
+
+// The pictures the content documents name, kept as PNG files in a folder of the data
+// folder per use, fetched once and never refreshed (a changed picture gets a new name).
+// The name comes from the document, so it is reduced to a plain file name first: nothing a
+// server sends can write outside its folder or hide a file.
+class PictureCache {
+public:
+    static constexpr const char* OURGAMES_FOLDER = "/ourgames/";
+    static constexpr const char* OURGAMES_BANNER_FOLDER = "/ourgamesbanner/";
+    static constexpr const char* GAME_BANNER_FOLDER = "/gamebanner/";
+    static constexpr size_t MAX_NAME_BYTES = 100;
+
+    // `dataDir` without a trailing slash; an empty one caches nothing. Without a web client
+    // every fetch fails at once.
+    PictureCache(platform::WebClient* web, std::string dataDir)
+        : m_web(web)
+        , m_dataDir(std::move(dataDir))
+    {
+    }
+
+    // The picture named by `imagePath` from `folder` of the cache when it is there, else from
+    // `remoteUrl` (then written to the cache). An empty `remoteUrl` only reads the cache.
+    std::shared_ptr<PictureFetch> Fetch(
+        const std::string& folder, std::string_view imagePath, const std::string& remoteUrl) const;
+    // Where the picture is or would be kept; empty when its name cannot be cached.
+    std::string LocalPath(const std::string& folder, std::string_view imagePath) const;
+    bool IsCached(const std::string& folder, std::string_view imagePath) const;
+
+    // The last "/"-separated segment of `imagePath` made safe: the part after the last "/"
+    // or "\\", every byte outside [A-Za-z0-9._-] turned into "_", no leading dots, at most
+    // MAX_NAME_BYTES bytes. Empty when nothing is left.
+    static std::string SafeName(std::string_view imagePath);
+    // `server` (ending with "/") followed by `imagePath`; an `imagePath` that begins with
+    // "/" is taken alone.
+    static std::string JoinServer(const std::string& server, const std::string& imagePath);
+    // A file:// address for an absolute path, escaped so that "#", "?", "%" and spaces in a
+    // name stay part of the path.
+    static std::string FileUrl(const std::string& path);
+    // Every cached file: folder, name and size in bytes, folders in a fixed order.
+    static nlohmann::json DumpFiles(const std::string& dataDir);
+
+private:
+    platform::WebClient* m_web;
+    std::string m_dataDir;
+};

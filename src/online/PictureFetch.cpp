@@ -1,0 +1,84 @@
+#include "online/PictureFetch.h"
+
+#include "core/DebugLog.h"
+#include "platform/Picture.h"
+#include "platform/WebClient.h"
+#include "platform/WebRequest.h"
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+bool PictureFetch::IsDone()
+{
+    if (m_done)
+        return true;
+    if (!m_request || !m_request->IsDone())
+        return false;
+    if (m_request->Error().empty() && m_request->Picture()) {
+        m_picture = m_request->Picture();
+        m_done = true;
+        if (m_fromNetwork)
+            Store();
+        return true;
+    }
+    // A cached copy that no longer reads (damaged by hand, say) would hide the picture for
+    // good, since the cache is never refreshed: fetch it again and replace it.
+    if (!m_fromNetwork && !m_remoteUrl.empty() && m_web) {
+        DebugLog::LogWarning(
+            "the cached picture " + m_localPath + " cannot be read (" + m_request->Error() + "); downloading it again",
+            "PictureCache");
+        m_fromNetwork = true;
+        m_request = m_web->Get(m_remoteUrl, platform::WebRequest::Kind::PICTURE);
+        return IsDone();
+    }
+    Fail(m_request->Error());
+    return true;
+}
+
+void PictureFetch::Fail(std::string problem)
+{
+    m_done = true;
+    m_picture.reset();
+    m_problem = problem.empty() ? "no picture" : std::move(problem);
+}
+
+void PictureFetch::Store()
+{
+    if (m_localPath.empty())
+        return;
+    const std::string png = platform::EncodePng(m_picture.get());
+    if (png.empty()) {
+        DebugLog::LogWarning(
+            "the picture for " + m_localPath + " cannot be encoded as PNG; it is not cached", "PictureCache");
+        return;
+    }
+    const fs::path target(m_localPath);
+    std::error_code ec;
+    fs::create_directories(target.parent_path(), ec);
+    // Written beside the target under a name no cached picture can have (a safe name never
+    // begins with a dot), then renamed over it: a full disk or a crash leaves either the
+    // whole picture or none, never a torn file that would be read as cached.
+    static std::atomic<unsigned> counter{0};
+    const fs::path temporary =
+        target.parent_path() / ("." + target.filename().string() + "." + std::to_string(counter++) + ".part");
+    bool written = false;
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(png.data(), static_cast<std::streamsize>(png.size()));
+        out.close();
+        written = bool(out);
+    }
+    if (written)
+        fs::rename(temporary, target, ec);
+    if (!written || ec) {
+        fs::remove(temporary, ec);
+        DebugLog::LogWarning("cannot write the cached picture " + m_localPath +
+                " (is the data folder writable and the disk not full?); it will be downloaded "
+                "again next time",
+            "PictureCache");
+    }
+}

@@ -1,0 +1,519 @@
+#include "CoreHarness.h"
+#include "FakeWebClient.h"
+
+#include "app/Dump.h"
+#include "core/AlertManager.h"
+#include "engine/Image.h"
+#include "engine/Text.h"
+#include "online/GameBannerPopup.h"
+#include "online/OurGameItem.h"
+#include "online/OurGameItemBtn.h"
+#include "online/OurGamesUI.h"
+#include "online/PictureCache.h"
+#include "platform/GameRandom.h"
+#include "platform/RecordingBrowser.h"
+#include "play/Config.h"
+#include "scenes/OurGamesBuilder.h"
+#include "ui/PopupCurve.h"
+#include "ui/ScrollView.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+using coretest::Harness;
+using CustomEnum::GameDataKey;
+using JsonData::OurgameJson;
+
+namespace {
+
+const std::string OWN = "org.tilehaven.game";
+// Where the tests' pictures live; the start-up's own document requests go elsewhere.
+const std::string PICS = "https://pics.test/";
+
+OurgameJson Game(const std::string& name, const std::string& imagePath = "", const std::string& aos = "")
+{
+    OurgameJson g;
+    g.name = name;
+    g.description = name + " is fun";
+    g.imagePath = imagePath;
+    g.landingPageURL = "https://games.test/" + name;
+    g.aosBundleID = aos.empty() ? "com.nabrix." + name : aos;
+    return g;
+}
+
+// The documents a screen asked for, held until a test answers them.
+struct HeldDocuments {
+    struct Asked {
+        std::string url;
+        NetManager::CallbackFunc callbackFunc;
+        NetManager::ErrorFunc errorFunc;
+        bool isLoadingUI;
+    };
+    std::vector<Asked> asked;
+
+    template <class Screen> void Hold(Screen& screen)
+    {
+        screen.m_getDocument = [this](const std::string& url, NetManager::CallbackFunc cb, NetManager::ErrorFunc err,
+                                   bool loading) {
+            asked.push_back({url, std::move(cb), std::move(err), loading});
+        };
+    }
+    std::vector<std::string> Urls() const
+    {
+        std::vector<std::string> urls;
+        for (const auto& a : asked)
+            urls.push_back(a.url);
+        return urls;
+    }
+};
+
+// One online screen built into a scene that stays, over the harness's start-up, with a
+// fake web, a recording browser and a seeded random source.
+struct Online : ::testing::Test {
+    void SetUp() override
+    {
+        h.services.web = &web;
+        h.services.browser = &browser;
+        h.services.random = &random;
+        // A run that crashed may have left pictures behind.
+        std::filesystem::remove_all(h.dataDir);
+        gm = &h.Start();
+        ASSERT_TRUE(h.RunTo("LogoScene"));
+        server = Config::SERVER_ADDRESS(h.settings);
+        dataDir = h.settings.DataDir();
+    }
+    std::vector<std::string> Files() const
+    {
+        std::vector<std::string> out;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(dataDir, ec))
+            if (e.is_regular_file() && e.path().parent_path() != std::filesystem::path(dataDir))
+                out.push_back(std::filesystem::relative(e.path(), dataDir).string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    Harness h;
+    GameManager* gm = nullptr;
+    testweb::FakeWebClient web;
+    platform::RecordingBrowser browser;
+    platform::GameRandom random{7};
+    HeldDocuments documents;
+    std::string server;
+    std::string dataDir;
+};
+
+struct OurGames : Online {
+    void SetUp() override
+    {
+        Online::SetUp();
+        h.engine.BeginBuild();
+        screen = &scenes::BuildOurGames(*h.engine.ActiveScene(), h.services);
+        h.engine.EndBuild();
+        documents.Hold(*screen);
+        h.Step();
+    }
+    // Opens the screen and answers the list with `games`, then lets the list build.
+    void Open(std::vector<OurgameJson> games)
+    {
+        screen->ShowOurGamesUI();
+        screen->OnList({std::move(games)});
+        h.Step(3);
+    }
+    std::vector<std::string> Listed() const
+    {
+        std::vector<std::string> names;
+        for (const engine::GameObject* item : screen->m_gameScrollView->m_itemList)
+            names.push_back(item->Get<OurGameItem>()->m_btn->m_itemData.name);
+        return names;
+    }
+    std::string PictureOf(size_t i) const
+    {
+        return screen->m_gameScrollView->m_itemList.at(i)->Get<OurGameItem>()->m_gameImage->sprite.name;
+    }
+
+    OurGamesUI* screen = nullptr;
+};
+
+TEST_F(OurGames, HiddenAtStartOpeningAsksForBothDocuments)
+{
+    EXPECT_FALSE(screen->Object().ActiveSelf());
+    screen->ShowOurGamesUI();
+    EXPECT_TRUE(screen->Object().ActiveInHierarchy());
+    ASSERT_EQ(documents.asked.size(), 2u);
+    EXPECT_EQ(documents.asked[0].url, Config::OURGAME_ADDRESS(h.settings));
+    EXPECT_TRUE(documents.asked[0].isLoadingUI);
+    EXPECT_EQ(documents.asked[1].url, Config::OURGAME_BANNER_ADDRESS(h.settings));
+    EXPECT_FALSE(documents.asked[1].isLoadingUI);
+    EXPECT_EQ(screen->m_descText->text, gm->GetLanguageText(CustomEnum::LanguageTextType::COMM_MOREGAMES));
+}
+
+TEST_F(OurGames, CataloguesListAllButTheLastAndTheRunningGame)
+{
+    struct Case {
+        const char* what;
+        std::vector<OurgameJson> games;
+        std::vector<std::string> listed;
+    };
+    const Case cases[] = {
+        {"three entries", {Game("a"), Game("b"), Game("c")}, {"a", "b"}},
+        {"own first", {Game("own", "", OWN), Game("b"), Game("c"), Game("d")}, {"b", "c"}},
+        {"own in another case is another game", {Game("a", "", "ORG.tilehaven.game"), Game("b")}, {"a"}},
+        {"one entry", {Game("a")}, {}},
+        {"none", {}, {}},
+    };
+    for (const Case& c : cases) {
+        gm->SetData(GameDataKey::OURGAMES_LENGTH, "0");
+        gm->SetOurGamesState(CustomEnum::OurGamesState::NEW);
+        Open(c.games);
+        EXPECT_EQ(Listed(), c.listed) << c.what;
+        EXPECT_EQ(gm->GetData(GameDataKey::OURGAMES_LENGTH), std::to_string(c.games.size())) << c.what;
+        EXPECT_EQ(gm->OurGamesState(), CustomEnum::OurGamesState::NONE) << c.what;
+        EXPECT_TRUE(screen->m_ourGamesObj->ActiveSelf()) << c.what;
+    }
+    EXPECT_TRUE(web.Asked(PICS).empty()) << "entries without pictures fetch nothing";
+}
+
+TEST_F(OurGames, PicturesAreCachedOnceAndReadFromTheCacheAfterwards)
+{
+    const std::string a = "https://pics.test/x/a.jpg", shared = "https://pics.test/y/a.jpg";
+    web.PictureAt(a, 40, 30);
+    web.PictureAt(shared, 10, 10);
+    web.Failing("https://pics.test/broken.png", "HTTP 404");
+    const std::vector<OurgameJson> games = {
+        Game("a", a), Game("same", shared), Game("none"), Game("broken", "https://pics.test/broken.png"), Game("last")};
+    Open(games);
+    const std::string blank = PictureOf(2);
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"a", "same", "none", "broken"}));
+    EXPECT_EQ(PictureOf(0), "ourgames/a.jpg");
+    EXPECT_EQ(PictureOf(1), "ourgames/a.jpg") << "the same file name shares the first one's picture";
+    EXPECT_EQ(PictureOf(3), blank) << "a failed picture keeps the template's";
+    EXPECT_EQ(web.Asked(PICS), (std::vector<std::string>{a, "https://pics.test/broken.png"}));
+    EXPECT_EQ(Files(), std::vector<std::string>{"ourgames/a.jpg"});
+    const auto written = std::filesystem::last_write_time(dataDir + "/ourgames/a.jpg");
+    const nlohmann::json dump = app::BuildDump(h.engine, h.services);
+    EXPECT_EQ(dump["picture_cache"].size(), 1u);
+    EXPECT_EQ(dump["picture_cache"][0]["name"], "a.jpg");
+    EXPECT_EQ(dump["our_games"]["entries"][1]["picture"], "ourgames/a.jpg");
+    EXPECT_EQ(dump["our_games"]["listShown"], true);
+
+    Open(games);
+    EXPECT_EQ(Listed().size(), 4u) << "the old entries are gone";
+    EXPECT_EQ(web.Asked(PICS).size(), 3u) << "only the broken picture is asked for again";
+    EXPECT_EQ(web.Asked("file://").size(), 3u);
+    EXPECT_EQ(std::filesystem::last_write_time(dataDir + "/ourgames/a.jpg"), written);
+}
+
+TEST_F(OurGames, EntriesWaitForThePicturesBeforeThem)
+{
+    const std::string slow = "https://pics.test/slow.png";
+    web.PictureAt(slow, 8, 8);
+    web.Hold(slow);
+    Open({Game("slow", slow), Game("next"), Game("last")});
+    EXPECT_EQ(Listed(), std::vector<std::string>{"slow"});
+    EXPECT_FALSE(screen->m_ourGamesObj->ActiveSelf()) << "the list is not complete yet";
+    web.Release(slow);
+    h.Step(2);
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"slow", "next"}));
+    EXPECT_TRUE(screen->m_ourGamesObj->ActiveSelf());
+}
+
+TEST_F(OurGames, FridayMarksTheListAsSeen)
+{
+    struct Case {
+        platform::CivilTime day;
+        const char* before;
+        const char* after;
+    };
+    const Case cases[] = {
+        {{2024, 5, 3, 9, 0, 0}, "0", "1"}, // a Friday
+        {{2024, 5, 3, 23, 0, 0}, "1", "1"}, // the same Friday again
+        {{2024, 5, 1, 9, 0, 0}, "0", "0"}, // a Wednesday
+        {{2024, 5, 4, 0, 5, 0}, "1", "1"}, // the screen never clears it
+    };
+    for (const Case& c : cases) {
+        h.clock.SetLocal(c.day);
+        gm->SetData(GameDataKey::OURGAMES_BANG, c.before);
+        Open({Game("a"), Game("b")});
+        EXPECT_EQ(gm->GetData(GameDataKey::OURGAMES_BANG), c.after) << c.day.day << " " << c.before;
+    }
+}
+
+TEST_F(OurGames, AListErrorShowsTheDialogAndClosesTheScreen)
+{
+    screen->ShowOurGamesUI();
+    documents.asked[0].errorFunc("HTTP 500");
+    h.Step();
+    EXPECT_FALSE(screen->Object().ActiveSelf());
+    auto* alerts = h.engine.FindFirst<AlertManager>();
+    ASSERT_NE(alerts, nullptr);
+    EXPECT_TRUE(alerts->IsOpen());
+    EXPECT_EQ(alerts->DumpState()["message"], gm->GetLanguageText(CustomEnum::LanguageTextType::COMM_ERR));
+}
+
+TEST_F(OurGames, BottomBannerCases)
+{
+    using JsonData::OurgameBannerJson;
+    auto banner = [](const std::string& page, bool active, const std::string& image = "banner/b.png") {
+        OurgameBannerJson b;
+        b.isActive = active;
+        b.imagePath = image;
+        b.landingPageURL = page;
+        return b;
+    };
+    web.PictureAt(server + "banner/b.png", 600, 100);
+    web.Failing(server + "banner/gone.png", "HTTP 404");
+    struct Case {
+        const char* what;
+        JsonData::OurgameBannerJsonArray document;
+        std::string page; // the banner's address afterwards
+        bool shown; // the banner picture is shown afterwards
+    };
+    const Case cases[] = {
+        {"switched off", {{banner("https://off.test/", true)}, false}, "", false},
+        {"no active entry", {{banner("https://idle.test/", false)}, true}, "", false},
+        {"one active", {{banner("https://idle.test/", false), banner("https://b.test/", true)}, true},
+            "https://b.test/", true},
+        {"switched off keeps the last", {{banner("https://off.test/", true)}, false}, "https://b.test/", true},
+        {"no active entry keeps the last", {{}, true}, "https://b.test/", true},
+        {"no picture", {{banner("https://np.test/", true, "")}, true}, "https://np.test/", true},
+        {"a failed picture", {{banner("https://gone.test/", true, "banner/gone.png")}, true}, "https://gone.test/",
+            false},
+    };
+    screen->ShowOurGamesUI();
+    for (const Case& c : cases) {
+        screen->OnBanners(c.document);
+        h.Step();
+        EXPECT_EQ(screen->m_bannerLandingPageURL, c.page) << c.what;
+        EXPECT_EQ(screen->m_bannerImage->Object().ActiveSelf() && screen->m_bannerImage->sprite.name != "", c.shown)
+            << c.what;
+    }
+    screen->OnBanners({{banner("https://b.test/", true)}, true});
+    EXPECT_EQ(screen->m_bannerImage->Object().rect.size, (engine::Vec2{600, 100})) << "the picture's own size";
+    EXPECT_EQ(screen->m_bannerImage->sprite.pivot, (engine::Vec2{0.5f, 0}));
+    EXPECT_EQ(Files(), std::vector<std::string>{"ourgamesbanner/b.png"});
+}
+
+TEST_F(OurGames, ABannerArrivingAfterTheCloseShowsTheScreenAgain)
+{
+    screen->ShowOurGamesUI();
+    screen->m_popupCurve->ClosePopup();
+    h.Step(40);
+    ASSERT_FALSE(screen->Object().ActiveSelf());
+    documents.asked[1].callbackFunc(*std::make_shared<platform::WebRequest>("x", platform::WebRequest::Kind::DOCUMENT));
+    EXPECT_FALSE(screen->Object().ActiveSelf()) << "an unreadable document changes nothing";
+    screen->OnBanners({{}, true});
+    EXPECT_TRUE(screen->Object().ActiveSelf());
+}
+
+TEST(OurGameItemText, ServerTextsAreCutToFitTheirCard)
+{
+    // Ten pixels a character, wherever it comes from.
+    const auto measure = [](const std::string& s) {
+        return 10 * int(std::count_if(s.begin(), s.end(), [](char c) {
+            return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        }));
+    };
+    struct Case {
+        std::string text;
+        size_t lines;
+        int width;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"short", 1, 100, "short"},
+        {"abcdef", 1, 40, "abc\xE2\x80\xA6"},
+        {"aa bb cc dd", 2, 50, "aa bb cc dd"},
+        {"aa bb cc dd ee", 2, 50, "aa bb cc d\xE2\x80\xA6"},
+        {"\xEA\xB2\x8C\xEC\x9E\x84\xEA\xB2\x8C\xEC\x9E\x84", 1, 30, "\xEA\xB2\x8C\xEC\x9E\x84\xE2\x80\xA6"},
+        {"toolong", 1, 5, "\xE2\x80\xA6"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(OurGameItem::Fit(c.text, c.lines, c.width, measure), c.shown) << c.text;
+}
+
+TEST(OurGameItemEvent, NamesTheGameWithoutTheMakersPrefix)
+{
+    EXPECT_EQ(OurGameItemBtn::EventName("com.nabrix.puzzle"), "ourgames_puzzle");
+    EXPECT_EQ(OurGameItemBtn::EventName("com.nabrix.com.nabrix.x"), "ourgames_x");
+    EXPECT_EQ(OurGameItemBtn::EventName("org.other.game"), "ourgames_org.other.game");
+    EXPECT_EQ(OurGameItem::Shorten("\xEA\xB2\x8C\xEC\x9E\x84 ok", 2), "\xEA\xB2\x8C\xEC\x9E\x84\xE2\x80\xA6");
+}
+
+// ---- The title banner popup ----
+
+struct TitleBanner : Online {
+    void SetUp() override
+    {
+        Online::SetUp();
+        Build();
+    }
+    // A fresh title scene's popup, as each start of the title builds one.
+    void Build()
+    {
+        h.engine.BeginBuild();
+        popup = &scenes::BuildGameBanner(*h.engine.ActiveScene(), h.services);
+        h.engine.EndBuild();
+        documents.Hold(*popup);
+        h.Step();
+    }
+    static JsonData::GameBannerJson Entry(
+        const std::string& name, bool active, const std::string& image, const std::string& aos = "")
+    {
+        JsonData::GameBannerJson e;
+        e.name = name;
+        e.isActive = active;
+        e.imagePath = image;
+        e.landingPageURL = "https://games.test/" + name;
+        e.aosBundleID = aos.empty() ? "com.nabrix." + name : aos;
+        return e;
+    }
+    bool RootShown() const { return popup->Object().ActiveSelf(); }
+    bool PanelShown() const { return popup->m_popupCurve->Object().ActiveInHierarchy(); }
+
+    GameBannerPopup* popup = nullptr;
+};
+
+TEST_F(TitleBanner, DocumentCases)
+{
+    web.PictureAt(server + "gb/a.png", 500, 300);
+    web.Failing(server + "gb/broken.png", "HTTP 500");
+    struct Case {
+        const char* what;
+        JsonData::GameBannerJsonArray document;
+        bool root, panel;
+        std::vector<std::string> fetched;
+    };
+    const Case cases[] = {
+        {"switched off", {{Entry("a", true, "gb/a.png")}, false}, false, false, {}},
+        {"only this game", {{Entry("own", true, "gb/a.png", OWN), Entry("b", false, "gb/a.png")}, true}, true, false,
+            {}},
+        {"no picture", {{Entry("a", true, "")}, true}, true, false, {}},
+        {"a failed picture", {{Entry("broken", true, "gb/broken.png")}, true}, false, false,
+            {server + "gb/broken.png"}},
+    };
+    for (const Case& c : cases) {
+        const size_t before = web.Asked(server + "gb/").size();
+        popup->ShowGameBannerPopup();
+        ASSERT_EQ(documents.asked.size(), 1u) << c.what;
+        EXPECT_EQ(documents.asked[0].url, Config::GAME_BANNER_ADDRESS(h.settings));
+        EXPECT_FALSE(documents.asked[0].isLoadingUI);
+        documents.asked.clear();
+        popup->OnGameBanners(c.document);
+        h.Step();
+        EXPECT_EQ(RootShown(), c.root) << c.what;
+        EXPECT_EQ(PanelShown(), c.panel) << c.what;
+        const std::vector<std::string> asked = web.Asked(server + "gb/");
+        EXPECT_EQ(std::vector<std::string>(asked.begin() + long(before), asked.end()), c.fetched) << c.what;
+        EXPECT_FALSE(gm->IsGameBannerPopup()) << c.what;
+        popup->Object().SetActive(false);
+    }
+    EXPECT_TRUE(Files().empty()) << "nothing failed is cached";
+}
+
+TEST_F(TitleBanner, OpensOncePerRunAndReadsTheCacheInTheNext)
+{
+    web.PictureAt(server + "gb/a.png", 500, 300);
+    popup->ShowGameBannerPopup();
+    popup->OnGameBanners({{Entry("own", true, "gb/x.png", OWN), Entry("a", true, "gb/a.png")}, true});
+    h.Step(20);
+    EXPECT_TRUE(PanelShown());
+    EXPECT_TRUE(gm->IsGameBannerPopup());
+    EXPECT_EQ(popup->m_landingPageURL, "https://games.test/a");
+    EXPECT_EQ(popup->m_gameBannerImage->Object().rect.size, (engine::Vec2{500, 300}));
+    EXPECT_EQ(popup->DumpState()["picture"], "gamebanner/a.png");
+    EXPECT_EQ(Files(), std::vector<std::string>{"gamebanner/a.png"});
+
+    ASSERT_TRUE(h.engine.PressButton("LANDING"));
+    EXPECT_EQ(browser.Opened(), std::vector<std::string>{"https://games.test/a"});
+    EXPECT_TRUE(PanelShown()) << "the popup stays open";
+    ASSERT_TRUE(h.engine.PressButton("CLOSE"));
+    h.Step(40);
+    EXPECT_FALSE(RootShown());
+
+    documents.asked.clear();
+    popup->ShowGameBannerPopup();
+    EXPECT_TRUE(documents.asked.empty()) << "no second banner in a run";
+
+    // The next run: a new controller's flag, the same data folder.
+    gm->SetIsGameBannerPopup(false);
+    popup->ShowGameBannerPopup();
+    popup->OnGameBanners({{Entry("a", true, "gb/a.png")}, true});
+    h.Step();
+    EXPECT_TRUE(PanelShown());
+    EXPECT_EQ(web.Asked(server + "gb/").size(), 1u) << "the picture comes from the cache";
+    EXPECT_EQ(web.Asked("file://").size(), 1u);
+}
+
+TEST_F(TitleBanner, SeveralCandidatesArePickedAtRandom)
+{
+    for (const char* name : {"a", "b", "c"})
+        web.PictureAt(server + "gb/" + name + ".png", 50, 50);
+    std::set<std::string> picked;
+    for (int run = 0; run < 12; ++run) {
+        gm->SetIsGameBannerPopup(false);
+        popup->OnGameBanners(
+            {{Entry("a", true, "gb/a.png"), Entry("b", true, "gb/b.png"), Entry("c", true, "gb/c.png")}, true});
+        picked.insert(popup->m_landingPageURL);
+    }
+    EXPECT_EQ(picked.size(), 3u);
+}
+
+// What a hostile document can put in a picture's address or a landing page: the picture is
+// kept only under a plain name inside its folder, and only web pages open, from every place
+// that opens one.
+TEST_F(Online, HostileNamesAndLandingPages)
+{
+    h.engine.BeginBuild();
+    OurGamesUI& screen = scenes::BuildOurGames(*h.engine.ActiveScene(), h.services);
+    GameBannerPopup& popup = scenes::BuildGameBanner(*h.engine.ActiveScene(), h.services);
+    h.engine.EndBuild();
+    documents.Hold(screen);
+    documents.Hold(popup);
+    struct Case {
+        std::string picture; // after "https://pics.test/"
+        std::string page;
+        std::string kept; // the file in the cache folder; empty: none
+        bool opens;
+    };
+    const std::string longName(300, 'a');
+    const Case cases[] = {
+        {"a/../../../../outside.png", "https://games.test/a?x=1", "outside.png", true},
+        {"..", "javascript:alert(1)", "", false},
+        {".hidden", "file:///etc/passwd", "hidden", false},
+        {"x\\..\\..\\evil.png", "intent://scan/#Intent;scheme=zxing;end", "evil.png", false},
+        {"sp ace#1?.png", "http://games.test/a", "sp_ace_1_.png", true},
+        {"%2e%2e%2fx.png", "https://games.test/a b", "_2e_2e_2fx.png", false},
+        {longName, "", std::string(PictureCache::MAX_NAME_BYTES, 'a'), false},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(dataDir + "/ourgames");
+        const size_t before = browser.Opened().size();
+        OurgameJson entry = Game("a", "https://pics.test/" + c.picture);
+        entry.landingPageURL = c.page;
+        web.PictureAt(entry.imagePath, 4, 4);
+        screen.ShowOurGamesUI();
+        screen.OnList({{entry, Game("last")}});
+        h.Step(2);
+        ASSERT_EQ(screen.m_gameScrollView->m_itemList.size(), 1u);
+        EXPECT_EQ(Files(), c.kept.empty() ? std::vector<std::string>{} : std::vector<std::string>{"ourgames/" + c.kept})
+            << c.picture;
+        EXPECT_TRUE(h.engine.PressButton("GAME_0")) << c.picture;
+        JsonData::OurgameBannerJson banner;
+        banner.isActive = true;
+        banner.landingPageURL = c.page;
+        screen.OnBanners({{banner}, true});
+        screen.OnTouchButton("BANNER");
+        popup.m_landingPageURL = c.page;
+        popup.OnTouchButton("LANDING");
+        EXPECT_EQ(browser.Opened().size() - before, c.opens ? 3u : 0u) << c.page;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dataDir + "/outside.png"));
+    screen.OnTouchButton("PRIVACY");
+    EXPECT_EQ(browser.Opened().back(), Config::PRIVACY_ADDRESS(h.settings));
+}
+
+} // namespace

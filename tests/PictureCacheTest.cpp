@@ -1,0 +1,253 @@
+#include "FakeWebClient.h"
+#include "LocalWebServer.h"
+
+#include "online/PictureCache.h"
+#include "online/PictureFetch.h"
+#include "platform/CurlWebClient.h"
+#include "platform/Picture.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string FOLDER = PictureCache::OURGAMES_FOLDER;
+
+class PictureCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::path(::testing::TempDir()) /
+            ("picture_cache_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        cache = PictureCache(&web, dir.string());
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs a fetch to its end (the fake answers at once).
+    std::shared_ptr<PictureFetch> Fetch(const std::string& imagePath, const std::string& remote)
+    {
+        auto fetch = cache.Fetch(FOLDER, imagePath, remote);
+        EXPECT_TRUE(fetch->IsDone()) << imagePath;
+        return fetch;
+    }
+    std::string Read(const std::string& name) const
+    {
+        std::ifstream in(dir / "ourgames" / name, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    // Every file under the data folder, relative to it.
+    std::vector<std::string> Files() const
+    {
+        std::vector<std::string> out;
+        for (const auto& e : fs::recursive_directory_iterator(dir))
+            if (e.is_regular_file())
+                out.push_back(fs::relative(e.path(), dir).string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    fs::path dir;
+    testweb::FakeWebClient web;
+    PictureCache cache{nullptr, {}};
+};
+
+bool IsPng(const std::string& bytes)
+{
+    return bytes.rfind("\x89PNG\r\n\x1a\n", 0) == 0;
+}
+
+TEST_F(PictureCacheTest, FirstOpeningDownloadsAndStoresTheSecondReadsTheFile)
+{
+    web.PictureAt("https://cdn.test/pics/a.png", 20, 10);
+
+    auto first = Fetch("https://cdn.test/pics/a.png", "https://cdn.test/pics/a.png");
+    ASSERT_TRUE(first->Picture());
+    EXPECT_FALSE(first->FromCache());
+    const std::string stored = Read("a.png");
+    ASSERT_TRUE(IsPng(stored)) << "the cache holds PNG bytes";
+
+    auto second = Fetch("https://cdn.test/pics/a.png", "https://cdn.test/pics/a.png");
+    ASSERT_TRUE(second->Picture());
+    EXPECT_TRUE(second->FromCache());
+    EXPECT_EQ(second->Picture()->w, 20);
+    EXPECT_EQ(second->Picture()->h, 10);
+    EXPECT_EQ(web.Asked("https://").size(), 1u) << "the second opening downloads nothing";
+    ASSERT_EQ(web.Asked("file://").size(), 1u);
+    EXPECT_EQ(web.Asked("file://")[0], PictureCache::FileUrl((dir / "ourgames" / "a.png").string()));
+    EXPECT_EQ(Read("a.png"), stored) << "a picture read from the cache is not written again";
+}
+
+TEST_F(PictureCacheTest, PicturesOfTheSameFileNameShareOneFile)
+{
+    web.PictureAt("https://one.test/x/logo.png", 8, 8);
+    web.PictureAt("https://two.test/y/logo.png", 30, 30);
+    Fetch("https://one.test/x/logo.png", "https://one.test/x/logo.png");
+    auto second = Fetch("https://two.test/y/logo.png", "https://two.test/y/logo.png");
+    ASSERT_TRUE(second->Picture());
+    EXPECT_TRUE(second->FromCache());
+    EXPECT_EQ(second->Picture()->w, 8) << "the second shows the picture saved for the first";
+    EXPECT_EQ(Files(), std::vector<std::string>{"ourgames/logo.png"});
+}
+
+TEST_F(PictureCacheTest, AJpegNameHoldsPngData)
+{
+    web.PictureAt("https://cdn.test/photo.jpg", 12, 12);
+    ASSERT_TRUE(Fetch("photo.jpg", "https://cdn.test/photo.jpg")->Picture());
+    EXPECT_TRUE(IsPng(Read("photo.jpg")));
+}
+
+TEST_F(PictureCacheTest, AFailureWritesNothing)
+{
+    web.Failing("https://cdn.test/broken.png", "HTTP 500");
+    auto failed = Fetch("broken.png", "https://cdn.test/broken.png");
+    EXPECT_FALSE(failed->Picture());
+    EXPECT_FALSE(failed->Problem().empty());
+    // A document that "succeeds" without a picture is no success either.
+    web.Document("https://cdn.test/notapicture.png", "<html>");
+    EXPECT_FALSE(Fetch("notapicture.png", "https://cdn.test/notapicture.png")->Picture());
+    // Nothing answers this one.
+    EXPECT_FALSE(Fetch("nowhere.png", "https://nowhere.test/nowhere.png")->Picture());
+    EXPECT_TRUE(Files().empty());
+    EXPECT_FALSE(fs::exists(dir / "ourgames")) << "not even the folder is made";
+}
+
+TEST_F(PictureCacheTest, ADamagedCachedFileIsDownloadedAgainAndReplaced)
+{
+    fs::create_directories(dir / "ourgames");
+    std::ofstream(dir / "ourgames" / "a.png") << "torn";
+    web.PictureAt("https://cdn.test/a.png", 5, 5);
+    auto fetch = Fetch("a.png", "https://cdn.test/a.png");
+    ASSERT_TRUE(fetch->Picture());
+    EXPECT_TRUE(IsPng(Read("a.png")));
+    // Reading only (as the ads do): a damaged file cannot be mended, the fetch just fails.
+    std::ofstream(dir / "ourgames" / "b.png") << "torn";
+    EXPECT_FALSE(cache.Fetch(FOLDER, "b.png", "")->Picture());
+}
+
+TEST(PictureCacheNames, HostileNamesStayInsideTheirFolder)
+{
+    struct Case {
+        std::string imagePath;
+        std::string safe;
+    };
+    const std::string longName(300, 'a');
+    const Case cases[] = {
+        {"https://cdn.test/pics/a.png", "a.png"},
+        {"a.png", "a.png"},
+        {"Game_Icon-2.v3.png", "Game_Icon-2.v3.png"},
+        {"..", ""},
+        {".", ""},
+        {"/", ""},
+        {"https://cdn.test/pics/", ""},
+        {"", ""},
+        {".hidden", "hidden"},
+        {"...png", "png"},
+        {"a/../../../etc/passwd", "passwd"},
+        {"..\\..\\evil.png", "evil.png"},
+        {"x/\\", ""},
+        {"ctl\x01\x1f\x7f.png", "ctl___.png"},
+        {"\n.\t.x", "_._.x"},
+        {"sp ace#1?.png", "sp_ace_1_.png"},
+        {"a.png?v=2", "a.png_v_2"},
+        {"C:evil.png", "C_evil.png"},
+        {"\xEA\xB2\x8C.png", "___.png"}, // a Korean syllable, byte by byte
+        {longName, std::string(PictureCache::MAX_NAME_BYTES, 'a')},
+        {"." + longName, std::string(PictureCache::MAX_NAME_BYTES, 'a')},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PictureCache::SafeName(c.imagePath), c.safe) << c.imagePath;
+}
+
+TEST_F(PictureCacheTest, AnUnsafeNameIsShownButNeverCached)
+{
+    for (const std::string remote : {"https://cdn.test/..", "https://cdn.test/.hidden", "https://cdn.test/x/"}) {
+        web.PictureAt(remote, 4, 4);
+        auto fetch = Fetch(remote, remote);
+        EXPECT_TRUE(fetch->Picture()) << remote;
+    }
+    web.PictureAt("https://cdn.test/a/../../../../outside.png", 4, 4);
+    Fetch("a/../../../../outside.png", "https://cdn.test/a/../../../../outside.png");
+    EXPECT_EQ(Files(), (std::vector<std::string>{"ourgames/hidden", "ourgames/outside.png"}));
+}
+
+TEST(PictureCacheNames, ServerJoinAndFileAddresses)
+{
+    EXPECT_EQ(PictureCache::JoinServer("https://cdn.test/c/", "banner/a.png"), "https://cdn.test/c/banner/a.png");
+    EXPECT_EQ(PictureCache::JoinServer("https://cdn.test/c/", "/banner/a.png"), "/banner/a.png");
+    EXPECT_EQ(PictureCache::FileUrl("/data/our games/a#1?.png"), "file:///data/our%20games/a%231%3F.png");
+}
+
+TEST_F(PictureCacheTest, TheDumpListsEachFolderSFiles)
+{
+    web.PictureAt("https://cdn.test/b.png", 3, 3);
+    web.PictureAt("https://cdn.test/a.png", 3, 3);
+    Fetch("b.png", "https://cdn.test/b.png");
+    Fetch("a.png", "https://cdn.test/a.png");
+    fs::create_directories(dir / "gamebanner");
+    std::ofstream(dir / "gamebanner" / ".t.png.0.part") << "half"; // an unfinished write
+    const nlohmann::json files = PictureCache::DumpFiles(dir.string());
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0]["folder"], "/ourgames/");
+    EXPECT_EQ(files[0]["name"], "a.png");
+    EXPECT_EQ(files[0]["bytes"], fs::file_size(dir / "ourgames" / "a.png"));
+    EXPECT_EQ(files[1]["name"], "b.png");
+}
+
+} // namespace
+
+// The cache over the game's own web client and a real server: the file:// address the cache
+// makes must be one the client reads, even from a data folder whose name needs escaping.
+TEST(PictureCacheServer, TheSecondFetchReadsTheFileNotTheServer)
+{
+    const fs::path dir = fs::path(::testing::TempDir()) / ("picture cache #" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const auto picture = testweb::Picture(24, 16);
+    const std::string png = platform::EncodePng(picture.get());
+    std::atomic<int> served{0};
+    LocalWebServer server;
+    server.Http().Get("/pics/a.jpg", [&](const httplib::Request&, httplib::Response& res) {
+        ++served;
+        res.set_content(png, "image/png");
+    });
+    ASSERT_TRUE(server.Start());
+    platform::CurlWebClient::Options options;
+    options.dataDir = dir.string();
+    platform::CurlWebClient web(options);
+    const PictureCache cache(&web, dir.string());
+    const std::string url = server.Url("/pics/a.jpg");
+    auto run = [&] {
+        auto fetch = cache.Fetch(FOLDER, url, url);
+        for (int i = 0; i < 5000 && !fetch->IsDone(); ++i) {
+            web.Poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return fetch;
+    };
+    auto first = run();
+    ASSERT_TRUE(first->Picture()) << first->Problem();
+    EXPECT_FALSE(first->FromCache());
+    auto second = run();
+    ASSERT_TRUE(second->Picture()) << second->Problem();
+    EXPECT_TRUE(second->FromCache());
+    EXPECT_EQ(second->Picture()->w, 24);
+    EXPECT_EQ(served.load(), 1);
+    EXPECT_TRUE(fs::is_regular_file(dir / "ourgames" / "a.jpg"));
+    fs::remove_all(dir);
+}
