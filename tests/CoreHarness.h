@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace coretest {
 
 constexpr float FRAME = 1.0f / 60.0f;
@@ -46,7 +48,9 @@ struct Harness {
     explicit Harness(Scenes logoAndTitle = Scenes::EMPTY, platform::PreferenceStore* store = nullptr)
     {
         dataDir = std::filesystem::path(::testing::TempDir()) /
-                  ("core_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+                  // Parallel test processes can place the harness at the same address.
+                  ("core_" + std::to_string(::getpid()) + "_" +
+                   std::to_string(reinterpret_cast<std::uintptr_t>(this)));
         settings.Set("DATA_DIR", dataDir.string());
         settings.Set("START_SCENE", "");
         std::ifstream languageFile(settings.AssetDir() + "/JsonData/LanguageText.json");

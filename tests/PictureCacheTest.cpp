@@ -30,7 +30,7 @@ protected:
     void SetUp() override
     {
         dir = fs::path(::testing::TempDir()) /
-            ("picture_cache_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("picture_cache_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         cache = PictureCache(&web, dir.string());
