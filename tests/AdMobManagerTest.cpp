@@ -110,7 +110,9 @@ TEST_F(Advertising, ThirdGameOverWithFillOpensTheScreenAfterTheAdvertisementClos
     EXPECT_FALSE(GameOverShown()) << "the screen waits for the advertisement";
     engine::GameObject* hit = host.Engine().HitTest({100, 100});
     EXPECT_EQ(hit ? hit->Name() : "nothing", "AdBackdrop") << "the advertisement takes every press";
-    EXPECT_EQ(DialogMessage(), "");
+    host.Key(engine::Key::Escape);
+    host.Step(2);
+    EXPECT_EQ(DialogMessage(), "") << "the back key asks nothing over an advertisement";
 
     ASSERT_TRUE(host.Press(AdScreen::CLOSE_BUTTON));
     EXPECT_FALSE(ads->Screen()->IsShowing());

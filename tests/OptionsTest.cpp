@@ -49,7 +49,7 @@ TEST(Options, BadValuesAreRefusedInOneLineNamingWhatIsTaken)
         {{"--set", "SOUND=banana"}, "--set SOUND: SOUND takes 0 or 1"},
         {{"--set", "ANALYTICS=maybe"}, "ANALYTICS takes 0 or 1"},
         {{"--set", "LANGUAGE=xx"}, "LANGUAGE takes a locale"},
-        {{"--set", "SERVER_ADDRESS=javascript:alert(1)"}, "SERVER_ADDRESS takes an http://, https:// or file:///"},
+        {{"--set", "SERVER_ADDRESS=javascript:alert(1)"}, "SERVER_ADDRESS takes an http:// or https://"},
         {{"--set", "START_SCENE=Bogus"}, "START_SCENE takes PlayScene"},
         {{"--set", "ASSET_DIR=/nonexistent"}, "ASSET_DIR takes an existing folder"},
         {{"--set", "DEFAULT_ENCRYPT_KEY="}, "DEFAULT_ENCRYPT_KEY takes exactly 16 characters"},

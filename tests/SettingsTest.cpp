@@ -39,7 +39,8 @@ TEST(Settings, EveryValueIsCheckedAgainstItsSetting)
         {"LANGUAGE", "en US", false},
         {"SERVER_ADDRESS", "https://cdn.example.org/cdn/html5-common/", true},
         {"SERVER_ADDRESS", "http://127.0.0.1:8080/cdn/html5-common", true},
-        {"SERVER_ADDRESS", "file:///srv/content/cdn/html5-common/", true},
+        // Documents come only from the web: files are the picture cache's alone.
+        {"SERVER_ADDRESS", "file:///srv/content/cdn/html5-common/", false},
         {"SERVER_ADDRESS", "javascript:alert(1)", false},
         {"SERVER_ADDRESS", "https://", false},
         {"SERVER_ADDRESS", "https://cdn.example.org/a b/", false},

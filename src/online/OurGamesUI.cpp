@@ -112,7 +112,8 @@ void OurGamesUI::OnList(JsonData::OurgameJsonArray list)
     GameManager* game = GameManager::Instance();
     if (!game)
         return;
-    const auto count = static_cast<int32_t>(m_ourgameJsonArray->games.size());
+    // Skipped entries count too, as in the start-up check, or the list would look new each time.
+    const auto count = static_cast<int32_t>(m_ourgameJsonArray->SentCount());
     if (CustomUtil::SafeInt(game->GetData(GameDataKey::OURGAMES_LENGTH)).GetValue() != count)
         game->SetData(GameDataKey::OURGAMES_LENGTH, std::to_string(count));
     const bool friday = m_services && m_services->clock && m_services->clock->DayOfWeek() == platform::Weekday::FRIDAY;

@@ -97,13 +97,6 @@ bool IsWebAddress(const std::string& value)
     return IsAddressTail(rest);
 }
 
-bool IsContentAddress(const std::string& value)
-{
-    if (value.starts_with("file://"))
-        return value.size() > 7 && value[7] == '/' && IsAddressTail(std::string_view(value).substr(7));
-    return IsWebAddress(value);
-}
-
 bool Listed(const char* const* list, const std::string& code)
 {
     for (; list && *list; ++list)
@@ -174,8 +167,8 @@ const std::vector<Settings::Entry>& Settings::Table()
          "a dotted identifier such as org.example.game", false,
          IsAppIdentifier},
         {"SERVER_ADDRESS", "https://content.tilehaven.org/cdn/html5-common/", "content server base address",
-         "an http://, https:// or file:/// address", false,
-         IsContentAddress},
+         "an http:// or https:// address", false,
+         IsWebAddress},
         {"PRIVACY_ADDRESS", "https://www.tilehaven.org/TORVEX_policy/sp?lang=en", "privacy policy page",
          "an http:// or https:// address", false, IsWebAddress},
         {"SHARE_URL", "https://www.tilehaven.org/play", "link placed in share posts", "an http:// or https:// address",

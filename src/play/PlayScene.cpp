@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "online/AdMobManager.h"
+#include "online/AdScreen.h"
 #include "online/SocialManager.h"
 #include "play/BlockManager.h"
 #include "play/Config.h"
@@ -55,6 +56,9 @@ void PlayScene::UpdateGameQuit()
     AlertManager* alerts = AlertManager::Instance();
     // A press that answers or waits for a dialog asks nothing more.
     if (!alerts || alerts->TakesBackKey())
+        return;
+    // An advertisement covers everything and is left only by its own close button.
+    if (AdMobManager* ads = GetEngine().FindFirst<AdMobManager>(); ads && ads->Screen() && ads->Screen()->IsShowing())
         return;
     GameManager* game = GameManager::Instance();
     engine::Engine* engine = &GetEngine();
