@@ -11,6 +11,9 @@
 
 struct SDL_Surface;
 
+namespace platform {
+class SystemLanguage;
+}
 namespace engine {
 class SpriteLibrary;
 }
@@ -40,7 +43,9 @@ public:
 
     // `pictures` lists the files to choose from; it is asked at every showing, so pictures
     // cached meanwhile show up.
-    AdArt(engine::SpriteLibrary* sprites, std::function<std::vector<std::string>()> pictures);
+    // The words come in `language`, English without one.
+    AdArt(engine::SpriteLibrary* sprites, std::function<std::vector<std::string>()> pictures,
+        const platform::SystemLanguage* language = nullptr);
 
     Content Next();
     // The picture cache's PNG and JPEG files, by folder and then by name: the cache's
@@ -60,6 +65,7 @@ private:
     std::optional<engine::Sprite> Decode(const std::string& path);
 
     engine::SpriteLibrary* m_sprites;
+    const platform::SystemLanguage* m_language;
     std::function<std::vector<std::string>()> m_pictures;
     size_t m_nextPicture = 0; // where the look for a usable picture starts next time
     int m_nextBuiltIn = 0;

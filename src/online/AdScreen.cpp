@@ -11,6 +11,7 @@
 #include "platform/HouseAds.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
+#include "ui/Caption.h"
 #include "ui/UiParts.h"
 
 #include <cmath>
@@ -20,6 +21,13 @@ namespace {
 constexpr engine::Color INK = UiParts::INK;
 constexpr engine::Color CREAM = engine::Color::FromHex(0xFFF7E6);
 constexpr engine::Color GOLD = engine::Color::FromHex(0xFFC933);
+constexpr float HEADLINE_SIZE = 40;
+
+constexpr Caption::Label AD_TAG{"AD", "광고", "広告", "廣告", "广告"};
+constexpr Caption::Label REWARD_EARNED{"Reward earned!", "보상 획득!", "報酬ゲット！", "已獲得獎勵！", "已获得奖励！"};
+// The countdown is the first half, the seconds, then the second half.
+constexpr Caption::Label REWARD_IN_BEFORE{"Reward in ", "보상까지 ", "報酬まであと", "獎勵倒數 ", "奖励倒计时 "};
+constexpr Caption::Label REWARD_IN_AFTER{"", "초", "秒", " 秒", " 秒"};
 
 engine::Text& AddText(engine::GameObject& o, float size, engine::Color color)
 {
@@ -65,7 +73,7 @@ void AdScreen::Build()
         UiParts::Element(scene, "AdPicture", card, {0, PICTURE_Y}, {AdArt::PICTURE_W, AdArt::PICTURE_H});
     m_picture = &picture.Add<engine::Image>();
     m_picture->preserveAspect = true;
-    m_headline = &AddText(UiParts::Element(scene, "AdHeadline", card, {0, -232}, {540, 56}), 40, INK);
+    m_headline = &AddText(UiParts::Element(scene, "AdHeadline", card, {0, -232}, {540, 56}), HEADLINE_SIZE, INK);
     // Two lines of room, so a longer line (a cached game's, say) wraps instead of leaving the card.
     m_subline = &AddText(UiParts::Element(scene, "AdSubline", card, {0, -304}, {500, 72}), 25, engine::Color::FromHex(0x6B4A80));
     m_subline->style = engine::Text::Style::Regular;
@@ -75,7 +83,7 @@ void AdScreen::Build()
     auto& tagImage = tag.Add<engine::Image>();
     tagImage.color = GOLD;
     tagImage.cornerRadius = 24;
-    UiParts::Label(scene, tag, "AD", 28, INK);
+    Caption::Add(scene, services, tag, AD_TAG, 28, INK);
 
     m_countdownPill = &UiParts::Element(scene, "AdCountdown", root, {0, 500}, {300, 64});
     auto& pill = m_countdownPill->Add<engine::Image>();
@@ -92,7 +100,7 @@ void AdScreen::Build()
 
     m_rewardNote = &UiParts::Element(scene, "AdRewardNote", root, {0, -410}, {520, 60});
     engine::Text& note = AddText(*m_rewardNote, 38, CREAM);
-    note.text = "Reward earned!";
+    note.text = Caption::Pick(REWARD_EARNED, services.language);
     note.outline = INK;
     note.outlineWidth = 3;
 
@@ -112,7 +120,7 @@ void AdScreen::Present(Showing showing)
                 if (const std::vector<std::string>* paths = services->ads->PicturePaths())
                     return *paths;
             return AdArt::CachedPictures(services && services->settings ? services->settings->DataDir() : "");
-        });
+        }, services ? services->language : nullptr);
     }
     const AdArt::Content content = m_art->Next();
     m_card->sprite = content.card;
@@ -121,6 +129,8 @@ void AdScreen::Present(Showing showing)
     m_picture->sprite = content.picture;
     m_picture->Object().rect.size = content.picture.size;
     m_headline->text = content.headline;
+    m_headline->fontSize = HEADLINE_SIZE;
+    Caption::Fit(*m_headline, m_services ? m_services->fonts : nullptr, m_headline->Object().rect.size.x);
     m_subline->text = content.subline;
     m_source = content.source;
 
@@ -151,7 +161,9 @@ void AdScreen::ShowCountdown()
 {
     if (!m_countdown)
         return;
-    m_countdown->text = "Reward in " + std::to_string(int(std::ceil(m_secondsLeft)));
+    const platform::SystemLanguage* language = m_services ? m_services->language : nullptr;
+    m_countdown->text = Caption::Pick(REWARD_IN_BEFORE, language) + std::to_string(int(std::ceil(m_secondsLeft))) +
+        Caption::Pick(REWARD_IN_AFTER, language);
     m_progress->fillAmount = 1 - m_secondsLeft / REWARD_SECONDS;
 }
 

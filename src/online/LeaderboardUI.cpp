@@ -1,14 +1,13 @@
 #include "online/LeaderboardUI.h"
 
 #include "core/GameManager.h"
-#include "core/LanguageText.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Text.h"
 #include "platform/DateFormat.h"
 #include "platform/GameServices.h"
 #include "platform/NumberFormat.h"
-#include "platform/SystemLanguage.h"
+#include "ui/Caption.h"
 #include "ui/PopupCurve.h"
 
 #include <nlohmann/json.hpp>
@@ -18,11 +17,9 @@
 
 namespace {
 
-// The screen's own words, as the game services would bring them, in the language slots of
-// the game's texts: default (English), Korean, Japanese, traditional and simplified Chinese.
+// The screen's own words, as the game services would bring them.
 enum Words { TITLE, TOP, BEST, AWARDS_TITLE, AWARDS_LIST, NO_SCORES, NO_AWARDS, NOT_LOADED, NOT_KEPT, WORD_COUNT };
-using Slots = std::array<const char*, LanguageText::LANGUAGE_COUNT>;
-constexpr std::array<Slots, WORD_COUNT> WORDS = {{
+constexpr std::array<Caption::Label, WORD_COUNT> WORDS = {{
     {"RANKING", "랭킹", "ランキング", "排行榜", "排行榜"},
     {"TOP SCORE", "최고 점수", "トップスコア", "最高分數", "最高分数"},
     {"YOUR BEST", "나의 최고 기록", "あなたのベスト", "你的最佳紀錄", "你的最佳纪录"},
@@ -148,8 +145,7 @@ void LeaderboardUI::ClearRows()
 
 const char* LeaderboardUI::Word(int word) const
 {
-    const int slot = m_language ? LanguageText::SlotOf(m_language->Parts()) : 0;
-    return WORDS[static_cast<size_t>(word)][static_cast<size_t>(slot)];
+    return Caption::Pick(WORDS[static_cast<size_t>(word)], m_language);
 }
 
 std::string LeaderboardUI::Grouped(long long value) const

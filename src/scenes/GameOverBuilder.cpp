@@ -12,6 +12,7 @@
 #include "progression/Coin.h"
 #include "progression/CoinUI.h"
 #include "scenes/ShareBuilder.h"
+#include "ui/Caption.h"
 #include "ui/GameOverUI.h"
 #include "ui/PopupCurve.h"
 #include "ui/UiParts.h"
@@ -30,6 +31,15 @@ constexpr engine::Color SOFT_INK = engine::Color::FromHex(0x8A6A9E);
 constexpr engine::Vec2 PANEL_SIZE{580, 880};
 constexpr engine::Vec2 AD_SIZE{360, 120};
 
+constexpr Caption::Label GAME_OVER{"GAME OVER", "게임 오버", "ゲームオーバー", "遊戲結束", "游戏结束"};
+constexpr Caption::Label NEW_BEST{"NEW BEST!", "최고 기록!", "ベスト更新！", "新紀錄！", "新纪录！"};
+constexpr Caption::Label SCORE{"SCORE", "점수", "スコア", "分數", "分数"};
+constexpr Caption::Label BEST_ZERO{"BEST 0", "최고 0", "ベスト 0", "最佳 0", "最佳 0"};
+constexpr Caption::Label SHARE{"SHARE", "공유", "シェア", "分享", "分享"};
+constexpr Caption::Label RESTART{"RESTART", "다시 시작", "リスタート", "重新開始", "重新开始"};
+constexpr Caption::Label AD_HINT{"Watch a video for bonus coins", "영상 보고 보너스 코인 받기",
+    "動画を見てボーナスコイン", "看影片領取獎勵金幣", "看视频领取奖励金币"};
+
 engine::Text& Caption(engine::Scene& scene, engine::GameObject& parent, const std::string& text, float fontSize,
     engine::Vec2 offset = {0, 0}, float outline = 4)
 {
@@ -40,11 +50,13 @@ engine::Text& Caption(engine::Scene& scene, engine::GameObject& parent, const st
 }
 
 engine::GameObject& Title(engine::Scene& scene, const platform::Services& services, engine::GameObject& panel,
-    const char* name, const char* picture, engine::Color fallback, engine::Vec2 size, const char* text)
+    const char* name, const char* picture, engine::Color fallback, engine::Vec2 size, const Caption::Label& text)
 {
     engine::GameObject& o = UiParts::Element(scene, name, panel, {0, PANEL_SIZE.y / 2 - 20}, size);
     UiParts::Picture(o, services, picture, fallback, 40);
-    Caption(scene, o, text, 58, {0, size.y > 150 ? -8.0f : 4.0f}, 6);
+    // The ribbon's tails take its ends.
+    Caption::Fit(Caption::Add(scene, services, o, text, 58, engine::Color::White(), {0, size.y > 150 ? -8.0f : 4.0f}, 6),
+        services.fonts, size.x - 120);
     return o;
 }
 
@@ -54,13 +66,15 @@ void PressesTo(engine::GameObject& o, GameOverUI& gameOver)
 }
 
 engine::GameObject& BottomButton(engine::Scene& scene, const platform::Services& services, engine::GameObject& panel,
-    GameOverUI& gameOver, const char* name, const char* picture, const char* icon, engine::Color fallback, float x)
+    GameOverUI& gameOver, const char* name, const Caption::Label& label, const char* picture, const char* icon,
+    engine::Color fallback, float x)
 {
     engine::GameObject& o = UiParts::Element(scene, name, panel, {x, -330}, {240, 96});
     UiParts::Picture(o, services, picture, fallback, 44);
     PressesTo(o, gameOver);
     UiParts::Picture(UiParts::Element(scene, "Icon", o, {-82, 3}, {56, 56}), services, icon, engine::Color::Clear(), 0);
-    Caption(scene, o, name, 30, {26, 4});
+    // The icon takes the left end; the caption is centred on what is left.
+    Caption::Fit(Caption::Add(scene, services, o, label, 30, engine::Color::White(), {26, 4}, 4), services.fonts, 172);
     return o;
 }
 
@@ -131,6 +145,7 @@ GameOverUI& BuildGameOver(engine::Scene& scene, platform::Services& services, Pl
     UiParts::Stretch(root);
     auto& gameOver = root.Add<GameOverUI>();
     gameOver.m_numbers = services.numbers;
+    gameOver.m_language = services.language;
     UiParts::Backdrop(scene, root);
 
     engine::GameObject& panel = UiParts::Element(scene, "Panel", root, {0, -40}, PANEL_SIZE);
@@ -142,19 +157,20 @@ GameOverUI& BuildGameOver(engine::Scene& scene, platform::Services& services, Pl
 
     gameOver.m_titleObj = {
         &Title(scene, services, panel, "Title", "ui/title_gameover.svg", engine::Color::FromHex(0x6CC7FF), {540, 150},
-            "GAME OVER"),
+            GAME_OVER),
         &Title(scene, services, panel, "TitleBest", "ui/title_newbest.svg", engine::Color::FromHex(0xFF7BAC),
-            {540, 170}, "NEW BEST!"),
+            {540, 170}, NEW_BEST),
     };
 
     engine::GameObject& plate = UiParts::Element(scene, "Score", panel, {0, 200}, {460, 150});
     UiParts::Picture(plate, services, "ui/result_plate.svg", engine::Color::FromHex(0xFFF7E6), 36);
-    UiParts::Label(scene, plate, "SCORE", 26, engine::Color::FromHex(0xA07850), {0, 40}).style =
-        engine::Text::Style::Regular;
+    engine::Text& scoreCaption = UiParts::Label(
+        scene, plate, Caption::Pick(SCORE, services.language), 26, engine::Color::FromHex(0xA07850), {0, 40});
+    scoreCaption.style = engine::Text::Style::Regular;
     gameOver.m_scoreText = &UiParts::Label(scene, plate, "0", 66, INK, {0, -14});
 
     engine::GameObject& best = UiParts::Element(scene, "Best", panel, {0, 82}, {460, 50});
-    gameOver.m_BestText = &UiParts::Label(scene, best, "BEST 0", 34, SOFT_INK);
+    gameOver.m_BestText = &Caption::Add(scene, services, best, BEST_ZERO, 34, SOFT_INK);
 
     engine::GameObject& rank = UiParts::Element(scene, "Rank", panel, {0, 10}, {320, 70});
     UiParts::Picture(rank, services, "ui/rank_plate.svg", INK, 30);
@@ -162,14 +178,15 @@ GameOverUI& BuildGameOver(engine::Scene& scene, platform::Services& services, Pl
     gameOver.m_rankText = &rankText;
 
     engine::GameObject& bonus = UiParts::Element(scene, "BonusHint", panel, {24, -95}, {360, 40});
-    engine::Text& hint = UiParts::Label(scene, bonus, "Watch a video for bonus coins", 22, SOFT_INK);
+    engine::Text& hint =
+        UiParts::Label(scene, bonus, Caption::Pick(AD_HINT, services.language), 22, SOFT_INK);
     hint.style = engine::Text::Style::Regular;
     gameOver.m_adHintText = &hint;
     BuildAdButton(scene, services, panel, gameOver);
 
-    BottomButton(scene, services, panel, gameOver, "SHARE", "ui/btn_mid_blue.svg", "ui/icon_share.svg",
+    BottomButton(scene, services, panel, gameOver, "SHARE", SHARE, "ui/btn_mid_blue.svg", "ui/icon_share.svg",
         engine::Color::FromHex(0x6CC7FF), -130);
-    BottomButton(scene, services, panel, gameOver, "RESTART", "ui/btn_mid_green.svg", "ui/icon_restart.svg",
+    BottomButton(scene, services, panel, gameOver, "RESTART", RESTART, "ui/btn_mid_green.svg", "ui/icon_restart.svg",
         engine::Color::FromHex(0x7BD957), 130);
 
     WireAdCoin(scene, services, root, gameOver, playScene);

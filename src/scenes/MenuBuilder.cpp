@@ -1,21 +1,16 @@
 #include "scenes/MenuBuilder.h"
 
-#include "core/LanguageText.h"
 #include "engine/Button.h"
-#include "engine/FontLibrary.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Scene.h"
 #include "engine/Text.h"
 #include "platform/Services.h"
-#include "platform/SystemLanguage.h"
+#include "ui/Caption.h"
 #include "ui/MenuUI.h"
 #include "ui/PopupCurve.h"
 #include "ui/UiParts.h"
 
-#include <algorithm>
-#include <array>
-#include <cmath>
 #include <string>
 
 // The menu panel, 540 x 860, in the middle of the screen. Its purple header holds the title
@@ -32,9 +27,7 @@ constexpr engine::Vec2 SWITCH_SIZE{136, 66};
 constexpr engine::Vec2 ROUND_SIZE{104, 104};
 constexpr engine::Vec2 WIDE_SIZE{330, 110};
 
-// One label in the five language slots: default, Korean, Japanese, traditional and
-// simplified Chinese.
-using Label = std::array<const char*, LanguageText::LANGUAGE_COUNT>;
+using Label = Caption::Label;
 constexpr Label TITLE{"MENU", "메뉴", "メニュー", "選單", "菜单"};
 constexpr Label MUSIC{"MUSIC", "배경음악", "BGM", "音樂", "音乐"};
 constexpr Label SOUND{"SOUND", "효과음", "効果音", "音效", "音效"};
@@ -50,23 +43,16 @@ struct Build {
     MenuUI& menu;
     int slot;
 
-    const char* Text(const Label& label) const { return label[static_cast<size_t>(slot)]; }
-
     // A label that never runs past `width`: long words in some languages shrink to fit.
     engine::Text& Caption(engine::GameObject& parent, const Label& label, float fontSize, engine::Color color,
                           float width, engine::Vec2 offset, float outline)
     {
-        engine::Text& text = UiParts::Label(scene, parent, Text(label), fontSize, color, offset);
+        engine::Text& text = UiParts::Label(scene, parent, Caption::Pick(label, slot), fontSize, color, offset);
         if (outline > 0) {
             text.outline = INK;
             text.outlineWidth = outline;
         }
-        int w = 0, h = 0;
-        if (services.fonts && services.fonts->Measure(text.text, fontSize, engine::FontLibrary::Style::Bold, w, h)) {
-            const float drawn = static_cast<float>(w) + 2 * outline;
-            if (drawn > width)
-                text.fontSize = std::floor(fontSize * width / drawn);
-        }
+        Caption::Fit(text, services.fonts, width);
         return text;
     }
 
@@ -141,8 +127,7 @@ MenuUI& BuildMenu(engine::Scene& scene, platform::Services& services, OurGamesUI
     curve.m_isParentFalse = true; // the end of the close slide hides the root, which resumes play
     menu.m_popupCurve = &curve;
 
-    const int slot = services.language ? LanguageText::SlotOf(services.language->Parts()) : 0;
-    Build b{scene, services, menu, std::clamp(slot, 0, LanguageText::LANGUAGE_COUNT - 1)};
+    Build b{scene, services, menu, Caption::Slot(services.language)};
 
     // The header band spans the panel's top 120 pixels.
     engine::GameObject& title = UiParts::Element(scene, "Title", panel, {0, PANEL_SIZE.y / 2 - 64}, {300, 90});

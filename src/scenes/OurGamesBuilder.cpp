@@ -12,6 +12,7 @@
 #include "online/OurGameItemBtn.h"
 #include "online/OurGamesUI.h"
 #include "platform/Services.h"
+#include "ui/Caption.h"
 #include "ui/PopupCurve.h"
 #include "ui/ScrollView.h"
 #include "ui/UiParts.h"
@@ -34,14 +35,8 @@ constexpr float PANEL_Y = 70; // the panel's centre above the screen's
 constexpr float LIST_TOP = 270, LIST_BOTTOM = -300; // the list's window, from the panel's centre
 constexpr float HEAD_BAND = 210, FOOT_BAND = 180; // as cut in the art
 
-engine::Text& Caption(engine::Scene& scene, engine::GameObject& parent, const std::string& text, float fontSize,
-    engine::Vec2 offset = {0, 0})
-{
-    engine::Text& t = UiParts::Label(scene, parent, text, fontSize, engine::Color::White(), offset);
-    t.outline = INK;
-    t.outlineWidth = 4;
-    return t;
-}
+constexpr Caption::Label MORE_GAMES{"MORE GAMES", "다른 게임", "ほかのゲーム", "更多遊戲", "更多游戏"};
+constexpr Caption::Label PRIVACY{"PRIVACY", "개인정보", "プライバシー", "隱私權", "隐私政策"};
 
 // One entry: the list card with the game's picture in its well, the name and the
 // description beside it. The whole card is the button.
@@ -142,9 +137,7 @@ OurGamesUI& BuildOurGames(engine::Scene& scene, platform::Services& services)
         true;
 
     engine::GameObject& title = UiParts::Element(scene, "Title", panel, {0, PANEL_SIZE.y / 2 - 68}, {420, 90});
-    engine::Text& titleText = UiParts::Label(scene, title, "MORE GAMES", 52, engine::Color::White());
-    titleText.outline = INK;
-    titleText.outlineWidth = 5;
+    Caption::Add(scene, services, title, MORE_GAMES, 52, engine::Color::White(), {0, 0}, 5);
 
     engine::GameObject& desc = UiParts::Element(scene, "Desc", panel, {0, LIST_TOP + 31}, {540, 56});
     screen.m_descText = &UiParts::Label(scene, desc, "", 24, INK);
@@ -152,7 +145,9 @@ OurGamesUI& BuildOurGames(engine::Scene& scene, platform::Services& services)
 
     engine::GameObject& privacy = UiParts::Element(scene, "PRIVACY", panel, {0, -PANEL_SIZE.y / 2 + 92}, {260, 90});
     UiParts::Picture(privacy, services, "promo/btn_privacy_pill.svg", engine::Color::FromHex(0x6CC7FF), 45);
-    Caption(scene, privacy, "PRIVACY", 28, {22, 4});
+    // The pill's shield takes its left end.
+    Caption::Fit(Caption::Add(scene, services, privacy, PRIVACY, 28, engine::Color::White(), {22, 4}, 4),
+        services.fonts, 170);
     privacy.Add<engine::Button>().onClick = [&screen](const std::string& name) { screen.OnTouchButton(name); };
 
     // An empty slot until a banner picture arrives; it grows up from the screen's bottom edge

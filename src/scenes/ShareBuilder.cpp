@@ -10,6 +10,7 @@
 #include "platform/Settings.h"
 #include "play/Config.h"
 #include "play/TileFaces.h"
+#include "ui/Caption.h"
 #include "ui/PopupCurve.h"
 #include "ui/ShareUI.h"
 #include "ui/UiParts.h"
@@ -131,9 +132,8 @@ ShareUI& BuildShare(engine::Scene& scene, platform::Services& services)
     share.m_popupCurve = &panel.Add<PopupCurve>();
 
     engine::GameObject& title = UiParts::Element(scene, "Title", panel, {0, PANEL_SIZE.y / 2 - 58}, {400, 90});
-    engine::Text& titleText = UiParts::Label(scene, title, "SHARE", 54, engine::Color::White());
-    titleText.outline = INK;
-    titleText.outlineWidth = 5;
+    constexpr Caption::Label SHARE{"SHARE", "공유하기", "シェア", "分享", "分享"};
+    Caption::Add(scene, services, title, SHARE, 54, engine::Color::White(), {0, 0}, 5);
     engine::GameObject& close =
         UiParts::Element(scene, "CLOSE", panel, {PANEL_SIZE.x / 2 - 44, PANEL_SIZE.y / 2 - 44}, {100, 100});
     UiParts::Picture(close, services, "ui/btn_close.svg", engine::Color::FromHex(0xFF6F6F), 50);

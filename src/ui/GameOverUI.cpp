@@ -13,6 +13,7 @@
 #include "play/Config.h"
 #include "play/PlayScene.h"
 #include "progression/Coin.h"
+#include "ui/Caption.h"
 #include "ui/PopupCurve.h"
 #include "ui/ShareUI.h"
 
@@ -21,6 +22,18 @@
 #include <cstdio>
 
 using CustomEnum::Sound;
+
+namespace {
+
+constexpr Caption::Label BEST_CAPTION{"BEST", "최고", "ベスト", "最佳", "最佳"};
+constexpr Caption::Label AD_HINT{"Watch a video for bonus coins", "영상 보고 보너스 코인 받기",
+    "動画を見てボーナスコイン", "看影片領取獎勵金幣", "看视频领取奖励金币"};
+// The paid line is the first half, the bonus, then the second half.
+constexpr Caption::Label AD_PAID_BEFORE{"Bonus collected: +", "보너스 획득: +", "ボーナス獲得：+", "已領取獎勵：+",
+    "已领取奖励：+"};
+constexpr Caption::Label AD_PAID_AFTER{" coins", " 코인", " コイン", " 金幣", " 金币"};
+
+} // namespace
 
 GameOverUI::~GameOverUI()
 {
@@ -57,12 +70,12 @@ void GameOverUI::ShowGameOverUI(const std::string& score, bool isBest)
     if (m_adBtnText)
         m_adBtnText->text = "+" + std::to_string(AdBonus());
     if (m_adHintText)
-        m_adHintText->text = "Watch a video for bonus coins";
+        m_adHintText->text = Caption::Pick(AD_HINT, m_language);
 
     const int s = CustomUtil::SafeInt(score).GetValue();
     const int b = game ? CustomUtil::SafeInt(game->GetData(CustomEnum::GameDataKey::BEST_SCORE)).GetValue() : s;
     if (m_BestText)
-        m_BestText->text = "BEST " + (m_numbers ? m_numbers->FormatN0(b) : std::to_string(b));
+        m_BestText->text = std::string(Caption::Pick(BEST_CAPTION, m_language)) + " " + (m_numbers ? m_numbers->FormatN0(b) : std::to_string(b));
     if (m_scoreText)
         m_scoreText->text = score;
 
@@ -114,7 +127,8 @@ void GameOverUI::AdPlusCoin()
     if (m_adBtnText)
         m_adBtnText->text.clear();
     if (m_adHintText)
-        m_adHintText->text = "Bonus collected: +" + std::to_string(AdBonus()) + " coins";
+        m_adHintText->text = Caption::Pick(AD_PAID_BEFORE, m_language) + std::to_string(AdBonus()) +
+            Caption::Pick(AD_PAID_AFTER, m_language);
     if (m_adBestBonusPobbiObj && m_adBestBonusPobbiObj->ActiveSelf())
         m_adBestBonusPobbiObj->SetActive(false);
     if (m_adCoin)

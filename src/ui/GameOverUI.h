@@ -17,6 +17,7 @@ class Text;
 } // namespace engine
 namespace platform {
 class NumberFormat;
+class SystemLanguage;
 }
 
 class Coin;
@@ -54,6 +55,7 @@ public:
     PopupCurve* m_popupCurve = nullptr;
     Coin* m_adCoin = nullptr; // flies the bonus to the counter as a show
     const platform::NumberFormat* m_numbers = nullptr; // groups the best score's digits
+    const platform::SystemLanguage* m_language = nullptr; // the captions' language; English without one
 
     // `score` is the final score as decimal text; the play controller has already stored a
     // new best when `isBest`.

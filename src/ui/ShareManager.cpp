@@ -7,6 +7,7 @@
 #include "platform/Settings.h"
 #include "platform/WebShare.h"
 #include "play/Config.h"
+#include "ui/Caption.h"
 
 #include <filesystem>
 #include <system_error>
@@ -25,6 +26,27 @@ const char* TargetTitle(ShareManager::SocialType type)
         return "MIVO";
     }
     return "the share";
+}
+
+// The dialogs' words; "{}" stands for the target or the picture's name.
+constexpr Caption::Label NOT_OPENED{
+    "The {} share page could not be opened. Please check your browser and try again.",
+    "{} 공유 페이지를 열지 못했어요. 브라우저를 확인하고 다시 시도해 주세요.",
+    "{}のシェアページを開けませんでした。ブラウザを確認して、もう一度お試しください。",
+    "無法開啟 {} 分享頁面。請檢查瀏覽器後再試一次。",
+    "无法打开 {} 分享页面。请检查浏览器后再试一次。",
+};
+constexpr Caption::Label PICTURE_FOLDER{"Your share picture {} is in the folder\n", "공유 사진 {} 저장 위치:\n",
+    "シェア画像 {} の保存先：\n", "分享圖片 {} 位於資料夾：\n", "分享图片 {} 位于文件夹：\n"};
+constexpr Caption::Label ATTACH{"\nAttach it to your post.", "\n게시물에 첨부해 주세요.", "\n投稿に添付してください。",
+    "\n請將它附加到貼文中。", "\n请将它添加到帖子中。"};
+
+std::string Filled(const char* words, const std::string& value)
+{
+    std::string out(words);
+    if (const size_t at = out.find("{}"); at != std::string::npos)
+        out.replace(at, 2, value);
+    return out;
 }
 
 } // namespace
@@ -46,7 +68,7 @@ void ShareManager::Created()
 
 void ShareManager::Wire()
 {
-    if (m_browser && m_settings)
+    if (m_browser && m_settings && m_language)
         return;
     GameManager* game = GameManager::Instance();
     platform::Services* services = game ? game->m_services : nullptr;
@@ -56,6 +78,8 @@ void ShareManager::Wire()
         m_browser = services->browser;
     if (!m_settings)
         m_settings = services->settings;
+    if (!m_language)
+        m_language = services->language;
 }
 
 std::string ShareManager::ImagePath(const std::string& dataDir, const std::string& imageName)
@@ -91,10 +115,8 @@ bool ShareManager::SharePostForAndroid(
     AlertManager* alerts = AlertManager::Instance();
     if (!opened) {
         if (alerts)
-            alerts->ShowDialog("",
-                std::string("The ") + TargetTitle(type) +
-                    " share page could not be opened. Please check your browser and try again.",
-                AlertManager::AlertType::OK);
+            alerts->ShowDialog(
+                "", Filled(Caption::Pick(NOT_OPENED, m_language), TargetTitle(type)), AlertManager::AlertType::OK);
         return false;
     }
     TellWherePictureIs(imagePath);
@@ -118,8 +140,8 @@ void ShareManager::TellWherePictureIs(const std::string& imagePath)
     if (const fs::path absolute = fs::absolute(file, error); !error)
         file = absolute;
     alerts->ShowDialog("",
-        "Your share picture " + file.filename().string() + " is in the folder\n" +
-            FolderLines(file.parent_path().string(), FOLDER_LINE_CHARS) + "\nAttach it to your post.",
+        Filled(Caption::Pick(PICTURE_FOLDER, m_language), file.filename().string()) +
+            FolderLines(file.parent_path().string(), FOLDER_LINE_CHARS) + Caption::Pick(ATTACH, m_language),
         AlertManager::AlertType::OK);
 }
 

@@ -8,6 +8,7 @@
 namespace platform {
 class Browser;
 class Settings;
+class SystemLanguage;
 } // namespace platform
 
 // clang-format off
@@ -29,6 +30,7 @@ public:
     // Taken from the application controller's services when left empty.
     platform::Browser* m_browser = nullptr;
     platform::Settings* m_settings = nullptr;
+    const platform::SystemLanguage* m_language = nullptr; // the dialogs' language; English without one
 
     // The Facebook application id handed to the plugin with every post.
     static std::string FACEBOOK_ID(const platform::Settings& settings);
