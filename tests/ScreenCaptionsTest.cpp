@@ -11,6 +11,7 @@
 #include "scenes/OurGamesBuilder.h"
 #include "ui/Caption.h"
 #include "ui/GameOverUI.h"
+#include "ui/PopupCurve.h"
 #include "ui/ShareUI.h"
 
 #include "PlayStart.h"
@@ -82,8 +83,9 @@ TEST(ScreenCaptionsDrawn, EveryCaptionFitsItsBoxInEachLanguage)
         ASSERT_NE(host.Load("PlayScene"), nullptr);
         PlayScene* play = nullptr;
         ASSERT_TRUE(host.StepUntil([&] { return (play = host.Find<PlayScene>()) && play->PlayState() == CustomEnum::PlayState::PLAY; }, 240));
+        // After the popups' slide in, so the pictures show them in place.
         auto check = [&](const engine::GameObject& o, const std::string& screen, bool mayWrap = false) {
-            host.Step();
+            host.Step(24);
             ExpectTextsFit(o, fonts, std::string(locale) + " " + screen, mayWrap);
             if (shot)
                 host.SavePng(std::string(shot) + "-" + screen + "-" + locale + ".png");
@@ -102,13 +104,14 @@ TEST(ScreenCaptionsDrawn, EveryCaptionFitsItsBoxInEachLanguage)
         ShareUI* share = gameOver->m_shareUI;
         ASSERT_NE(share, nullptr);
         share->ShowShareUI(true, "1234567");
-        host.Step(30);
         check(share->Object(), "share", true); // the message wraps on purpose
         share->Object().SetActive(false);
 
         engine::Scene& scene = *play->Object().GetScene();
         OurGamesUI& ourGames = scenes::BuildOurGames(scene, host.Services());
+        host.Step(); // it hides itself when it starts
         ourGames.Object().SetActive(true);
+        ourGames.m_popupCurve->Object().SetActive(true);
         check(ourGames.Object(), "ourgames");
         ourGames.Object().SetActive(false);
 
@@ -117,7 +120,6 @@ TEST(ScreenCaptionsDrawn, EveryCaptionFitsItsBoxInEachLanguage)
         ad.m_services = &host.Services();
         for (int i = 0; i < 3; ++i) {
             ad.Present({.kind = platform::AdPresenter::Kind::REWARDED_VIDEO});
-            host.Step(20);
             // The note of the paid reward shows only at the countdown's end; it is measured here.
             if (engine::GameObject* note = adObj.FindChild("AdRewardNote"))
                 note->SetActive(true);
