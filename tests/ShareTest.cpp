@@ -280,6 +280,41 @@ TEST_F(ShareScreen, APageThatCannotOpenIsToldAndEndsThePress)
     manager->m_browser = nullptr;
 }
 
+// The dialogs speak the player's language and still name the target and the picture.
+TEST_F(ShareScreen, TheDialogsAreInThePlayersLanguage)
+{
+    std::ofstream(fs::path(dataDir) / Config::SCREEN_SHOT_NAME) << "png";
+    FailingBrowser failing;
+    ShareManager* manager = ShareManager::Instance();
+    ASSERT_TRUE(manager);
+    OpenFromResult("10");
+    struct Case {
+        const char* locale;
+        const char* notOpened; // a part of the dialog when the page cannot open
+        const char* where; // and of the one that says where the picture is
+    };
+    for (const Case& c : {Case{"ko_KR", "열지 못했어요", "게시물에 첨부해"}, Case{"ja_JP", "開けませんでした", "投稿に添付"},
+             Case{"zh_TW", "無法開啟", "附加到貼文"}, Case{"zh_CN", "无法打开", "添加到帖子"}}) {
+        SCOPED_TRACE(c.locale);
+        host.Language().Set(c.locale);
+        manager->m_browser = &failing;
+        ASSERT_TRUE(host.Press("TWITTER"));
+        host.Step();
+        EXPECT_NE(Dialog().find(c.notOpened), std::string::npos) << Dialog();
+        EXPECT_NE(Dialog().find("Twitter"), std::string::npos) << Dialog();
+        CloseDialog();
+        manager->m_browser = nullptr;
+        ASSERT_TRUE(host.Press("TWITTER"));
+        host.Step();
+        EXPECT_NE(Dialog().find(c.where), std::string::npos) << Dialog();
+        EXPECT_NE(Dialog().find(std::string(Config::SCREEN_SHOT_NAME) + " "), std::string::npos) << Dialog();
+        EXPECT_NE(Dialog().find(ShareManager::FolderLines(dataDir, ShareManager::FOLDER_LINE_CHARS)), std::string::npos)
+            << Dialog();
+        EXPECT_EQ(Dialog().find("{}"), std::string::npos) << Dialog();
+        CloseDialog();
+    }
+}
+
 TEST_F(ShareScreen, TheButtonRowRisesFromBelowEachTimeTheScreenOpens)
 {
     const float h = share->m_shareBtnsTr->rect.size.y;

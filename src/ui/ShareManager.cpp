@@ -37,7 +37,7 @@ constexpr Caption::Label NOT_OPENED{
     "无法打开 {} 分享页面。请检查浏览器后再试一次。",
 };
 constexpr Caption::Label PICTURE_FOLDER{"Your share picture {} is in the folder\n", "공유 사진 {} 저장 위치:\n",
-    "シェア画像 {} の保存先：\n", "分享圖片 {} 位於資料夾：\n", "分享图片 {} 位于文件夹：\n"};
+    "{} の保存先：\n", "分享圖片 {} 位於：\n", "分享图片 {} 位于：\n"};
 constexpr Caption::Label ATTACH{"\nAttach it to your post.", "\n게시물에 첨부해 주세요.", "\n投稿に添付してください。",
     "\n請將它附加到貼文中。", "\n请将它添加到帖子中。"};
 
