@@ -83,9 +83,9 @@ TEST(ScreenCaptionsDrawn, EveryCaptionFitsItsBoxInEachLanguage)
         ASSERT_NE(host.Load("PlayScene"), nullptr);
         PlayScene* play = nullptr;
         ASSERT_TRUE(host.StepUntil([&] { return (play = host.Find<PlayScene>()) && play->PlayState() == CustomEnum::PlayState::PLAY; }, 240));
-        // After the popups' slide in, so the pictures show them in place.
+        // The popups slide without changing size; the pictures wait until they are in place.
         auto check = [&](const engine::GameObject& o, const std::string& screen, bool mayWrap = false) {
-            host.Step(24);
+            host.Step(shot ? 24 : 1);
             ExpectTextsFit(o, fonts, std::string(locale) + " " + screen, mayWrap);
             if (shot)
                 host.SavePng(std::string(shot) + "-" + screen + "-" + locale + ".png");
@@ -120,6 +120,7 @@ TEST(ScreenCaptionsDrawn, EveryCaptionFitsItsBoxInEachLanguage)
         ad.m_services = &host.Services();
         for (int i = 0; i < 3; ++i) {
             ad.Present({.kind = platform::AdPresenter::Kind::REWARDED_VIDEO});
+            host.Step(int(AdScreen::POP_SECONDS * 60) + 2); // the card grows to its size
             // The note of the paid reward shows only at the countdown's end; it is measured here.
             if (engine::GameObject* note = adObj.FindChild("AdRewardNote"))
                 note->SetActive(true);
