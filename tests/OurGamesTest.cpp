@@ -44,8 +44,8 @@ OurgameJson Game(const std::string& name, const std::string& imagePath = "", con
     return g;
 }
 
-// The documents a screen asked for, held until a test answers them.
-struct HeldDocuments {
+// A gateway that holds the documents a screen asks for until a test answers them.
+struct HeldDocuments : NetManager {
     struct Asked {
         std::string url;
         NetManager::CallbackFunc callbackFunc;
@@ -54,13 +54,11 @@ struct HeldDocuments {
     };
     std::vector<Asked> asked;
 
-    template <class Screen> void Hold(Screen& screen)
+    void Get(const std::string& url, CallbackFunc cb, ErrorFunc err, bool loading) override
     {
-        screen.m_getDocument = [this](const std::string& url, NetManager::CallbackFunc cb, NetManager::ErrorFunc err,
-                                   bool loading) {
-            asked.push_back({url, std::move(cb), std::move(err), loading});
-        };
+        asked.push_back({url, std::move(cb), std::move(err), loading});
     }
+    template <class Screen> void Hold(Screen& screen) { screen.m_netManager = this; }
     std::vector<std::string> Urls() const
     {
         std::vector<std::string> urls;
@@ -81,6 +79,7 @@ struct Online : ::testing::Test {
         // A run that crashed may have left pictures behind.
         std::filesystem::remove_all(h.dataDir);
         gm = &h.Start();
+        documents = &h.engine.PersistentScene().CreateObject("HeldDocuments").Add<HeldDocuments>();
         ASSERT_TRUE(h.RunTo("LogoScene"));
         server = Config::SERVER_ADDRESS(h.settings);
         dataDir = h.settings.DataDir();
@@ -101,7 +100,7 @@ struct Online : ::testing::Test {
     testweb::FakeWebClient web;
     platform::RecordingBrowser browser;
     platform::GameRandom random{7};
-    HeldDocuments documents;
+    HeldDocuments* documents = nullptr;
     std::string server;
     std::string dataDir;
 };
@@ -113,7 +112,7 @@ struct OurGames : Online {
         h.engine.BeginBuild();
         screen = &scenes::BuildOurGames(*h.engine.ActiveScene(), h.services);
         h.engine.EndBuild();
-        documents.Hold(*screen);
+        documents->Hold(*screen);
         h.Step();
     }
     // Opens the screen and answers the list with `games`, then lets the list build.
@@ -143,11 +142,11 @@ TEST_F(OurGames, HiddenAtStartOpeningAsksForBothDocuments)
     EXPECT_FALSE(screen->Object().ActiveSelf());
     screen->ShowOurGamesUI();
     EXPECT_TRUE(screen->Object().ActiveInHierarchy());
-    ASSERT_EQ(documents.asked.size(), 2u);
-    EXPECT_EQ(documents.asked[0].url, Config::OURGAME_ADDRESS(h.settings));
-    EXPECT_TRUE(documents.asked[0].isLoadingUI);
-    EXPECT_EQ(documents.asked[1].url, Config::OURGAME_BANNER_ADDRESS(h.settings));
-    EXPECT_FALSE(documents.asked[1].isLoadingUI);
+    ASSERT_EQ(documents->asked.size(), 2u);
+    EXPECT_EQ(documents->asked[0].url, Config::OURGAME_ADDRESS(h.settings));
+    EXPECT_TRUE(documents->asked[0].isLoadingUI);
+    EXPECT_EQ(documents->asked[1].url, Config::OURGAME_BANNER_ADDRESS(h.settings));
+    EXPECT_FALSE(documents->asked[1].isLoadingUI);
     EXPECT_EQ(screen->m_descText->text, gm->GetLanguageText(CustomEnum::LanguageTextType::COMM_MOREGAMES));
 }
 
@@ -245,7 +244,7 @@ TEST_F(OurGames, FridayMarksTheListAsSeen)
 TEST_F(OurGames, AListErrorShowsTheDialogAndClosesTheScreen)
 {
     screen->ShowOurGamesUI();
-    documents.asked[0].errorFunc("HTTP 500");
+    documents->asked[0].errorFunc("HTTP 500");
     h.Step();
     EXPECT_FALSE(screen->Object().ActiveSelf());
     auto* alerts = h.engine.FindFirst<AlertManager>();
@@ -303,7 +302,7 @@ TEST_F(OurGames, ABannerArrivingAfterTheCloseShowsTheScreenAgain)
     screen->m_popupCurve->ClosePopup();
     h.Step(40);
     ASSERT_FALSE(screen->Object().ActiveSelf());
-    documents.asked[1].callbackFunc(*std::make_shared<platform::WebRequest>("x", platform::WebRequest::Kind::DOCUMENT));
+    documents->asked[1].callbackFunc(*std::make_shared<platform::WebRequest>("x", platform::WebRequest::Kind::DOCUMENT));
     EXPECT_FALSE(screen->Object().ActiveSelf()) << "an unreadable document changes nothing";
     screen->OnBanners({{}, true});
     EXPECT_TRUE(screen->Object().ActiveSelf());
@@ -357,7 +356,7 @@ struct TitleBanner : Online {
         h.engine.BeginBuild();
         popup = &scenes::BuildGameBanner(*h.engine.ActiveScene(), h.services);
         h.engine.EndBuild();
-        documents.Hold(*popup);
+        documents->Hold(*popup);
         h.Step();
     }
     static JsonData::GameBannerJson Entry(
@@ -398,10 +397,10 @@ TEST_F(TitleBanner, DocumentCases)
     for (const Case& c : cases) {
         const size_t before = web.Asked(server + "gb/").size();
         popup->ShowGameBannerPopup();
-        ASSERT_EQ(documents.asked.size(), 1u) << c.what;
-        EXPECT_EQ(documents.asked[0].url, Config::GAME_BANNER_ADDRESS(h.settings));
-        EXPECT_FALSE(documents.asked[0].isLoadingUI);
-        documents.asked.clear();
+        ASSERT_EQ(documents->asked.size(), 1u) << c.what;
+        EXPECT_EQ(documents->asked[0].url, Config::GAME_BANNER_ADDRESS(h.settings));
+        EXPECT_FALSE(documents->asked[0].isLoadingUI);
+        documents->asked.clear();
         popup->OnGameBanners(c.document);
         h.Step();
         EXPECT_EQ(RootShown(), c.root) << c.what;
@@ -434,9 +433,9 @@ TEST_F(TitleBanner, OpensOncePerRunAndReadsTheCacheInTheNext)
     h.Step(40);
     EXPECT_FALSE(RootShown());
 
-    documents.asked.clear();
+    documents->asked.clear();
     popup->ShowGameBannerPopup();
-    EXPECT_TRUE(documents.asked.empty()) << "no second banner in a run";
+    EXPECT_TRUE(documents->asked.empty()) << "no second banner in a run";
 
     // The next run: a new controller's flag, the same data folder.
     gm->SetIsGameBannerPopup(false);
@@ -471,8 +470,8 @@ TEST_F(Online, HostileNamesAndLandingPages)
     OurGamesUI& screen = scenes::BuildOurGames(*h.engine.ActiveScene(), h.services);
     GameBannerPopup& popup = scenes::BuildGameBanner(*h.engine.ActiveScene(), h.services);
     h.engine.EndBuild();
-    documents.Hold(screen);
-    documents.Hold(popup);
+    documents->Hold(screen);
+    documents->Hold(popup);
     struct Case {
         std::string picture; // after "https://pics.test/"
         std::string page;

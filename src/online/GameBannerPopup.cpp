@@ -46,10 +46,7 @@ void GameBannerPopup::ShowGameBannerPopup()
             OnDocument(request);
     };
     const std::string url = Config::GAME_BANNER_ADDRESS(*m_services->settings);
-    if (m_getDocument)
-        m_getDocument(
-            url, std::move(onDocument), [](const std::string&) {}, false);
-    else if (NetManager* net = NetManager::Instance())
+    if (NetManager* net = m_netManager ? m_netManager : NetManager::Instance())
         net->Get(
             url, std::move(onDocument), [](const std::string&) {}, false);
 }

@@ -40,10 +40,8 @@ public:
     engine::GameObject* m_backdrop = nullptr;
     // Settings, web requests, browser, sprites and the game's random source.
     platform::Services* m_services = nullptr;
-    // Fetches the document; empty: through NetManager. Tests hold it back here.
-    using DocumentGet = std::function<void(const std::string& url, NetManager::CallbackFunc callbackFunc,
-        NetManager::ErrorFunc errorFunc, bool isLoadingUI)>;
-    DocumentGet m_getDocument;
+    // The request gateway; none: the live one.
+    NetManager* m_netManager = nullptr;
 
     ~GameBannerPopup() override;
 

@@ -40,7 +40,7 @@ public:
 
     // Return at once. `errorFunc` may be empty (the dialog then tells of an error too);
     // `isLoadingUI` shows the play screen's loading indicator while the request waits.
-    void Get(const std::string& url, CallbackFunc callbackFunc, ErrorFunc errorFunc, bool isLoadingUI);
+    virtual void Get(const std::string& url, CallbackFunc callbackFunc, ErrorFunc errorFunc, bool isLoadingUI);
     void Post(
         const std::string& url, const PostForm& post, CallbackFunc callbackFunc, ErrorFunc errorFunc, bool isLoadingUI);
 

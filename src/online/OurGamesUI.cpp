@@ -322,9 +322,7 @@ engine::Sprite OurGamesUI::MakeSprite(
 void OurGamesUI::GetDocument(
     const std::string& url, NetManager::CallbackFunc callbackFunc, NetManager::ErrorFunc errorFunc, bool isLoadingUI)
 {
-    if (m_getDocument)
-        m_getDocument(url, std::move(callbackFunc), std::move(errorFunc), isLoadingUI);
-    else if (NetManager* net = NetManager::Instance())
+    if (NetManager* net = m_netManager ? m_netManager : NetManager::Instance())
         net->Get(url, std::move(callbackFunc), std::move(errorFunc), isLoadingUI);
 }
 

@@ -53,10 +53,8 @@ public:
     engine::GameObject* m_backdrop = nullptr;
     // Settings, web requests, browser, clock, sprites and the game's random source.
     platform::Services* m_services = nullptr;
-    // Fetches a document; empty: through NetManager. Tests hold documents back here.
-    using DocumentGet = std::function<void(const std::string& url, NetManager::CallbackFunc callbackFunc,
-        NetManager::ErrorFunc errorFunc, bool isLoadingUI)>;
-    DocumentGet m_getDocument;
+    // The request gateway; none: the live one.
+    NetManager* m_netManager = nullptr;
 
     ~OurGamesUI() override;
 
