@@ -4,6 +4,7 @@
 // over memory stand-ins, a silent audio device and fixed 1/60 s frames. "PlayScene" is an
 // empty scene here, and the logo and title scenes can be swapped for empty ones.
 
+#include "core/AlertManager.h"
 #include "core/BgmPlayer.h"
 #include "core/FadeInOut.h"
 #include "core/GameManager.h"
@@ -18,6 +19,7 @@
 #include "platform/MemoryTextResource.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
+#include "platform/WebClient.h"
 #include "scenes/SceneCatalog.h"
 
 #include <gtest/gtest.h>
@@ -93,9 +95,12 @@ struct Harness {
         return *gm;
     }
 
+    // One frame as the game's main loop runs it: web transfers move on first.
     void Step(int frames = 1)
     {
         for (int i = 0; i < frames; ++i) {
+            if (services.web)
+                services.web->Poll();
             engine.Step(0);
             audio.Update(engine.GetTime().UnscaledDeltaTime());
         }
@@ -111,6 +116,23 @@ struct Harness {
             Step();
         }
         return done();
+    }
+
+    // Steps until `done` holds or `seconds` of game time have passed.
+    template <class F>
+    bool StepFor(double seconds, F done)
+    {
+        const double until = Now() + seconds;
+        while (!done() && Now() < until)
+            Step();
+        return done();
+    }
+    double Now() const { return engine.GetTime().Now(); }
+    // The open dialog and those waiting behind it.
+    int Dialogs() const
+    {
+        AlertManager* alerts = AlertManager::Instance();
+        return alerts ? (alerts->IsOpen() ? 1 : 0) + static_cast<int>(alerts->PendingCount()) : 0;
     }
 
     std::string SceneName() const { return engine.ActiveScene() ? engine.ActiveScene()->Name() : ""; }

@@ -237,13 +237,7 @@ struct BadgeRig {
         h.services.web = &web;
         url = Config::OURGAME_ADDRESS(h.settings);
     }
-    void Step(int frames = 1)
-    {
-        for (int i = 0; i < frames; ++i) {
-            web.Poll();
-            h.Step();
-        }
-    }
+    void Step(int frames = 1) { h.Step(frames); }
     Harness h;
     ScriptedWebClient web{h.engine.GetTime()};
     std::string url;

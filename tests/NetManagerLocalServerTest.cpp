@@ -165,27 +165,10 @@ struct ServerRig {
     }
     // Held answers go first, so that no worker is left waiting on the server.
     ~ServerRig() { server.Release(); }
-    void Step(int frames = 1)
-    {
-        for (int i = 0; i < frames; ++i) {
-            web.Poll();
-            h.Step();
-        }
-    }
-    // Steps until `done` holds or `seconds` of game time have passed.
-    template <class F> bool StepFor(double seconds, F done)
-    {
-        const double until = Now() + seconds;
-        while (!done() && Now() < until)
-            Step();
-        return done();
-    }
-    double Now() const { return h.engine.GetTime().Now(); }
-    int Dialogs() const
-    {
-        AlertManager* alerts = AlertManager::Instance();
-        return (alerts->IsOpen() ? 1 : 0) + static_cast<int>(alerts->PendingCount());
-    }
+    void Step(int frames = 1) { h.Step(frames); }
+    template <class F> bool StepFor(double seconds, F done) { return h.StepFor(seconds, done); }
+    double Now() const { return h.Now(); }
+    int Dialogs() const { return h.Dialogs(); }
 
     ContentServer server;
     coretest::Harness h;
