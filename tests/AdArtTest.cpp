@@ -59,20 +59,20 @@ protected:
 
 TEST_F(AdArtTest, TheCacheListsPicturesOfItsFoldersOnly)
 {
-    Write("cache/ourgames/b.png", "x");
-    Write("cache/ourgames/a.PNG", "x");
-    Write("cache/gamebanner/t.jpeg", "x");
+    Write("ourgames/b.png", "x");
+    Write("ourgames/a.PNG", "x");
+    Write("gamebanner/t.jpeg", "x");
     Write("ourgamesbanner/c.jpg", "x");
+    Write("cache/ourgames/old.png", "x");
     Write("ourgames/notes.txt", "x");
     Write("other/x.png", "x");
     Write("prefs.png", "x");
     fs::create_directories(dir / "ourgames/folder.png");
 
     const std::string d = dir.string();
-    EXPECT_EQ(AdArt::CachedPictures(d), (std::vector<std::string>{d + "/cache/gamebanner/t.jpeg",
-                                                                   d + "/cache/ourgames/a.PNG",
-                                                                   d + "/cache/ourgames/b.png",
-                                                                   d + "/ourgamesbanner/c.jpg"}));
+    EXPECT_EQ(AdArt::CachedPictures(d), (std::vector<std::string>{d + "/ourgames/a.PNG", d + "/ourgames/b.png",
+                                                                   d + "/ourgamesbanner/c.jpg",
+                                                                   d + "/gamebanner/t.jpeg"}));
     EXPECT_TRUE(AdArt::CachedPictures("").empty()) << "no data folder, no cache";
     EXPECT_TRUE(AdArt::CachedPictures((dir / "missing").string()).empty());
 }

@@ -2,6 +2,7 @@
 
 #include "core/DebugLog.h"
 #include "engine/SpriteLibrary.h"
+#include "online/PictureCache.h"
 #include "platform/Picture.h"
 #include "ui/Caption.h"
 
@@ -25,9 +26,6 @@ std::shared_ptr<SDL_Surface> Resized(SDL_Surface& from, int w, int h)
         return nullptr;
     return to;
 }
-
-// The cross-promotion cache's folders in the data folder.
-const char* const kCacheFolders[] = {"gamebanner", "ourgamesbanner", "ourgames"};
 
 struct HouseAd {
     const char* name;
@@ -71,22 +69,12 @@ AdArt::AdArt(engine::SpriteLibrary* sprites, std::function<std::vector<std::stri
 std::vector<std::string> AdArt::CachedPictures(const std::string& dataDir)
 {
     std::vector<std::string> files;
-    if (dataDir.empty())
-        return files;
-    for (const fs::path& root : {fs::path(dataDir) / "cache", fs::path(dataDir)})
-        for (const char* folder : kCacheFolders) {
-            std::error_code ec;
-            std::vector<std::string> here;
-            for (fs::directory_iterator it(root / folder, ec), end; !ec && it != end; it.increment(ec)) {
-                std::string ext = it->path().extension().string();
-                std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-                std::error_code typeError;
-                if ((ext == ".png" || ext == ".jpg" || ext == ".jpeg") && it->is_regular_file(typeError))
-                    here.push_back(it->path().string());
-            }
-            std::sort(here.begin(), here.end());
-            files.insert(files.end(), here.begin(), here.end());
-        }
+    for (const PictureCache::File& file : PictureCache::Files(dataDir)) {
+        std::string ext = fs::path(file.name).extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (ext == ".png" || ext == ".jpg" || ext == ".jpeg")
+            files.push_back(file.path);
+    }
     return files;
 }
 

@@ -48,8 +48,7 @@ public:
         const platform::SystemLanguage* language = nullptr);
 
     Content Next();
-    // The picture cache's PNG and JPEG files, by folder and then by name: the cache's
-    // folders under `<dataDir>/cache/` and under the data folder itself. None without a
+    // The picture cache's PNG and JPEG files, by folder and then by name. None without a
     // data folder.
     static std::vector<std::string> CachedPictures(const std::string& dataDir);
     // The largest texture a cached picture is kept at: twice its box, enough for a 2x screen.

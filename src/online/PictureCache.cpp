@@ -93,13 +93,13 @@ std::shared_ptr<PictureFetch> PictureCache::Fetch(
     return fetch;
 }
 
-nlohmann::json PictureCache::DumpFiles(const std::string& dataDir)
+std::vector<PictureCache::File> PictureCache::Files(const std::string& dataDir)
 {
-    nlohmann::json files = nlohmann::json::array();
+    std::vector<File> files;
     if (dataDir.empty())
         return files;
     for (const char* folder : {OURGAMES_FOLDER, OURGAMES_BANNER_FOLDER, GAME_BANNER_FOLDER}) {
-        std::vector<std::pair<std::string, std::uintmax_t>> found;
+        std::vector<File> found;
         std::error_code ec;
         for (fs::directory_iterator it(dataDir + folder, ec), end; !ec && it != end; it.increment(ec)) {
             const std::string name = it->path().filename().string();
@@ -107,11 +107,18 @@ nlohmann::json PictureCache::DumpFiles(const std::string& dataDir)
             if (name.empty() || name.front() == '.' || !it->is_regular_file(sizeError))
                 continue;
             const std::uintmax_t bytes = it->file_size(sizeError);
-            found.emplace_back(name, sizeError ? 0 : bytes);
+            found.push_back({folder, name, it->path().string(), sizeError ? 0 : bytes});
         }
-        std::sort(found.begin(), found.end());
-        for (const auto& [name, bytes] : found)
-            files.push_back({{"folder", folder}, {"name", name}, {"bytes", bytes}});
+        std::sort(found.begin(), found.end(), [](const File& a, const File& b) { return a.name < b.name; });
+        files.insert(files.end(), found.begin(), found.end());
     }
+    return files;
+}
+
+nlohmann::json PictureCache::DumpFiles(const std::string& dataDir)
+{
+    nlohmann::json files = nlohmann::json::array();
+    for (const File& file : Files(dataDir))
+        files.push_back({{"folder", file.folder}, {"name", file.name}, {"bytes", file.bytes}});
     return files;
 }

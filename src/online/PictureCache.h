@@ -2,9 +2,11 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 class WebClient;
@@ -49,7 +51,15 @@ public:
     // A file:// address for an absolute path, escaped so that "#", "?", "%" and spaces in a
     // name stay part of the path.
     static std::string FileUrl(const std::string& path);
-    // Every cached file: folder, name and size in bytes, folders in a fixed order.
+    struct File {
+        std::string folder; // one of the *_FOLDER names
+        std::string name;
+        std::string path;
+        std::uintmax_t bytes = 0;
+    };
+    // Every cached file, folders in a fixed order and names sorted within each.
+    static std::vector<File> Files(const std::string& dataDir);
+    // The same as JSON: folder, name and size in bytes.
     static nlohmann::json DumpFiles(const std::string& dataDir);
 
 private:
