@@ -36,9 +36,9 @@ void AddWorld(nlohmann::json& dump, engine::Engine& engine)
     LandManager* lands = engine.FindFirst<LandManager>();
     dump["lands"] = lands ? lands->DumpLands() : nlohmann::json::array();
     dump["characters"] = lands ? lands->DumpCharacters() : nlohmann::json::array();
-    // Found through the play controller: a hidden balloon is no live component.
-    PlayScene* play = engine.FindFirst<PlayScene>();
-    dump["balloon"] = play && play->m_coinBalloon ? play->m_coinBalloon->DumpState() : nlohmann::json();
+    // A hidden balloon is no live component, but it has a state to report.
+    const CoinBalloon* balloon = engine.FindFirst<PlayScene>() ? engine.FindIncludingHidden<CoinBalloon>() : nullptr;
+    dump["balloon"] = balloon ? balloon->DumpState() : nlohmann::json();
     nlohmann::json flights = nlohmann::json::array();
     for (const Coin* coin : engine.FindAll<Coin>()) {
         if (!coin->IsMove())
@@ -77,8 +77,8 @@ nlohmann::json BuildDump(engine::Engine& engine, platform::Services& services)
     dump["ads"] = ads ? ads->DumpState() : nlohmann::json();
     SocialManager* social = engine.FindFirst<SocialManager>();
     dump["social"] = social ? social->DumpState() : nlohmann::json();
-    // Found through the play controller: a hidden screen is no live component.
-    GameOverUI* gameOver = play ? play->m_gameOverUI : nullptr;
+    // A hidden screen is no live component, but it has a state to report.
+    GameOverUI* gameOver = play ? engine.FindIncludingHidden<GameOverUI>() : nullptr;
     dump["game_over"] = gameOver ? gameOver->DumpState() : nlohmann::json();
     dump["share"] = gameOver && gameOver->m_shareUI ? gameOver->m_shareUI->DumpState() : nlohmann::json();
 

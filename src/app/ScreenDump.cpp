@@ -7,7 +7,7 @@
 #include "engine/Scene.h"
 #include "engine/Text.h"
 #include "progression/HomeUI.h"
-#include "ui/PopupCurve.h"
+#include "widgets/PopupCurve.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
 #include "app/Script.h"
 
 #include "platform/InputText.h"
-#include "play/Config.h"
+#include "core/Config.h"
 
 #include <map>
 #include <sstream>

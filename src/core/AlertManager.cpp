@@ -5,9 +5,9 @@
 #include "engine/Engine.h"
 #include "engine/Image.h"
 #include "engine/Input.h"
+#include "engine/Scene.h"
 #include "engine/SpriteLibrary.h"
 #include "engine/Text.h"
-#include "ui/UiParts.h"
 
 #include <nlohmann/json.hpp>
 
@@ -93,6 +93,16 @@ void AlertManager::Update()
     }
 }
 
+engine::GameObject& AlertManager::Backdrop(engine::Scene& scene, engine::GameObject& parent)
+{
+    engine::GameObject& dim = scene.CreateUI("Backdrop", &parent);
+    Stretch(dim);
+    auto& image = dim.Add<engine::Image>();
+    image.color = {0.17f, 0.09f, 0.22f, 0.55f};
+    image.takesHits = true;
+    return dim;
+}
+
 void AlertManager::OpenNext()
 {
     m_current = std::move(m_queue.front());
@@ -103,7 +113,7 @@ void AlertManager::OpenNext()
     engine::GameObject& root = layerScene.CreateUI("Dialog", &engine.DialogLayer());
     Stretch(root);
 
-    UiParts::Backdrop(layerScene, root);
+    Backdrop(layerScene, root);
 
     // Layers of rounded shapes rather than one stretched picture, so the corners stay round
     // at any size: a soft shadow, the ink border, the cream body.

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "board/EnumTable.h"
 #include "engine/Component.h"
-#include "play/CustomEnum.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -16,6 +16,7 @@
 
 namespace engine {
 class GameObject;
+class Scene;
 class SpriteLibrary;
 } // namespace engine
 
@@ -58,6 +59,9 @@ public:
     static std::vector<std::string> Captions(AlertType type);
     // The caption the back key answers with.
     static std::string CancelCaption(AlertType type);
+    // The dimmed layer that keeps presses from what lies under a modal screen; every
+    // popup's backdrop is this one, so dialogs and popups dim alike.
+    static engine::GameObject& Backdrop(engine::Scene& scene, engine::GameObject& parent);
 
 private:
     struct Request {

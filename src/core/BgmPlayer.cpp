@@ -1,5 +1,6 @@
 #include "core/BgmPlayer.h"
 
+#include "core/SoundKey.h"
 #include "engine/AudioChannel.h"
 #include "engine/AudioClip.h"
 #include "engine/Engine.h"

@@ -1,6 +1,7 @@
 #include "core/GameData.h"
 
 #include "core/EncryptPlayerPrefs.h"
+#include "core/GameDataKey.h"
 #include "core/SafeInt.h"
 #include "platform/PreferenceStore.h"
 

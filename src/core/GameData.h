@@ -1,6 +1,9 @@
 #pragma once
 
-#include "play/CustomEnum.h"
+#include "core/GameDataKey.h"
+#include "core/KeyFwd.h"
+
+
 
 #include <map>
 #include <optional>

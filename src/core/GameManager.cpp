@@ -2,27 +2,26 @@
 
 #include "core/AlertManager.h"
 #include "core/BgmPlayer.h"
+#include "core/Config.h"
 #include "core/DebugLog.h"
 #include "core/EncryptPlayerPrefs.h"
 #include "core/FadeInOut.h"
 #include "core/FirebaseManager.h"
 #include "core/GameData.h"
+#include "core/GameDataKey.h"
+#include "core/GameEnum.h"
 #include "core/LanguageText.h"
 #include "core/SafeInt.h"
+#include "core/SoundKey.h"
 #include "core/SoundPlayer.h"
+#include "core/TextKey.h"
 #include "engine/AudioChannel.h"
 #include "engine/AudioClip.h"
 #include "engine/Engine.h"
-#include "online/AdMobManager.h"
-#include "online/JsonData.h"
-#include "online/NetManager.h"
-#include "online/SocialManager.h"
 #include "platform/Clock.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
-#include "platform/WebRequest.h"
-#include "play/Config.h"
 
 #include <nlohmann/json.hpp>
 
@@ -146,11 +145,8 @@ void GameManager::Init()
             firebase->m_analytics = s->analytics;
         firebase->InitializeFirebase();
     }
-    // Game services and advertising come later; today these only record the call.
-    if (SocialManager* social = SocialManager::Instance())
-        social->Init();
-    if (AdMobManager* ads = AdMobManager::Instance())
-        ads->Initialize();
+    // Game services and advertising, in that order (their managers sit in higher layers).
+    m_onStartServices.Emit();
 
     const std::string dataDir = s && s->settings ? s->settings->DataDir() : std::string(".");
     m_screenShotPath = dataDir + "/" + Config::SCREEN_SHOT_NAME;
@@ -191,30 +187,13 @@ void GameManager::CheckOurGamesState()
         SetData(CustomEnum::GameDataKey::OURGAMES_BANG, "0");
     }
 
-    NetManager* net = NetManager::Instance();
-    if (!net || !m_services || !m_services->settings)
-        return;
-    std::weak_ptr<bool> alive = m_alive;
-    net->Get(
-        Config::OURGAME_ADDRESS(*m_services->settings),
-        [this, alive](platform::WebRequest& request) {
-            if (alive.lock())
-                OnCatalogue(request.Text());
-        },
-        [](const std::string&) {}, false);
+    // The catalogue's length comes back through OnOurGamesLength.
+    m_onCheckOurGames.Emit();
 }
 
-void GameManager::OnCatalogue(const std::string& body)
+void GameManager::OnOurGamesLength(int sentCount)
 {
-    std::string problem;
-    const std::optional<JsonData::OurgameJsonArray> catalogue = JsonData::ParseOurgames(body, &problem);
-    // A document that is no catalogue says nothing about the list's length.
-    if (!catalogue) {
-        DebugLog::LogWarning("the cross-promotion document cannot be read (" + problem + "); the badge stays as it is",
-                             "GameManager");
-        return;
-    }
-    if (ParseInt(GetData(CustomEnum::GameDataKey::OURGAMES_LENGTH)) != catalogue->SentCount())
+    if (ParseInt(GetData(CustomEnum::GameDataKey::OURGAMES_LENGTH)) != sentCount)
         m_ourGamesState = CustomEnum::OurGamesState::NEW;
 }
 
@@ -228,11 +207,6 @@ void GameManager::Quitting()
 {
     // Nothing to write: every change is already stored. The store and the texts are let go
     // with the controller, after the exit dump has read them.
-}
-
-void GameManager::Destroyed()
-{
-    *m_alive = false;
 }
 
 void GameManager::ChangeScene(const std::string& sceneName)

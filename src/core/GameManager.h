@@ -1,9 +1,13 @@
 #pragma once
 
+#include "core/GameDataKey.h"
+#include "core/GameEnum.h"
+#include "core/KeyFwd.h"
+#include "core/SoundKey.h"
+#include "core/TextKey.h"
 #include "engine/Color.h"
 #include "engine/Component.h"
 #include "engine/Vec3.h"
-#include "play/CustomEnum.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -60,7 +64,6 @@ public:
     void Update() override;
     void Paused(bool paused) override;
     void Quitting() override;
-    void Destroyed() override;
 
     CustomEnum::GameState GameState() const { return m_gameState; }
     void SetGameState(CustomEnum::GameState state);
@@ -94,9 +97,16 @@ public:
 
     static engine::Color HexToColor(const std::string& hex);
 
-    // The Friday mark, then a quiet request for the catalogue (through NetManager) whose
+    // The Friday mark, then a quiet request for the catalogue (m_onCheckOurGames) whose
     // length, when it differs from the stored one, marks the list as new.
     void CheckOurGamesState();
+    // The number of entries the catalogue document sent.
+    void OnOurGamesLength(int sentCount);
+
+    // Published from Init for the layers above, which the start-up builder connects:
+    // start game services then advertising; fetch the catalogue for its length.
+    engine::Signal<> m_onStartServices;
+    engine::Signal<> m_onCheckOurGames;
     // Android only; the desktop grants storage access, so this asks nothing.
     void RequestAndroidPermission() {}
 
@@ -110,7 +120,6 @@ private:
     void Init();
     void SetResolution(int physicalWidth, int physicalHeight);
     void TellIfProgressIsNotSaved();
-    void OnCatalogue(const std::string& body);
 
     CustomEnum::OurGamesState m_ourGamesState = CustomEnum::OurGamesState::NONE;
     CustomEnum::GameState m_gameState = CustomEnum::GameState::NONE;
@@ -128,6 +137,4 @@ private:
     bool m_firstFrameDone = false;
     // The player hears once per run that progress is not being saved.
     bool m_toldSaveProblem = false;
-    // Shared with pending catalogue callbacks, which check it before touching the controller.
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

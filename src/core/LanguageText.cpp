@@ -2,6 +2,7 @@
 
 #include "core/DebugLog.h"
 #include "core/LanguageJson.h"
+#include "core/TextKey.h"
 #include "platform/SystemLanguage.h"
 #include "platform/TextResource.h"
 

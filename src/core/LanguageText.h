@@ -1,6 +1,9 @@
 #pragma once
 
-#include "play/CustomEnum.h"
+#include "core/KeyFwd.h"
+#include "core/TextKey.h"
+
+
 
 #include <string>
 #include <vector>

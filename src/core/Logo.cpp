@@ -1,5 +1,6 @@
 #include "core/Logo.h"
 
+#include "core/GameEnum.h"
 #include "core/GameManager.h"
 #include "engine/ClipAnimation.h"
 #include "engine/GameObject.h"

@@ -1,6 +1,8 @@
 #include "core/SoundBtn.h"
 
+#include "core/GameDataKey.h"
 #include "core/GameManager.h"
+#include "core/SoundKey.h"
 #include "engine/Image.h"
 
 GameManager* SoundBtn::Manager() const

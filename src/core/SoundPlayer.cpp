@@ -1,5 +1,6 @@
 #include "core/SoundPlayer.h"
 
+#include "core/SoundKey.h"
 #include "engine/AudioChannel.h"
 #include "engine/AudioClip.h"
 

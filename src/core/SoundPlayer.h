@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/KeyFwd.h"
+#include "core/SoundKey.h"
 #include "engine/Component.h"
-#include "play/CustomEnum.h"
 
 #include <deque>
 #include <memory>

@@ -1,10 +1,12 @@
 #include "core/TitleScene.h"
 
+#include "core/GameDataKey.h"
+#include "core/GameEnum.h"
 #include "core/GameManager.h"
 #include "core/SafeInt.h"
+#include "core/SoundKey.h"
 #include "engine/AudioClip.h"
 #include "engine/Camera.h"
-#include "online/GameBannerPopup.h"
 
 namespace {
 
@@ -23,7 +25,7 @@ GameManager* TitleScene::Manager() const
 int TitleScene::WornCostume(const GameManager& gm)
 {
     int worn = -1;
-    for (int i = 0; i < static_cast<int>(CustomEnum::Count<CustomEnum::PobbiType>()); ++i) {
+    for (int i = 0; i < static_cast<int>(BG_COLORS.size()); ++i) {
         const auto key = CustomEnum::Offset(CustomEnum::GameDataKey::POBBI_ITEM_0, i);
         if (ParseInt(gm.GetData(key)) == 2)
             worn = i;
@@ -34,8 +36,7 @@ int TitleScene::WornCostume(const GameManager& gm)
 void TitleScene::Started()
 {
     GameManager* gm = Manager();
-    if (m_gameBannerPopup)
-        m_gameBannerPopup->ShowGameBannerPopup();
+    m_onOfferBanner.Emit();
     if (!gm)
         return;
     const int worn = WornCostume(*gm);

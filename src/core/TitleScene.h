@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Signal.h"
 
 #include <array>
 #include <string>
@@ -9,7 +10,6 @@ namespace engine {
 struct Camera;
 }
 
-class GameBannerPopup;
 class GameManager;
 
 // Runs the title scene: colours the background after the worn mascot costume, offers the
@@ -19,8 +19,10 @@ public:
     // Background colour by costume, the same the mascot uses on the board.
     static constexpr std::array<const char*, 4> BG_COLORS = {"D2F7AF", "F7FAB8", "D3F8F6", "CCFAD7"};
 
+    // The banner popup is offered as the title starts; the scene builder connects it.
+    engine::Signal<> m_onOfferBanner;
+
     // Wired by the scene builder.
-    GameBannerPopup* m_gameBannerPopup = nullptr;
     engine::Camera* m_camera = nullptr;
     GameManager* m_gameManager = nullptr; // the live controller when left empty
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "engine/Sequence.h"
+#include "engine/Signal.h"
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -60,6 +62,10 @@ public:
     void CancelInvoke(const std::string& name);
     bool IsInvoking(const std::string& name) const;
 
+    // Holds a subscription for as long as this component lives: its listener is dropped
+    // with the component, so a reaction never reaches a destroyed one.
+    void Keep(Connection connection) { m_kept.push_back(std::move(connection)); }
+
 private:
     friend class GameObject;
     friend class Engine;
@@ -68,6 +74,7 @@ private:
     bool m_creating = false; // inside Created: a nested build must not show it yet
     bool m_shown = false;
     bool m_started = false;
+    std::vector<Connection> m_kept;
 };
 
 } // namespace engine

@@ -197,8 +197,18 @@ GameObject* Engine::FindObject(const std::string& name) const
 
 void Engine::VisitActive(const std::function<bool(GameObject&)>& fn) const
 {
+    Visit(fn, false);
+}
+
+void Engine::VisitAll(const std::function<bool(GameObject&)>& fn) const
+{
+    Visit(fn, true);
+}
+
+void Engine::Visit(const std::function<bool(GameObject&)>& fn, bool hiddenToo) const
+{
     std::function<bool(GameObject&)> walk = [&](GameObject& o) {
-        if (!o.m_activeInHierarchy || o.m_destroyPending)
+        if ((!hiddenToo && !o.m_activeInHierarchy) || o.m_destroyPending)
             return true;
         if (!fn(o))
             return false;

@@ -103,6 +103,19 @@ public:
         });
         return all;
     }
+    // First component of type T on any object of the loaded scenes, shown or hidden: for
+    // reports (the dump) of screens that are closed. Game code uses FindFirst.
+    template <class T>
+    T* FindIncludingHidden() const
+    {
+        T* found = nullptr;
+        VisitAll([&](GameObject& o) {
+            if (!found)
+                found = o.Get<T>();
+            return found == nullptr;
+        });
+        return found;
+    }
     GameObject* FindObject(const std::string& name) const;
     // The lookup behind the managers' Instance properties: the first live T of the running
     // engine, or else a new object called `name` in the active scene carrying a fresh T.
@@ -171,8 +184,10 @@ public:
     // (world roots, then the canvas), skipping a scene that is being torn down; stop by
     // returning false.
     void VisitActive(const std::function<bool(GameObject&)>& fn) const;
+    void VisitAll(const std::function<bool(GameObject&)>& fn) const;
 
 private:
+    void Visit(const std::function<bool(GameObject&)>& fn, bool hiddenToo) const;
     friend class SceneLoader;
     void LeaveCallbacks();
     void Flush();

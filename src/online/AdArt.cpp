@@ -4,7 +4,7 @@
 #include "engine/SpriteLibrary.h"
 #include "online/PictureCache.h"
 #include "platform/Picture.h"
-#include "ui/Caption.h"
+#include "widgets/Caption.h"
 
 #include <SDL.h>
 

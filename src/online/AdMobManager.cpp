@@ -2,13 +2,14 @@
 
 #include "core/AlertManager.h"
 #include "core/GameManager.h"
+#include "core/TextKey.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "online/AdScreen.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
-#include "ui/UiParts.h"
+#include "widgets/UiParts.h"
 
 #include <nlohmann/json.hpp>
 

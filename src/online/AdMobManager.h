@@ -1,8 +1,8 @@
 #pragma once
 
+#include "board/EnumTable.h"
 #include "engine/Component.h"
 #include "platform/HouseAds.h"
-#include "play/CustomEnum.h"
 
 #include <nlohmann/json_fwd.hpp>
 

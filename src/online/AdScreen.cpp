@@ -1,6 +1,7 @@
 #include "online/AdScreen.h"
 
 #include "core/GameManager.h"
+#include "core/SoundKey.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -11,8 +12,8 @@
 #include "platform/HouseAds.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
-#include "ui/Caption.h"
-#include "ui/UiParts.h"
+#include "widgets/Caption.h"
+#include "widgets/UiParts.h"
 
 #include <cmath>
 

@@ -2,19 +2,20 @@
 
 #include "core/DebugLog.h"
 #include "core/GameManager.h"
+#include "core/SoundKey.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/SpriteLibrary.h"
 #include "online/NetManager.h"
 #include "online/PictureCache.h"
 #include "online/PictureFetch.h"
+#include "online/ServerConfig.h"
 #include "platform/Browser.h"
 #include "platform/GameRandom.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
 #include "platform/WebRequest.h"
-#include "play/Config.h"
-#include "ui/PopupCurve.h"
+#include "widgets/PopupCurve.h"
 
 #include <SDL.h>
 #include <nlohmann/json.hpp>
@@ -45,7 +46,7 @@ void GameBannerPopup::ShowGameBannerPopup()
         if (alive.lock())
             OnDocument(request);
     };
-    const std::string url = Config::GAME_BANNER_ADDRESS(*m_services->settings);
+    const std::string url = ServerConfig::GAME_BANNER_ADDRESS(*m_services->settings);
     if (NetManager* net = m_netManager ? m_netManager : NetManager::Instance())
         net->Get(
             url, std::move(onDocument), [](const std::string&) {}, false);
@@ -92,7 +93,7 @@ engine::Sequence GameBannerPopup::CSetGameBanner()
 
     const PictureCache cache(m_services->web, m_services->settings->DataDir());
     auto fetch = cache.Fetch(PictureCache::GAME_BANNER_FOLDER, chosen.imagePath,
-        PictureCache::JoinServer(Config::SERVER_ADDRESS(*m_services->settings), chosen.imagePath));
+        PictureCache::JoinServer(ServerConfig::SERVER_ADDRESS(*m_services->settings), chosen.imagePath));
     if (!fetch->IsDone()) {
         // Named, not a temporary of the co_await: GCC 12 frees a lambda temporary there
         // while the wait still holds it.

@@ -1,14 +1,15 @@
 #include "online/LeaderboardUI.h"
 
 #include "core/GameManager.h"
+#include "core/SoundKey.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Text.h"
 #include "platform/DateFormat.h"
 #include "platform/GameServices.h"
 #include "platform/NumberFormat.h"
-#include "ui/Caption.h"
-#include "ui/PopupCurve.h"
+#include "widgets/Caption.h"
+#include "widgets/PopupCurve.h"
 
 #include <nlohmann/json.hpp>
 

@@ -2,6 +2,7 @@
 
 #include "core/AlertManager.h"
 #include "core/GameManager.h"
+#include "core/TextKey.h"
 #include "engine/Engine.h"
 #include "platform/WebClient.h"
 #include "platform/WebRequest.h"

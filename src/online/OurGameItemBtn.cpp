@@ -2,6 +2,7 @@
 
 #include "core/FirebaseManager.h"
 #include "core/GameManager.h"
+#include "core/SoundKey.h"
 #include "platform/Browser.h"
 
 std::string OurGameItemBtn::EventName(const std::string& aosBundleID)

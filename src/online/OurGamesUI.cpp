@@ -1,9 +1,14 @@
 #include "online/OurGamesUI.h"
 
 #include "core/AlertManager.h"
+#include "core/Config.h"
 #include "core/DebugLog.h"
+#include "core/GameDataKey.h"
+#include "core/GameEnum.h"
 #include "core/GameManager.h"
 #include "core/SafeInt.h"
+#include "core/SoundKey.h"
+#include "core/TextKey.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/SpriteLibrary.h"
@@ -12,15 +17,15 @@
 #include "online/OurGameItem.h"
 #include "online/PictureCache.h"
 #include "online/PictureFetch.h"
+#include "online/ServerConfig.h"
 #include "platform/Browser.h"
 #include "platform/Clock.h"
 #include "platform/GameRandom.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
 #include "platform/WebRequest.h"
-#include "play/Config.h"
-#include "ui/PopupCurve.h"
-#include "ui/ScrollView.h"
+#include "widgets/PopupCurve.h"
+#include "widgets/ScrollView.h"
 
 #include <SDL.h>
 #include <nlohmann/json.hpp>
@@ -59,7 +64,7 @@ void OurGamesUI::ShowOurGamesUI()
     if (settings) {
         std::weak_ptr<bool> alive = m_alive;
         GetDocument(
-            Config::OURGAME_ADDRESS(*settings),
+            ServerConfig::OURGAME_ADDRESS(*settings),
             [this, alive](platform::WebRequest& request) {
                 if (alive.lock())
                     OnListDocument(request);
@@ -82,7 +87,7 @@ void OurGamesUI::SetBottomBanner()
         return;
     std::weak_ptr<bool> alive = m_alive;
     GetDocument(
-        Config::OURGAME_BANNER_ADDRESS(*m_services->settings),
+        ServerConfig::OURGAME_BANNER_ADDRESS(*m_services->settings),
         [this, alive](platform::WebRequest& request) {
             if (alive.lock())
                 OnBannerDocument(request);
@@ -172,7 +177,7 @@ engine::Sequence OurGamesUI::CSetBottomBanner()
         co_return;
 
     const std::string remote =
-        PictureCache::JoinServer(Config::SERVER_ADDRESS(*m_services->settings), chosen.imagePath);
+        PictureCache::JoinServer(ServerConfig::SERVER_ADDRESS(*m_services->settings), chosen.imagePath);
     auto fetch = Cache().Fetch(PictureCache::OURGAMES_BANNER_FOLDER, chosen.imagePath, remote);
     if (!fetch->IsDone()) {
         // Named, not a temporary of the co_await: GCC 12 frees a lambda temporary there

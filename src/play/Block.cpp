@@ -1,12 +1,13 @@
 #include "play/Block.h"
 
+#include "board/BoardEnum.h"
+#include "core/Config.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
-#include "play/BlockManager.h"
-#include "play/Config.h"
-#include "play/PlayScene.h"
 #include "platform/GameRandom.h"
+#include "play/BlockManager.h"
+#include "play/PlayScene.h"
 
 #include <algorithm>
 

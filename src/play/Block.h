@@ -1,11 +1,11 @@
 #pragma once
 
+#include "board/BoardEnum.h"
 #include "engine/Component.h"
 #include "engine/Curve.h"
 #include "engine/Sprite.h"
 #include "engine/Vec2.h"
 #include "engine/Vec3.h"
-#include "play/CustomEnum.h"
 
 #include <array>
 

@@ -1,15 +1,16 @@
 #include "play/BlockManager.h"
 
+#include "board/BoardEnum.h"
+#include "core/Config.h"
 #include "core/DebugLog.h"
 #include "core/GameManager.h"
+#include "core/SoundKey.h"
 #include "engine/GameObject.h"
-#include "play/Block.h"
-#include "play/Config.h"
-#include "play/CountUI.h"
-#include "play/PlayScene.h"
 #include "platform/GameRandom.h"
-#include "progression/LandPobbi.h"
-#include "progression/UseSkillAnim.h"
+#include "play/Block.h"
+#include "play/CountUI.h"
+#include "play/PlayEnum.h"
+#include "play/PlayScene.h"
 
 #include <nlohmann/json.hpp>
 
@@ -292,12 +293,7 @@ void BlockManager::BlocksEnableSkill(PobbiSkill skill, bool isSkill)
         m_playUIObj->SetActive(skill == PobbiSkill::NONE);
     if (m_coinUIObj)
         m_coinUIObj->SetActive(skill == PobbiSkill::NONE);
-    if (m_landPobbi) {
-        if (isSkill)
-            m_landPobbi->DisableSkillBtn();
-        else
-            m_landPobbi->SkillBtnIdle();
-    }
+    m_onSkillSelect.Emit(isSkill);
     bool anyTile = false;
     for (const auto& row : m_blockMap)
         for (const Block* b : row)
@@ -378,8 +374,7 @@ void BlockManager::SetBlockCount(int blockNum)
 
 void BlockManager::PlaySkillAnim(PobbiSkill skillType, Block& block)
 {
-    if (m_useSkillAnim)
-        m_useSkillAnim->PlayAnim(skillType, block.WorldPosition());
+    m_onSkillEffect.Emit(skillType, block.WorldPosition());
 }
 
 void BlockManager::OnTouchButton(const std::string& name)

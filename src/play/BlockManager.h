@@ -1,9 +1,13 @@
 #pragma once
 
+#include "board/BoardEnum.h"
+#include "core/KeyFwd.h"
+#include "core/SoundKey.h"
 #include "engine/Component.h"
 #include "engine/Engine.h"
+#include "engine/Signal.h"
+#include "engine/Vec3.h"
 #include "engine/Vec2.h"
-#include "play/CustomEnum.h"
 #include "play/SwipeReader.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -22,9 +26,7 @@ class GameRandom;
 
 class Block;
 class CountUI;
-class LandPobbi;
 class PlayScene;
-class UseSkillAnim;
 
 // The 4 x 4 board: which tile sits where, how a move packs and merges the lanes, where and
 // when a new tile comes in, the game-over test, the one-step undo snapshot and the board
@@ -59,13 +61,17 @@ public:
 
     explicit BlockManager(platform::GameRandom& random);
 
+    // A tile selection for a skill begins (true) or ends (false): the mascot's skill button
+    // is put away or back.
+    engine::Signal<bool> m_onSkillSelect;
+    // A skill's effect plays over the tile at this world position.
+    engine::Signal<CustomEnum::PobbiSkill, engine::Vec3> m_onSkillEffect;
+
     // Wired by the scene builder.
     engine::ObjectTemplate m_blockPf;
     engine::GameObject* m_useSkillRemoveObj = nullptr;
     engine::GameObject* m_useSkillDoubleObj = nullptr;
     CountUI* m_countUI = nullptr;
-    UseSkillAnim* m_useSkillAnim = nullptr;
-    LandPobbi* m_landPobbi = nullptr;
     engine::GameObject* m_playUIObj = nullptr;
     engine::GameObject* m_coinUIObj = nullptr;
 

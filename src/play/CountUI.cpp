@@ -1,12 +1,14 @@
 #include "play/CountUI.h"
 
+#include "core/GameDataKey.h"
 #include "core/GameManager.h"
 #include "core/SafeInt.h"
+#include "core/Wallet.h"
+#include "core/SoundKey.h"
 #include "engine/ClipAnimation.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Text.h"
-#include "play/Config.h"
 #include "play/PlayScene.h"
 
 #include <nlohmann/json.hpp>
@@ -52,7 +54,7 @@ void CountUI::SetCount(int blockNum)
     const int land = index - 1;
     const GameDataKey key = LandKey(land);
     int count = CustomUtil::SafeInt(game->GetData(key)).GetValue();
-    const int required = PlayScene::ShopLandPrice()[size_t(land)];
+    const int required = Wallet::SHOP_LAND_PRICE[size_t(land)];
     // A built land holds LAND_COMPLETE_CODE, above every requirement: it counts no more.
     if (count > required)
         return;
@@ -65,9 +67,9 @@ void CountUI::SetCount(int blockNum)
 void CountUI::CheckShopIcon()
 {
     GameManager* game = Game();
-    for (int land = 0; land < int(PlayScene::ShopLandPrice().size()); ++land) {
+    for (int land = 0; land < int(Wallet::SHOP_LAND_PRICE.size()); ++land) {
         const int count = game ? CustomUtil::SafeInt(game->GetData(LandKey(land))).GetValue() : 0;
-        if (count == PlayScene::ShopLandPrice()[size_t(land)]) {
+        if (count == Wallet::SHOP_LAND_PRICE[size_t(land)]) {
             PlayShopAnim("on", true);
             return;
         }

@@ -3,7 +3,7 @@
 #include "core/GameManager.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
-#include "play/Config.h"
+#include "core/Config.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 #include "play/PlayPanel.h"
 
+#include "board/BoardEnum.h"
 #include "core/GameManager.h"
+#include "core/SoundKey.h"
 #include "engine/Engine.h"
 #include "play/BlockManager.h"
 #include "play/ScoreUI.h"
-#include "progression/ShopUI.h"
-#include "ui/MenuUI.h"
 
 using CustomEnum::PobbiSkill;
 using CustomEnum::Sound;
@@ -28,13 +28,11 @@ void PlayPanel::OnTouchButton(const std::string& name)
     if (game)
         game->PlaySound(Sound::BTN_COMMON);
     if (name == "MENU") {
-        if (m_menuUI)
-            m_menuUI->ShowMenuUI();
+        m_onOpenMenu.Emit();
     } else if (name == "SHOP") {
         if (game)
             game->PlaySound(Sound::SHOP_TAP);
-        if (m_shopUI)
-            m_shopUI->ShowShopUI();
+        m_onOpenShop.Emit();
     } else if (name == "UNDO" || name == "REMOVE" || name == "ADD") {
         if (m_blockManager)
             m_blockManager->UseSkill(name == "UNDO" ? PobbiSkill::UNDO

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Signal.h"
 
 #include <string>
 
 class BlockManager;
 class ScoreUI;
-class MenuUI;
-class ShopUI;
 
 // The play screen's buttons and score texts. Sits on the object that holds them, so the
 // play controller and the tile selection show and hide them together.
@@ -16,8 +15,9 @@ public:
     // Wired by the scene builder.
     ScoreUI* m_scoreUI = nullptr;
     BlockManager* m_blockManager = nullptr;
-    ShopUI* m_shopUI = nullptr;
-    MenuUI* m_menuUI = nullptr;
+    // "MENU" and "SHOP" open those screens, which the scene builder connects.
+    engine::Signal<> m_onOpenMenu;
+    engine::Signal<> m_onOpenShop;
 
     void SetScore(int score);
     void SetBestScore();

@@ -1,38 +1,30 @@
 #include "play/PlayScene.h"
 
 #include "core/AlertManager.h"
+#include "core/Config.h"
+#include "core/GameDataKey.h"
 #include "core/GameManager.h"
+#include "core/SoundKey.h"
+#include "core/TextKey.h"
 #include "engine/AudioClip.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "online/AdMobManager.h"
-#include "online/AdScreen.h"
-#include "online/SocialManager.h"
-#include "play/BlockManager.h"
-#include "play/Config.h"
-#include "play/CountUI.h"
-#include "play/PlayPanel.h"
 #include "platform/NumberFormat.h"
-#include "progression/CoinBalloon.h"
-#include "progression/CoinUI.h"
-#include "progression/LandManager.h"
-#include "progression/LandPobbi.h"
-#include "ui/GameOverUI.h"
+#include "play/BlockManager.h"
+#include "play/CountUI.h"
+#include "play/PlayEnum.h"
+#include "play/PlayPanel.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 
-using CustomEnum::CharAnimState;
 using CustomEnum::GameDataKey;
 using CustomEnum::PlayState;
 
 PlayScene::PlayScene() = default;
 
-PlayScene::~PlayScene()
-{
-    *m_alive = false;
-}
+PlayScene::~PlayScene() = default;
 
 PlayScene* PlayScene::Instance()
 {
@@ -58,7 +50,7 @@ void PlayScene::UpdateGameQuit()
     if (!alerts || alerts->TakesBackKey())
         return;
     // An advertisement covers everything and is left only by its own close button.
-    if (AdMobManager* ads = GetEngine().FindFirst<AdMobManager>(); ads && ads->Screen() && ads->Screen()->IsShowing())
+    if (m_isAdShowing && m_isAdShowing())
         return;
     GameManager* game = GameManager::Instance();
     engine::Engine* engine = &GetEngine();
@@ -98,10 +90,7 @@ void PlayScene::EnterGameOver()
     // The first finished game meets the first land's requirement.
     if (GameManager* game = Game(); game && game->GetData(GameDataKey::LAND_ITEM_0) == "0")
         game->SetData(GameDataKey::LAND_ITEM_0, "1");
-    if (m_landPobbi)
-        m_landPobbi->SetLandPobbiState(CustomEnum::PobbiAnimState::SAD);
-    if (m_landManager)
-        m_landManager->LandCharSetAnim(CharAnimState::SAD);
+    m_onGameEnded.Emit();
     GameOver();
 }
 
@@ -109,27 +98,19 @@ void PlayScene::EnterNewGame()
 {
     ShowLoadingUI(false);
     m_scoreSafe = CustomUtil::SafeInt(0);
-    m_coinSafe = CustomUtil::SafeInt(GetCoin());
-    if (AdMobManager* ads = AdMobManager::Instance()) {
-        ads->RequestAd(AdMobManager::AdType::INTERSTITIAL);
-        ads->RequestAd(AdMobManager::AdType::REWARD_BASED_VIDEO);
-    }
-    if (SocialManager* social = SocialManager::Instance())
-        social->InitTopPercent(LeaderboardId());
+    if (m_wallet)
+        m_wallet->Reload();
+    m_onNewGame.Emit();
     if (m_playPanel)
         m_playPanel->Object().SetActive(true);
-    if (m_landPobbi)
-        m_landPobbi->ShowSkillBtn(false);
+    m_onSkillOffer.Emit(false);
     if (m_countUI)
         m_countUI->CheckShopIcon();
     SetScore(0);
     if (m_playPanel)
         m_playPanel->SetBestScore();
     ResetBlockMap();
-    if (m_landPobbi)
-        m_landPobbi->SetLandPobbiState(CustomEnum::PobbiAnimState::IDLE);
-    if (m_landManager)
-        m_landManager->LandCharSetAnim(CharAnimState::IDLE);
+    m_onGameStarted.Emit();
     // One pending start: a second restart inside the delay must not start play early.
     CancelInvoke("InvokePlayState");
     Invoke("InvokePlayState", PLAY_DELAY, [this] { InvokePlayState(); });
@@ -156,33 +137,27 @@ void PlayScene::GameOver()
     GameManager* game = GameManager::Instance();
     if (game)
         game->StopSound(false);
-    if (SocialManager* social = SocialManager::Instance())
-        social->ReportScore(Score(), LeaderboardId());
+    m_onScoreFinal.Emit(Score());
 
     int adCount = 1;
     if (game) {
         adCount = (game->AdCount() + 1) % Config::ADMOB_COUNT;
         game->SetAdCount(adCount);
     }
-    AdMobManager* ads = adCount == 0 ? AdMobManager::Instance() : nullptr;
-    if (!ads) {
+    if (adCount != 0 || !m_onShowInterstitial.HasListeners()) {
         ShowGameOverUI();
         return;
     }
     // The best score is compared and saved only once the advertisement has closed.
     GetEngine().GetTrace().Emit("interstitial", {{"score", Score()}});
-    ads->ShowInterstitial([this, alive = m_alive] {
-        if (*alive)
-            ShowGameOverUI();
-    });
+    m_onShowInterstitial.Emit(m_lifetime.Bind<>([this] { ShowGameOverUI(); }));
 }
 
 void PlayScene::ShowGameOverUI()
 {
     const bool isBest = SaveBestScore();
     GetEngine().GetTrace().Emit("game_over", {{"score", Score()}, {"new_best", isBest}});
-    if (m_gameOverUI)
-        m_gameOverUI->ShowGameOverUI(std::to_string(Score()), isBest);
+    m_onResult.Emit(std::to_string(Score()), isBest);
 }
 
 void PlayScene::ShowLoadingUI(bool isShow)
@@ -207,17 +182,9 @@ void PlayScene::SetScore(int score)
 
 void PlayScene::PlusScore(int score)
 {
-    if (score == Config::ENABLE_COIN_BALLOON) {
-        if (m_coinBalloon)
-            m_coinBalloon->ShowCoinBalloon();
-        if (m_landPobbi)
-            m_landPobbi->SetLandPobbiState(CustomEnum::PobbiAnimState::FEVER);
-        if (m_landManager)
-            m_landManager->LandCharSetAnim(CharAnimState::FEVER);
-    } else if (score == Config::ENABLE_SKILL) {
-        if (m_landPobbi)
-            m_landPobbi->ShowSkillBtn(true);
-    }
+    m_onTileMade.Emit(score);
+    if (score == Config::ENABLE_SKILL)
+        m_onSkillOffer.Emit(true);
     m_scoreSafe = m_scoreSafe + CustomUtil::SafeInt(score);
     SetScore(m_scoreSafe.GetValue());
 }
@@ -243,53 +210,11 @@ int PlayScene::GetBlockNumIndex(int blockNum)
     return 0;
 }
 
-std::string PlayScene::LeaderboardId() const
-{
-    return m_settings ? Config::LEADERBOARD_STRING(*m_settings) : std::string();
-}
-
 // The application controller when one runs; a scene built alone (tests) has none, and
 // making one here would start the whole application flow.
 GameManager* PlayScene::Game() const
 {
     return GetEngine().FindFirst<GameManager>();
-}
-
-int PlayScene::GetCoin() const
-{
-    const GameManager* game = Game();
-    return game ? CustomUtil::SafeInt::TryParse(game->GetData(GameDataKey::COIN)).value_or(0) : 0;
-}
-
-int PlayScene::ClampCoin(int64_t coin)
-{
-    return int(std::clamp<int64_t>(coin, INT32_MIN, Config::MAX_COIN));
-}
-
-void PlayScene::SetCoin(int coin, bool isSave)
-{
-    coin = ClampCoin(coin);
-    m_coinSafe = CustomUtil::SafeInt(coin);
-    if (m_coinUI)
-        m_coinUI->SetCoin(coin);
-    if (isSave)
-        if (GameManager* game = Game())
-            game->SetData(GameDataKey::COIN, std::to_string(coin));
-}
-
-void PlayScene::PlusCoin(int coin)
-{
-    const int balance = ClampCoin(int64_t(m_coinSafe.GetValue()) + coin);
-    SetCoin(balance, true);
-    GetEngine().GetTrace().Emit("coin", {{"plus", coin}, {"coin", balance}});
-}
-
-void PlayScene::ShowLand(CustomEnum::LandType landType)
-{
-    if (m_landManager)
-        m_landManager->ShowLand(landType);
-    if (m_countUI)
-        m_countUI->CheckShopIcon();
 }
 
 nlohmann::json PlayScene::DumpState() const

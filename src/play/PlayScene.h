@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/SafeInt.h"
+#include "core/Wallet.h"
 #include "engine/Component.h"
-#include "play/CustomEnum.h"
+#include "engine/Signal.h"
+#include "play/PlayEnum.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -15,33 +17,22 @@
 namespace engine {
 class GameObject;
 }
-namespace platform {
-class Settings;
-}
-
 class BlockManager;
 class GameManager;
-class CoinBalloon;
-class CoinUI;
 class CountUI;
-class GameOverUI;
-class LandManager;
-class LandPobbi;
 class PlayPanel;
 
 // The play scene's controller: the play state machine (READY, then PLAY 0.5 s later;
 // GAMEOVER; RESTART), the score, the best score, the game over sequence with its
-// advertisement pacing, the quit dialog on the back key, and the two fixed tables the shop
-// and the tile counters read. Everything else in the play scene reaches it through Instance.
+// advertisement pacing and the quit dialog on the back key. What the mascot, the lands, the
+// balloon, the advertisements, the leaderboard and the game over screen do about it, they
+// hear through the signals below, which the scene builder connects.
 class PlayScene : public engine::Component {
 public:
     static constexpr float PLAY_DELAY = 0.5f;
 
-    // Costume prices in coins, by PobbiType.
-    static constexpr std::array<int32_t, 4> SHOP_POBBI_PRICE{0, 5000, 8000, 12000};
-    // Tiles of a land's value to create before the land can be built, by LandType; for
-    // LAND_0 it is the number of finished games.
-    static constexpr std::array<int32_t, 12> SHOP_LAND_PRICE{1, 200, 200, 300, 300, 100, 100, 80, 40, 10, 5, 1};
+    static constexpr const auto& SHOP_POBBI_PRICE = Wallet::SHOP_POBBI_PRICE;
+    static constexpr const auto& SHOP_LAND_PRICE = Wallet::SHOP_LAND_PRICE;
 
     PlayScene();
     ~PlayScene() override;
@@ -52,23 +43,38 @@ public:
     // Wired by the scene builder.
     BlockManager* m_blockManager = nullptr;
     PlayPanel* m_playPanel = nullptr;
-    GameOverUI* m_gameOverUI = nullptr;
-    CoinUI* m_coinUI = nullptr;
     engine::GameObject* m_loadingUIObj = nullptr;
-    LandManager* m_landManager = nullptr;
-    LandPobbi* m_landPobbi = nullptr;
-    CoinBalloon* m_coinBalloon = nullptr;
     CountUI* m_countUI = nullptr;
-    const platform::Settings* m_settings = nullptr; // names the leaderboard
+    Wallet* m_wallet = nullptr;
+    // True while an advertisement covers the screen: the back key then asks nothing.
+    std::function<bool()> m_isAdShowing;
     std::function<void(int score)> m_onScore; // every score shown, in order (tests)
+
+    // ---- What the game tells the layers above, in this order within each step ----
+    // A game is being set up, before the board comes back (advertisements are asked for,
+    // the rank's top score is fetched).
+    engine::Signal<> m_onNewGame;
+    // The mascot's skill button is offered (a 1024 was made) or withdrawn (a new game).
+    engine::Signal<bool> m_onSkillOffer;
+    // The new board is laid: the world's characters go back to idle.
+    engine::Signal<> m_onGameStarted;
+    // A tile of this value was made by a merge or by DOUBLE, before the score counts it.
+    engine::Signal<int> m_onTileMade;
+    // The board is full: the world's characters turn sad.
+    engine::Signal<> m_onGameEnded;
+    // The final score, to report to the leaderboard.
+    engine::Signal<int> m_onScoreFinal;
+    // An interstitial is due; the listener calls the function once it has closed. Without a
+    // listener the game over screen opens at once.
+    engine::Signal<std::function<void()>> m_onShowInterstitial;
+    // The game over screen opens with the score's text and whether it is a new best.
+    engine::Signal<const std::string&, bool> m_onResult;
 
     CustomEnum::PlayState PlayState() const { return m_playState; }
     // Runs the transition's actions; writing the current state does nothing at all.
     void SetPlayState(CustomEnum::PlayState state);
     void InvokePlayState();
 
-    static const std::array<int32_t, 4>& ShopPobbiPrice() { return SHOP_POBBI_PRICE; }
-    static const std::array<int32_t, 12>& ShopLandPrice() { return SHOP_LAND_PRICE; }
 
     // Stops the effects, reports the score, and opens the game over screen, after an
     // interstitial on every third game over since the application started.
@@ -88,17 +94,19 @@ public:
     // 2 → 0, 4 → 1, ... 8192 → 12; anything else → 0.
     static int GetBlockNumIndex(int blockNum);
 
-    // The stored balance: COIN as a decimal integer, 0 when it does not parse.
-    int GetCoin() const;
-    // Clamps to MAX_COIN, shows it and (with isSave) stores it.
-    void SetCoin(int coin, bool isSave);
-    void PlusCoin(int coin);
-    // The balance as last set.
-    int CoinBalance() const { return m_coinSafe.GetValue(); }
-    // At most MAX_COIN; a sum past the 32-bit range is clamped too.
-    static int ClampCoin(int64_t coin);
-    // A land accepted in the shop appears at once.
-    void ShowLand(CustomEnum::LandType landType);
+    // The wallet's, for the callers that know the play scene.
+    int GetCoin() const { return m_wallet ? m_wallet->GetCoin() : 0; }
+    void SetCoin(int coin, bool isSave)
+    {
+        if (m_wallet)
+            m_wallet->SetCoin(coin, isSave);
+    }
+    void PlusCoin(int coin)
+    {
+        if (m_wallet)
+            m_wallet->PlusCoin(coin);
+    }
+    int CoinBalance() const { return m_wallet ? m_wallet->CoinBalance() : 0; }
 
     // Play state, score, best and coins, for the automation dump.
     nlohmann::json DumpState() const;
@@ -111,12 +119,10 @@ private:
     void EnterNewGame();
     void ShowGameOverUI();
     void RestartMusic();
-    std::string LeaderboardId() const;
     GameManager* Game() const;
 
     CustomUtil::SafeInt m_scoreSafe;
-    CustomUtil::SafeInt m_coinSafe;
     CustomEnum::PlayState m_playState = CustomEnum::PlayState::NONE;
-    // Shared with a pending interstitial's completion, which must not outlive the scene.
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    // A pending interstitial's completion must not outlive the scene.
+    engine::Lifetime m_lifetime;
 };

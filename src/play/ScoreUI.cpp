@@ -1,5 +1,6 @@
 #include "play/ScoreUI.h"
 
+#include "core/GameDataKey.h"
 #include "core/GameManager.h"
 #include "core/SafeInt.h"
 #include "engine/Engine.h"

@@ -1,5 +1,6 @@
 #include "play/SwipeReader.h"
 
+#include "board/BoardEnum.h"
 #include "core/DebugLog.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"

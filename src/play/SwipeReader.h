@@ -1,7 +1,7 @@
 #pragma once
 
+#include "board/BoardEnum.h"
 #include "engine/Vec2.h"
-#include "play/CustomEnum.h"
 
 #include <cstddef>
 #include <deque>

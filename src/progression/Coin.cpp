@@ -1,10 +1,12 @@
 #include "progression/Coin.h"
 
+#include "core/GameDataKey.h"
 #include "core/GameManager.h"
+#include "core/SoundKey.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/ParticleBurst.h"
-#include "play/PlayScene.h"
+#include "core/Wallet.h"
 
 #include <string>
 
@@ -103,16 +105,7 @@ void Coin::Land(bool show)
 
 void Coin::Credit(int coin)
 {
-    // The live controller shows and stores it; while the scene is being left there is none,
-    // and the amount goes straight to the store under the same cap.
-    if (PlayScene* play = GetEngine().FindFirst<PlayScene>()) {
-        play->PlusCoin(coin);
-        return;
-    }
-    if (GameManager* game = GetEngine().FindFirst<GameManager>()) {
-        const int stored = CustomUtil::SafeInt::TryParse(game->GetData(CustomEnum::GameDataKey::COIN)).value_or(0);
-        const int balance = PlayScene::ClampCoin(int64_t(stored) + coin);
-        game->SetData(CustomEnum::GameDataKey::COIN, std::to_string(balance));
-        GetEngine().GetTrace().Emit("coin", {{"plus", coin}, {"coin", balance}});
-    }
+    // The wallet outlives the scene, so a flight cut short while it is left still pays.
+    if (m_wallet)
+        m_wallet->PlusCoin(coin);
 }

@@ -14,6 +14,8 @@ class ParticleBurst;
 // its amount when it lands. Positions are in the play world's frame: 100 design pixels to
 // the unit from the screen's bottom-left corner, so screen elements and world objects share
 // one path.
+class Wallet;
+
 class Coin : public engine::Component {
 public:
     static constexpr float FLIGHT_SECONDS = 0.5f;
@@ -23,6 +25,7 @@ public:
     engine::ParticleBurst* m_coinTouchParticle = nullptr; // where the flight starts
     engine::ParticleBurst* m_coinUIParticle = nullptr; // at the counter, on landing
     engine::GameObject* m_coinUITr = nullptr; // the counter: the flight's target
+    Wallet* m_wallet = nullptr; // credited on landing
     engine::Curve m_animCurve = engine::Curve::Constant(1); // scales the height
     engine::Curve m_animMoveCurve = engine::Curve::Linear(0, 0, 1, 1); // paces the path
 

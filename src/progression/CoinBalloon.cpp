@@ -1,13 +1,15 @@
 #include "progression/CoinBalloon.h"
 
+#include "core/Config.h"
 #include "core/GameManager.h"
+#include "core/SoundKey.h"
 #include "engine/ClipAnimation.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/ParticleBurst.h"
-#include "play/Config.h"
-#include "play/PlayScene.h"
+#include "core/Wallet.h"
 #include "progression/Coin.h"
+#include "progression/ProgressionEnum.h"
 
 #include <nlohmann/json.hpp>
 
@@ -115,8 +117,8 @@ void CoinBalloon::OnTouchButton()
         return;
     SetCoinBalloonState(CoinBalloonState::GET);
     GetEngine().GetTrace().Emit("balloon", {{"state", "GET"}});
-    if (m_playScene)
-        m_playScene->PlusCoin(Config::COIN_BALLOON_PLUSCOIN);
+    if (m_wallet)
+        m_wallet->PlusCoin(Config::COIN_BALLOON_PLUSCOIN);
 }
 
 nlohmann::json CoinBalloon::DumpState() const

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
-#include "play/CustomEnum.h"
+#include "progression/ProgressionEnum.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -11,7 +11,7 @@ class ParticleBurst;
 } // namespace engine
 
 class Coin;
-class PlayScene;
+class Wallet;
 
 // clang-format off
 #define COINBALLOON_COINBALLOONDIR(X) X(LEFT, 0) X(RIGHT, 1)
@@ -35,7 +35,7 @@ public:
     engine::ClipAnimation* m_balloonAnim = nullptr;
     engine::ParticleBurst* m_paperParticle = nullptr; // confetti at the launch
     Coin* m_coin = nullptr; // the reward's flight (a show only)
-    PlayScene* m_playScene = nullptr; // pays the reward
+    Wallet* m_wallet = nullptr; // pays the reward
 
     void ShowCoinBalloon();
     void OnTouchButton();

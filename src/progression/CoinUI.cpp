@@ -2,14 +2,20 @@
 
 #include "engine/Text.h"
 #include "platform/NumberFormat.h"
-#include "play/PlayScene.h"
+#include "core/Wallet.h"
 
 #include <string>
 
+void CoinUI::Created()
+{
+    if (m_wallet)
+        Keep(m_wallet->m_onBalance.Connect([this](int coin) { SetCoin(coin); }));
+}
+
 void CoinUI::Started()
 {
-    if (m_playScene)
-        SetCoin(m_playScene->GetCoin());
+    if (m_wallet)
+        SetCoin(m_wallet->GetCoin());
 }
 
 void CoinUI::SetCoin(int coin)

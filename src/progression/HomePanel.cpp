@@ -1,6 +1,8 @@
 #include "progression/HomePanel.h"
 
+#include "core/GameEnum.h"
 #include "core/GameManager.h"
+#include "core/SoundKey.h"
 
 void HomePanel::OnTouchButton(const std::string& name)
 {

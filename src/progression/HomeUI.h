@@ -1,9 +1,9 @@
 #pragma once
 
+#include "board/EnumTable.h"
 #include "engine/Component.h"
 #include "engine/Curve.h"
 #include "engine/Vec2.h"
-#include "play/CustomEnum.h"
 
 namespace engine {
 struct RectTransform;

@@ -1,12 +1,15 @@
 #include "progression/Land.h"
 
+#include "core/GameDataKey.h"
 #include "core/GameManager.h"
 #include "core/SafeInt.h"
+#include "core/SoundKey.h"
 #include "engine/ClipAnimation.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "platform/Clock.h"
 #include "progression/Coin.h"
+#include "progression/ProgressionEnum.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/GameDataKey.h"
+#include "core/KeyFwd.h"
 #include "engine/Component.h"
-#include "play/CustomEnum.h"
+#include "progression/ProgressionEnum.h"
 
 #include <array>
 

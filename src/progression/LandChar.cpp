@@ -1,6 +1,7 @@
 #include "progression/LandChar.h"
 
 #include "engine/ClipAnimation.h"
+#include "progression/ProgressionEnum.h"
 
 using CustomEnum::CharAnimState;
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
-#include "play/CustomEnum.h"
+#include "progression/ProgressionEnum.h"
 
 #include <string>
 

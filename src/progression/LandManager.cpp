@@ -1,10 +1,12 @@
 #include "progression/LandManager.h"
 
+#include "core/Config.h"
+#include "core/GameDataKey.h"
 #include "core/GameManager.h"
 #include "core/SafeInt.h"
 #include "engine/Engine.h"
-#include "play/Config.h"
 #include "progression/LandChar.h"
+#include "progression/ProgressionEnum.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/Component.h"
-#include "play/CustomEnum.h"
 #include "progression/Land.h"
+#include "progression/ProgressionEnum.h"
 
 #include <nlohmann/json_fwd.hpp>
 

@@ -1,12 +1,16 @@
 #include "progression/LandPobbi.h"
 
+#include "board/BoardEnum.h"
+#include "core/GameDataKey.h"
 #include "core/GameManager.h"
 #include "core/SafeInt.h"
+#include "core/SoundKey.h"
 #include "engine/Camera.h"
 #include "engine/ClipAnimation.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "play/BlockManager.h"
+#include "progression/ProgressionEnum.h"
 #include "progression/UseItemPopup.h"
 
 #include <nlohmann/json.hpp>

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "board/BoardEnum.h"
+#include "core/KeyFwd.h"
+#include "core/SoundKey.h"
 #include "engine/Component.h"
 #include "platform/GameRandom.h"
-#include "play/CustomEnum.h"
+#include "progression/ProgressionEnum.h"
 
 #include <nlohmann/json_fwd.hpp>
 

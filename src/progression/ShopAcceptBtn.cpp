@@ -3,6 +3,7 @@
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/Text.h"
+#include "progression/ProgressionEnum.h"
 
 #include <algorithm>
 

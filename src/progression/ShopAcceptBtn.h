@@ -2,7 +2,7 @@
 
 #include "engine/Component.h"
 #include "engine/Sprite.h"
-#include "play/CustomEnum.h"
+#include "progression/ProgressionEnum.h"
 
 #include <array>
 #include <string>

@@ -1,9 +1,13 @@
 #include "progression/ShopLandItem.h"
 
+#include "core/Config.h"
+#include "core/GameDataKey.h"
 #include "core/GameManager.h"
+#include "core/SoundKey.h"
 #include "engine/GameObject.h"
-#include "play/Config.h"
-#include "play/PlayScene.h"
+#include "core/Wallet.h"
+#include "progression/ShopUI.h"
+#include "progression/ProgressionEnum.h"
 #include "progression/ShopAcceptBtn.h"
 
 #include <string>
@@ -25,7 +29,7 @@ GameDataKey ProgressKey(LandType land)
 void ShopLandItem::InitBtnState()
 {
     GameManager* game = GameManager::Instance();
-    const int required = PlayScene::ShopLandPrice()[static_cast<size_t>(m_landType)];
+    const int required = Wallet::SHOP_LAND_PRICE[static_cast<size_t>(m_landType)];
     const int v = game ? CustomUtil::SafeInt(game->GetData(ProgressKey(m_landType))).GetValue() : 0;
     m_minCount = CustomUtil::SafeInt(v);
     const bool built = v == Config::LAND_COMPLETE_CODE;
@@ -54,6 +58,6 @@ void ShopLandItem::OnTouchAcceptBtn()
     m_acceptBtn->SetState(ShopLandState::COMPLETE);
     if (m_checkObj)
         m_checkObj->SetActive(true);
-    if (PlayScene* play = PlayScene::Instance())
-        play->ShowLand(m_landType);
+    if (m_shopUI)
+        m_shopUI->ShowLand(static_cast<int>(m_landType));
 }

@@ -2,18 +2,20 @@
 
 #include "core/SafeInt.h"
 #include "engine/Component.h"
-#include "play/CustomEnum.h"
+#include "progression/ProgressionEnum.h"
 
 namespace engine {
 class GameObject;
 }
 
 class ShopAcceptBtn;
+class ShopUI;
 
 // One land row of the shop: its progress toward the land, and the build button.
 class ShopLandItem : public engine::Component {
 public:
     ShopAcceptBtn* m_acceptBtn = nullptr;
+    ShopUI* m_shopUI = nullptr; // the owning shop
     CustomEnum::LandType m_landType = CustomEnum::LandType::LAND_0;
     engine::GameObject* m_checkObj = nullptr; // the built mark
     CustomUtil::SafeInt m_minCount; // the progress read at the last refresh

@@ -1,10 +1,13 @@
 #include "progression/ShopPobbiItem.h"
 
 #include "core/AlertManager.h"
+#include "core/GameDataKey.h"
 #include "core/GameManager.h"
+#include "core/SoundKey.h"
+#include "core/Wallet.h"
 #include "engine/ClipAnimation.h"
 #include "engine/GameObject.h"
-#include "play/PlayScene.h"
+#include "progression/ProgressionEnum.h"
 #include "progression/ShopUI.h"
 
 using CustomEnum::GameDataKey;
@@ -55,14 +58,14 @@ void ShopPobbiItem::OnTouchButton(const std::string& name)
 
 void ShopPobbiItem::BuyItem()
 {
-    PlayScene* play = PlayScene::Instance();
+    Wallet* wallet = m_shopUI ? m_shopUI->m_wallet : nullptr;
     GameManager* game = GameManager::Instance();
-    if (!play)
+    if (!wallet)
         return;
-    const int coins = play->GetCoin();
-    const int price = PlayScene::ShopPobbiPrice()[static_cast<size_t>(m_pobbiType)];
+    const int coins = wallet->GetCoin();
+    const int price = Wallet::SHOP_POBBI_PRICE[static_cast<size_t>(m_pobbiType)];
     if (coins >= price) {
-        play->SetCoin(coins - price, true);
+        wallet->SetCoin(coins - price, true);
         if (game)
             game->PlaySound(Sound::SHOP_CHAR_BUY);
         SetState(ShopPobbiState::CHECK_OFF);

@@ -1,16 +1,21 @@
 #include "progression/ShopUI.h"
 
+#include "core/Config.h"
+#include "core/GameDataKey.h"
 #include "core/GameManager.h"
 #include "core/SafeInt.h"
+#include "core/SoundKey.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
-#include "play/Config.h"
-#include "play/PlayScene.h"
+#include "core/Wallet.h"
+#include "play/CountUI.h"
+#include "progression/LandManager.h"
 #include "progression/LandPobbi.h"
+#include "progression/ProgressionEnum.h"
 #include "progression/ShopAcceptBtn.h"
 #include "progression/ShopLandItem.h"
 #include "progression/ShopPobbiItem.h"
-#include "ui/PopupCurve.h"
+#include "widgets/PopupCurve.h"
 
 #include <nlohmann/json.hpp>
 
@@ -128,7 +133,7 @@ void ShopUI::SetLandScrollMove()
     if (!m_landContentTr || !m_landViewPortTr)
         return;
     GameManager* game = GameManager::Instance();
-    const auto& price = PlayScene::ShopLandPrice();
+    const auto& price = Wallet::SHOP_LAND_PRICE;
     int firstReady = -1;
     bool isLastBuilt = false;
     for (size_t i = 0; i < price.size(); ++i) {
@@ -185,4 +190,12 @@ nlohmann::json ShopUI::DumpState() const
     return {{"tab", m_tabIndex == 0 ? "POBBI" : "LAND"},
         {"landScroll", m_landContentTr ? m_landContentTr->rect.anchoredPosition.y : 0.0f}, {"costumes", costumes},
         {"lands", lands}};
+}
+
+void ShopUI::ShowLand(int landType)
+{
+    if (m_landManager)
+        m_landManager->ShowLand(static_cast<CustomEnum::LandType>(landType));
+    if (m_countUI)
+        m_countUI->CheckShopIcon();
 }

@@ -14,10 +14,13 @@ class GameObject;
 class Image;
 } // namespace engine
 
+class CountUI;
+class LandManager;
 class LandPobbi;
 class PopupCurve;
 class ShopLandItem;
 class ShopPobbiItem;
+class Wallet;
 
 // The shop popup over the play screen: a costume tab (buy, wear) and a land tab (build).
 // It sits on the popup's root; the panel below it carries the slide.
@@ -31,6 +34,9 @@ public:
     engine::GameObject* m_landContentTr = nullptr; // scrolls; anchored and pivoted at its top
     engine::GameObject* m_landViewPortTr = nullptr;
     LandPobbi* m_landPobbi = nullptr;
+    Wallet* m_wallet = nullptr; // pays for costumes
+    LandManager* m_landManager = nullptr; // shows a land once it is built
+    CountUI* m_countUI = nullptr; // the shop button's signal
     std::vector<ShopPobbiItem*> m_pobbiItems; // in PobbiType order
     // The tab buttons' pictures and their looks (index 0 shown, 1 not).
     std::array<engine::Image*, 2> m_tabImage{};
@@ -38,6 +44,9 @@ public:
     // The land rows, in LandType order. The renderer does not clip, so rows wholly outside
     // the viewport are hidden and the panel's opaque bands cover the rest.
     std::vector<ShopLandItem*> m_landItems;
+
+    // A land built in the shop appears in the world at once.
+    void ShowLand(int landType);
 
     void ShowShopUI();
     // "TAB_POBBI", "TAB_LAND", "CLOSE".

@@ -1,13 +1,15 @@
 #include "progression/UseItemPopup.h"
 
+#include "board/BoardEnum.h"
 #include "core/GameManager.h"
+#include "core/SoundKey.h"
 #include "engine/ClipAnimation.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/ParticleBurst.h"
 #include "play/BlockManager.h"
 #include "progression/LandPobbi.h"
-#include "ui/PopupCurve.h"
+#include "widgets/PopupCurve.h"
 
 #include <nlohmann/json.hpp>
 

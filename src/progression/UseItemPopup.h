@@ -1,7 +1,9 @@
 #pragma once
 
+#include "board/BoardEnum.h"
+#include "core/KeyFwd.h"
+#include "core/SoundKey.h"
 #include "engine/Component.h"
-#include "play/CustomEnum.h"
 
 #include <nlohmann/json_fwd.hpp>
 

@@ -1,11 +1,13 @@
 #include "progression/UseSkillAnim.h"
 
+#include "board/BoardEnum.h"
+#include "core/Config.h"
 #include "core/GameManager.h"
+#include "core/SoundKey.h"
 #include "engine/ClipAnimation.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
-#include "play/Config.h"
 
 #include <nlohmann/json.hpp>
 

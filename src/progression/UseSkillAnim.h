@@ -1,8 +1,10 @@
 #pragma once
 
+#include "board/BoardEnum.h"
+#include "core/KeyFwd.h"
+#include "core/SoundKey.h"
 #include "engine/Component.h"
 #include "engine/Vec3.h"
-#include "play/CustomEnum.h"
 
 namespace engine {
 class ClipAnimation;

@@ -8,14 +8,14 @@
 #include "engine/Scene.h"
 #include "engine/Text.h"
 #include "platform/Services.h"
-#include "play/PlayScene.h"
+#include "progression/CoinUI.h"
 #include "progression/Coin.h"
 #include "progression/CoinUI.h"
 #include "scenes/ShareBuilder.h"
-#include "ui/Caption.h"
+#include "widgets/Caption.h"
 #include "ui/GameOverUI.h"
-#include "ui/PopupCurve.h"
-#include "ui/UiParts.h"
+#include "widgets/PopupCurve.h"
+#include "widgets/UiParts.h"
 
 #include <string>
 
@@ -123,23 +123,22 @@ void BuildAdButton(
 
 // The flying coin of the bonus, over the panel, and its landing sparkle at the counter.
 void WireAdCoin(engine::Scene& scene, const platform::Services& services, engine::GameObject& root,
-    GameOverUI& gameOver, PlayScene& playScene)
+    GameOverUI& gameOver, CoinUI& coins, Wallet& wallet)
 {
     engine::GameObject& flying = scene.CreateUI("AdFlyingCoin", &root);
     flying.rect.size = {46, 46};
     UiParts::Picture(flying, services, "balloon/coin_fly.svg", engine::Color::FromHex(0xFFC93C), 23);
     flying.SetActive(false);
     gameOver.m_adCoin->m_coinObj = &flying;
-    if (playScene.m_coinUI) {
-        engine::GameObject& counter = playScene.m_coinUI->Object();
-        engine::GameObject* icon = counter.FindChild("CoinIcon");
-        gameOver.m_adCoin->m_coinUITr = icon ? icon : &counter;
-    }
+    engine::GameObject& counter = coins.Object();
+    engine::GameObject* icon = counter.FindChild("CoinIcon");
+    gameOver.m_adCoin->m_coinUITr = icon ? icon : &counter;
+    gameOver.m_adCoin->m_wallet = &wallet;
 }
 
 } // namespace
 
-GameOverUI& BuildGameOver(engine::Scene& scene, platform::Services& services, PlayScene& playScene)
+GameOverUI& BuildGameOver(engine::Scene& scene, platform::Services& services, CoinUI& coins, Wallet& wallet)
 {
     engine::GameObject& root = scene.CreateUI("GameOverUI");
     UiParts::Stretch(root);
@@ -189,7 +188,7 @@ GameOverUI& BuildGameOver(engine::Scene& scene, platform::Services& services, Pl
     BottomButton(scene, services, panel, gameOver, "RESTART", RESTART, "ui/btn_mid_green.svg", "ui/icon_restart.svg",
         engine::Color::FromHex(0x7BD957), 130);
 
-    WireAdCoin(scene, services, root, gameOver, playScene);
+    WireAdCoin(scene, services, root, gameOver, coins, wallet);
     root.SetActive(false);
     gameOver.m_shareUI = &BuildShare(scene, services);
     return gameOver;

@@ -8,12 +8,13 @@ struct Services;
 }
 
 class GameOverUI;
-class PlayScene;
+class CoinUI;
+class Wallet;
 
 namespace scenes {
 
 // Builds the game over screen, hidden, and the share screen it opens, over everything built
 // before them. Built after the coin counter (BuildCoins): the bonus coin flies to it.
-GameOverUI& BuildGameOver(engine::Scene& scene, platform::Services& services, PlayScene& playScene);
+GameOverUI& BuildGameOver(engine::Scene& scene, platform::Services& services, CoinUI& coins, Wallet& wallet);
 
 } // namespace scenes

@@ -14,8 +14,8 @@
 #include "progression/LandPobbi.h"
 #include "progression/UseItemPopup.h"
 #include "progression/UseSkillAnim.h"
-#include "ui/PopupCurve.h"
-#include "ui/UiParts.h"
+#include "widgets/PopupCurve.h"
+#include "widgets/UiParts.h"
 
 #include <string>
 
@@ -160,8 +160,14 @@ LandPobbi& BuildMascot(engine::Scene& scene, platform::Services& services, Block
     popup.m_undoParticle = &BuildUndoBurst(scene, services, board);
     pobbi.m_useItemPopup = &popup;
 
-    board.m_landPobbi = &pobbi;
-    board.m_useSkillAnim = &effect;
+    pobbi.Keep(board.m_onSkillSelect.Connect([&pobbi](bool isSkill) {
+        if (isSkill)
+            pobbi.DisableSkillBtn();
+        else
+            pobbi.SkillBtnIdle();
+    }));
+    effect.Keep(board.m_onSkillEffect.Connect(
+        [&effect](CustomEnum::PobbiSkill skill, engine::Vec3 at) { effect.PlayAnim(skill, at); }));
     return pobbi;
 }
 

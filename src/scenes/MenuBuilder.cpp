@@ -6,10 +6,10 @@
 #include "engine/Scene.h"
 #include "engine/Text.h"
 #include "platform/Services.h"
-#include "ui/Caption.h"
+#include "widgets/Caption.h"
 #include "ui/MenuUI.h"
-#include "ui/PopupCurve.h"
-#include "ui/UiParts.h"
+#include "widgets/PopupCurve.h"
+#include "widgets/UiParts.h"
 
 #include <string>
 

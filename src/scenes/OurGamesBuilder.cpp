@@ -12,10 +12,10 @@
 #include "online/OurGameItemBtn.h"
 #include "online/OurGamesUI.h"
 #include "platform/Services.h"
-#include "ui/Caption.h"
-#include "ui/PopupCurve.h"
-#include "ui/ScrollView.h"
-#include "ui/UiParts.h"
+#include "widgets/Caption.h"
+#include "widgets/PopupCurve.h"
+#include "widgets/ScrollView.h"
+#include "widgets/UiParts.h"
 
 #include <string>
 

@@ -22,15 +22,19 @@
 #include "play/TileFaces.h"
 #include "online/OurGamesUI.h"
 #include "platform/Services.h"
+#include "progression/ShopUI.h"
+#include "scenes/PlayConnections.h"
+#include "ui/MenuUI.h"
+#include "core/Wallet.h"
 #include "progression/LandPobbi.h"
-#include "scenes/MascotBuilder.h"
 #include "progression/UseSkillAnim.h"
+#include "scenes/MascotBuilder.h"
 #include "scenes/GameOverBuilder.h"
 #include "scenes/MenuBuilder.h"
 #include "scenes/PlayWorld.h"
 #include "scenes/OurGamesBuilder.h"
 #include "scenes/ShopBuilder.h"
-#include "ui/UiParts.h"
+#include "widgets/UiParts.h"
 
 #include <SDL.h>
 
@@ -343,18 +347,25 @@ void BuildPlayScene(engine::Scene& scene, platform::Services& services)
     BuildCountPanel(scene, services, hud.countUI);
     BuildCamera(scene);
 
-    auto& playScene = scene.CreateObject("PlayScene").Add<PlayScene>();
+    engine::GameObject& playSceneObj = scene.CreateObject("PlayScene");
+    auto& playScene = playSceneObj.Add<PlayScene>();
+    // The controller's wallet outlives scenes; a play scene built alone keeps its own.
+    Wallet* wallet = scene.GetEngine().FindFirst<Wallet>();
+    if (!wallet)
+        wallet = &playSceneObj.Add<Wallet>();
     playScene.m_blockManager = &board;
     playScene.m_playPanel = &hud.panel;
     playScene.m_countUI = &hud.countUI;
-    playScene.m_landPobbi = &landPobbi;
-    playScene.m_settings = services.settings;
-    BuildCoins(scene, services, coinUI, playScene, lands);
-    playScene.m_gameOverUI = &BuildGameOver(scene, services, playScene);
+    playScene.m_wallet = wallet;
+    const Coins coins = BuildCoins(scene, services, coinUI, lands, *wallet);
+    GameOverUI& gameOver = BuildGameOver(scene, services, coins.counter, *wallet);
     playScene.m_loadingUIObj = &BuildLoading(scene, services);
-    hud.panel.m_shopUI = &BuildShop(scene, services, playUI, landPobbi);
+    ShopUI& shop = BuildShop(scene, services, playUI, {landPobbi, *wallet, lands, hud.countUI});
     OurGamesUI* ourGames = &BuildOurGames(scene, services);
-    hud.panel.m_menuUI = &BuildMenu(scene, services, ourGames);
+    MenuUI& menu = BuildMenu(scene, services, ourGames);
+    menu.Keep(hud.panel.m_onOpenMenu.Connect([&menu] { menu.ShowMenuUI(); }));
+    shop.Keep(hud.panel.m_onOpenShop.Connect([&shop] { shop.ShowShopUI(); }));
+    ConnectPlay(playScene, services, {landPobbi, lands, coins.balloon, gameOver});
     // What the menu opens lies over it, and the loading overlay over everything.
     ourGames->Object().SetAsLastSibling();
     playScene.m_loadingUIObj->SetAsLastSibling();

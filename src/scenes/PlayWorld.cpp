@@ -10,14 +10,14 @@
 #include "engine/SpriteLibrary.h"
 #include "engine/Text.h"
 #include "platform/Services.h"
-#include "play/PlayScene.h"
 #include "progression/Coin.h"
 #include "progression/CoinBalloon.h"
 #include "progression/CoinUI.h"
 #include "progression/Land.h"
 #include "progression/LandChar.h"
 #include "progression/LandManager.h"
-#include "ui/UiParts.h"
+#include "progression/ProgressionEnum.h"
+#include "widgets/UiParts.h"
 
 #include <array>
 #include <string>
@@ -189,8 +189,8 @@ LandManager& BuildLands(engine::Scene& scene, platform::Services& services)
     return manager;
 }
 
-void BuildCoins(engine::Scene& scene, platform::Services& services, engine::GameObject& coinGroup, PlayScene& playScene,
-    LandManager& lands)
+Coins BuildCoins(engine::Scene& scene, platform::Services& services, engine::GameObject& coinGroup, LandManager& lands,
+    Wallet& wallet)
 {
     // The counter, on the HUD's second row beside the best score.
     engine::GameObject& box = Place(scene, "CoinBox", &coinGroup, {460, 165}, {200, 56});
@@ -208,7 +208,7 @@ void BuildCoins(engine::Scene& scene, platform::Services& services, engine::Game
     auto& counter = box.Add<CoinUI>();
     counter.m_coinText = &text;
     counter.m_numbers = services.numbers;
-    counter.m_playScene = &playScene;
+    counter.m_wallet = &wallet;
 
     // The balloon floats across the top, over the HUD and clear of the board.
     engine::GameObject& balloon = scene.CreateUI("BALLOON");
@@ -219,7 +219,7 @@ void BuildCoins(engine::Scene& scene, platform::Services& services, engine::Game
     balloon.localScale = {BALLOON_SCALE, BALLOON_SCALE, 1};
     auto& coinBalloon = balloon.Add<CoinBalloon>();
     coinBalloon.m_balloonAnim = Skeleton(balloon, services, "balloon");
-    coinBalloon.m_playScene = &playScene;
+    coinBalloon.m_wallet = &wallet;
     balloon.Add<engine::Button>().onClick = [&coinBalloon](const std::string&) { coinBalloon.OnTouchButton(); };
     engine::GameObject& bag = Child(scene, "BalloonCoin", balloon, {0, 40}, {8, 8});
     auto& balloonCoin = bag.Add<Coin>();
@@ -267,15 +267,14 @@ void BuildCoins(engine::Scene& scene, platform::Services& services, engine::Game
         coin.m_coinObj = &flying;
         coin.m_coinUITr = &icon;
         coin.m_coinUIParticle = &landingBurst;
+        coin.m_wallet = &wallet;
     };
     for (Land* land : lands.m_landObj)
         if (land && land->m_coin)
             wire(*land->m_coin);
     wire(balloonCoin);
 
-    playScene.m_coinUI = &counter;
-    playScene.m_landManager = &lands;
-    playScene.m_coinBalloon = &coinBalloon;
+    return {counter, coinBalloon};
 }
 
 } // namespace scenes

@@ -9,7 +9,9 @@ struct Services;
 }
 
 class LandManager;
-class PlayScene;
+class CoinBalloon;
+class CoinUI;
+class Wallet;
 
 namespace scenes {
 
@@ -20,9 +22,13 @@ LandManager& BuildLands(engine::Scene& scene, platform::Services& services);
 
 // The coin counter (under `coinGroup`, which tile selection hides), the coin balloon's
 // path across the top of the screen, and the coins' flights from the lands and the
-// balloon to the counter; wires them and the lands into the play controller. Built after
-// the board and the HUD, so balloon and flying coins pass over them.
-void BuildCoins(engine::Scene& scene, platform::Services& services, engine::GameObject& coinGroup, PlayScene& playScene,
-    LandManager& lands);
+// balloon to the counter, all paid from `wallet`. Built after the board and the HUD, so
+// balloon and flying coins pass over them.
+struct Coins {
+    CoinUI& counter;
+    CoinBalloon& balloon;
+};
+Coins BuildCoins(engine::Scene& scene, platform::Services& services, engine::GameObject& coinGroup, LandManager& lands,
+    Wallet& wallet);
 
 } // namespace scenes

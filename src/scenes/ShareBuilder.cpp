@@ -8,12 +8,12 @@
 #include "engine/Text.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
-#include "play/Config.h"
+#include "core/Config.h"
 #include "play/TileFaces.h"
-#include "ui/Caption.h"
-#include "ui/PopupCurve.h"
+#include "widgets/Caption.h"
+#include "widgets/PopupCurve.h"
 #include "ui/ShareUI.h"
-#include "ui/UiParts.h"
+#include "widgets/UiParts.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -9,15 +9,15 @@
 #include "engine/SpriteLibrary.h"
 #include "engine/Text.h"
 #include "platform/Services.h"
-#include "play/CustomEnum.h"
-#include "play/PlayScene.h"
+#include "core/Wallet.h"
+#include "progression/ProgressionEnum.h"
 #include "progression/ShopAcceptBtn.h"
 #include "progression/ShopLandItem.h"
 #include "progression/ShopPobbiItem.h"
 #include "progression/ShopUI.h"
-#include "ui/PopupCurve.h"
-#include "ui/ScrollView.h"
-#include "ui/UiParts.h"
+#include "widgets/PopupCurve.h"
+#include "widgets/ScrollView.h"
+#include "widgets/UiParts.h"
 
 #include <array>
 #include <string>
@@ -87,7 +87,7 @@ void BuildCostumeRow(engine::Scene& scene, const platform::Services& services, e
 
     engine::GameObject& buy = UiParts::Element(scene, "BUY" + suffix, row, {150, -45}, {190, 80});
     UiParts::Picture(buy, services, "shop/btn_buy.svg", engine::Color::FromHex(0x7BD957), 40);
-    Caption(scene, buy, Grouped(PlayScene::ShopPobbiPrice()[static_cast<size_t>(index)]), 30, {22, 4});
+    Caption(scene, buy, Grouped(Wallet::SHOP_POBBI_PRICE[static_cast<size_t>(index)]), 30, {22, 4});
     buy.Add<engine::Button>().onClick = [&item](const std::string&) { item.OnTouchButton("BUY"); };
     item.m_buyBtnObj = &buy;
 
@@ -172,11 +172,15 @@ engine::GameObject& BuildLandTab(
     engine::GameObject& list = scene.CreateUI("LandList", &view);
     list.rect.anchorMin = list.rect.anchorMax = {0.5f, 1};
     list.rect.pivot = {0.5f, 1};
-    const auto count = PlayScene::ShopLandPrice().size();
+    const auto count = Wallet::SHOP_LAND_PRICE.size();
     list.rect.size = {560, static_cast<float>(count) * ShopUI::LAND_ROW_HEIGHT};
     scroll.m_contentTr = &list;
     for (size_t i = 0; i < count; ++i)
-        shop.m_landItems.push_back(&BuildLandRow(scene, services, list, static_cast<int>(i)));
+    {
+        ShopLandItem& item = BuildLandRow(scene, services, list, static_cast<int>(i));
+        item.m_shopUI = &shop;
+        shop.m_landItems.push_back(&item);
+    }
     shop.m_landContentTr = &list;
     shop.m_landViewPortTr = &view;
 
@@ -209,13 +213,16 @@ void BuildTabButton(
 
 } // namespace
 
-ShopUI& BuildShop(engine::Scene& scene, platform::Services& services, engine::GameObject& playUI, LandPobbi& landPobbi)
+ShopUI& BuildShop(engine::Scene& scene, platform::Services& services, engine::GameObject& playUI, const ShopLinks& links)
 {
     engine::GameObject& root = scene.CreateUI("ShopUI");
     UiParts::Stretch(root);
     auto& shop = root.Add<ShopUI>();
     shop.m_playUIObj = &playUI;
-    shop.m_landPobbi = &landPobbi;
+    shop.m_landPobbi = &links.landPobbi;
+    shop.m_wallet = &links.wallet;
+    shop.m_landManager = &links.lands;
+    shop.m_countUI = &links.counts;
     shop.m_tabSprite = {UiParts::Sprite(services, "shop/tab_on.svg", {270, 90}), UiParts::Sprite(services, "shop/tab_off.svg", {270, 90})};
 
     UiParts::Backdrop(scene, root);

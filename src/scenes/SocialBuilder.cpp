@@ -10,9 +10,9 @@
 #include "online/SocialManager.h"
 #include "platform/DateFormat.h"
 #include "platform/Services.h"
-#include "play/Config.h"
-#include "ui/PopupCurve.h"
-#include "ui/UiParts.h"
+#include "core/Config.h"
+#include "widgets/PopupCurve.h"
+#include "widgets/UiParts.h"
 
 #include <string>
 

@@ -1,3 +1,4 @@
+#include "core/SoundKey.h"
 #include "scenes/SceneCatalog.h"
 #include "scenes/SocialBuilder.h"
 #include "scenes/Wordmark.h"
@@ -8,6 +9,7 @@
 #include "core/FirebaseManager.h"
 #include "core/GameManager.h"
 #include "core/SoundPlayer.h"
+#include "core/Wallet.h"
 #include "engine/AudioDevice.h"
 #include "engine/AudioLibrary.h"
 #include "engine/ClipAnimation.h"
@@ -19,9 +21,11 @@
 #include "engine/Text.h"
 #include "online/AdMobManager.h"
 #include "online/NetManager.h"
+#include "online/OurGamesCheck.h"
+#include "online/SocialManager.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
-#include "ui/UiParts.h"
+#include "widgets/UiParts.h"
 
 namespace scenes {
 
@@ -86,6 +90,7 @@ void BuildStartupScene(engine::Scene& scene, platform::Services& services)
     auto& fadeInOut = root.Add<FadeInOut>();
     auto& bgmPlayer = root.Add<BgmPlayer>();
     auto& soundPlayer = root.Add<SoundPlayer>();
+    root.Add<Wallet>(); // lives with the controller, so coins in flight are paid across scenes
 
     engine::GameObject& fader = engine.PersistentScene().CreateUI("Fader", &engine.FaderLayer());
     UiParts::Stretch(fader);
@@ -115,12 +120,19 @@ void BuildStartupScene(engine::Scene& scene, platform::Services& services)
     auto& net = scene.CreateObject("NetManager").Add<NetManager>();
     net.SetWebClient(services.web);
     // A screen element, so the advertisements it draws cover whatever scene is loaded.
-    if (!engine.FindFirst<AdMobManager>()) {
+    AdMobManager* adMob = engine.FindFirst<AdMobManager>();
+    if (!adMob) {
         engine::GameObject& ads = scene.CreateUI("AdMobManager");
         UiParts::Stretch(ads);
-        ads.Add<AdMobManager>().m_services = &services;
+        adMob = &ads.Add<AdMobManager>();
+        adMob->m_services = &services;
     }
-    BuildSocial(scene, services);
+    SocialManager& social = BuildSocial(scene, services);
+
+    // Game services first, then advertising, as the controller starts them.
+    social.Keep(gameManager.m_onStartServices.Connect([&social] { social.Init(); }));
+    adMob->Keep(gameManager.m_onStartServices.Connect([adMob] { adMob->Initialize(); }));
+    root.Add<OurGamesCheck>().Bind({&gameManager, &net, services.settings});
 }
 
 } // namespace scenes

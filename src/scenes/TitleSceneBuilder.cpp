@@ -22,7 +22,7 @@
 #include "progression/HomePanel.h"
 #include "progression/HomeScreen.h"
 #include "progression/HomeUI.h"
-#include "ui/UiParts.h"
+#include "widgets/UiParts.h"
 
 #include <algorithm>
 #include <array>
@@ -207,7 +207,8 @@ void BuildTitleScene(engine::Scene& scene, platform::Services& services)
     auto& soundButton = sound.Add<engine::Button>();
     soundButton.onClick = [&soundBtn](const std::string&) { soundBtn.OnTouchButton(); };
 
-    title.m_gameBannerPopup = &BuildGameBanner(scene, services);
+    GameBannerPopup& banner = BuildGameBanner(scene, services);
+    banner.Keep(title.m_onOfferBanner.Connect([&banner] { banner.ShowGameBannerPopup(); }));
 }
 
 } // namespace scenes

@@ -1,8 +1,11 @@
 #include "ui/GameOverUI.h"
 
+#include "core/Config.h"
 #include "core/FirebaseManager.h"
+#include "core/GameDataKey.h"
 #include "core/GameManager.h"
 #include "core/SafeInt.h"
+#include "core/SoundKey.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -10,12 +13,12 @@
 #include "online/AdMobManager.h"
 #include "online/SocialManager.h"
 #include "platform/NumberFormat.h"
-#include "play/Config.h"
+#include "play/PlayEnum.h"
 #include "play/PlayScene.h"
 #include "progression/Coin.h"
-#include "ui/Caption.h"
-#include "ui/PopupCurve.h"
 #include "ui/ShareUI.h"
+#include "widgets/Caption.h"
+#include "widgets/PopupCurve.h"
 
 #include <nlohmann/json.hpp>
 

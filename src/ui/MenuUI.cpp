@@ -1,16 +1,19 @@
 #include "ui/MenuUI.h"
 
+#include "core/Config.h"
+#include "core/GameDataKey.h"
 #include "core/GameManager.h"
 #include "core/SafeInt.h"
+#include "core/SoundKey.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "online/OurGamesUI.h"
 #include "online/SocialManager.h"
 #include "platform/Browser.h"
-#include "play/Config.h"
+#include "play/PlayEnum.h"
 #include "play/PlayScene.h"
-#include "ui/PopupCurve.h"
+#include "widgets/PopupCurve.h"
 
 using CustomEnum::GameDataKey;
 using CustomEnum::PlayState;

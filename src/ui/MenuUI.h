@@ -1,8 +1,9 @@
 #pragma once
 
+#include "core/GameDataKey.h"
+#include "core/KeyFwd.h"
 #include "engine/Component.h"
 #include "engine/Sprite.h"
-#include "play/CustomEnum.h"
 
 #include <array>
 #include <string>

@@ -6,8 +6,8 @@
 #include "platform/Services.h"
 #include "platform/Settings.h"
 #include "platform/WebShare.h"
-#include "play/Config.h"
-#include "ui/Caption.h"
+#include "core/Config.h"
+#include "widgets/Caption.h"
 
 #include <filesystem>
 #include <system_error>

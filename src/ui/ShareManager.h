@@ -1,7 +1,7 @@
 #pragma once
 
+#include "board/EnumTable.h"
 #include "engine/Component.h"
-#include "play/CustomEnum.h"
 
 #include <string>
 

@@ -1,15 +1,17 @@
 #include "ui/ShareUI.h"
 
+#include "core/Config.h"
 #include "core/FirebaseManager.h"
 #include "core/GameManager.h"
+#include "core/SoundKey.h"
+#include "core/TextKey.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Text.h"
 #include "platform/Picture.h"
-#include "play/Config.h"
-#include "ui/PopupCurve.h"
 #include "ui/ShareManager.h"
+#include "widgets/PopupCurve.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,6 +1,7 @@
 #include "ui/TipPopup.h"
 
 #include "core/GameManager.h"
+#include "core/SoundKey.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -9,8 +10,8 @@
 #include "engine/Text.h"
 #include "platform/Services.h"
 #include "play/TileFaces.h"
-#include "ui/PopupCurve.h"
-#include "ui/UiParts.h"
+#include "widgets/PopupCurve.h"
+#include "widgets/UiParts.h"
 
 #include <SDL.h>
 

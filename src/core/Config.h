@@ -7,8 +7,8 @@ namespace platform {
 class Settings;
 }
 
-// Constants shared by every part of the game. The addresses and identifiers are
-// configuration values, read from the settings each call so --set and TILEHAVEN_<NAME>
+// Constants shared by every part of the game (the content server's addresses are
+// ServerConfig's). The addresses and identifiers are configuration values, read from the settings each call so --set and TILEHAVEN_<NAME>
 // reach them; everything else is fixed at compile time.
 class Config {
 public:
@@ -35,11 +35,6 @@ public:
     static constexpr int32_t MAX_NUM = 8192;
 
     static std::string SHARE_URL(const platform::Settings& settings);
-    // Always ends with a slash, so the document addresses below can be appended to it.
-    static std::string SERVER_ADDRESS(const platform::Settings& settings);
-    static std::string OURGAME_ADDRESS(const platform::Settings& settings);
-    static std::string GAME_BANNER_ADDRESS(const platform::Settings& settings);
-    static std::string OURGAME_BANNER_ADDRESS(const platform::Settings& settings);
     static std::string PRIVACY_ADDRESS(const platform::Settings& settings);
     static std::string LEADERBOARD_STRING(const platform::Settings& settings);
 

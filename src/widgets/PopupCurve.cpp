@@ -1,9 +1,9 @@
-#include "ui/PopupCurve.h"
+#include "widgets/PopupCurve.h"
 
 #include "core/GameManager.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "play/Config.h"
+#include "core/Config.h"
 
 PopupCurve::PopupCurve()
     : m_animCurve{DefaultOpenCurve(), DefaultCloseCurve()}

@@ -1,11 +1,11 @@
-#include "ui/Caption.h"
+#include "widgets/Caption.h"
 
 #include "engine/FontLibrary.h"
 #include "engine/GameObject.h"
 #include "engine/Text.h"
 #include "platform/Services.h"
 #include "platform/SystemLanguage.h"
-#include "ui/UiParts.h"
+#include "widgets/UiParts.h"
 
 #include <algorithm>
 #include <cmath>

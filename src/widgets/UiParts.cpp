@@ -1,5 +1,6 @@
-#include "ui/UiParts.h"
+#include "widgets/UiParts.h"
 
+#include "core/AlertManager.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Scene.h"
@@ -43,12 +44,7 @@ engine::Image& UiParts::Picture(engine::GameObject& o, const platform::Services&
 
 engine::GameObject& UiParts::Backdrop(engine::Scene& scene, engine::GameObject& parent)
 {
-    engine::GameObject& dim = scene.CreateUI("Backdrop", &parent);
-    Stretch(dim);
-    auto& image = dim.Add<engine::Image>();
-    image.color = {0.17f, 0.09f, 0.22f, 0.55f};
-    image.takesHits = true;
-    return dim;
+    return AlertManager::Backdrop(scene, parent);
 }
 
 engine::Text& UiParts::Label(engine::Scene& scene, engine::GameObject& parent, const std::string& text,

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/SafeInt.h"
+#include "engine/Component.h"
+#include "engine/Signal.h"
+
+#include <array>
+#include <cstdint>
+
+class GameManager;
+
+// The coin balance: the one place coins are credited, spent, clamped and stored, and the
+// two fixed tables of what costumes and lands cost. It lives as long as the controller (on
+// its object), so coins that land while a scene is being left are credited like any other.
+// The balance is read from the store when a game starts and written through at once.
+class Wallet : public engine::Component {
+public:
+    // Costume prices in coins, by PobbiType.
+    static constexpr std::array<int32_t, 4> SHOP_POBBI_PRICE{0, 5000, 8000, 12000};
+    // Tiles of a land's value to create before the land can be built, by LandType; for
+    // LAND_0 it is the number of finished games.
+    static constexpr std::array<int32_t, 12> SHOP_LAND_PRICE{1, 200, 200, 300, 300, 100, 100, 80, 40, 10, 5, 1};
+
+    // Every balance set, for the counters that show it.
+    engine::Signal<int> m_onBalance;
+
+    // The stored balance: COIN as a decimal integer, 0 when it does not parse.
+    int GetCoin() const;
+    // Takes the stored balance as the balance (a new game).
+    void Reload();
+    // Clamps to MAX_COIN, shows it and (with isSave) stores it.
+    void SetCoin(int coin, bool isSave);
+    // Credits (or, negative, debits) coin and stores the clamped sum; traced as "coin".
+    void PlusCoin(int coin);
+    // The balance as last set.
+    int CoinBalance() const { return m_coinSafe.GetValue(); }
+    // At most MAX_COIN; a sum past the 32-bit range is clamped too.
+    static int ClampCoin(int64_t coin);
+
+private:
+    // The application controller when one runs; a scene built alone (tests) keeps the
+    // balance in memory only.
+    GameManager* Game() const;
+
+    CustomUtil::SafeInt m_coinSafe;
+};

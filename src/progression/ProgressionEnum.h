@@ -1,0 +1,47 @@
+#pragma once
+
+#include "board/EnumTable.h"
+
+// Lands, costumes, the shop's rows, the world's characters and the balloon.
+// clang-format off
+#define CUSTOM_ENUM_SHOPLANDSTATE(X) X(LOCK, 0) X(ACCEPT, 1) X(COMPLETE, 2)
+
+#define CUSTOM_ENUM_SHOPPOBBISTATE(X) X(BUY, 0) X(CHECK_OFF, 1) X(CHECK_ON, 2)
+
+#define CUSTOM_ENUM_LANDTYPE(X) \
+    X(LAND_0, 0) X(LAND_8, 1) X(LAND_16, 2) X(LAND_32, 3) X(LAND_64, 4) X(LAND_128, 5) \
+    X(LAND_256, 6) X(LAND_512, 7) X(LAND_1024, 8) X(LAND_2048, 9) X(LAND_4096, 10) \
+    X(LAND_8192, 11)
+
+#define CUSTOM_ENUM_POBBITYPE(X) X(POBBI_S01, 0) X(POBBI_S02, 1) X(POBBI_S03, 2) X(POBBI_S04, 3)
+
+#define CUSTOM_ENUM_LANDCHARTYPE(X) X(c01, 0) X(c02, 1) X(b01, 2) X(b02, 3) X(b03, 4) X(b04, 5)
+
+#define CUSTOM_ENUM_CHARANIMSTATE(X) X(IDLE, 0) X(MOVE, 1) X(SAD, 2) X(FEVER, 3)
+
+#define CUSTOM_ENUM_POBBIANIMSTATE(X) X(IDLE, 0) X(ACTIVE_0, 1) X(ACTIVE_1, 2) X(SAD, 3) X(FEVER, 4)
+
+#define CUSTOM_ENUM_COINBALLOONSTATE(X) X(IDLE, 0) X(GET, 1)
+// clang-format on
+
+namespace CustomEnum {
+
+enum class ShopLandState : int32_t { CUSTOM_ENUM_SHOPLANDSTATE(CUSTOM_ENUM_MEMBER) };
+enum class ShopPobbiState : int32_t { CUSTOM_ENUM_SHOPPOBBISTATE(CUSTOM_ENUM_MEMBER) };
+enum class LandType : int32_t { CUSTOM_ENUM_LANDTYPE(CUSTOM_ENUM_MEMBER) };
+enum class PobbiType : int32_t { CUSTOM_ENUM_POBBITYPE(CUSTOM_ENUM_MEMBER) };
+enum class LandCharType : int32_t { CUSTOM_ENUM_LANDCHARTYPE(CUSTOM_ENUM_MEMBER) };
+enum class CharAnimState : int32_t { CUSTOM_ENUM_CHARANIMSTATE(CUSTOM_ENUM_MEMBER) };
+enum class PobbiAnimState : int32_t { CUSTOM_ENUM_POBBIANIMSTATE(CUSTOM_ENUM_MEMBER) };
+enum class CoinBalloonState : int32_t { CUSTOM_ENUM_COINBALLOONSTATE(CUSTOM_ENUM_MEMBER) };
+
+} // namespace CustomEnum
+
+CUSTOM_ENUM_TABLE(CustomEnum::ShopLandState, CUSTOM_ENUM_SHOPLANDSTATE)
+CUSTOM_ENUM_TABLE(CustomEnum::ShopPobbiState, CUSTOM_ENUM_SHOPPOBBISTATE)
+CUSTOM_ENUM_TABLE(CustomEnum::LandType, CUSTOM_ENUM_LANDTYPE)
+CUSTOM_ENUM_TABLE(CustomEnum::PobbiType, CUSTOM_ENUM_POBBITYPE)
+CUSTOM_ENUM_TABLE(CustomEnum::LandCharType, CUSTOM_ENUM_LANDCHARTYPE)
+CUSTOM_ENUM_TABLE(CustomEnum::CharAnimState, CUSTOM_ENUM_CHARANIMSTATE)
+CUSTOM_ENUM_TABLE(CustomEnum::PobbiAnimState, CUSTOM_ENUM_POBBIANIMSTATE)
+CUSTOM_ENUM_TABLE(CustomEnum::CoinBalloonState, CUSTOM_ENUM_COINBALLOONSTATE)
