@@ -1,15 +1,17 @@
-#include "online/AdMobManager.h"
-#include "platform/Settings.h"
 #include "PlayStart.h"
-#include "app/TestHost.h"
+#include "TestHost.h"
 #include "core/AlertManager.h"
 #include "core/GameManager.h"
 #include "core/SoundPlayer.h"
+#include "core/TextKey.h"
 #include "engine/AudioDevice.h"
 #include "engine/GameObject.h"
+#include "online/AdMobManager.h"
 #include "online/AdScreen.h"
 #include "platform/LocalHouseAds.h"
+#include "platform/Settings.h"
 #include "play/BlockManager.h"
+#include "play/PlayEnum.h"
 #include "play/PlayScene.h"
 #include "ui/GameOverUI.h"
 
@@ -46,7 +48,7 @@ protected:
             ASSERT_TRUE(host.StepUntil([&] { return ads->IsInterstitialLoaded() && ads->IsRewardBasedVideoLoaded(); }, 10));
         }
     }
-    bool GameOverShown() const { return play->m_gameOverUI->Object().ActiveSelf(); }
+    bool GameOverShown() { return host.Engine().FindIncludingHidden<GameOverUI>()->Object().ActiveSelf(); }
     bool Showing(Kind kind) const { return ads->Screen()->IsShowing() && ads->Screen()->ShownKind() == kind; }
     // Ends the game on the board as a full board with no move does; `gameOver` counts since start.
     void EndGame(int gameOver)

@@ -1,4 +1,6 @@
 #include "CoreHarness.h"
+#include "core/GameDataKey.h"
+#include "core/SoundKey.h"
 
 #include "core/SoundBtn.h"
 #include "engine/Image.h"

@@ -1,4 +1,4 @@
-#include "ui/Blink.h"
+#include "widgets/Blink.h"
 #include "engine/Engine.h"
 
 #include <gtest/gtest.h>

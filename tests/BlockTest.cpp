@@ -1,9 +1,11 @@
+#include "board/BoardEnum.h"
 #include "engine/Engine.h"
-#include "play/Block.h"
-#include "play/BlockManager.h"
-#include "play/PlayScene.h"
 #include "platform/GameRandom.h"
 #include "platform/Services.h"
+#include "play/Block.h"
+#include "play/BlockManager.h"
+#include "play/PlayEnum.h"
+#include "play/PlayScene.h"
 #include "scenes/SceneCatalog.h"
 
 #include <gtest/gtest.h>

@@ -8,6 +8,7 @@
 #include "core/BgmPlayer.h"
 #include "core/FadeInOut.h"
 #include "core/GameManager.h"
+#include "core/SoundKey.h"
 #include "core/SoundPlayer.h"
 #include "engine/AudioChannel.h"
 #include "engine/AudioClip.h"

@@ -1,4 +1,5 @@
 #include "CoreHarness.h"
+#include "core/GameDataKey.h"
 
 #include "app/Dump.h"
 #include "core/EncryptPlayerPrefs.h"

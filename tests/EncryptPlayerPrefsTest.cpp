@@ -1,5 +1,5 @@
 #include "core/EncryptPlayerPrefs.h"
-#include "play/CustomEnum.h"
+#include "core/GameDataKey.h"
 #include "platform/Crypto.h"
 #include "platform/MemoryPreferenceStore.h"
 

@@ -1,10 +1,17 @@
+#include "board/BoardEnum.h"
 #include "core/AlertManager.h"
+#include "core/Config.h"
+#include "core/GameDataKey.h"
+#include "core/GameEnum.h"
+#include "core/SoundKey.h"
+#include "core/TextKey.h"
+#include "play/PlayEnum.h"
 #include "online/AdMobManager.h"
-#include "play/Config.h"
-#include "play/CustomEnum.h"
+#include "online/ServerConfig.h"
 #include "platform/Settings.h"
 #include "progression/CoinBalloon.h"
 #include "progression/HomeUI.h"
+#include "progression/ProgressionEnum.h"
 #include "ui/ShareManager.h"
 
 #include <gtest/gtest.h>
@@ -102,13 +109,13 @@ TEST(EnumTest, ConfigAddressesFollowTheSettings)
 {
     platform::Settings settings;
     ASSERT_TRUE(settings.Set("SERVER_ADDRESS", "https://cdn.example.org/cdn/html5-common"));
-    EXPECT_EQ(Config::SERVER_ADDRESS(settings), "https://cdn.example.org/cdn/html5-common/");
-    EXPECT_EQ(Config::OURGAME_ADDRESS(settings), "https://cdn.example.org/cdn/html5-common/ourgames.json");
-    EXPECT_EQ(Config::GAME_BANNER_ADDRESS(settings), "https://cdn.example.org/cdn/html5-common/GameBanner.json");
-    EXPECT_EQ(Config::OURGAME_BANNER_ADDRESS(settings),
+    EXPECT_EQ(ServerConfig::SERVER_ADDRESS(settings), "https://cdn.example.org/cdn/html5-common/");
+    EXPECT_EQ(ServerConfig::OURGAME_ADDRESS(settings), "https://cdn.example.org/cdn/html5-common/ourgames.json");
+    EXPECT_EQ(ServerConfig::GAME_BANNER_ADDRESS(settings), "https://cdn.example.org/cdn/html5-common/GameBanner.json");
+    EXPECT_EQ(ServerConfig::OURGAME_BANNER_ADDRESS(settings),
               "https://cdn.example.org/cdn/html5-common/ourgames_banner.json");
     platform::Settings defaults;
-    const std::string server = Config::SERVER_ADDRESS(defaults);
+    const std::string server = ServerConfig::SERVER_ADDRESS(defaults);
     EXPECT_EQ(server.rfind("https://", 0), 0u);
     EXPECT_TRUE(server.ends_with("/cdn/html5-common/")) << server;
     EXPECT_TRUE(Config::PRIVACY_ADDRESS(defaults).ends_with("/TORVEX_policy/sp?lang=en"));

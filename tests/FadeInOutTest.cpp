@@ -1,4 +1,5 @@
 #include "CoreHarness.h"
+#include "core/SoundKey.h"
 
 #include "engine/Image.h"
 #include "engine/SceneLoad.h"

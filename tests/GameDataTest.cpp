@@ -1,5 +1,6 @@
 #include "core/EncryptPlayerPrefs.h"
 #include "core/GameData.h"
+#include "core/GameDataKey.h"
 #include "platform/Crypto.h"
 #include "platform/MemoryPreferenceStore.h"
 #include "platform/SqlitePreferenceStore.h"

@@ -1,9 +1,10 @@
-#include "app/TestHost.h"
+#include "TestHost.h"
 #include "core/AlertManager.h"
 #include "core/GameManager.h"
 #include "engine/SdlRenderer.h"
-#include "play/BlockManager.h"
 #include "platform/Settings.h"
+#include "play/BlockManager.h"
+#include "play/PlayEnum.h"
 #include "play/PlayScene.h"
 
 #include <SDL.h>

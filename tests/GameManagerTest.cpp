@@ -1,6 +1,11 @@
 #include "CoreHarness.h"
 #include "ScriptedWebClient.h"
 #include "WriteLockHolder.h"
+#include "core/GameDataKey.h"
+#include "core/GameEnum.h"
+#include "core/SoundKey.h"
+#include "core/TextKey.h"
+#include "online/ServerConfig.h"
 
 #include "core/AlertManager.h"
 #include "core/FirebaseManager.h"
@@ -9,7 +14,6 @@
 #include "online/SocialManager.h"
 #include "platform/Analytics.h"
 #include "platform/SqlitePreferenceStore.h"
-#include "play/Config.h"
 
 #include <nlohmann/json.hpp>
 
@@ -177,7 +181,7 @@ TEST(GameManagerInit, StartsEverythingInItsOrderOnTheFirstFrame)
 
     h.Step();
     EXPECT_EQ(log.calls, (std::vector<std::string>{"texts", "data", "analytics", "social", "ads", "clock",
-                                                   "get " + Config::OURGAME_ADDRESS(h.settings)}));
+                                                   "get " + ServerConfig::OURGAME_ADDRESS(h.settings)}));
     ASSERT_NE(NetManager::Instance(), nullptr);
     EXPECT_EQ(NetManager::Instance()->WebClient(), &web) << "the start-up scene hands the gateway its web client";
     EXPECT_EQ(gm.GameState(), GameState::LOGO);
@@ -235,7 +239,7 @@ struct BadgeRig {
     BadgeRig()
     {
         h.services.web = &web;
-        url = Config::OURGAME_ADDRESS(h.settings);
+        url = ServerConfig::OURGAME_ADDRESS(h.settings);
     }
     void Step(int frames = 1) { h.Step(frames); }
     Harness h;

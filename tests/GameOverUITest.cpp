@@ -1,4 +1,6 @@
 #include "ResultHarness.h"
+#include "core/GameDataKey.h"
+#include "play/PlayEnum.h"
 
 #include "core/SoundPlayer.h"
 #include "engine/AudioChannel.h"

@@ -1,4 +1,5 @@
 #include "CoreHarness.h"
+#include "core/GameEnum.h"
 
 #include "engine/Curve.h"
 #include "engine/Engine.h"

@@ -1,4 +1,5 @@
 #include "core/LanguageText.h"
+#include "core/TextKey.h"
 #include "platform/AssetTextResource.h"
 #include "platform/FixedLanguage.h"
 #include "platform/MemoryTextResource.h"

@@ -1,6 +1,9 @@
+#include "PlayStart.h"
 #include "app/ScreenDump.h"
-#include "app/TestHost.h"
+#include "TestHost.h"
+#include "core/GameDataKey.h"
 #include "core/GameManager.h"
+#include "core/SoundKey.h"
 #include "engine/AudioDevice.h"
 #include "engine/FontLibrary.h"
 #include "engine/GameObject.h"
@@ -14,12 +17,12 @@
 #include "platform/RecordingBrowser.h"
 #include "platform/Settings.h"
 #include "play/BlockManager.h"
+#include "play/PlayEnum.h"
 #include "play/PlayPanel.h"
 #include "play/PlayScene.h"
 #include "scenes/MenuBuilder.h"
 #include "ui/MenuUI.h"
-#include "ui/PopupCurve.h"
-#include "PlayStart.h"
+#include "widgets/PopupCurve.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -51,8 +54,8 @@ protected:
         ASSERT_NE(play, nullptr);
         game = host.Find<GameManager>();
         auto* panel = host.Find<PlayPanel>();
-        ASSERT_TRUE(game && panel && panel->m_menuUI);
-        menu = panel->m_menuUI; // hidden, so only its opener finds it
+        ASSERT_TRUE(game && panel && host.Engine().FindIncludingHidden<MenuUI>());
+        menu = host.Engine().FindIncludingHidden<MenuUI>(); // hidden
         menu->m_btnSprite[0].name = "on";
         menu->m_btnSprite[1].name = "off";
         host.Services().audio->SetPlayListener([this](const engine::AudioPlayEvent& e) {

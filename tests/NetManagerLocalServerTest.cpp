@@ -4,13 +4,14 @@
 // game clock says so, so the timings stay exact under the virtual frame clock.
 
 #include "CoreHarness.h"
+#include "core/GameEnum.h"
+#include "online/ServerConfig.h"
 
 #include "core/AlertManager.h"
 #include "online/JsonData.h"
 #include "online/NetManager.h"
 #include "platform/WebClient.h"
 #include "platform/WebRequest.h"
-#include "play/Config.h"
 
 #include <httplib.h>
 
@@ -182,7 +183,7 @@ TEST(NetManagerLocalServer, TheStartUpCheckReadsTheServedCatalogue)
     GameManager* gm = rig.h.engine.FindFirst<GameManager>();
     rig.Step(); // Init asks for the catalogue; nothing is stored yet, so any length is new
     ASSERT_EQ(rig.web.Requests().size(), 1u);
-    EXPECT_EQ(rig.web.Requests()[0]->Url(), Config::OURGAME_ADDRESS(rig.h.settings));
+    EXPECT_EQ(rig.web.Requests()[0]->Url(), ServerConfig::OURGAME_ADDRESS(rig.h.settings));
     ASSERT_TRUE(rig.web.WaitForAnswers());
     ASSERT_TRUE(rig.StepFor(2, [&] { return gm->OurGamesState() == CustomEnum::OurGamesState::NEW; }));
     EXPECT_EQ(rig.web.Requests()[0]->Status(), 200);

@@ -2,8 +2,9 @@
 // and the connection-error dialog after the tenth poll, in every language of the game.
 
 #include "ScriptedWebClient.h"
+#include "play/PlayEnum.h"
 
-#include "app/TestHost.h"
+#include "TestHost.h"
 #include "core/AlertManager.h"
 #include "core/GameManager.h"
 #include "engine/GameObject.h"

@@ -1,12 +1,13 @@
 #include "CoreHarness.h"
 #include "ScriptedWebClient.h"
+#include "core/TextKey.h"
+#include "online/ServerConfig.h"
 
 #include "core/AlertManager.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "online/NetManager.h"
 #include "platform/WebRequest.h"
-#include "play/Config.h"
 #include "play/PlayScene.h"
 
 #include <nlohmann/json.hpp>
@@ -26,7 +27,7 @@ struct Rig {
     explicit Rig(bool withPlayScene = true)
     {
         h.services.web = &web;
-        web.Script(Config::OURGAME_ADDRESS(h.settings), {0, 404, "", "HTTP 404"});
+        web.Script(ServerConfig::OURGAME_ADDRESS(h.settings), {0, 404, "", "HTTP 404"});
         h.Start();
         EXPECT_TRUE(h.RunTo("LogoScene"));
         net = NetManager::Instance();

@@ -1,5 +1,9 @@
 #include "CoreHarness.h"
 #include "FakeWebClient.h"
+#include "core/GameDataKey.h"
+#include "core/GameEnum.h"
+#include "core/TextKey.h"
+#include "online/ServerConfig.h"
 
 #include "app/Dump.h"
 #include "core/AlertManager.h"
@@ -12,10 +16,10 @@
 #include "online/PictureCache.h"
 #include "platform/GameRandom.h"
 #include "platform/RecordingBrowser.h"
-#include "play/Config.h"
+#include "core/Config.h"
 #include "scenes/OurGamesBuilder.h"
-#include "ui/PopupCurve.h"
-#include "ui/ScrollView.h"
+#include "widgets/PopupCurve.h"
+#include "widgets/ScrollView.h"
 
 #include <nlohmann/json.hpp>
 
@@ -81,7 +85,7 @@ struct Online : ::testing::Test {
         gm = &h.Start();
         documents = &h.engine.PersistentScene().CreateObject("HeldDocuments").Add<HeldDocuments>();
         ASSERT_TRUE(h.RunTo("LogoScene"));
-        server = Config::SERVER_ADDRESS(h.settings);
+        server = ServerConfig::SERVER_ADDRESS(h.settings);
         dataDir = h.settings.DataDir();
     }
     std::vector<std::string> Files() const
@@ -143,9 +147,9 @@ TEST_F(OurGames, HiddenAtStartOpeningAsksForBothDocuments)
     screen->ShowOurGamesUI();
     EXPECT_TRUE(screen->Object().ActiveInHierarchy());
     ASSERT_EQ(documents->asked.size(), 2u);
-    EXPECT_EQ(documents->asked[0].url, Config::OURGAME_ADDRESS(h.settings));
+    EXPECT_EQ(documents->asked[0].url, ServerConfig::OURGAME_ADDRESS(h.settings));
     EXPECT_TRUE(documents->asked[0].isLoadingUI);
-    EXPECT_EQ(documents->asked[1].url, Config::OURGAME_BANNER_ADDRESS(h.settings));
+    EXPECT_EQ(documents->asked[1].url, ServerConfig::OURGAME_BANNER_ADDRESS(h.settings));
     EXPECT_FALSE(documents->asked[1].isLoadingUI);
     EXPECT_EQ(screen->m_descText->text, gm->GetLanguageText(CustomEnum::LanguageTextType::COMM_MOREGAMES));
 }
@@ -398,7 +402,7 @@ TEST_F(TitleBanner, DocumentCases)
         const size_t before = web.Asked(server + "gb/").size();
         popup->ShowGameBannerPopup();
         ASSERT_EQ(documents->asked.size(), 1u) << c.what;
-        EXPECT_EQ(documents->asked[0].url, Config::GAME_BANNER_ADDRESS(h.settings));
+        EXPECT_EQ(documents->asked[0].url, ServerConfig::GAME_BANNER_ADDRESS(h.settings));
         EXPECT_FALSE(documents->asked[0].isLoadingUI);
         documents->asked.clear();
         popup->OnGameBanners(c.document);

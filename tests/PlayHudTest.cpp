@@ -1,4 +1,8 @@
-#include "app/TestHost.h"
+#include "PlayStart.h"
+#include "TestHost.h"
+#include "board/BoardEnum.h"
+#include "core/Config.h"
+#include "core/GameDataKey.h"
 #include "core/GameManager.h"
 #include "engine/Button.h"
 #include "engine/ClipAnimation.h"
@@ -8,15 +12,14 @@
 #include "engine/Text.h"
 #include "platform/Settings.h"
 #include "play/BlockManager.h"
-#include "play/Config.h"
 #include "play/CountUI.h"
 #include "play/PlayCamera.h"
+#include "play/PlayEnum.h"
 #include "play/PlayPanel.h"
 #include "play/PlayScene.h"
 #include "play/ScoreUI.h"
 #include "progression/ShopUI.h"
 #include "ui/MenuUI.h"
-#include "PlayStart.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -56,7 +59,7 @@ protected:
 
 TEST_F(Hud, LandProgressCountsUpToTheRequirementAndStopsOnceBuilt)
 {
-    ASSERT_EQ(PlayScene::ShopLandPrice()[1], 200);
+    ASSERT_EQ(Wallet::SHOP_LAND_PRICE[1], 200);
     game->SetData(GameDataKey::LAND_ITEM_8, "199");
     counts->CheckShopIcon();
     EXPECT_EQ(shop->CurrentClip(), "off");
@@ -127,10 +130,12 @@ TEST_F(Hud, ScoreAndBestAreGroupedAndTheBestChangesOnlyAtAGameStart)
 TEST_F(Hud, PanelButtonsSoundAndAct)
 {
     auto& panel = *host.Find<PlayPanel>();
-    ASSERT_NE(panel.m_menuUI, nullptr);
-    engine::GameObject& menu = panel.m_menuUI->Object();
-    ASSERT_NE(panel.m_shopUI, nullptr);
-    engine::GameObject& shop = panel.m_shopUI->Object();
+    MenuUI* menuUI = host.Engine().FindIncludingHidden<MenuUI>();
+    ShopUI* shopUI = host.Engine().FindIncludingHidden<ShopUI>();
+    ASSERT_NE(menuUI, nullptr);
+    engine::GameObject& menu = menuUI->Object();
+    ASSERT_NE(shopUI, nullptr);
+    engine::GameObject& shop = shopUI->Object();
     struct Case {
         const char* name;
         std::vector<std::string> sounds;

@@ -1,6 +1,7 @@
-#include "play/PlayScene.h"
-#include "app/TestHost.h"
+#include "TestHost.h"
+#include "core/GameDataKey.h"
 #include "core/GameManager.h"
+#include "core/SoundKey.h"
 #include "engine/AudioClip.h"
 #include "engine/ClipAnimation.h"
 #include "engine/GameObject.h"
@@ -10,8 +11,9 @@
 #include "online/SocialManager.h"
 #include "platform/Settings.h"
 #include "play/BlockManager.h"
-#include "play/Config.h"
 #include "play/CountUI.h"
+#include "play/PlayEnum.h"
+#include "play/PlayScene.h"
 #include "progression/LandPobbi.h"
 #include "ui/GameOverUI.h"
 
@@ -87,7 +89,7 @@ protected:
             240));
         game = host.Find<GameManager>();
         board = host.Find<BlockManager>();
-        gameOver = play->m_gameOverUI;
+        gameOver = host.Engine().FindIncludingHidden<GameOverUI>();
         ASSERT_TRUE(game && board && gameOver);
         play->m_onScore = [this](int score) { log.Add("score " + std::to_string(score)); };
         log.probe = [this] { return Probe(); };

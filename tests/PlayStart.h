@@ -1,6 +1,8 @@
 #pragma once
 
-#include "app/TestHost.h"
+#include "TestHost.h"
+#include "play/PlayEnum.h"
+#include "platform/Settings.h"
 #include "play/PlayScene.h"
 
 // Starts the game straight on the board, as `--play` does, and waits until the board can

@@ -1,7 +1,7 @@
 #include "CoreHarness.h"
 
 #include "engine/Engine.h"
-#include "ui/PopupCurve.h"
+#include "widgets/PopupCurve.h"
 
 #include <gtest/gtest.h>
 

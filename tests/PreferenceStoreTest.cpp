@@ -1,4 +1,5 @@
 #include "WriteLockHolder.h"
+#include "core/GameDataKey.h"
 
 #include "core/EncryptPlayerPrefs.h"
 #include "core/GameData.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TestHost.h"
+#include "TestHost.h"
 #include "core/FirebaseManager.h"
 #include "core/GameManager.h"
 #include "engine/Scene.h"
@@ -8,6 +8,7 @@
 #include "online/SocialManager.h"
 #include "platform/Analytics.h"
 #include "platform/Settings.h"
+#include "play/PlayEnum.h"
 #include "play/PlayScene.h"
 #include "ui/GameOverUI.h"
 
@@ -90,7 +91,7 @@ protected:
             },
             240));
         game = host.Find<GameManager>();
-        gameOver = play->m_gameOverUI;
+        gameOver = host.Engine().FindIncludingHidden<GameOverUI>();
         ASSERT_TRUE(game && gameOver && gameOver->m_shareUI);
         FirebaseManager* firebase = host.Find<FirebaseManager>();
         ASSERT_TRUE(firebase);

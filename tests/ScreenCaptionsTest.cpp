@@ -1,4 +1,4 @@
-#include "app/TestHost.h"
+#include "TestHost.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Text.h"
@@ -7,12 +7,13 @@
 #include "online/OurGamesUI.h"
 #include "platform/FixedLanguage.h"
 #include "platform/Settings.h"
+#include "play/PlayEnum.h"
 #include "play/PlayScene.h"
 #include "scenes/OurGamesBuilder.h"
-#include "ui/Caption.h"
 #include "ui/GameOverUI.h"
-#include "ui/PopupCurve.h"
 #include "ui/ShareUI.h"
+#include "widgets/Caption.h"
+#include "widgets/PopupCurve.h"
 
 #include "PlayStart.h"
 #include "TextsFit.h"
@@ -91,7 +92,7 @@ TEST(ScreenCaptionsDrawn, EveryCaptionFitsItsBoxInEachLanguage)
                 host.SavePng(std::string(shot) + "-" + screen + "-" + locale + ".png");
         };
 
-        GameOverUI* gameOver = play->m_gameOverUI;
+        GameOverUI* gameOver = host.Engine().FindIncludingHidden<GameOverUI>();
         ASSERT_NE(gameOver, nullptr);
         gameOver->ShowGameOverUI("1234567", false);
         check(gameOver->Object(), "gameover");

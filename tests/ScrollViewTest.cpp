@@ -1,4 +1,4 @@
-#include "ui/ScrollView.h"
+#include "widgets/ScrollView.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/EventPump.h"

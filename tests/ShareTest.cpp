@@ -9,8 +9,8 @@
 #include "platform/RecordingBrowser.h"
 #include "platform/TracedBrowser.h"
 #include "platform/WebShare.h"
-#include "play/Config.h"
-#include "ui/PopupCurve.h"
+#include "core/Config.h"
+#include "widgets/PopupCurve.h"
 #include "ui/ShareManager.h"
 #include "ui/ShareUI.h"
 

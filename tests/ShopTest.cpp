@@ -1,5 +1,8 @@
-#include "app/TestHost.h"
+#include "PlayStart.h"
+#include "TestHost.h"
 #include "core/AlertManager.h"
+#include "core/Config.h"
+#include "core/GameDataKey.h"
 #include "core/GameManager.h"
 #include "engine/Button.h"
 #include "engine/ClipAnimation.h"
@@ -9,16 +12,16 @@
 #include "engine/Scene.h"
 #include "engine/Text.h"
 #include "platform/Settings.h"
-#include "play/Config.h"
+#include "play/PlayEnum.h"
 #include "play/PlayScene.h"
 #include "progression/Land.h"
 #include "progression/LandManager.h"
 #include "progression/LandPobbi.h"
+#include "progression/ProgressionEnum.h"
 #include "progression/ShopAcceptBtn.h"
 #include "progression/ShopLandItem.h"
 #include "progression/ShopPobbiItem.h"
 #include "progression/ShopUI.h"
-#include "PlayStart.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

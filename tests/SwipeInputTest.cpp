@@ -1,10 +1,12 @@
+#include "board/BoardEnum.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/Image.h"
-#include "play/BlockManager.h"
-#include "play/PlayScene.h"
 #include "platform/GameRandom.h"
 #include "platform/Services.h"
+#include "play/BlockManager.h"
+#include "play/PlayEnum.h"
+#include "play/PlayScene.h"
 #include "scenes/SceneCatalog.h"
 
 #include <gtest/gtest.h>

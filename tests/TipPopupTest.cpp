@@ -1,7 +1,7 @@
 #include "CoreHarness.h"
 
 #include "engine/Button.h"
-#include "ui/PopupCurve.h"
+#include "widgets/PopupCurve.h"
 #include "ui/TipPopup.h"
 
 #include <algorithm>
@@ -83,7 +83,7 @@ TEST_F(Tip, ItsBackdropCatchesPressesAndOtherNamesOnlyClick)
 } // namespace
 
 #include "LogCapture.h"
-#include "app/TestHost.h"
+#include "TestHost.h"
 #include "engine/SdlRenderer.h"
 
 #include <SDL.h>

@@ -1,4 +1,6 @@
 #include "CoreHarness.h"
+#include "core/GameDataKey.h"
+#include "core/GameEnum.h"
 
 #include "core/Logo.h"
 #include "core/TitleScene.h"
@@ -68,10 +70,10 @@ TEST(TitleSceneFlow, PlaysTheOpeningThenMainAndOffersTheBanner)
     t.h.Step();
     EXPECT_EQ(t.MusicClip(), "OPENING");
     EXPECT_TRUE(t.gm->m_bgmPlayer->IsDelayPending());
-    // The popup hides itself until a banner document arrives: reach it through the title.
+    // The popup hides itself until a banner document arrives.
     auto* title = t.h.engine.FindFirst<TitleScene>();
     ASSERT_NE(title, nullptr);
-    GameBannerPopup* banner = title->m_gameBannerPopup;
+    GameBannerPopup* banner = t.h.engine.FindIncludingHidden<GameBannerPopup>();
     ASSERT_NE(banner, nullptr);
     EXPECT_EQ(banner->ShowCount(), 1);
 

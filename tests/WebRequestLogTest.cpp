@@ -1,5 +1,5 @@
 #include "app/Dump.h"
-#include "app/TestHost.h"
+#include "TestHost.h"
 #include "platform/WebClient.h"
 
 #include "LocalWebServer.h"

@@ -1,4 +1,6 @@
-#include "app/TestHost.h"
+#include "TestHost.h"
+#include "core/Config.h"
+#include "core/GameDataKey.h"
 #include "core/GameManager.h"
 #include "engine/ClipAnimation.h"
 #include "engine/ClipData.h"
@@ -7,7 +9,7 @@
 #include "engine/Text.h"
 #include "platform/FixedClock.h"
 #include "platform/Settings.h"
-#include "play/Config.h"
+#include "play/PlayEnum.h"
 #include "play/PlayScene.h"
 #include "progression/Coin.h"
 #include "progression/CoinBalloon.h"
@@ -15,6 +17,8 @@
 #include "progression/Land.h"
 #include "progression/LandChar.h"
 #include "progression/LandManager.h"
+#include "progression/ProgressionEnum.h"
+#include "progression/ShopUI.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -76,8 +80,10 @@ protected:
     }
 
     PlayScene& Play() { return *host.Find<PlayScene>(); }
-    CoinBalloon& Balloon() { return *Play().m_coinBalloon; }
-    Land& LandOf(LandType type) { return *Play().m_landManager->m_landObj[size_t(CustomEnum::Value(type))]; }
+    CoinBalloon& Balloon() { return *host.Engine().FindIncludingHidden<CoinBalloon>(); }
+    LandManager& Lands() { return *host.Engine().FindIncludingHidden<LandManager>(); }
+    CoinUI& Counter() { return *host.Engine().FindIncludingHidden<CoinUI>(); }
+    Land& LandOf(LandType type) { return *Lands().m_landObj[size_t(CustomEnum::Value(type))]; }
     std::string Data(GameDataKey key) { return game->GetData(key); }
     int StoredCoin() { return std::stoi(Data(GameDataKey::COIN)); }
     void Seconds(float s) { host.Step(int(s * FPS + 0.5f)); }
@@ -116,8 +122,8 @@ TEST_F(World, SetCoinAboveTheCapStoresAndShowsTheCap)
     Play().SetCoin(Config::MAX_COIN + 6, true);
     EXPECT_EQ(Data(GameDataKey::COIN), "999999999");
     EXPECT_EQ(Play().CoinBalance(), Config::MAX_COIN);
-    EXPECT_EQ(Play().m_coinUI->m_coinText->text, "999,999,999");
-    EXPECT_LT(Play().m_coinUI->m_coinText->fontSize, Play().m_coinUI->m_fontSize) << "smaller type to fit the counter";
+    EXPECT_EQ(Counter().m_coinText->text, "999,999,999");
+    EXPECT_LT(Counter().m_coinText->fontSize, Counter().m_fontSize) << "smaller type to fit the counter";
 
     Play().PlusCoin(2'000'000'000);
     EXPECT_EQ(Data(GameDataKey::COIN), "999999999") << "a sum past the 32-bit range stays at the cap";
@@ -129,7 +135,7 @@ TEST_F(World, TheCounterShowsTheStoredBalanceAndABrokenOneAsZero)
         std::vector<std::pair<std::string, std::string>>{{"12345", "12,345"}, {"12x", "0"}}) {
         game->SetData(GameDataKey::COIN, stored);
         Enter();
-        EXPECT_EQ(Play().m_coinUI->m_coinText->text, shown) << stored;
+        EXPECT_EQ(Counter().m_coinText->text, shown) << stored;
         EXPECT_EQ(Play().GetCoin(), stored == "12345" ? 12345 : 0);
     }
 }
@@ -248,7 +254,7 @@ TEST_F(World, OnlyAcceptedLandsAreShown)
     EXPECT_FALSE(LandOf(LandType::LAND_8).Object().ActiveSelf());
     EXPECT_FALSE(LandOf(LandType::LAND_16).Object().ActiveSelf());
 
-    Play().ShowLand(LandType::LAND_8); // accepted in the shop
+    host.Engine().FindIncludingHidden<ShopUI>()->ShowLand(int(LandType::LAND_8)); // accepted in the shop
     EXPECT_TRUE(LandOf(LandType::LAND_8).Object().ActiveSelf());
     EXPECT_NE(Data(TimeKey(LandType::LAND_8)), "0") << "its first wait starts now";
 }
@@ -342,12 +348,12 @@ TEST_F(World, CharactersFollowTheGamesMood)
     Enter();
     const auto states = [&] {
         std::vector<CharAnimState> s;
-        for (LandChar* c : Play().m_landManager->m_landChars)
+        for (LandChar* c : Lands().m_landChars)
             s.push_back(c->State());
         return s;
     };
     const auto all = [](CharAnimState s) { return std::vector<CharAnimState>(6, s); };
-    LandChar& sheep = *Play().m_landManager->m_landChars.front();
+    LandChar& sheep = *Lands().m_landChars.front();
     EXPECT_EQ(states(), all(CharAnimState::IDLE));
     EXPECT_EQ(sheep.m_charAnim->CurrentClip(), "c01_01idle");
 
@@ -384,12 +390,12 @@ TEST_F(World, TheDumpCarriesLandsCharactersBalloonAndFlights)
     Enter();
     LandOf(LandType::LAND_0).m_coin->TouchCoin(3);
     Play().PlusScore(Config::ENABLE_COIN_BALLOON);
-    const nlohmann::json lands = Play().m_landManager->DumpLands();
+    const nlohmann::json lands = Lands().DumpLands();
     ASSERT_EQ(lands.size(), 12u);
     EXPECT_EQ(lands[0]["land"], "LAND_0");
     EXPECT_EQ(lands[0]["built"], true);
     EXPECT_EQ(lands[1]["built"], false);
-    EXPECT_EQ(Play().m_landManager->DumpCharacters()[0], (nlohmann::json{{"type", "c01"}, {"state", "FEVER"}}));
+    EXPECT_EQ(Lands().DumpCharacters()[0], (nlohmann::json{{"type", "c01"}, {"state", "FEVER"}}));
     EXPECT_EQ(Balloon().DumpState()["state"], "IDLE");
     EXPECT_EQ(Balloon().DumpState()["shown"], true);
 }

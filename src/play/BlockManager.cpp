@@ -21,8 +21,8 @@ using CustomEnum::Sound;
 
 namespace {
 
-constexpr int W = Config::BLOCK_MAX_WIDTH;
-constexpr int H = Config::BLOCK_MAX_HEIGHT;
+constexpr int W = Board::WIDTH;
+constexpr int H = Board::HEIGHT;
 
 nlohmann::json GridJson(const BlockManager::ValueGrid& grid)
 {
@@ -34,7 +34,11 @@ nlohmann::json GridJson(const BlockManager::ValueGrid& grid)
 
 } // namespace
 
-BlockManager::BlockManager(platform::GameRandom& random) : m_random(random) {}
+BlockManager::BlockManager(platform::GameRandom& random)
+    : m_random(random)
+    , m_randomDraw([&random](int32_t min, int32_t maxExclusive) { return random.Range(min, maxExclusive); })
+{
+}
 
 void BlockManager::Started()
 {
@@ -58,88 +62,55 @@ void BlockManager::Update()
 
 // ---- Moves ----
 
-BlockManager::Cell BlockManager::LaneCell(BlockMoveDir dir, int lane, int index)
-{
-    switch (dir) {
-    case BlockMoveDir::UP: return {lane, index};
-    case BlockMoveDir::DOWN: return {lane, H - 1 - index};
-    case BlockMoveDir::LEFT: return {index, lane};
-    default: return {W - 1 - index, lane}; // RIGHT
-    }
-}
-
 bool BlockManager::CompareBlock(BlockMoveDir dir)
 {
-    if (dir != BlockMoveDir::UP && dir != BlockMoveDir::DOWN && dir != BlockMoveDir::LEFT &&
-        dir != BlockMoveDir::RIGHT)
+    const Board board(Values());
+    const Board::MoveResult move = board.Move(dir);
+    if (!move.isChanged)
         return false;
 
-    std::optional<Snapshot> snapshot = BackUpBlockData();
-    engine::Trace& trace = GetEngine().GetTrace();
-    const bool tracing = trace.IsOpen();
-    ValueGrid before{};
-    nlohmann::json merges = nlohmann::json::array();
-    if (tracing)
-        before = Values();
-
-    // One first-in-first-out queue for the whole move; each lane drains it. The move is
-    // effective when a tile changes cell or merges; a tile still sliding from the last move
-    // does not make a move that changes nothing count.
-    std::array<Block*, 4> queue{};
-    bool isEffective = false;
-    const auto settle = [&isEffective](Block& t, Cell c) {
-        isEffective = t.MapPos() != engine::Vec2{float(c.x), float(c.y)} || isEffective;
-        t.SetXY(c.x, c.y, false);
-    };
-    for (int lane = 0; lane < 4; ++lane) {
-        size_t queued = 0;
-        for (int i = 0; i < 4; ++i) {
-            const Cell c = LaneCell(dir, lane, i);
-            Block*& slot = m_blockMap[size_t(c.y)][size_t(c.x)];
-            if (slot) {
-                queue[queued++] = slot;
-                slot = nullptr;
+    // The tiles replay the rules' account lane by lane, in the order the rules took them, so
+    // the board seen from a merge's side effects (score, counters, the pool) is the one the
+    // move has reached at that merge.
+    const BlockGrid before = m_blockMap;
+    int lane = -1;
+    size_t merged = 0;
+    for (const Board::Motion& m : move.motions) {
+        if (m.lane != lane) {
+            lane = m.lane;
+            for (int i = 0; i < Board::WIDTH; ++i) {
+                const Board::Cell c = Board::LaneCell(dir, lane, i);
+                m_blockMap[size_t(c.y)][size_t(c.x)] = nullptr;
             }
         }
-        int k = 0;
-        for (size_t q = 0; q < queued; ++q) {
-            Block* t = queue[q];
-            Cell c = LaneCell(dir, lane, k);
-            Block*& at = m_blockMap[size_t(c.y)][size_t(c.x)];
-            if (!at) {
-                at = t;
-                settle(*t, c);
-            } else if (at->BlockNum() == t->BlockNum() && at->BlockNum() < Config::MAX_NUM) {
-                Block* u = at;
-                u->SetBlockNum(u->BlockNum() * 2);
-                if (tracing)
-                    merges.push_back({{"cell", {c.x, c.y}}, {"value", u->BlockNum()}});
-                if (m_playScene)
-                    m_playScene->PlusScore(u->BlockNum());
-                SetBlockCount(u->BlockNum());
-                --m_mapBlockCount;
-                StartSequence(CRemoveBlock(t));
-                ++k;
-                isEffective = true;
-            } else {
-                ++k;
-                c = LaneCell(dir, lane, k);
-                m_blockMap[size_t(c.y)][size_t(c.x)] = t;
-                settle(*t, c);
-            }
+        Block* t = before[size_t(m.from.y)][size_t(m.from.x)];
+        Block*& at = m_blockMap[size_t(m.to.y)][size_t(m.to.x)];
+        if (!m.isAbsorbed) {
+            at = t;
+            t->SetXY(m.to.x, m.to.y, false);
+            continue;
         }
+        const int value = move.merges[merged++].value;
+        at->SetBlockNum(value);
+        if (m_playScene)
+            m_playScene->PlusScore(value);
+        SetBlockCount(value);
+        --m_mapBlockCount;
+        StartSequence(CRemoveBlock(t));
     }
-    if (!isEffective)
-        return false;
 
-    if (tracing)
+    if (engine::Trace& trace = GetEngine().GetTrace(); trace.IsOpen()) {
+        nlohmann::json merges = nlohmann::json::array();
+        for (const Board::Merge& m : move.merges)
+            merges.push_back({{"cell", {m.cell.x, m.cell.y}}, {"value", m.value}});
         trace.Emit("move", {{"dir", std::string(CustomEnum::Name(dir))},
-                            {"before", GridJson(before)},
+                            {"before", GridJson(board.Values())},
                             {"merges", merges},
                             {"after", GridJson(Values())}});
+    }
     PlaySound(Sound::BLOCK_MOVE);
-    if (snapshot)
-        m_prevBlockMap = *snapshot;
+    if (const std::optional<Snapshot> snapshot = board.Backup())
+        m_prevBlockMap = snapshot;
     AddBlock();
     return true;
 }
@@ -148,15 +119,10 @@ bool BlockManager::CompareBlock(BlockMoveDir dir)
 
 engine::Vec2 BlockManager::CheckEmptyXY()
 {
-    std::array<engine::Vec2, BLOCK_COUNT> free;
-    int count = 0;
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x)
-            if (!m_blockMap[size_t(y)][size_t(x)] && !m_reserved[size_t(y)][size_t(x)])
-                free[size_t(count++)] = {float(x), float(y)};
-    if (count == 0)
+    const std::optional<Board::Cell> cell = Board(Values()).PickFreeCell(m_reserved, m_randomDraw);
+    if (!cell)
         return {-1, -1};
-    return free[size_t(m_random.Range(0, count))];
+    return {float(cell->x), float(cell->y)};
 }
 
 void BlockManager::AddBlock()
@@ -232,29 +198,13 @@ void BlockManager::PoolBlock(Block& block)
 
 bool BlockManager::CheckMoveBlocks() const
 {
-    if (m_mapBlockCount < BLOCK_COUNT)
-        return true;
-    for (const auto& row : m_blockMap)
-        for (const Block* b : row)
-            if (!b)
-                return true; // a tile is still waiting to be placed there
-    for (const auto& row : m_blockMap)
-        for (const Block* b : row)
-            if (b->BlockNum() < Config::MAX_NUM && b->IsMove())
-                return true;
-    return false;
+    // A cell whose tile is still waiting is empty in Values(), so it keeps the game alive.
+    return Board(Values()).CanMove();
 }
 
 std::optional<BlockManager::Snapshot> BlockManager::BackUpBlockData() const
 {
-    if (!CheckMoveBlocks())
-        return std::nullopt;
-    Snapshot snapshot{};
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x)
-            if (const Block* b = m_blockMap[size_t(y)][size_t(x)])
-                snapshot[size_t(y)][size_t(x)] = PrevBlockData{{float(x), float(y)}, b->BlockNum()};
-    return snapshot;
+    return Board(Values()).Backup();
 }
 
 // ---- Skills ----
@@ -271,11 +221,7 @@ void BlockManager::UseSkill(PobbiSkill skill)
         m_isEnableTouch = true;
         // Before the first effective move there is nothing to go back to; clearing the
         // board then would leave a game that can neither move nor end.
-        bool any = false;
-        for (const auto& row : m_prevBlockMap)
-            for (const auto& record : row)
-                any = any || record.has_value();
-        if (!any) {
+        if (!Board::Undo(m_prevBlockMap)) {
             DebugLog::LogWarning("undo before any move: the board stays as it is", "BlockManager");
             break;
         }
@@ -341,12 +287,13 @@ engine::Sequence BlockManager::CRemoveAllBlock(bool isAddBlock, bool isUndo)
     // they would land on top of the new layout.
     ClearBoard();
     if (isUndo) {
-        for (const auto& row : m_prevBlockMap)
-            for (const auto& record : row)
-                if (record) {
-                    ++m_mapBlockCount;
-                    StartSequence(CAddBlock(record->m_mapPos, record->m_blockNum));
-                }
+        if (const std::optional<Board::Grid> restored = Board::Undo(m_prevBlockMap))
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x)
+                    if (const int v = (*restored)[size_t(y)][size_t(x)]; v != 0) {
+                        ++m_mapBlockCount;
+                        StartSequence(CAddBlock({float(x), float(y)}, v));
+                    }
     }
     if (isAddBlock) {
         AddBlock();
@@ -359,7 +306,7 @@ void BlockManager::ResetMap()
 {
     m_isEnableTouch = true;
     // An undo in the new game must never bring back the last one's board.
-    m_prevBlockMap = {};
+    m_prevBlockMap.reset();
     if (m_countUI)
         m_countUI->ResetCount();
     StartSequence(CRemoveAllBlock(true, false));
@@ -442,21 +389,14 @@ BlockManager::ValueGrid BlockManager::Values() const
 
 nlohmann::json BlockManager::DumpState() const
 {
-    ValueGrid undo{};
-    bool hasUndo = false;
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x)
-            if (const auto& record = m_prevBlockMap[size_t(y)][size_t(x)]) {
-                undo[size_t(y)][size_t(x)] = record->m_blockNum;
-                hasUndo = true;
-            }
+    const std::optional<Board::Grid> undo = Board::Undo(m_prevBlockMap);
     nlohmann::json reserved = nlohmann::json::array();
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x)
             if (m_reserved[size_t(y)][size_t(x)])
                 reserved.push_back({x, y});
     return {{"board", GridJson(Values())},
-            {"undo", hasUndo ? GridJson(undo) : nlohmann::json()},
+            {"undo", undo ? GridJson(*undo) : nlohmann::json()},
             {"mapBlockCount", m_mapBlockCount},
             {"reserved", reserved},
             {"enableTouch", m_isEnableTouch},

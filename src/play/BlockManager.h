@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board/Board.h"
 #include "board/BoardEnum.h"
 #include "core/KeyFwd.h"
 #include "core/SoundKey.h"
@@ -28,10 +29,12 @@ class Block;
 class CountUI;
 class PlayScene;
 
-// The 4 x 4 board: which tile sits where, how a move packs and merges the lanes, where and
-// when a new tile comes in, the game-over test, the one-step undo snapshot and the board
-// side of the mascot's skills. Cells are (x, y), x the column from the left and y the row
-// from the top; the board is indexed [y][x]; (-1, -1) is no cell.
+// The 4 x 4 board in play: which tile sits where, when a new tile comes in, the one-step undo
+// snapshot and the board side of the mascot's skills. What a move, a new tile, the game-over
+// test and the skills make of the values is Board's; this component holds the tiles that
+// show them, animates them as Board says and adds the sounds, the score and the trace. Cells
+// are (x, y), x the column from the left and y the row from the top; the board is indexed
+// [y][x]; (-1, -1) is no cell.
 //
 // New and restored tiles are placed at the end of the frame that asked for them. Until then
 // their cells are reserved: counted in m_mapBlockCount, never offered for another new tile,
@@ -48,16 +51,12 @@ class PlayScene;
 // still waiting.
 class BlockManager : public engine::Component {
 public:
-    static constexpr int BLOCK_COUNT = 16;
+    static constexpr int BLOCK_COUNT = Board::CELLS;
 
-    // One cell of the undo snapshot.
-    struct PrevBlockData {
-        engine::Vec2 m_mapPos;
-        int m_blockNum = 0;
-    };
-    using Snapshot = std::array<std::array<std::optional<PrevBlockData>, 4>, 4>;
-    using BlockGrid = std::array<std::array<Block*, 4>, 4>;
-    using ValueGrid = std::array<std::array<int, 4>, 4>; // 0 = empty
+    using ValueGrid = Board::Grid; // 0 = empty
+    // The undo snapshot: the values before the last effective move.
+    using Snapshot = Board::Grid;
+    using BlockGrid = std::array<std::array<Block*, Board::WIDTH>, Board::HEIGHT>;
 
     explicit BlockManager(platform::GameRandom& random);
 
@@ -106,12 +105,14 @@ public:
 
     // ---- Reading the board ----
     const BlockGrid& BlockMap() const { return m_blockMap; }
-    const Snapshot& PrevBlockMap() const { return m_prevBlockMap; }
+    const std::optional<Snapshot>& PrevBlockMap() const { return m_prevBlockMap; }
     int MapBlockCount() const { return m_mapBlockCount; }
     bool IsEnableTouch() const { return m_isEnableTouch; }
     bool IsClickStart() const { return m_swipeReader.IsClickStart(); }
     PlayScene* GetPlayScene() const { return m_playScene; }
     platform::GameRandom& Random() const { return m_random; }
+    // The game's random source as the board's rules draw from it.
+    const Board::Draw& RandomDraw() const { return m_randomDraw; }
     ValueGrid Values() const;
     // Board, undo snapshot, tile count, reserved cells, for the automation dump.
     nlohmann::json DumpState() const;
@@ -128,11 +129,6 @@ public:
     void Update() override;
 
 private:
-    struct Cell {
-        int x;
-        int y;
-    };
-    static Cell LaneCell(CustomEnum::BlockMoveDir dir, int lane, int index);
     void MoveFromInput(CustomEnum::BlockMoveDir dir);
     void ShowBanners(CustomEnum::PobbiSkill skill);
     void PlaceBlock(engine::Vec2 cell, int num);
@@ -143,13 +139,14 @@ private:
 
     std::vector<Block*> m_blockStack; // last in, first out
     BlockGrid m_blockMap{};
-    Snapshot m_prevBlockMap{};
+    std::optional<Snapshot> m_prevBlockMap;
     PlayScene* m_playScene = nullptr;
     int m_mapBlockCount = 0;
     bool m_isEnableTouch = true;
 
     platform::GameRandom& m_random;
-    std::array<std::array<bool, 4>, 4> m_reserved{};
+    Board::Draw m_randomDraw;
+    Board::Reserved m_reserved{};
     // Bumped whenever the board is cleared, so placements asked for before are dropped.
     unsigned m_generation = 0;
     SwipeReader m_swipeReader;

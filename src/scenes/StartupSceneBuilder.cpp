@@ -120,18 +120,21 @@ void BuildStartupScene(engine::Scene& scene, platform::Services& services)
     auto& net = scene.CreateObject("NetManager").Add<NetManager>();
     net.SetWebClient(services.web);
     // A screen element, so the advertisements it draws cover whatever scene is loaded.
-    AdMobManager* adMob = engine.FindFirst<AdMobManager>();
-    if (!adMob) {
+    if (!engine.FindFirst<AdMobManager>()) {
         engine::GameObject& ads = scene.CreateUI("AdMobManager");
         UiParts::Stretch(ads);
-        adMob = &ads.Add<AdMobManager>();
-        adMob->m_services = &services;
+        ads.Add<AdMobManager>().m_services = &services;
     }
-    SocialManager& social = BuildSocial(scene, services);
+    BuildSocial(scene, services);
 
-    // Game services first, then advertising, as the controller starts them.
-    social.Keep(gameManager.m_onStartServices.Connect([&social] { social.Init(); }));
-    adMob->Keep(gameManager.m_onStartServices.Connect([adMob] { adMob->Initialize(); }));
+    // Game services first, then advertising. Looked up when the controller starts them, so
+    // a manager put in place after this build (tests) is the one started.
+    gameManager.Keep(gameManager.m_onStartServices.Connect([] {
+        if (SocialManager* social = SocialManager::Instance())
+            social->Init();
+        if (AdMobManager* ads = AdMobManager::Instance())
+            ads->Initialize();
+    }));
     root.Add<OurGamesCheck>().Bind({&gameManager, &net, services.settings});
 }
 
