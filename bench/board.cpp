@@ -8,15 +8,16 @@
 //                    animating in the per-frame update, nothing drawn;
 //   AnimatedDrawn    the same with the headless renderer drawing every frame.
 
+#include "board/BoardEnum.h"
 #include "core/GameManager.h"
 #include "engine/Engine.h"
 #include "engine/SdlRenderer.h"
 #include "engine/SvgSpriteLibrary.h"
 #include "engine/TtfFontLibrary.h"
-#include "play/BlockManager.h"
-#include "play/PlayScene.h"
 #include "platform/GameRandom.h"
 #include "platform/Services.h"
+#include "play/BlockManager.h"
+#include "play/PlayScene.h"
 #include "scenes/SceneCatalog.h"
 
 #include <SDL.h>

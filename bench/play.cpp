@@ -9,7 +9,9 @@
 // shown text changed (text_rerenders, expected 0). Prints the ratios at the end.
 
 #include "BenchCommon.h"
-#include "app/TestHost.h"
+#include "TestHost.h"
+#include "core/Config.h"
+#include "core/GameDataKey.h"
 #include "core/GameManager.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -19,7 +21,7 @@
 #include "platform/Settings.h"
 #include "play/Block.h"
 #include "play/BlockManager.h"
-#include "play/Config.h"
+#include "play/PlayEnum.h"
 #include "play/PlayScene.h"
 #include "progression/Coin.h"
 #include "progression/CoinBalloon.h"
@@ -57,11 +59,12 @@ public:
         m_board = m_host.Find<BlockManager>();
         m_play = m_host.Find<PlayScene>();
         m_board->SetBoard({{{2, 4, 8, 16}, {32, 64, 128, 256}, {512, 2, 4, 0}, {0, 0, 2, 0}}});
-        if (m_play->m_coinBalloon)
-            m_play->m_coinBalloon->ShowCoinBalloon();
+        CoinBalloon* balloon = m_host.Engine().FindIncludingHidden<CoinBalloon>();
+        if (balloon)
+            balloon->ShowCoinBalloon();
         m_coin = m_host.Find<Coin>();
         m_host.Step(60); // tiles, balloon and flights settle into their steady state
-        m_ready = m_board && m_play && m_coin && m_play->m_coinBalloon && m_play->m_coinBalloon->IsShown();
+        m_ready = m_board && m_play && m_coin && balloon && balloon->IsShown();
     }
 
     bool Ready() const { return m_ready; }

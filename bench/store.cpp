@@ -6,6 +6,7 @@
 
 #include "core/EncryptPlayerPrefs.h"
 #include "core/GameData.h"
+#include "core/GameDataKey.h"
 #include "platform/MemoryPreferenceStore.h"
 #include "platform/SqlitePreferenceStore.h"
 

@@ -207,6 +207,27 @@ TEST_F(PlayBoard, LanesPackTowardTheEdgeAndEachTileMergesOnce)
     }
 }
 
+TEST_F(PlayBoard, TileObjectsFollowTheMove)
+{
+    // 2 _ 2 4 left: the first 2 stays and takes the second, the 4 slides up to it.
+    board->SetBoard(Row(0, {2, 0, 2, 4}));
+    Block* kept = At(0, 0);
+    Block* absorbed = At(2, 0);
+    Block* slid = At(3, 0);
+    ASSERT_TRUE(board->CompareBlock(BlockMoveDir::LEFT));
+
+    EXPECT_EQ(At(0, 0), kept);
+    EXPECT_EQ(kept->BlockNum(), 4);
+    EXPECT_TRUE(kept->IsPopping());
+    EXPECT_FALSE(kept->IsSliding());
+    EXPECT_FALSE(absorbed->Object().ActiveSelf()) << "the absorbed tile goes back to the pool at once";
+    EXPECT_EQ(At(1, 0), slid);
+    EXPECT_TRUE(slid->IsSliding());
+    EXPECT_EQ(slid->MapPos(), (engine::Vec2{1, 0}));
+    EXPECT_EQ(At(2, 0), nullptr);
+    EXPECT_EQ(At(3, 0), nullptr);
+}
+
 TEST_F(PlayBoard, MoveThatChangesNoCellIsIgnoredEvenWhileTilesSlide)
 {
     struct Case {
@@ -238,13 +259,7 @@ TEST_F(PlayBoard, MoveThatChangesNoCellIsIgnoredEvenWhileTilesSlide)
         EXPECT_EQ(Sounds("BLOCK_MOVE"), 0);
         EXPECT_TRUE(Events("tile").empty());
         EXPECT_TRUE(Events("move").empty());
-        for (size_t y = 0; y < 4; ++y)
-            for (size_t x = 0; x < 4; ++x) {
-                ASSERT_EQ(board->PrevBlockMap()[y][x].has_value(), kept[y][x].has_value());
-                if (kept[y][x]) {
-                    EXPECT_EQ(board->PrevBlockMap()[y][x]->m_blockNum, kept[y][x]->m_blockNum);
-                }
-            }
+        EXPECT_EQ(board->PrevBlockMap(), kept);
         if (c.sliding) {
             Step(10);
             EXPECT_FALSE(At(1, 0)->IsSliding());
@@ -428,11 +443,7 @@ TEST_F(PlayBoard, MoveOnALostBoardKeepsTheLastUndoSnapshot)
     Step();
     EXPECT_TRUE(Events("tile").empty());
     EXPECT_EQ(board->MapBlockCount(), 16);
-    for (size_t y = 0; y < 4; ++y)
-        for (size_t x = 0; x < 4; ++x) {
-            const auto& record = board->PrevBlockMap()[y][x];
-            EXPECT_EQ(record ? record->m_blockNum : 0, start[y][x]) << "cell " << x << "," << y;
-        }
+    EXPECT_EQ(board->PrevBlockMap(), start);
 }
 
 } // namespace

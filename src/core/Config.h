@@ -1,5 +1,7 @@
 #pragma once
 
+#include "board/Board.h"
+
 #include <cstdint>
 #include <string>
 
@@ -23,8 +25,8 @@ public:
     static constexpr const char* SCREEN_SHOT_NAME = "screenShot.png";
 
     static constexpr int32_t ADMOB_COUNT = 3;
-    static constexpr int32_t BLOCK_MAX_WIDTH = 4;
-    static constexpr int32_t BLOCK_MAX_HEIGHT = 4;
+    static constexpr int32_t BLOCK_MAX_WIDTH = Board::WIDTH;
+    static constexpr int32_t BLOCK_MAX_HEIGHT = Board::HEIGHT;
     // Larger than every land requirement, so a built land stops counting.
     static constexpr int32_t LAND_COMPLETE_CODE = 1000000000;
     static constexpr int32_t GAMEOVER_AD_COIN = 20;
@@ -32,7 +34,7 @@ public:
     static constexpr int32_t ENABLE_SKILL = 1024;
     static constexpr int32_t ENABLE_COIN_BALLOON = 2048;
     static constexpr int32_t COIN_BALLOON_PLUSCOIN = 1000;
-    static constexpr int32_t MAX_NUM = 8192;
+    static constexpr int32_t MAX_NUM = Board::MAX_NUM;
 
     static std::string SHARE_URL(const platform::Settings& settings);
     static std::string PRIVACY_ADDRESS(const platform::Settings& settings);

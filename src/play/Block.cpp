@@ -1,5 +1,6 @@
 #include "play/Block.h"
 
+#include "board/Board.h"
 #include "board/BoardEnum.h"
 #include "core/Config.h"
 #include "engine/Engine.h"
@@ -12,6 +13,15 @@
 #include <algorithm>
 
 using CustomEnum::PobbiSkill;
+
+namespace {
+
+Board::Cell CellOf(engine::Vec2 mapPos)
+{
+    return {int(mapPos.x), int(mapPos.y)};
+}
+
+} // namespace
 
 engine::Curve Block::DefaultAddAnimCurve()
 {
@@ -41,7 +51,7 @@ void Block::Init(BlockManager& blockManager, int blockNum, int indexX, int index
 {
     m_blockManager = &blockManager;
     if (blockNum <= 0)
-        blockNum = m_blockManager->Random().Range(0, 100) <= 94 ? 2 : 4;
+        blockNum = Board::NewTileValue(m_blockManager->RandomDraw());
 
     m_timer = 0;
     m_addTimer = 0;
@@ -102,25 +112,12 @@ bool Block::SetXY(int indexX, int indexY, bool isAppear)
 
 bool Block::IsMove() const
 {
-    if (!m_blockManager)
-        return false;
-    const auto& map = m_blockManager->BlockMap();
-    const int x = int(m_mapPos.x);
-    const int y = int(m_mapPos.y);
-    const int neighbours[4][2] = {{x, y - 1}, {x, y + 1}, {x - 1, y}, {x + 1, y}};
-    for (const auto& n : neighbours) {
-        if (n[0] < 0 || n[0] >= Config::BLOCK_MAX_WIDTH || n[1] < 0 || n[1] >= Config::BLOCK_MAX_HEIGHT)
-            continue;
-        const Block* other = map[size_t(n[1])][size_t(n[0])];
-        if (other && other->m_blockNum == m_blockNum)
-            return true;
-    }
-    return false;
+    return m_blockManager && Board(m_blockManager->Values()).HasEqualNeighbour(CellOf(m_mapPos));
 }
 
 void Block::EnableSkill(CustomEnum::PobbiSkill skill)
 {
-    if (skill == PobbiSkill::DOUBLE && m_blockNum == Config::MAX_NUM)
+    if (skill == PobbiSkill::DOUBLE && m_blockNum == Board::MAX_NUM)
         return;
     m_pobbiSkill = skill;
     EnableSelectBtn(skill != PobbiSkill::NONE);
@@ -139,11 +136,14 @@ void Block::OnTouchButton()
     BlockManager& board = *m_blockManager;
     if (m_pobbiSkill == PobbiSkill::REMOVE) {
         board.RemoveBlock(*this);
-    } else if (m_pobbiSkill == PobbiSkill::DOUBLE && m_blockNum < Config::MAX_NUM) {
-        SetBlockNum(m_blockNum * 2);
-        board.SetBlockCount(m_blockNum);
-        if (PlayScene* playScene = board.GetPlayScene())
-            playScene->PlusScore(m_blockNum);
+    } else if (m_pobbiSkill == PobbiSkill::DOUBLE) {
+        const Board::Cell cell = CellOf(m_mapPos);
+        if (const Board::SkillResult doubled = Board(board.Values()).Double(cell); doubled.isChanged) {
+            SetBlockNum(doubled.grid[size_t(cell.y)][size_t(cell.x)]);
+            board.SetBlockCount(m_blockNum);
+            if (PlayScene* playScene = board.GetPlayScene())
+                playScene->PlusScore(doubled.score);
+        }
     }
     board.PlaySkillAnim(m_pobbiSkill, *this);
     m_pobbiSkill = PobbiSkill::NONE;

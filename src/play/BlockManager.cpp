@@ -1,7 +1,6 @@
 #include "play/BlockManager.h"
 
 #include "board/BoardEnum.h"
-#include "core/Config.h"
 #include "core/DebugLog.h"
 #include "core/GameManager.h"
 #include "core/SoundKey.h"
@@ -69,9 +68,8 @@ bool BlockManager::CompareBlock(BlockMoveDir dir)
     if (!move.isChanged)
         return false;
 
-    // The tiles replay the rules' account lane by lane, in the order the rules took them, so
-    // the board seen from a merge's side effects (score, counters, the pool) is the one the
-    // move has reached at that merge.
+    // The tiles follow the motions lane by lane, in the order the rules took them, so each
+    // merge's side effects (score, counters, the pool) see the board as far as the move has got.
     const BlockGrid before = m_blockMap;
     int lane = -1;
     size_t merged = 0;
