@@ -69,7 +69,7 @@ protected:
     std::string CommErr() const { return game->GetLanguageText(CustomEnum::LanguageTextType::COMM_ERR); }
     bool Jingled() const
     {
-        const auto& recent = game->m_soundPlayer->RecentSounds();
+        const auto& recent = game->GetParts().soundPlayer->RecentSounds();
         return std::find(recent.begin(), recent.end(), "AD_JINGLE") != recent.end();
     }
 

@@ -18,8 +18,8 @@ protected:
         gm = &h.Start();
         // Past the first scene change, which stops the music.
         ASSERT_TRUE(h.RunTo("LogoScene"));
-        bgm = gm->m_bgmPlayer;
-        sfx = gm->m_soundPlayer;
+        bgm = gm->GetParts().bgmPlayer;
+        sfx = gm->GetParts().soundPlayer;
     }
     std::string MusicClip() { return h.Music().Clip() ? h.Music().Clip()->Name() : ""; }
 
@@ -138,8 +138,8 @@ TEST_F(Players, LoopedEffectKeepsTheVolumeAndStopsAlone)
 
 TEST_F(Players, EmptyClipTablesPlayNothing)
 {
-    bgm->m_clips.clear();
-    sfx->m_clips.clear();
+    bgm->Bind({.clips = {}, .channel = bgm->GetParts().channel});
+    sfx->Bind({.clips = {}, .channel = sfx->GetParts().channel});
     gm->PlayBGM(BGM::MAIN, true, 0);
     gm->PlaySound(Sound::COIN);
     EXPECT_FALSE(h.Music().IsPlaying());
@@ -156,10 +156,10 @@ protected:
         o.SetActive(false);
         image = &o.Add<engine::Image>();
         auto& button = o.Add<SoundBtn>();
-        button.m_soundImage = image;
-        button.m_gameManager = gm;
-        button.m_soundSprite[0].name = "on";
-        button.m_soundSprite[1].name = "off";
+        SoundBtn::Parts parts{.soundImage = image, .gameManager = gm};
+        parts.soundSprite[0].name = "on";
+        parts.soundSprite[1].name = "off";
+        button.Bind(parts);
         return button;
     }
     engine::Image* image = nullptr;

@@ -15,7 +15,7 @@ struct BlinkScene : ::testing::Test {
             holder = &s.CreateUI("Badge");
             dot = &s.CreateUI("Dot", holder);
             blink = &holder->Add<Blink>();
-            blink->m_blinkObject = dot;
+            blink->Bind({.blinkObject = dot});
             holder->SetActive(false);
         });
         engine.LoadScene("S");
@@ -64,7 +64,7 @@ TEST_F(BlinkScene, StopsWhenHiddenAndStartsAfreshWhenShown)
 
 TEST_F(BlinkScene, WithoutAnObjectNothingBlinks)
 {
-    blink->m_blinkObject = nullptr;
+    blink->Bind({});
     holder->SetActive(true);
     EXPECT_TRUE(blink->m_isBlink);
     Step(60);

@@ -80,11 +80,12 @@ protected:
 
         engine::GameObject& app = engine.PersistentScene().CreateObject("GameManager");
         auto& sounds = app.Add<SoundPlayer>();
-        sounds.m_channel = &m_channel;
+        SoundPlayer::Parts soundParts{.channel = &m_channel};
         for (const auto& sound : CustomEnum::Members<CustomEnum::Sound>())
-            sounds.m_clips.push_back(
+            soundParts.clips.push_back(
                 std::make_shared<engine::AudioClip>(std::string(sound.name), std::vector<int16_t>(64)));
-        app.Add<GameManager>().m_soundPlayer = &sounds;
+        sounds.Bind(soundParts);
+        app.Add<GameManager>().Bind({.soundPlayer = &sounds});
 
         services.random = &random;
         engine.RegisterScene("PlayScene", [this](engine::Scene& s) { scenes::BuildPlayScene(s, services); });
@@ -92,11 +93,13 @@ protected:
         board = engine.FindFirst<BlockManager>();
         play = engine.FindFirst<PlayScene>();
         ASSERT_TRUE(board && play);
-        play->m_onScore = [this](int score) {
+        PlayScene::Parts parts = play->GetParts();
+        parts.onScore = [this](int score) {
             if (score != 0)
                 added.push_back(score - m_lastScore);
             m_lastScore = score;
         };
+        play->Bind(parts);
         for (int i = 0; i < 60 && play->PlayState() != PlayState::PLAY; ++i)
             Step();
         ASSERT_EQ(play->PlayState(), PlayState::PLAY);
@@ -127,7 +130,7 @@ protected:
     }
     int Sounds(const std::string& name) const { return int(std::count(m_played.begin(), m_played.end(), name)); }
     Block* At(int x, int y) const { return board->BlockMap()[size_t(y)][size_t(x)]; }
-    void Press(Block* tile) { tile->m_selectBtnObj->Get<engine::Button>()->Click(); }
+    void Press(Block* tile) { tile->GetParts().selectBtnObj->Get<engine::Button>()->Click(); }
 
     engine::Engine engine;
     platform::GameRandom random{7};
@@ -386,9 +389,9 @@ TEST_F(PlayBoard, DoubleMakes8192FromA4096AndNeverOffersAn8192)
     EXPECT_TRUE(banner.ActiveSelf());
     EXPECT_FALSE(playUI.ActiveSelf());
     EXPECT_EQ(pobbi.SkillBtnIdleCalls(), 1);
-    EXPECT_TRUE(At(0, 0)->m_selectBtnObj->ActiveSelf());
-    EXPECT_FALSE(At(1, 0)->m_selectBtnObj->ActiveSelf()) << "an 8192 cannot be doubled";
-    EXPECT_TRUE(At(3, 3)->m_selectBtnObj->ActiveSelf());
+    EXPECT_TRUE(At(0, 0)->GetParts().selectBtnObj->ActiveSelf());
+    EXPECT_FALSE(At(1, 0)->GetParts().selectBtnObj->ActiveSelf()) << "an 8192 cannot be doubled";
+    EXPECT_TRUE(At(3, 3)->GetParts().selectBtnObj->ActiveSelf());
 
     Press(At(0, 0));
     EXPECT_EQ(At(0, 0)->BlockNum(), 8192);
@@ -402,7 +405,7 @@ TEST_F(PlayBoard, DoubleMakes8192FromA4096AndNeverOffersAn8192)
     EXPECT_FALSE(banner.ActiveSelf());
     EXPECT_TRUE(playUI.ActiveSelf());
     for (Block* b : {At(0, 0), At(1, 0), At(3, 3)})
-        EXPECT_FALSE(b->m_selectBtnObj->ActiveSelf());
+        EXPECT_FALSE(b->GetParts().selectBtnObj->ActiveSelf());
     Step();
     EXPECT_TRUE(Events("tile").empty()) << "a skill adds no tile";
     EXPECT_EQ(board->MapBlockCount(), 3);

@@ -103,7 +103,9 @@ TEST_F(TileOnBoard, GrowInPopAndSlideRunOnTheirOwnClocks)
     EXPECT_FLOAT_EQ(tile.Object().localScale.x, 1.0f);
 
     // The pop reads its curve before the clock moves: the first frame shows the value at 0.
-    tile.m_addAnimCurve = engine::Curve::Linear(0, 0.5f, 1, 1.5f);
+    Block::Parts parts = tile.GetParts();
+    parts.addAnimCurve = engine::Curve::Linear(0, 0.5f, 1, 1.5f);
+    tile.Bind(parts);
     tile.SetBlockNum(4);
     ASSERT_TRUE(tile.IsPopping());
     Step();

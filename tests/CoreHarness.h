@@ -88,11 +88,14 @@ struct Harness {
     {
         engine.LoadScene("Startup");
         GameManager* gm = engine.FindFirst<GameManager>();
-        gm->m_bgmPlayer->m_clips = {Clip("MAIN", 4.0), Clip("OPENING", OPENING_SECONDS), Clip("GAMEOVER", 1.0)};
+        BgmPlayer& bgm = *gm->GetParts().bgmPlayer;
+        bgm.Bind({.clips = {Clip("MAIN", 4.0), Clip("OPENING", OPENING_SECONDS), Clip("GAMEOVER", 1.0)},
+            .channel = bgm.GetParts().channel});
         std::vector<std::shared_ptr<engine::AudioClip>> effects;
         for (const auto& e : CustomEnum::Members<CustomEnum::Sound>())
             effects.push_back(Clip(std::string(e.name), e.member == CustomEnum::Sound::FANFARE ? 2.0 : 0.25));
-        gm->m_soundPlayer->m_clips = effects;
+        SoundPlayer& sfx = *gm->GetParts().soundPlayer;
+        sfx.Bind({.clips = effects, .channel = sfx.GetParts().channel});
         return *gm;
     }
 
@@ -142,7 +145,10 @@ struct Harness {
     bool RunTo(const std::string& scene)
     {
         GameManager* gm = engine.FindFirst<GameManager>();
-        return StepUntil([&] { return SceneName() == scene && !gm->m_fadeInOut->IsFading() && !gm->m_fadeInOut->IsLoading(); });
+        return StepUntil([&] {
+            return SceneName() == scene && !gm->GetParts().fadeInOut->IsFading() &&
+                !gm->GetParts().fadeInOut->IsLoading();
+        });
     }
 
     engine::AudioChannel& Music() { return *audio.FindChannel("music"); }

@@ -14,8 +14,8 @@ protected:
     {
         gm = &h.Start();
         ASSERT_TRUE(h.RunTo("LogoScene"));
-        fade = gm->m_fadeInOut;
-        image = fade->m_fadeSr;
+        fade = gm->GetParts().fadeInOut;
+        image = fade->GetParts().fadeSr;
         ASSERT_NE(image, nullptr);
     }
 
@@ -124,14 +124,14 @@ TEST_F(Fader, PlaySceneKeepsTheMusicOtherScenesStopItAndItsDelayedStart)
     fade->StartFadeOut("PlayScene");
     h.Step(30);
     EXPECT_TRUE(h.Music().IsPlaying());
-    EXPECT_TRUE(gm->m_bgmPlayer->IsDelayPending());
+    EXPECT_TRUE(gm->GetParts().bgmPlayer->IsDelayPending());
     EXPECT_EQ(h.Effects().OneShotCount(), 0u) << "the effects stop on every change";
     ASSERT_TRUE(h.RunTo("PlayScene"));
 
     fade->StartFadeOut("TitleScene");
     h.Step(30);
     EXPECT_FALSE(h.Music().IsPlaying());
-    EXPECT_FALSE(gm->m_bgmPlayer->IsDelayPending());
+    EXPECT_FALSE(gm->GetParts().bgmPlayer->IsDelayPending());
     h.Step(300);
     EXPECT_FALSE(h.Music().IsPlaying()) << "the cancelled start never fires";
 }

@@ -88,7 +88,7 @@ TEST_F(HeldCheck, AnEventSentBeforeTheCheckEndsIsLogged)
     FirebaseManager* fm = FirebaseManager::Instance();
     ASSERT_NE(fm, nullptr);
     EXPECT_EQ(fm->Object().Name(), "FirebaseManager");
-    fm->m_analytics = analytics.get();
+    fm->Bind({.analytics = analytics.get()});
     fm->InitializeFirebase();
     fm->SendAnalytics("result", "result_bt_share", "button_click");
     engine.Step(0);
@@ -110,7 +110,7 @@ TEST_F(HeldCheck, AnAvailableAnswerSwitchesCollectionOnOnTheMainThread)
 {
     MakeAnalytics();
     auto& fm = engine.PersistentScene().CreateObject("FirebaseManager").Add<FirebaseManager>();
-    fm.m_analytics = analytics.get();
+    fm.Bind({.analytics = analytics.get()});
     analytics->SetCollectionEnabled(false);
     fm.InitializeFirebase();
     fm.InitializeFirebase(); // a second start asks nothing more
@@ -129,7 +129,7 @@ TEST_F(HeldCheck, AnyOtherAnswerLeavesCollectionAsItIs)
 {
     MakeAnalytics();
     auto& fm = engine.PersistentScene().CreateObject("FirebaseManager").Add<FirebaseManager>();
-    fm.m_analytics = analytics.get();
+    fm.Bind({.analytics = analytics.get()});
     analytics->SetCollectionEnabled(false);
     fm.InitializeFirebase();
     Release(DependencyStatus::UNAVAILABLE_PERMISSION);

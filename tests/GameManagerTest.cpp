@@ -187,7 +187,7 @@ TEST(GameManagerInit, StartsEverythingInItsOrderOnTheFirstFrame)
     EXPECT_EQ(gm.GameState(), GameState::LOGO);
     EXPECT_EQ(gm.ScreenShotPath(), h.dataDir.string() + "/screenShot.png");
     EXPECT_EQ(gm.AdCount(), 0);
-    EXPECT_EQ(gm.m_fadeInOut->TargetScene(), "LogoScene");
+    EXPECT_EQ(gm.GetParts().fadeInOut->TargetScene(), "LogoScene");
 }
 
 TEST(GameManagerInit, SavedMuteSettingsMuteThePlayersWhichKeepRunning)

@@ -27,7 +27,7 @@ protected:
         const auto& recent = host.Find<SoundPlayer>()->RecentSounds();
         return std::find(recent.begin(), recent.end(), sound) != recent.end();
     }
-    bool LoopPlaying() { return host.Find<SoundPlayer>()->m_channel->IsPlaying(); }
+    bool LoopPlaying() { return host.Find<SoundPlayer>()->GetParts().channel->IsPlaying(); }
 };
 
 TEST_F(GameOverScreen, ShowsTheResultWithAndWithoutANewBest)
@@ -50,13 +50,14 @@ TEST_F(GameOverScreen, ShowsTheResultWithAndWithoutANewBest)
         game->SetData(GameDataKey::BEST_SCORE, c.storedBest);
         ShowResult(c.score, c.isBest);
         EXPECT_TRUE(gameOver->Object().ActiveInHierarchy());
-        EXPECT_EQ(gameOver->m_titleObj[0]->ActiveSelf(), !c.isBest);
-        EXPECT_EQ(gameOver->m_titleObj[1]->ActiveSelf(), c.isBest);
-        EXPECT_EQ(gameOver->m_scoreText->text, c.score) << "the score as passed, without separators";
-        EXPECT_EQ(gameOver->m_BestText->text, c.bestText);
+        EXPECT_EQ(gameOver->GetParts().titleObj[0]->ActiveSelf(), !c.isBest);
+        EXPECT_EQ(gameOver->GetParts().titleObj[1]->ActiveSelf(), c.isBest);
+        EXPECT_EQ(gameOver->GetParts().scoreText->text, c.score) << "the score as passed, without separators";
+        EXPECT_EQ(gameOver->GetParts().BestText->text, c.bestText);
         EXPECT_EQ(gameOver->AdButtonLook(), c.look);
-        EXPECT_TRUE(gameOver->m_adBtn->interactable);
-        EXPECT_EQ(gameOver->m_adBestBonusPobbiObj->ActiveSelf(), c.isBest) << "the mascot cheers a doubled bonus on";
+        EXPECT_TRUE(gameOver->GetParts().adBtn->interactable);
+        EXPECT_EQ(gameOver->GetParts().adBestBonusPobbiObj->ActiveSelf(), c.isBest)
+            << "the mascot cheers a doubled bonus on";
         EXPECT_EQ(game->DumpState()["music"]["playing"], "GAMEOVER");
         EXPECT_TRUE(Played(c.sound));
         EXPECT_EQ(LoopPlaying(), c.isBest) << "the best-score loop plays until restart";
@@ -102,11 +103,11 @@ TEST_F(GameOverScreen, RewardedVideoPaysOncePerShowingOnlyWhenGranted)
         EXPECT_EQ(ads->lastBonus, 0);
         EXPECT_EQ(play->CoinBalance(), before + c.coins) << "credited at once";
         EXPECT_EQ(gameOver->AdButtonLook(), c.look);
-        EXPECT_EQ(gameOver->m_adBtn->interactable, !c.loaded);
-        EXPECT_EQ(gameOver->m_adBestBonusPobbiObj->ActiveSelf(), c.mascot);
-        EXPECT_EQ(gameOver->m_adCoin->PendingCoin(), 0) << "the flying coin is a show, never a second credit";
-        EXPECT_EQ(gameOver->m_adHintText->text.rfind("Bonus collected", 0) == 0, c.loaded)
-            << gameOver->m_adHintText->text;
+        EXPECT_EQ(gameOver->GetParts().adBtn->interactable, !c.loaded);
+        EXPECT_EQ(gameOver->GetParts().adBestBonusPobbiObj->ActiveSelf(), c.mascot);
+        EXPECT_EQ(gameOver->GetParts().adCoin->PendingCoin(), 0) << "the flying coin is a show, never a second credit";
+        EXPECT_EQ(gameOver->GetParts().adHintText->text.rfind("Bonus collected", 0) == 0, c.loaded)
+            << gameOver->GetParts().adHintText->text;
         EXPECT_EQ(analytics.events, std::vector<std::string>{"result result_bt_ad=button_click"})
             << "sent whether or not a video was shown";
         host.Step(120);
@@ -121,7 +122,7 @@ TEST_F(GameOverScreen, RewardedVideoPaysOncePerShowingOnlyWhenGranted)
     EXPECT_EQ(play->CoinBalance(), before);
     ShowResult("100", false);
     EXPECT_EQ(gameOver->AdButtonLook(), "BONUS");
-    EXPECT_TRUE(gameOver->m_adBtn->interactable);
+    EXPECT_TRUE(gameOver->GetParts().adBtn->interactable);
 }
 
 TEST_F(GameOverScreen, ARewardGrantedAfterThePlaySceneIsGoneIsDropped)
@@ -155,9 +156,9 @@ TEST_F(GameOverScreen, RankTextAndColourFollowTheSignIn)
         social->asked.clear();
         ShowResult("4321", false);
         EXPECT_EQ(social->asked, std::vector<int>{4321});
-        EXPECT_EQ(gameOver->m_rankText->text, c.text);
+        EXPECT_EQ(gameOver->GetParts().rankText->text, c.text);
         EXPECT_EQ(gameOver->DumpState()["rankColor"], c.colour);
-        EXPECT_EQ(gameOver->m_rankText->color.a, 1.0f);
+        EXPECT_EQ(gameOver->GetParts().rankText->color.a, 1.0f);
     }
 }
 
@@ -166,7 +167,7 @@ TEST_F(GameOverScreen, ShareOpensTheShareScreenWithTheScoreAsShown)
     ShowResult("98765", false);
     ASSERT_TRUE(host.Press("SHARE"));
     host.Step();
-    ShareUI& share = *gameOver->m_shareUI;
+    ShareUI& share = *gameOver->GetParts().shareUI;
     EXPECT_TRUE(share.Object().ActiveInHierarchy());
     EXPECT_TRUE(share.m_isResult);
     EXPECT_NE(share.m_message.find("98765"), std::string::npos) << share.m_message;

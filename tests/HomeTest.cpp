@@ -31,7 +31,7 @@ struct Panel {
             engine::GameObject& o = s.CreateUI("Panel");
             o.rect.anchoredPosition = {0, y0};
             home = &o.Add<HomeUI>();
-            home->m_moveType = moveType;
+            home->Bind({.moveType = moveType});
         });
         engine.LoadScene("S");
         engine.Step(0); // started
@@ -76,7 +76,7 @@ TEST(HomeUI, TheWayBackReturnsToTheRestPositionOfItsKind)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << int(c.moveType) << " from " << c.y0);
         Panel p(c.moveType, c.y0);
-        p.home->m_animCurve = engine::Curve::Linear(0, 0.02f, 1, 0.3f);
+        p.home->Bind({.moveType = c.moveType, .animCurve = engine::Curve::Linear(0, 0.02f, 1, 0.3f)});
         p.home->SetMove(false);
         p.Step(10);
         ASSERT_FALSE(p.home->Object().ActiveSelf());
@@ -111,10 +111,10 @@ TEST(HomeScreen, PanelsComeInAndOnceTheTitleIsInStartSendsThemAwayIntoPlay)
         GameManager& gm = h.Start();
         HomeScreen* screen = nullptr;
         ASSERT_TRUE(h.StepUntil([&] { return (screen = h.engine.FindFirst<HomeScreen>()) != nullptr; }));
-        ASSERT_EQ(screen->m_panels.size(), 2u);
+        ASSERT_EQ(screen->GetParts().panels.size(), 2u);
         h.Step(c.frames);
-        HomeUI& top = *screen->m_panels[0];
-        ASSERT_EQ(top.m_moveType, Move::MOVE_UP);
+        HomeUI& top = *screen->GetParts().panels[0];
+        ASSERT_EQ(top.GetParts().moveType, Move::MOVE_UP);
         EXPECT_EQ(top.m_isMove, c.moving);
         if (c.topY >= 0) {
             EXPECT_EQ(top.Object().rect.anchoredPosition.y, c.topY);
@@ -129,14 +129,14 @@ TEST(HomeScreen, PanelsComeInAndOnceTheTitleIsInStartSendsThemAwayIntoPlay)
         ASSERT_TRUE(h.engine.PressButton("START"));
         EXPECT_EQ(gm.GameState(), GameState::PLAY);
         EXPECT_FALSE(h.engine.PressButton("START")) << "once is enough";
-        for (HomeUI* panel : screen->m_panels) {
+        for (HomeUI* panel : screen->GetParts().panels) {
             EXPECT_TRUE(panel->m_isMove);
             EXPECT_FALSE(panel->m_isReverse) << "on the way out";
         }
         h.Step(25); // most of the 0.5 s fade out: the panels are leaving the screen
-        for (HomeUI* panel : screen->m_panels) {
+        for (HomeUI* panel : screen->GetParts().panels) {
             const float y = panel->Object().rect.anchoredPosition.y;
-            EXPECT_GT(panel->m_moveType == Move::MOVE_UP ? y : -y, 568.0f);
+            EXPECT_GT(panel->GetParts().moveType == Move::MOVE_UP ? y : -y, 568.0f);
         }
         EXPECT_TRUE(h.RunTo("PlayScene"));
     }

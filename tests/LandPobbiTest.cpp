@@ -58,7 +58,7 @@ protected:
         ASSERT_TRUE(host.StepUntil([&] { return Playing(); }, 240));
         pobbi = host.Find<LandPobbi>();
         board = host.Find<BlockManager>();
-        popup = pobbi ? pobbi->m_useItemPopup : nullptr; // hidden, so not found by type
+        popup = pobbi ? pobbi->GetParts().useItemPopup : nullptr; // hidden, so not found by type
         ASSERT_TRUE(pobbi && board && popup);
     }
     bool Playing()
@@ -68,11 +68,11 @@ protected:
     }
     int Sounds(const std::string& name) const
     {
-        const auto& recent = gm->m_soundPlayer->RecentSounds();
+        const auto& recent = gm->GetParts().soundPlayer->RecentSounds();
         return int(std::count(recent.begin(), recent.end(), name));
     }
     bool ButtonShown() const { return pobbi->IsSkillBtnShown(); }
-    std::string ButtonClip() const { return pobbi->m_skillBtnAnim->CurrentClip(); }
+    std::string ButtonClip() const { return pobbi->GetParts().skillBtnAnim->CurrentClip(); }
     // Two tiles that merge into `value` on a left swipe, in the top row.
     void Merge(int value)
     {
@@ -114,18 +114,18 @@ TEST_F(Mascot, EachCostumeHasItsLookColourSkillAndButton)
         EXPECT_EQ(pobbi->GetPobbiType(), c.costume);
         EXPECT_EQ(pobbi->SkillType(), c.skill);
         EXPECT_EQ(host.Engine().ActiveScene()->camera.background, GameManager::HexToColor(c.colour));
-        EXPECT_EQ(pobbi->m_landPobbiAnim->CurrentClip(), c.idle);
-        EXPECT_EQ(pobbi->m_landPobbiAnim->PartSprite("body"), c.body);
-        hats.insert(pobbi->m_landPobbiAnim->PartSprite("hat"));
+        EXPECT_EQ(pobbi->GetParts().landPobbiAnim->CurrentClip(), c.idle);
+        EXPECT_EQ(pobbi->GetParts().landPobbiAnim->PartSprite("body"), c.body);
+        hats.insert(pobbi->GetParts().landPobbiAnim->PartSprite("hat"));
 
         EXPECT_FALSE(pobbi->IsSkillBtnShown()) << "hidden when the scene starts";
         pobbi->ShowSkillBtn(true);
         EXPECT_EQ(pobbi->IsSkillBtnShown(), *c.apear != 0);
         if (*c.apear) {
-            EXPECT_EQ(pobbi->m_skillBtnAnim->CurrentClip(), c.apear);
+            EXPECT_EQ(pobbi->GetParts().skillBtnAnim->CurrentClip(), c.apear);
             host.Step(40);
             const std::string idle = std::string(c.apear).replace(std::string(c.apear).find("apear"), 5, "idle");
-            EXPECT_EQ(pobbi->m_skillBtnAnim->CurrentClip(), idle) << "the appearance settles into the idle";
+            EXPECT_EQ(pobbi->GetParts().skillBtnAnim->CurrentClip(), idle) << "the appearance settles into the idle";
         }
     }
     EXPECT_EQ(hats.size(), 4u) << "every costume wears its own hat";
@@ -140,7 +140,7 @@ TEST_F(Mascot, ASaveWithNoCostumeWornShowsTheFirst)
     host.Step(2);
     pobbi = host.Find<LandPobbi>();
     EXPECT_EQ(pobbi->GetPobbiType(), PobbiType::POBBI_S01);
-    EXPECT_EQ(pobbi->m_landPobbiAnim->CurrentClip(), "s01_01idle");
+    EXPECT_EQ(pobbi->GetParts().landPobbiAnim->CurrentClip(), "s01_01idle");
 }
 
 TEST_F(Mascot, SkillButtonComesOncePerThousandTwentyFourAndGoesOnCostumeChangeAndNewGame)
@@ -161,7 +161,7 @@ TEST_F(Mascot, SkillButtonComesOncePerThousandTwentyFourAndGoesOnCostumeChangeAn
     pobbi->SetPobbiType(PobbiType::POBBI_S04); // chosen in the shop mid-game
     EXPECT_FALSE(ButtonShown());
     EXPECT_EQ(pobbi->LandPobbiState(), PobbiAnimState::IDLE);
-    EXPECT_EQ(pobbi->m_landPobbiAnim->CurrentClip(), "s04_01idle");
+    EXPECT_EQ(pobbi->GetParts().landPobbiAnim->CurrentClip(), "s04_01idle");
     Merge(1024);
     EXPECT_EQ(ButtonClip(), "03_double_apear") << "the new costume's skill";
 
@@ -192,10 +192,10 @@ TEST_F(Mascot, UndoCancelKeepsTheSkillAndConfirmRestoresOnlyAtGo)
     EXPECT_EQ(ButtonClip(), "02_undo_touch");
     EXPECT_EQ(Sounds("ITEM_TAP"), 1);
     EXPECT_TRUE(popup->IsOpen());
-    EXPECT_TRUE(popup->m_panelObj[1]->ActiveSelf());
-    EXPECT_FALSE(popup->m_panelObj[0]->ActiveSelf());
-    EXPECT_FALSE(popup->m_panelObj[2]->ActiveSelf());
-    EXPECT_EQ(popup->m_undoAnim->CurrentClip(), "undo");
+    EXPECT_TRUE(popup->GetParts().panelObj[1]->ActiveSelf());
+    EXPECT_FALSE(popup->GetParts().panelObj[0]->ActiveSelf());
+    EXPECT_FALSE(popup->GetParts().panelObj[2]->ActiveSelf());
+    EXPECT_EQ(popup->GetParts().undoAnim->CurrentClip(), "undo");
     host.Step(20);
     EXPECT_TRUE(host.Engine().IsPointerOverUI({320, 560})) << "the popup's dim keeps the board from swipes";
 
@@ -211,7 +211,7 @@ TEST_F(Mascot, UndoCancelKeepsTheSkillAndConfirmRestoresOnlyAtGo)
     ASSERT_TRUE(host.Press("YES"));
     EXPECT_FALSE(ButtonShown()) << "confirming spends the skill at once";
     EXPECT_EQ(Sounds("ITEM_UNDO"), 1);
-    EXPECT_EQ(popup->m_undoAnim->CurrentClip(), "item_go");
+    EXPECT_EQ(popup->GetParts().undoAnim->CurrentClip(), "item_go");
     popup->OnTouchButton("NO"); // a late press cannot take the answer back
     EXPECT_TRUE(popup->IsOpen());
 
@@ -223,7 +223,7 @@ TEST_F(Mascot, UndoCancelKeepsTheSkillAndConfirmRestoresOnlyAtGo)
     EXPECT_FALSE(popup->IsOpen()) << "hidden at once at \"go\", without the slide";
     host.Step();
     EXPECT_EQ(board->Values(), before);
-    EXPECT_TRUE(popup->m_undoParticle->IsPlaying());
+    EXPECT_TRUE(popup->GetParts().undoParticle->IsPlaying());
 }
 
 TEST_F(Mascot, DoubleOfA512HidesTheButtonItsOwn1024DoesNotBringItBack)
@@ -234,24 +234,24 @@ TEST_F(Mascot, DoubleOfA512HidesTheButtonItsOwn1024DoesNotBringItBack)
     ASSERT_TRUE(host.Press("SKILL"));
     EXPECT_EQ(pobbi->DumpState()["selection"], "DOUBLE");
     EXPECT_TRUE(ButtonShown()) << "the button stays up while a tile is chosen";
-    EXPECT_FALSE(At(2, 2)->m_selectBtnObj->ActiveSelf());
+    EXPECT_FALSE(At(2, 2)->GetParts().selectBtnObj->ActiveSelf());
 
-    At(0, 0)->m_selectBtnObj->Get<engine::Button>()->Click();
+    At(0, 0)->GetParts().selectBtnObj->Get<engine::Button>()->Click();
     EXPECT_EQ(At(0, 0)->BlockNum(), 1024);
     EXPECT_FALSE(ButtonShown());
     EXPECT_EQ(Sounds("ITEM_APPEAR"), 1) << "only the first showing";
     EXPECT_EQ(Sounds("ITEM_DOUBLE"), 1);
     EXPECT_EQ(pobbi->DumpState()["selection"], "NONE");
     auto* effect = host.Find<UseSkillAnim>();
-    EXPECT_TRUE(effect->m_doubleAnim->Object().ActiveSelf());
-    EXPECT_EQ(effect->m_doubleAnim->CurrentClip(), "item_go");
+    EXPECT_TRUE(effect->GetParts().doubleAnim->Object().ActiveSelf());
+    EXPECT_EQ(effect->GetParts().doubleAnim->CurrentClip(), "item_go");
     // The effect sits over the tile it was played for.
     const engine::Vec2 tile = At(0, 0)->Object().ScreenPivot();
     const engine::Vec2 fx = effect->Object().ScreenPivot();
     EXPECT_NEAR(fx.x, tile.x, 0.5f);
     EXPECT_NEAR(fx.y, tile.y, 0.5f);
     host.Step(60);
-    EXPECT_FALSE(effect->m_doubleAnim->Object().ActiveSelf()) << "the effect hides itself when done";
+    EXPECT_FALSE(effect->GetParts().doubleAnim->Object().ActiveSelf()) << "the effect hides itself when done";
 }
 
 TEST_F(Mascot, RemoveCancelKeepsTheSkillAndATileTakesIt)
@@ -267,11 +267,11 @@ TEST_F(Mascot, RemoveCancelKeepsTheSkillAndATileTakesIt)
     EXPECT_EQ(pobbi->DumpState()["selection"], "NONE");
 
     ASSERT_TRUE(host.Press("SKILL"));
-    At(1, 2)->m_selectBtnObj->Get<engine::Button>()->Click();
+    At(1, 2)->GetParts().selectBtnObj->Get<engine::Button>()->Click();
     EXPECT_EQ(At(1, 2), nullptr);
     EXPECT_FALSE(ButtonShown());
     EXPECT_EQ(Sounds("ITEM_REMOVE"), 1);
-    EXPECT_TRUE(host.Find<UseSkillAnim>()->m_removeAnim->Object().ActiveSelf());
+    EXPECT_TRUE(host.Find<UseSkillAnim>()->GetParts().removeAnim->Object().ActiveSelf());
 }
 
 TEST_F(Mascot, AConfirmedRemoveOrDoubleStartsSelectionWhenThePopupHasClosed)
@@ -279,14 +279,14 @@ TEST_F(Mascot, AConfirmedRemoveOrDoubleStartsSelectionWhenThePopupHasClosed)
     Start(PobbiType::POBBI_S02);
     board->SetBoard({{{2, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 4}}});
     popup->ShowUseItemPopup(PobbiSkill::REMOVE);
-    EXPECT_TRUE(popup->m_panelObj[0]->ActiveSelf());
+    EXPECT_TRUE(popup->GetParts().panelObj[0]->ActiveSelf());
     host.Step(20);
     popup->OnTouchButton("YES");
     EXPECT_TRUE(board->IsEnableTouch()) << "nothing selects while the popup slides away";
     host.Step(20);
     EXPECT_FALSE(popup->IsOpen());
     EXPECT_FALSE(board->IsEnableTouch());
-    EXPECT_TRUE(At(0, 0)->m_selectBtnObj->ActiveSelf());
+    EXPECT_TRUE(At(0, 0)->GetParts().selectBtnObj->ActiveSelf());
 }
 
 TEST_F(Mascot, FidgetsAfterAWholeNumberOfSecondsFromTenToTwentyNine)
@@ -311,25 +311,25 @@ TEST_F(Mascot, FidgetsAfterAWholeNumberOfSecondsFromTenToTwentyNine)
     host.Step(2);
     const PobbiAnimState fidget = pobbi->LandPobbiState();
     ASSERT_TRUE(fidget == PobbiAnimState::ACTIVE_0 || fidget == PobbiAnimState::ACTIVE_1);
-    EXPECT_EQ(
-        pobbi->m_landPobbiAnim->CurrentClip(), fidget == PobbiAnimState::ACTIVE_0 ? "s01_02active" : "s01_03active");
+    EXPECT_EQ(pobbi->GetParts().landPobbiAnim->CurrentClip(),
+        fidget == PobbiAnimState::ACTIVE_0 ? "s01_02active" : "s01_03active");
     host.Step(120);
     EXPECT_EQ(pobbi->LandPobbiState(), PobbiAnimState::IDLE);
-    EXPECT_EQ(pobbi->m_landPobbiAnim->CurrentClip(), "s01_01idle");
+    EXPECT_EQ(pobbi->GetParts().landPobbiAnim->CurrentClip(), "s01_01idle");
 }
 
 TEST_F(Mascot, FeverDancesBackToIdleTheSadPoseHolds)
 {
     Start(PobbiType::POBBI_S03);
     pobbi->SetLandPobbiState(PobbiAnimState::FEVER);
-    EXPECT_EQ(pobbi->m_landPobbiAnim->CurrentClip(), "s03_05fever");
+    EXPECT_EQ(pobbi->GetParts().landPobbiAnim->CurrentClip(), "s03_05fever");
     host.Step(160);
     EXPECT_EQ(pobbi->LandPobbiState(), PobbiAnimState::IDLE);
 
     pobbi->SetLandPobbiState(PobbiAnimState::SAD);
     host.Step(60 * 40); // longer than any idle wait
     EXPECT_EQ(pobbi->LandPobbiState(), PobbiAnimState::SAD);
-    EXPECT_EQ(pobbi->m_landPobbiAnim->CurrentClip(), "s03_04sad");
+    EXPECT_EQ(pobbi->GetParts().landPobbiAnim->CurrentClip(), "s03_04sad");
 }
 
 TEST_F(Mascot, TheDumpShowsCostumeStateButtonSelectionAndPopup)

@@ -56,8 +56,10 @@ protected:
         auto* panel = host.Find<PlayPanel>();
         ASSERT_TRUE(game && panel && host.Engine().FindIncludingHidden<MenuUI>());
         menu = host.Engine().FindIncludingHidden<MenuUI>(); // hidden
-        menu->m_btnSprite[0].name = "on";
-        menu->m_btnSprite[1].name = "off";
+        MenuUI::Parts parts = menu->GetParts();
+        parts.btnSprite[0].name = "on";
+        parts.btnSprite[1].name = "off";
+        menu->Bind(parts);
         host.Services().audio->SetPlayListener([this](const engine::AudioPlayEvent& e) {
             if (e.channel == "effects")
                 effects.emplace_back(e.clip, !e.muted);
@@ -76,7 +78,7 @@ protected:
         host.Step(20);
         ASSERT_FALSE(menu->Object().ActiveSelf()) << button;
     }
-    std::string Look(size_t index) const { return menu->m_btnImage[index]->sprite.name; }
+    std::string Look(size_t index) const { return menu->GetParts().btnImage[index]->sprite.name; }
     nlohmann::json Music() const { return game->DumpState()["music"]; }
     bool EffectsMuted() const { return game->DumpState()["sounds"]["muted"]; }
 
@@ -187,8 +189,10 @@ TEST_F(Menu, OtherScreensOpenOverTheMenuAndThePrivacyPageIsOnlyEverAWebPage)
     host.Engine().BeginBuild();
     auto& social = host.Engine().ActiveScene()->CreateObject("Social").Add<CountingSocial>();
     host.Engine().EndBuild();
-    menu->m_socialManager = &social;
-    ASSERT_NE(menu->m_ourgamesUI, nullptr);
+    MenuUI::Parts parts = menu->GetParts();
+    parts.socialManager = &social;
+    menu->Bind(parts);
+    ASSERT_NE(menu->GetParts().ourgamesUI, nullptr);
 
     ASSERT_TRUE(host.Settings().Set("PRIVACY_ADDRESS", "http://127.0.0.1:9/TORVEX_policy/sp?lang=en"));
     // Anything but a web page is refused where it enters, so the setting keeps the last one.
@@ -205,15 +209,16 @@ TEST_F(Menu, OtherScreensOpenOverTheMenuAndThePrivacyPageIsOnlyEverAWebPage)
         ASSERT_TRUE(host.Press(button)) << button;
         host.Step(30);
         EXPECT_TRUE(menu->IsOpen()) << button << " leaves the menu open behind it";
-        EXPECT_FALSE(menu->m_popupCurve->m_isClose) << button;
+        EXPECT_FALSE(menu->GetParts().popupCurve->m_isClose) << button;
         if (std::string(button) == "OURGAMES") {
-            EXPECT_EQ(menu->m_ourgamesUI->ShowCount(), 1);
-            EXPECT_GT(at(menu->m_ourgamesUI->Object()), at(menu->Object())) << "the other games are drawn over the menu";
+            EXPECT_EQ(menu->GetParts().ourgamesUI->ShowCount(), 1);
+            EXPECT_GT(at(menu->GetParts().ourgamesUI->Object()), at(menu->Object()))
+                << "the other games are drawn over the menu";
             EXPECT_FALSE(host.Press("RANK")) << "the other games cover the menu";
             // Offline, the list fails at the first poll: the player is told, the screen closes.
             ASSERT_TRUE(host.StepUntil([&] { return host.Press("OK"); }, 90));
             host.Step(30);
-            EXPECT_FALSE(menu->m_ourgamesUI->Object().ActiveSelf());
+            EXPECT_FALSE(menu->GetParts().ourgamesUI->Object().ActiveSelf());
             EXPECT_TRUE(menu->IsOpen()) << "the menu is still there behind it";
         }
     }

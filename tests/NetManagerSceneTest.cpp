@@ -43,7 +43,7 @@ TEST(NetManagerScene, OverlayWhileWaitingThenTheDialogInTheLanguage)
         play = host.Find<PlayScene>();
         return play && play->PlayState() == CustomEnum::PlayState::PLAY;
     }));
-    ASSERT_NE(play->m_loadingUIObj, nullptr) << "the play scene builds its loading overlay";
+    ASSERT_NE(play->GetParts().loadingUIObj, nullptr) << "the play scene builds its loading overlay";
     NetManager* net = NetManager::Instance();
     ASSERT_EQ(net->WebClient(), &web) << "the start-up scene hands the gateway its web client";
 
@@ -60,7 +60,7 @@ TEST(NetManagerScene, OverlayWhileWaitingThenTheDialogInTheLanguage)
             "https://content.example/cdn/html5-common/ourgames.json", [&](platform::WebRequest&) { answered = true; },
             [&](const std::string&) { answered = true; }, true);
         host.Step(30);
-        EXPECT_TRUE(play->m_loadingUIObj->ActiveInHierarchy()) << "the overlay shows while the request waits";
+        EXPECT_TRUE(play->GetParts().loadingUIObj->ActiveInHierarchy()) << "the overlay shows while the request waits";
         if (shots)
             host.SavePng(std::string(shots) + "/loading_" + c.language + ".png");
         if (c.slot == 0) {
@@ -76,7 +76,7 @@ TEST(NetManagerScene, OverlayWhileWaitingThenTheDialogInTheLanguage)
         ASSERT_TRUE(host.StepUntil([&] { return AlertManager::Instance()->IsOpen(); }, 11 * 60));
         host.Step(30);
         EXPECT_FALSE(answered) << "a timed-out request calls neither callback";
-        EXPECT_FALSE(play->m_loadingUIObj->ActiveSelf()) << "the overlay hides with the time-out";
+        EXPECT_FALSE(play->GetParts().loadingUIObj->ActiveSelf()) << "the overlay hides with the time-out";
         const nlohmann::json dialog = AlertManager::Instance()->DumpState();
         EXPECT_EQ(dialog["title"], "");
         EXPECT_EQ(dialog["message"], CommErr(c.slot));

@@ -38,7 +38,7 @@ struct Rig {
             play = &scene.CreateObject("PlayScene").Add<PlayScene>();
             loading = &scene.CreateObject("LoadingUI");
             loading->SetActive(false);
-            play->m_loadingUIObj = loading;
+            play->Bind({.loadingUIObj = loading});
             h.engine.EndBuild();
             Step();
         }
@@ -229,7 +229,7 @@ TEST(NetManagerRequests, PostSendsTheFormInOrder)
 TEST(NetManagerRequests, WithoutAWebClientEveryRequestFailsWithAText)
 {
     Rig rig(false);
-    rig.net->SetWebClient(nullptr);
+    rig.net->Bind({.web = nullptr});
     rig.Get(true, false);
     rig.Step();
     EXPECT_FALSE(rig.callbackAt.has_value());

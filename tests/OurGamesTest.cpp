@@ -62,7 +62,12 @@ struct HeldDocuments : NetManager {
     {
         asked.push_back({url, std::move(cb), std::move(err), loading});
     }
-    template <class Screen> void Hold(Screen& screen) { screen.m_netManager = this; }
+    template <class Screen> void Hold(Screen& screen)
+    {
+        auto parts = screen.GetParts();
+        parts.netManager = this;
+        screen.Bind(parts);
+    }
     std::vector<std::string> Urls() const
     {
         std::vector<std::string> urls;
@@ -129,13 +134,14 @@ struct OurGames : Online {
     std::vector<std::string> Listed() const
     {
         std::vector<std::string> names;
-        for (const engine::GameObject* item : screen->m_gameScrollView->m_itemList)
-            names.push_back(item->Get<OurGameItem>()->m_btn->m_itemData.name);
+        for (const engine::GameObject* item : screen->GetParts().gameScrollView->m_itemList)
+            names.push_back(item->Get<OurGameItem>()->GetParts().btn->m_itemData.name);
         return names;
     }
     std::string PictureOf(size_t i) const
     {
-        return screen->m_gameScrollView->m_itemList.at(i)->Get<OurGameItem>()->m_gameImage->sprite.name;
+        const engine::GameObject* item = screen->GetParts().gameScrollView->m_itemList.at(i);
+        return item->Get<OurGameItem>()->GetParts().gameImage->sprite.name;
     }
 
     OurGamesUI* screen = nullptr;
@@ -151,7 +157,7 @@ TEST_F(OurGames, HiddenAtStartOpeningAsksForBothDocuments)
     EXPECT_TRUE(documents->asked[0].isLoadingUI);
     EXPECT_EQ(documents->asked[1].url, ServerConfig::OURGAME_BANNER_ADDRESS(h.settings));
     EXPECT_FALSE(documents->asked[1].isLoadingUI);
-    EXPECT_EQ(screen->m_descText->text, gm->GetLanguageText(CustomEnum::LanguageTextType::COMM_MOREGAMES));
+    EXPECT_EQ(screen->GetParts().descText->text, gm->GetLanguageText(CustomEnum::LanguageTextType::COMM_MOREGAMES));
 }
 
 TEST_F(OurGames, CataloguesListAllButTheLastAndTheRunningGame)
@@ -175,7 +181,7 @@ TEST_F(OurGames, CataloguesListAllButTheLastAndTheRunningGame)
         EXPECT_EQ(Listed(), c.listed) << c.what;
         EXPECT_EQ(gm->GetData(GameDataKey::OURGAMES_LENGTH), std::to_string(c.games.size())) << c.what;
         EXPECT_EQ(gm->OurGamesState(), CustomEnum::OurGamesState::NONE) << c.what;
-        EXPECT_TRUE(screen->m_ourGamesObj->ActiveSelf()) << c.what;
+        EXPECT_TRUE(screen->GetParts().ourGamesObj->ActiveSelf()) << c.what;
     }
     EXPECT_TRUE(web.Asked(PICS).empty()) << "entries without pictures fetch nothing";
 }
@@ -217,11 +223,11 @@ TEST_F(OurGames, EntriesWaitForThePicturesBeforeThem)
     web.Hold(slow);
     Open({Game("slow", slow), Game("next"), Game("last")});
     EXPECT_EQ(Listed(), std::vector<std::string>{"slow"});
-    EXPECT_FALSE(screen->m_ourGamesObj->ActiveSelf()) << "the list is not complete yet";
+    EXPECT_FALSE(screen->GetParts().ourGamesObj->ActiveSelf()) << "the list is not complete yet";
     web.Release(slow);
     h.Step(2);
     EXPECT_EQ(Listed(), (std::vector<std::string>{"slow", "next"}));
-    EXPECT_TRUE(screen->m_ourGamesObj->ActiveSelf());
+    EXPECT_TRUE(screen->GetParts().ourGamesObj->ActiveSelf());
 }
 
 TEST_F(OurGames, FridayMarksTheListAsSeen)
@@ -291,19 +297,19 @@ TEST_F(OurGames, BottomBannerCases)
         screen->OnBanners(c.document);
         h.Step();
         EXPECT_EQ(screen->m_bannerLandingPageURL, c.page) << c.what;
-        EXPECT_EQ(screen->m_bannerImage->Object().ActiveSelf() && screen->m_bannerImage->sprite.name != "", c.shown)
-            << c.what;
+        const engine::Image* bannerImage = screen->GetParts().bannerImage;
+        EXPECT_EQ(bannerImage->Object().ActiveSelf() && bannerImage->sprite.name != "", c.shown) << c.what;
     }
     screen->OnBanners({{banner("https://b.test/", true)}, true});
-    EXPECT_EQ(screen->m_bannerImage->Object().rect.size, (engine::Vec2{600, 100})) << "the picture's own size";
-    EXPECT_EQ(screen->m_bannerImage->sprite.pivot, (engine::Vec2{0.5f, 0}));
+    EXPECT_EQ(screen->GetParts().bannerImage->Object().rect.size, (engine::Vec2{600, 100})) << "the picture's own size";
+    EXPECT_EQ(screen->GetParts().bannerImage->sprite.pivot, (engine::Vec2{0.5f, 0}));
     EXPECT_EQ(Files(), std::vector<std::string>{"ourgamesbanner/b.png"});
 }
 
 TEST_F(OurGames, ABannerArrivingAfterTheCloseShowsTheScreenAgain)
 {
     screen->ShowOurGamesUI();
-    screen->m_popupCurve->ClosePopup();
+    screen->GetParts().popupCurve->ClosePopup();
     h.Step(40);
     ASSERT_FALSE(screen->Object().ActiveSelf());
     documents->asked[1].callbackFunc(*std::make_shared<platform::WebRequest>("x", platform::WebRequest::Kind::DOCUMENT));
@@ -375,7 +381,7 @@ struct TitleBanner : Online {
         return e;
     }
     bool RootShown() const { return popup->Object().ActiveSelf(); }
-    bool PanelShown() const { return popup->m_popupCurve->Object().ActiveInHierarchy(); }
+    bool PanelShown() const { return popup->GetParts().popupCurve->Object().ActiveInHierarchy(); }
 
     GameBannerPopup* popup = nullptr;
 };
@@ -426,7 +432,7 @@ TEST_F(TitleBanner, OpensOncePerRunAndReadsTheCacheInTheNext)
     EXPECT_TRUE(PanelShown());
     EXPECT_TRUE(gm->IsGameBannerPopup());
     EXPECT_EQ(popup->m_landingPageURL, "https://games.test/a");
-    EXPECT_EQ(popup->m_gameBannerImage->Object().rect.size, (engine::Vec2{500, 300}));
+    EXPECT_EQ(popup->GetParts().gameBannerImage->Object().rect.size, (engine::Vec2{500, 300}));
     EXPECT_EQ(popup->DumpState()["picture"], "gamebanner/a.png");
     EXPECT_EQ(Files(), std::vector<std::string>{"gamebanner/a.png"});
 
@@ -501,7 +507,7 @@ TEST_F(Online, HostileNamesAndLandingPages)
         screen.ShowOurGamesUI();
         screen.OnList({{entry, Game("last")}});
         h.Step(2);
-        ASSERT_EQ(screen.m_gameScrollView->m_itemList.size(), 1u);
+        ASSERT_EQ(screen.GetParts().gameScrollView->m_itemList.size(), 1u);
         EXPECT_EQ(Files(), c.kept.empty() ? std::vector<std::string>{} : std::vector<std::string>{"ourgames/" + c.kept})
             << c.picture;
         EXPECT_TRUE(h.engine.PressButton("GAME_0")) << c.picture;

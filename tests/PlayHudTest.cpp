@@ -42,7 +42,7 @@ protected:
         counts = host.Find<CountUI>();
         board = host.Find<BlockManager>();
         ASSERT_TRUE(game && counts && board);
-        shop = counts->m_shopBtnAnim;
+        shop = counts->GetParts().shopBtnAnim;
         ASSERT_NE(shop, nullptr) << "the shop button plays its clips";
     }
     std::string Stored(GameDataKey key) const { return game->GetData(key); }
@@ -103,11 +103,11 @@ TEST_F(Hud, MergesAreCountedAndTheCountPanelShowsThem)
 
     ASSERT_TRUE(host.Press("COUNT")) << "a press of the score opens the counts";
     host.Step();
-    EXPECT_TRUE(counts->m_countUIObj->ActiveSelf());
-    EXPECT_EQ(counts->m_countText[0]->text, "0\n1\n0\n1\n0\n0\n0\n");
-    EXPECT_EQ(counts->m_countText[1]->text, "0\n0\n0\n0\n0\n0\n");
+    EXPECT_TRUE(counts->GetParts().countUIObj->ActiveSelf());
+    EXPECT_EQ(counts->GetParts().countText[0]->text, "0\n1\n0\n1\n0\n0\n0\n");
+    EXPECT_EQ(counts->GetParts().countText[1]->text, "0\n0\n0\n0\n0\n0\n");
     ASSERT_TRUE(host.Press("COUNT_CLOSE"));
-    EXPECT_FALSE(counts->m_countUIObj->ActiveSelf());
+    EXPECT_FALSE(counts->GetParts().countUIObj->ActiveSelf());
 
     // A new game counts from zero.
     play->SetPlayState(PlayState::RESTART);
@@ -118,13 +118,13 @@ TEST_F(Hud, ScoreAndBestAreGroupedAndTheBestChangesOnlyAtAGameStart)
 {
     auto& score = *host.Find<ScoreUI>();
     play->PlusScore(1234567);
-    EXPECT_EQ(score.m_scoreText->text, "1,234,567");
-    EXPECT_EQ(score.m_bestText->text, "BEST 0");
+    EXPECT_EQ(score.GetParts().scoreText->text, "1,234,567");
+    EXPECT_EQ(score.GetParts().bestText->text, "BEST 0");
     game->SetData(GameDataKey::BEST_SCORE, "2500");
-    EXPECT_EQ(score.m_bestText->text, "BEST 0") << "the best as the game started";
+    EXPECT_EQ(score.GetParts().bestText->text, "BEST 0") << "the best as the game started";
     play->SetPlayState(PlayState::RESTART);
-    EXPECT_EQ(score.m_scoreText->text, "0");
-    EXPECT_EQ(score.m_bestText->text, "BEST 2,500");
+    EXPECT_EQ(score.GetParts().scoreText->text, "0");
+    EXPECT_EQ(score.GetParts().bestText->text, "BEST 2,500");
 }
 
 TEST_F(Hud, PanelButtonsSoundAndAct)
@@ -191,8 +191,7 @@ TEST(PlayCamera, PullsBackOverASecondAndClimbsAtItsSpeed)
     engine.BeginBuild();
     auto& mover = engine.PersistentScene().CreateObject("PlayCamera").Add<PlayCamera>();
     engine.EndBuild();
-    mover.m_camera = &camera;
-    mover.m_animCurve = engine::Curve::Linear(0, 0, 1, 1);
+    mover.Bind({.camera = &camera, .animCurve = engine::Curve::Linear(0, 0, 1, 1)});
 
     mover.SetMove(2);
     engine.Step(0);

@@ -91,7 +91,9 @@ protected:
         board = host.Find<BlockManager>();
         gameOver = host.Engine().FindIncludingHidden<GameOverUI>();
         ASSERT_TRUE(game && board && gameOver);
-        play->m_onScore = [this](int score) { log.Add("score " + std::to_string(score)); };
+        PlayScene::Parts parts = play->GetParts();
+        parts.onScore = [this](int score) { log.Add("score " + std::to_string(score)); };
+        play->Bind(parts);
         log.probe = [this] { return Probe(); };
     }
 

@@ -27,8 +27,7 @@ struct Popup {
         panel = &s.CreateUI("Panel", root);
         panel->rect.size = {560, 560};
         curve = &panel->Add<PopupCurve>();
-        curve->m_isParentFalse = parentFalse;
-        curve->m_isAwakeActive = awakeActive;
+        curve->Bind({.isParentFalse = parentFalse, .isAwakeActive = awakeActive});
     }
     float Y() const { return panel->rect.anchoredPosition.y; }
 };
@@ -158,7 +157,7 @@ TEST(PopupCurveClose, SlidesOverThePhysicalScreenHeight)
     found.Build(scene);
     wired.Build(scene);
     gm.SetPhysicalScreen(720, 1280);
-    wired.curve->m_gameManager = &gm;
+    wired.curve->Bind({.gameManager = &gm});
     CloseHalfWay(found, [&] { h.Step(); });
     EXPECT_NEAR(found.Y(), -0.125f * 1280, 0.5f) << "the live controller, looked up";
     CloseHalfWay(wired, [&] { h.Step(); });
@@ -175,7 +174,9 @@ TEST_F(PopupScene, SlidesOverTheDesignHeightWithoutAController)
 TEST_F(PopupScene, SceneDataCurvesAndLengthApply)
 {
     Load();
-    popup.curve->m_animCurve[0] = Curve::Linear(0, 0, 1, 1);
+    PopupCurve::Parts parts;
+    parts.animCurve[0] = Curve::Linear(0, 0, 1, 1);
+    popup.curve->Bind(parts);
     popup.curve->SetTime(0.6f);
     popup.panel->SetActive(true);
     Step(19); // positions are placed before the frame's time is added: 18 frames in

@@ -92,10 +92,10 @@ protected:
             240));
         game = host.Find<GameManager>();
         gameOver = host.Engine().FindIncludingHidden<GameOverUI>();
-        ASSERT_TRUE(game && gameOver && gameOver->m_shareUI);
+        ASSERT_TRUE(game && gameOver && gameOver->GetParts().shareUI);
         FirebaseManager* firebase = host.Find<FirebaseManager>();
         ASSERT_TRUE(firebase);
-        firebase->m_analytics = &analytics;
+        firebase->Bind({.analytics = &analytics});
     }
 
     // The game over screen opened and its slide ended.

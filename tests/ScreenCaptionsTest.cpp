@@ -102,7 +102,7 @@ TEST(ScreenCaptionsDrawn, EveryCaptionFitsItsBoxInEachLanguage)
         check(gameOver->Object(), "bonus-paid");
         gameOver->Object().SetActive(false);
 
-        ShareUI* share = gameOver->m_shareUI;
+        ShareUI* share = gameOver->GetParts().shareUI;
         ASSERT_NE(share, nullptr);
         share->ShowShareUI(true, "1234567");
         check(share->Object(), "share", true); // the message wraps on purpose
@@ -112,13 +112,13 @@ TEST(ScreenCaptionsDrawn, EveryCaptionFitsItsBoxInEachLanguage)
         OurGamesUI& ourGames = scenes::BuildOurGames(scene, host.Services());
         host.Step(); // it hides itself when it starts
         ourGames.Object().SetActive(true);
-        ourGames.m_popupCurve->Object().SetActive(true);
+        ourGames.GetParts().popupCurve->Object().SetActive(true);
         check(ourGames.Object(), "ourgames");
         ourGames.Object().SetActive(false);
 
         engine::GameObject& adObj = scene.CreateUI("CaptionsAd");
         auto& ad = adObj.Add<AdScreen>();
-        ad.m_services = &host.Services();
+        ad.Bind({.services = &host.Services()});
         for (int i = 0; i < 3; ++i) {
             ad.Present({.kind = platform::AdPresenter::Kind::REWARDED_VIDEO});
             host.Step(int(AdScreen::POP_SECONDS * 60) + 2); // the card grows to its size

@@ -34,7 +34,7 @@ struct ListScene : ::testing::Test {
             content->rect.anchorMin = content->rect.anchorMax = {0.5f, 1};
             content->rect.pivot = {0.5f, 1};
             content->rect.size = {400, 0}; // sized by its items
-            list->m_contentTr = content;
+            list->Bind({.contentTr = content});
         });
         engine.LoadScene("S");
     }

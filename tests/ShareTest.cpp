@@ -153,7 +153,7 @@ protected:
     void SetUp() override
     {
         ResultScreen::SetUp();
-        share = gameOver->m_shareUI;
+        share = gameOver->GetParts().shareUI;
         browser = static_cast<platform::RecordingBrowser*>(host.Services().browser);
         dataDir = host.Settings().DataDir();
     }
@@ -231,7 +231,7 @@ TEST_F(ShareScreen, EachTargetPostsThroughItsPageAndSaysWhereThePictureIs)
 
     ASSERT_TRUE(host.Press("CLOSE"));
     EXPECT_FALSE(share->Object().ActiveSelf()) << "closed at once, without a slide";
-    EXPECT_FALSE(share->m_popupCurve->Object().ActiveSelf());
+    EXPECT_FALSE(share->GetParts().popupCurve->Object().ActiveSelf());
     EXPECT_TRUE(analytics.events.empty());
 }
 
@@ -265,7 +265,7 @@ TEST_F(ShareScreen, APageThatCannotOpenIsToldAndEndsThePress)
     FailingBrowser failing;
     ShareManager* manager = ShareManager::Instance();
     ASSERT_TRUE(manager);
-    manager->m_browser = &failing;
+    manager->Bind({.browser = &failing});
     OpenFromResult("10");
     for (const char* target : {"FACEBOOK", "TWITTER", "MIVO"}) {
         SCOPED_TRACE(target);
@@ -277,7 +277,7 @@ TEST_F(ShareScreen, APageThatCannotOpenIsToldAndEndsThePress)
     }
     EXPECT_EQ(failing.asked.size(), 3u);
     EXPECT_TRUE(browser->Opened().empty());
-    manager->m_browser = nullptr;
+    manager->Bind({});
 }
 
 // The dialogs speak the player's language and still name the target and the picture.
@@ -297,13 +297,13 @@ TEST_F(ShareScreen, TheDialogsAreInThePlayersLanguage)
              Case{"zh_TW", "無法開啟", "附加到貼文"}, Case{"zh_CN", "无法打开", "添加到帖子"}}) {
         SCOPED_TRACE(c.locale);
         host.Language().Set(c.locale);
-        manager->m_browser = &failing;
+        manager->Bind({.browser = &failing});
         ASSERT_TRUE(host.Press("TWITTER"));
         host.Step();
         EXPECT_NE(Dialog().find(c.notOpened), std::string::npos) << Dialog();
         EXPECT_NE(Dialog().find("Twitter"), std::string::npos) << Dialog();
         CloseDialog();
-        manager->m_browser = nullptr;
+        manager->Bind({});
         ASSERT_TRUE(host.Press("TWITTER"));
         host.Step();
         EXPECT_NE(Dialog().find(c.where), std::string::npos) << Dialog();
@@ -317,21 +317,21 @@ TEST_F(ShareScreen, TheDialogsAreInThePlayersLanguage)
 
 TEST_F(ShareScreen, TheButtonRowRisesFromBelowEachTimeTheScreenOpens)
 {
-    const float h = share->m_shareBtnsTr->rect.size.y;
+    const float h = share->GetParts().shareBtnsTr->rect.size.y;
     for (int opening = 0; opening < 2; ++opening) {
         SCOPED_TRACE(opening);
         share->ShowShareUI(true, "1");
-        EXPECT_EQ(share->m_shareBtnsTr->rect.anchoredPosition.y, -h);
+        EXPECT_EQ(share->GetParts().shareBtnsTr->rect.anchoredPosition.y, -h);
         EXPECT_TRUE(share->m_isMove);
         host.Step(5);
-        const float y = share->m_shareBtnsTr->rect.anchoredPosition.y;
+        const float y = share->GetParts().shareBtnsTr->rect.anchoredPosition.y;
         EXPECT_GT(y, -h);
         // Moving until the first frame that begins past MOVE_TIME, which still places the row.
         ASSERT_TRUE(host.StepUntil([&] { return !share->m_isMove; }, 40));
         EXPECT_GT(share->m_timer, ShareUI::MOVE_TIME);
         EXPECT_LT(share->m_timer, ShareUI::MOVE_TIME + 2.5f / 60);
-        EXPECT_EQ(share->m_shareBtnsTr->rect.anchoredPosition.y, -10);
-        EXPECT_EQ(share->m_shareBtnsTr->rect.anchoredPosition.x, 0);
+        EXPECT_EQ(share->GetParts().shareBtnsTr->rect.anchoredPosition.y, -10);
+        EXPECT_EQ(share->GetParts().shareBtnsTr->rect.anchoredPosition.x, 0);
         share->OnTouchButton("CLOSE");
         host.Step();
     }
@@ -342,14 +342,17 @@ TEST_F(ShareScreen, ThePictureFileIsWrittenOnceAndNeverReplaced)
     const fs::path dir = fs::path(::testing::TempDir()) / ("share_picture-" + std::to_string(getpid())) / "data";
     fs::remove_all(dir.parent_path());
     const fs::path file = dir / Config::SCREEN_SHOT_NAME;
-    share->m_dataDir = dir.string();
+    ShareUI::Parts parts = share->GetParts();
+    parts.dataDir = dir.string();
 
-    std::shared_ptr<SDL_Surface> saved = share->m_screenShotPicture;
-    share->m_screenShotPicture = nullptr;
+    std::shared_ptr<SDL_Surface> saved = parts.screenShotPicture;
+    parts.screenShotPicture = nullptr;
+    share->Bind(parts);
     share->SaveImage();
     EXPECT_FALSE(fs::exists(file)) << "no picture, no file";
 
-    share->m_screenShotPicture = saved;
+    parts.screenShotPicture = saved;
+    share->Bind(parts);
     ASSERT_TRUE(saved) << "the scene carries a preview picture";
     fs::create_directories(dir);
     std::ofstream(file, std::ios::binary) << "an earlier run's picture";

@@ -55,7 +55,7 @@ protected:
         shop = host.Find<ShopUI>();
         ASSERT_NE(shop, nullptr) << "SHOP opens the shop";
         ASSERT_EQ(shop->m_pobbiItems.size(), 4u);
-        ASSERT_EQ(shop->m_landItems.size(), 12u);
+        ASSERT_EQ(shop->GetParts().landItems.size(), 12u);
     }
     // Closes and opens again, so the rows read what the test stored.
     void Reopen()
@@ -72,7 +72,7 @@ protected:
             out.push_back(item->BtnState());
         return out;
     }
-    ShopLandItem& Row(LandType land) { return *shop->m_landItems[static_cast<size_t>(land)]; }
+    ShopLandItem& Row(LandType land) { return *shop->GetParts().landItems[static_cast<size_t>(land)]; }
     std::vector<std::string> Sounds() { return game->DumpState()["sounds"]["recent"]; }
 
     app::TestHost host;
@@ -145,8 +145,9 @@ TEST_F(Shop, WearingTheWornCostumeTicksAgainAndHidesTheSkillButton)
     ASSERT_TRUE(host.Press("CHECK_S02"));
     host.Step();
     EXPECT_FALSE(mascot->IsSkillBtnShown());
-    EXPECT_EQ(shop->m_pobbiItems[1]->m_checkAnim->CurrentClip(), "check_on");
-    EXPECT_EQ(shop->m_pobbiItems[0]->m_checkAnim->CurrentClip(), "check_off") << "untouched rows keep their look";
+    EXPECT_EQ(shop->m_pobbiItems[1]->GetParts().checkAnim->CurrentClip(), "check_on");
+    EXPECT_EQ(shop->m_pobbiItems[0]->GetParts().checkAnim->CurrentClip(), "check_off")
+        << "untouched rows keep their look";
     EXPECT_EQ(Sounds().back(), "SHOP_CHAR_SELECT");
 }
 
@@ -173,11 +174,11 @@ TEST_F(Shop, LandRowsFollowTheStoredProgress)
         game->SetData(CustomEnum::Offset(GameDataKey::LAND_ITEM_0, static_cast<int>(c.land)), c.stored);
         ShopLandItem& row = Row(c.land);
         row.InitBtnState();
-        EXPECT_EQ(row.m_acceptBtn->LandState(), c.state);
-        EXPECT_EQ(row.m_acceptBtn->m_gaugeText->text, c.text);
-        EXPECT_NEAR(row.m_acceptBtn->m_gaugeImage->fillAmount, c.fill, 1e-4);
-        EXPECT_EQ(row.m_acceptBtn->m_acceptBtn->interactable, c.state == ShopLandState::ACCEPT);
-        EXPECT_EQ(row.m_checkObj->ActiveSelf(), c.state == ShopLandState::COMPLETE);
+        EXPECT_EQ(row.GetParts().acceptBtn->LandState(), c.state);
+        EXPECT_EQ(row.GetParts().acceptBtn->GetParts().gaugeText->text, c.text);
+        EXPECT_NEAR(row.GetParts().acceptBtn->GetParts().gaugeImage->fillAmount, c.fill, 1e-4);
+        EXPECT_EQ(row.GetParts().acceptBtn->GetParts().acceptBtn->interactable, c.state == ShopLandState::ACCEPT);
+        EXPECT_EQ(row.GetParts().checkObj->ActiveSelf(), c.state == ShopLandState::COMPLETE);
     }
 }
 
@@ -186,17 +187,17 @@ TEST_F(Shop, AcceptingBuildsTheLand)
     game->SetData(GameDataKey::LAND_ITEM_8, "200");
     ASSERT_TRUE(host.Press("TAB_LAND"));
     host.Step();
-    Land* land = host.Find<LandManager>()->m_landObj[static_cast<size_t>(LandType::LAND_8)];
+    Land* land = host.Find<LandManager>()->GetParts().landObj[static_cast<size_t>(LandType::LAND_8)];
     ASSERT_NE(land, nullptr);
     EXPECT_FALSE(land->Object().ActiveSelf());
-    ASSERT_EQ(Row(LandType::LAND_8).m_acceptBtn->LandState(), ShopLandState::ACCEPT);
+    ASSERT_EQ(Row(LandType::LAND_8).GetParts().acceptBtn->LandState(), ShopLandState::ACCEPT);
 
     ASSERT_TRUE(host.Press("ACCEPT_8"));
     host.Step();
     EXPECT_EQ(game->GetData(GameDataKey::LAND_ITEM_8), BUILT);
-    EXPECT_EQ(Row(LandType::LAND_8).m_acceptBtn->LandState(), ShopLandState::COMPLETE);
-    EXPECT_EQ(Row(LandType::LAND_8).m_acceptBtn->m_gaugeText->text, "Collect 200/200");
-    EXPECT_TRUE(Row(LandType::LAND_8).m_checkObj->ActiveSelf());
+    EXPECT_EQ(Row(LandType::LAND_8).GetParts().acceptBtn->LandState(), ShopLandState::COMPLETE);
+    EXPECT_EQ(Row(LandType::LAND_8).GetParts().acceptBtn->GetParts().gaugeText->text, "Collect 200/200");
+    EXPECT_TRUE(Row(LandType::LAND_8).GetParts().checkObj->ActiveSelf());
     EXPECT_TRUE(land->Object().ActiveSelf()) << "built in the world at once";
     EXPECT_EQ(Sounds().back(), "SHOP_BUILD");
     EXPECT_FALSE(host.Press("ACCEPT_8")) << "a built land's button takes no press";
@@ -204,7 +205,7 @@ TEST_F(Shop, AcceptingBuildsTheLand)
 
 TEST_F(Shop, LandListOpensOnTheFirstReadyLand)
 {
-    const float h = shop->m_landViewPortTr->rect.size.y, H = shop->m_landContentTr->rect.size.y;
+    const float h = shop->GetParts().landViewPortTr->rect.size.y, H = shop->GetParts().landContentTr->rect.size.y;
     ASSERT_FLOAT_EQ(H, 12 * 185);
     struct Case {
         int firstReady;
@@ -219,7 +220,7 @@ TEST_F(Shop, LandListOpensOnTheFirstReadyLand)
     game->SetData(GameDataKey::LAND_ITEM_512, "80");
     ASSERT_TRUE(host.Press("TAB_LAND"));
     host.Step();
-    EXPECT_FLOAT_EQ(shop->m_landContentTr->rect.anchoredPosition.y, 1295 - h / 2 + 92.5f);
+    EXPECT_FLOAT_EQ(shop->GetParts().landContentTr->rect.anchoredPosition.y, 1295 - h / 2 + 92.5f);
     EXPECT_TRUE(Row(LandType::LAND_512).Object().ActiveSelf());
     EXPECT_FALSE(Row(LandType::LAND_0).Object().ActiveSelf()) << "rows out of the window are not drawn";
     EXPECT_TRUE(host.Press("ACCEPT_512"));
@@ -230,11 +231,11 @@ TEST_F(Shop, DraggingScrollsTheLandListAndClosingGivesBackThePlayScreen)
 {
     ASSERT_TRUE(host.Press("TAB_LAND"));
     host.Step();
-    ASSERT_FLOAT_EQ(shop->m_landContentTr->rect.anchoredPosition.y, 0);
+    ASSERT_FLOAT_EQ(shop->GetParts().landContentTr->rect.anchoredPosition.y, 0);
     ASSERT_FALSE(Row(LandType::LAND_1024).Object().ActiveSelf());
     host.Swipe({320, 850}, {320, 450}, 10); // finger up: later rows come into view
     host.Step();
-    EXPECT_GT(shop->m_landContentTr->rect.anchoredPosition.y, 300);
+    EXPECT_GT(shop->GetParts().landContentTr->rect.anchoredPosition.y, 300);
     EXPECT_TRUE(Row(LandType::LAND_128).Object().ActiveSelf());
 
     const engine::GameObject* playUI = host.Engine().ActiveScene()->Canvas().FindChild("PlayUI");

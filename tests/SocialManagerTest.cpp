@@ -55,8 +55,7 @@ struct Bare {
         engine.BeginBuild();
         social = &engine.PersistentScene().CreateObject("SocialManager").Add<SocialManager>();
         engine.EndBuild();
-        social->m_services = &games;
-        social->m_numbers = &numbers;
+        social->Bind({.services = &games, .numbers = &numbers});
     }
     // The top score as the board holds it when a game begins.
     void StartGameWithTop(long long top)
@@ -196,8 +195,8 @@ protected:
         play = StartInPlay(host);
         ASSERT_TRUE(play);
         social = host.Find<SocialManager>();
-        ASSERT_TRUE(social && social->m_leaderboardUI);
-        ui = social->m_leaderboardUI;
+        ASSERT_TRUE(social && social->GetParts().leaderboardUI);
+        ui = social->GetParts().leaderboardUI;
     }
     // A game that ends with `score` points, through the board's own game-over test.
     void EndGameWith(app::TestHost& host, int score)
@@ -211,7 +210,7 @@ protected:
     }
     bool Opened(app::TestHost& host)
     {
-        return host.StepUntil([&] { return ui->IsOpen() && !ui->m_popupCurve->m_isOpen; }, 60);
+        return host.StepUntil([&] { return ui->IsOpen() && !ui->GetParts().popupCurve->m_isOpen; }, 60);
     }
 
     PlayScene* play = nullptr;
@@ -251,8 +250,8 @@ TEST_F(SocialInGame, ADeclinedStartUpSignInLeavesTheLeaderboardButtonsSignInToSu
     social->ShowLeaderboardUI();
     ASSERT_TRUE(Opened(host));
     EXPECT_TRUE(social->IsSignedIn());
-    EXPECT_EQ(ui->m_emptyText->text, "No scores yet.\nFinish a game to get ranked!");
-    EXPECT_TRUE(ui->m_emptyObj->ActiveSelf());
+    EXPECT_EQ(ui->GetParts().emptyText->text, "No scores yet.\nFinish a game to get ranked!");
+    EXPECT_TRUE(ui->GetParts().emptyObj->ActiveSelf());
 }
 
 TEST_F(SocialInGame, TheScreenShowsTheTopAndTheBestScoresWithDatesCoversThePlayAndCloses)
@@ -265,9 +264,9 @@ TEST_F(SocialInGame, TheScreenShowsTheTopAndTheBestScoresWithDatesCoversThePlayA
     social->ShowLeaderboardUI();
     ASSERT_TRUE(Opened(host));
 
-    EXPECT_EQ(ui->m_topScoreText->text, "120,000");
+    EXPECT_EQ(ui->GetParts().topScoreText->text, "120,000");
     std::vector<std::string> shown;
-    for (const LeaderboardUI::Row& row : ui->m_rows)
+    for (const LeaderboardUI::Row& row : ui->GetParts().rows)
         if (row.obj->ActiveSelf())
             shown.push_back(row.score->text + " " + row.date->text);
     const platform::DateFormat dates(host.Language());
@@ -275,7 +274,7 @@ TEST_F(SocialInGame, TheScreenShowsTheTopAndTheBestScoresWithDatesCoversThePlayA
         (std::vector<std::string>{"64,000 " + dates.FormatDate(1798064000), "3,000 " + dates.FormatDate(1798003000),
             "1,200 " + dates.FormatDate(1798001200), "900 " + dates.FormatDate(1798000900),
             "800 " + dates.FormatDate(1798000800)}));
-    EXPECT_FALSE(ui->m_emptyObj->ActiveSelf());
+    EXPECT_FALSE(ui->GetParts().emptyObj->ActiveSelf());
 
     std::string coveredBy;
     EXPECT_FALSE(host.Engine().PressButton("SHOP", &coveredBy)) << "the play screen takes no press while it is open";
@@ -362,22 +361,22 @@ TEST(LeaderboardDrawn, EveryPictureExistsAndEveryWordFitsInEachLanguage)
     for (long long v : {1234567, 98304, 65536, 20480, 8192, 4096})
         host.Games().Store().AddScore(BOARD, LocalGameServices::PLAYER_ID, v, 1798000000 + v);
     SocialManager* social = host.Find<SocialManager>();
-    LeaderboardUI* ui = social->m_leaderboardUI;
+    LeaderboardUI* ui = social->GetParts().leaderboardUI;
     const char* shot = std::getenv("TILEHAVEN_LEADERBOARD_SHOT");
 
     for (const char* locale : {"en_US", "ko_KR", "ja_JP", "zh_TW", "zh_CN"}) {
         host.Language().Set(locale);
         social->ShowLeaderboardUI();
-        ASSERT_TRUE(host.StepUntil([&] { return ui->IsOpen() && !ui->m_popupCurve->m_isOpen; }, 60));
+        ASSERT_TRUE(host.StepUntil([&] { return ui->IsOpen() && !ui->GetParts().popupCurve->m_isOpen; }, 60));
         host.Step();
-        ASSERT_TRUE(ui->m_noticeObj->ActiveSelf()) << "the player is told the scores will not be kept";
+        ASSERT_TRUE(ui->GetParts().noticeObj->ActiveSelf()) << "the player is told the scores will not be kept";
         ExpectTextsFit(ui->Object(), fonts, std::string(locale) + " list");
         if (shot)
             host.SavePng(std::string(shot) + "-" + locale + ".png");
 
         ui->ShowLeaderboard("a board with no scores");
         host.Step();
-        ASSERT_TRUE(ui->m_emptyObj->ActiveSelf());
+        ASSERT_TRUE(ui->GetParts().emptyObj->ActiveSelf());
         ExpectTextsFit(ui->Object(), fonts, std::string(locale) + " empty");
         if (shot)
             host.SavePng(std::string(shot) + "-" + locale + "-empty.png");

@@ -19,12 +19,12 @@ struct Tip : ::testing::Test {
         h.engine.BeginBuild();
         tip = &TipPopup::Build(*h.engine.ActiveScene(), nullptr, h.services);
         h.engine.EndBuild();
-        panel = &tip->m_popupCurve->Object();
+        panel = &tip->GetParts().popupCurve->Object();
     }
     bool Shown() const { return tip->Object().ActiveInHierarchy(); }
     size_t ButtonSounds() const
     {
-        const auto& recent = gm->m_soundPlayer->RecentSounds();
+        const auto& recent = gm->GetParts().soundPlayer->RecentSounds();
         return size_t(std::count(recent.begin(), recent.end(), "BTN_COMMON"));
     }
 
@@ -42,14 +42,14 @@ TEST_F(Tip, HiddenAtStartOpensOnAskAndClosesWithItsButton)
     tip->ShowTipPopup();
     EXPECT_TRUE(Shown());
     EXPECT_TRUE(panel->ActiveInHierarchy());
-    EXPECT_TRUE(tip->m_popupCurve->m_isOpen);
+    EXPECT_TRUE(tip->GetParts().popupCurve->m_isOpen);
     h.Step(18);
     EXPECT_EQ(panel->rect.anchoredPosition, (engine::Vec2{0, 0}));
     EXPECT_EQ(h.engine.ShownButtonNames(), (std::vector<std::string>{"CLOSE"}));
 
     ASSERT_TRUE(h.engine.PressButton("CLOSE"));
     EXPECT_EQ(ButtonSounds(), 1u);
-    EXPECT_TRUE(tip->m_popupCurve->m_isClose);
+    EXPECT_TRUE(tip->GetParts().popupCurve->m_isClose);
     h.Step(17);
     EXPECT_TRUE(Shown());
     h.Step();
@@ -77,7 +77,7 @@ TEST_F(Tip, ItsBackdropCatchesPressesAndOtherNamesOnlyClick)
     EXPECT_TRUE(h.engine.IsPointerOverUI({20, 20})) << "the dim covers the screen";
     tip->OnTouchButton("MENU");
     EXPECT_EQ(ButtonSounds(), 1u);
-    EXPECT_FALSE(tip->m_popupCurve->m_isClose);
+    EXPECT_FALSE(tip->GetParts().popupCurve->m_isClose);
 }
 
 } // namespace

@@ -69,7 +69,7 @@ TEST(TitleSceneFlow, PlaysTheOpeningThenMainAndOffersTheBanner)
     ASSERT_TRUE(t.h.StepUntil([&] { return t.h.SceneName() == "TitleScene"; }));
     t.h.Step();
     EXPECT_EQ(t.MusicClip(), "OPENING");
-    EXPECT_TRUE(t.gm->m_bgmPlayer->IsDelayPending());
+    EXPECT_TRUE(t.gm->GetParts().bgmPlayer->IsDelayPending());
     // The popup hides itself until a banner document arrives.
     auto* title = t.h.engine.FindFirst<TitleScene>();
     ASSERT_NE(title, nullptr);
@@ -92,7 +92,7 @@ TEST(TitleSceneFlow, StartEntersPlayAndTheMusicGoesOn)
 
     ASSERT_TRUE(t.h.engine.PressButton("START"));
     EXPECT_EQ(t.gm->GameState(), GameState::PLAY);
-    EXPECT_EQ(t.gm->m_soundPlayer->RecentSounds().back(), "BTN_COMMON");
+    EXPECT_EQ(t.gm->GetParts().soundPlayer->RecentSounds().back(), "BTN_COMMON");
     ASSERT_TRUE(t.h.RunTo("PlayScene"));
     EXPECT_NE(t.MusicClip(), "") << "the music carries into play";
     EXPECT_EQ(t.gm->DumpState()["scene"], "PlayScene");
@@ -123,7 +123,7 @@ TEST(LogoCalls, SetPobbiZBringsTheMascotToTheFront)
     });
     engine.LoadScene("S");
     Logo& logo = stage->Add<Logo>();
-    logo.m_logoPobbiTr = pobbi;
+    logo.Bind({.logoPobbiTr = pobbi});
     logo.SetPobbiZ();
     EXPECT_EQ(stage->Children().back().get(), pobbi);
 }

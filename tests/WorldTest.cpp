@@ -83,7 +83,7 @@ protected:
     CoinBalloon& Balloon() { return *host.Engine().FindIncludingHidden<CoinBalloon>(); }
     LandManager& Lands() { return *host.Engine().FindIncludingHidden<LandManager>(); }
     CoinUI& Counter() { return *host.Engine().FindIncludingHidden<CoinUI>(); }
-    Land& LandOf(LandType type) { return *Lands().m_landObj[size_t(CustomEnum::Value(type))]; }
+    Land& LandOf(LandType type) { return *Lands().GetParts().landObj[size_t(CustomEnum::Value(type))]; }
     std::string Data(GameDataKey key) { return game->GetData(key); }
     int StoredCoin() { return std::stoi(Data(GameDataKey::COIN)); }
     void Seconds(float s) { host.Step(int(s * FPS + 0.5f)); }
@@ -122,8 +122,9 @@ TEST_F(World, SetCoinAboveTheCapStoresAndShowsTheCap)
     Play().SetCoin(Config::MAX_COIN + 6, true);
     EXPECT_EQ(Data(GameDataKey::COIN), "999999999");
     EXPECT_EQ(Play().CoinBalance(), Config::MAX_COIN);
-    EXPECT_EQ(Counter().m_coinText->text, "999,999,999");
-    EXPECT_LT(Counter().m_coinText->fontSize, Counter().m_fontSize) << "smaller type to fit the counter";
+    EXPECT_EQ(Counter().GetParts().coinText->text, "999,999,999");
+    EXPECT_LT(Counter().GetParts().coinText->fontSize, Counter().GetParts().fontSize)
+        << "smaller type to fit the counter";
 
     Play().PlusCoin(2'000'000'000);
     EXPECT_EQ(Data(GameDataKey::COIN), "999999999") << "a sum past the 32-bit range stays at the cap";
@@ -135,7 +136,7 @@ TEST_F(World, TheCounterShowsTheStoredBalanceAndABrokenOneAsZero)
         std::vector<std::pair<std::string, std::string>>{{"12345", "12,345"}, {"12x", "0"}}) {
         game->SetData(GameDataKey::COIN, stored);
         Enter();
-        EXPECT_EQ(Counter().m_coinText->text, shown) << stored;
+        EXPECT_EQ(Counter().GetParts().coinText->text, shown) << stored;
         EXPECT_EQ(Play().GetCoin(), stored == "12345" ? 12345 : 0);
     }
 }
@@ -145,7 +146,7 @@ TEST_F(World, AFlightCreditsOnLandingAndARestartedFlightCreditsEachAmountOnce)
     game->SetData(GameDataKey::COIN, "100");
     game->SetData(ItemKey(LandType::LAND_8), COMPLETE);
     Enter();
-    Coin& coin = *LandOf(LandType::LAND_8).m_coin;
+    Coin& coin = *LandOf(LandType::LAND_8).GetParts().coin;
 
     coin.TouchCoin(5);
     host.Step(20);
@@ -174,7 +175,7 @@ TEST_F(World, AFlightCutShortByLeavingTheSceneIsCreditedOnce)
     game->SetData(GameDataKey::COIN, "100");
     game->SetData(ItemKey(LandType::LAND_0), COMPLETE);
     Enter();
-    LandOf(LandType::LAND_0).m_coin->TouchCoin(3);
+    LandOf(LandType::LAND_0).GetParts().coin->TouchCoin(3);
     host.Step(5);
     Enter(); // the scene is torn down mid-flight
     EXPECT_EQ(StoredCoin(), 103);
@@ -224,7 +225,7 @@ TEST_F(World, ABalloonAfter2048SwaysBetweenItsTurningPointsAndPaysOnce)
     EXPECT_EQ(balloon.State(), CoinBalloonState::GET);
     balloon.OnTouchButton();
     EXPECT_EQ(StoredCoin(), 1010) << "a second touch comes in GET and pays nothing";
-    EXPECT_TRUE(balloon.m_coin->IsMove()) << "the coin flight is only a show";
+    EXPECT_TRUE(balloon.GetParts().coin->IsMove()) << "the coin flight is only a show";
     Seconds(1);
     EXPECT_FALSE(balloon.IsShown()) << "gone when its pop has played";
     EXPECT_EQ(StoredCoin(), 1010);
@@ -301,7 +302,7 @@ TEST_F(World, LandTimingCountsWholeClockHours)
             host.Clock().SetLocal(clock);
             host.Step();
             EXPECT_EQ(LandOf(c.land).IsMaxTime(), ready) << clock.hour << ":" << clock.minute;
-            EXPECT_EQ(LandOf(c.land).m_coinBtn->ActiveSelf(), ready);
+            EXPECT_EQ(LandOf(c.land).GetParts().coinBtn->ActiveSelf(), ready);
         }
     }
 }
@@ -317,11 +318,11 @@ TEST_F(World, AfterDaysAwayALandPaysOnceAndWaitsFromTheHarvest)
     host.Step();
     Land& land = LandOf(LandType::LAND_8);
     ASSERT_TRUE(land.IsMaxTime()) << "ready at once when the scene opens";
-    EXPECT_EQ(land.m_coinBtnAnim->CurrentClip(), "00_gold_idle") << "after its appearance";
-    EXPECT_TRUE(land.m_coinBtnAnim->IsLooping());
+    EXPECT_EQ(land.GetParts().coinBtnAnim->CurrentClip(), "00_gold_idle") << "after its appearance";
+    EXPECT_TRUE(land.GetParts().coinBtnAnim->IsLooping());
 
     ASSERT_TRUE(host.Press("COIN_LAND_8"));
-    EXPECT_EQ(land.m_coinBtnAnim->CurrentClip(), "00_gold_touch");
+    EXPECT_EQ(land.GetParts().coinBtnAnim->CurrentClip(), "00_gold_touch");
     EXPECT_EQ(Data(TimeKey(LandType::LAND_8)), std::to_string(platform::Clock::FromCivil(At(10, 0)) / 3600));
     land.OnTouchButton(); // a second touch before the next wait has passed
     Seconds(1);
@@ -331,7 +332,7 @@ TEST_F(World, AfterDaysAwayALandPaysOnceAndWaitsFromTheHarvest)
         (std::vector<std::string>{R"({"coin":7,"event":"harvest","land":"LAND_8","startHour":)" +
                 std::to_string(platform::Clock::FromCivil(At(10, 0)) / 3600) + "}",
             R"({"coin":7,"event":"coin","plus":7})"}));
-    EXPECT_FALSE(land.m_coinBtn->ActiveSelf()) << "the button hides when its touch has played";
+    EXPECT_FALSE(land.GetParts().coinBtn->ActiveSelf()) << "the button hides when its touch has played";
 
     host.Clock().SetLocal(At(11, 59));
     host.Step();
@@ -348,27 +349,27 @@ TEST_F(World, CharactersFollowTheGamesMood)
     Enter();
     const auto states = [&] {
         std::vector<CharAnimState> s;
-        for (LandChar* c : Lands().m_landChars)
+        for (LandChar* c : Lands().GetParts().landChars)
             s.push_back(c->State());
         return s;
     };
     const auto all = [](CharAnimState s) { return std::vector<CharAnimState>(6, s); };
-    LandChar& sheep = *Lands().m_landChars.front();
+    LandChar& sheep = *Lands().GetParts().landChars.front();
     EXPECT_EQ(states(), all(CharAnimState::IDLE));
-    EXPECT_EQ(sheep.m_charAnim->CurrentClip(), "c01_01idle");
+    EXPECT_EQ(sheep.GetParts().charAnim->CurrentClip(), "c01_01idle");
 
     Play().PlusScore(Config::ENABLE_SKILL);
     EXPECT_EQ(states(), all(CharAnimState::IDLE)) << "1024 is the mascot's business";
     Play().PlusScore(Config::ENABLE_COIN_BALLOON);
     EXPECT_EQ(states(), all(CharAnimState::FEVER));
-    EXPECT_EQ(sheep.m_charAnim->CurrentClip(), "c01_04fever");
+    EXPECT_EQ(sheep.GetParts().charAnim->CurrentClip(), "c01_04fever");
     Seconds(2);
     EXPECT_EQ(states(), all(CharAnimState::IDLE)) << "back to idle when the dance ends";
 
     Play().SetPlayState(PlayState::GAMEOVER);
     Seconds(3);
     EXPECT_EQ(states(), all(CharAnimState::SAD)) << "held until the next start";
-    EXPECT_EQ(sheep.m_charAnim->CurrentClip(), "c01_03sad");
+    EXPECT_EQ(sheep.GetParts().charAnim->CurrentClip(), "c01_03sad");
     Play().SetPlayState(PlayState::RESTART);
     EXPECT_EQ(states(), all(CharAnimState::IDLE));
 }
@@ -388,7 +389,7 @@ TEST_F(World, TheDumpCarriesLandsCharactersBalloonAndFlights)
 {
     game->SetData(ItemKey(LandType::LAND_0), COMPLETE);
     Enter();
-    LandOf(LandType::LAND_0).m_coin->TouchCoin(3);
+    LandOf(LandType::LAND_0).GetParts().coin->TouchCoin(3);
     Play().PlusScore(Config::ENABLE_COIN_BALLOON);
     const nlohmann::json lands = Lands().DumpLands();
     ASSERT_EQ(lands.size(), 12u);

@@ -80,7 +80,8 @@ nlohmann::json BuildDump(engine::Engine& engine, platform::Services& services)
     // A hidden screen is no live component, but it has a state to report.
     GameOverUI* gameOver = play ? engine.FindIncludingHidden<GameOverUI>() : nullptr;
     dump["game_over"] = gameOver ? gameOver->DumpState() : nlohmann::json();
-    dump["share"] = gameOver && gameOver->m_shareUI ? gameOver->m_shareUI->DumpState() : nlohmann::json();
+    dump["share"] =
+        gameOver && gameOver->GetParts().shareUI ? gameOver->GetParts().shareUI->DumpState() : nlohmann::json();
 
     // The cross-promotion screen, the title banner and the pictures cached for them.
     OurGamesUI* ourGames = engine.FindFirst<OurGamesUI>();

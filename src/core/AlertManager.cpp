@@ -180,8 +180,8 @@ engine::GameObject& AlertManager::MakeButton(engine::GameObject& parent, const s
     button.rect.anchoredPosition = {x, -125};
     button.rect.size = {BUTTON_WIDTH, BUTTON_HEIGHT};
     auto& image = button.Add<engine::Image>();
-    if (m_sprites)
-        image.sprite = m_sprites->Load(sprite, {BUTTON_WIDTH, BUTTON_HEIGHT});
+    if (m_parts.sprites)
+        image.sprite = m_parts.sprites->Load(sprite, {BUTTON_WIDTH, BUTTON_HEIGHT});
     if (!image.sprite) {
         image.color = caption == "no" ? engine::Color::FromHex(0xB9B3C4) : engine::Color::FromHex(0x7BD957);
         image.cornerRadius = BUTTON_HEIGHT / 2;

@@ -36,8 +36,11 @@ public:
     // The live manager, made on a surviving object named "AlertManager" when none exists.
     static AlertManager* Instance();
 
-    // Pictures of the buttons; without it they are drawn as plain rounded shapes.
-    engine::SpriteLibrary* m_sprites = nullptr;
+    struct Parts {
+        // Pictures of the buttons; without it they are drawn as plain rounded shapes.
+        engine::SpriteLibrary* sprites = nullptr;
+    };
+    void Bind(const Parts& parts) { m_parts = parts; }
 
     // Returns at once; the dialog opens in the next frame (or when those before it close).
     // A missing handler does nothing.
@@ -78,6 +81,7 @@ private:
     engine::GameObject& MakeButton(engine::GameObject& parent, const std::string& caption, float x,
                                    const char* sprite);
 
+    Parts m_parts;
     AlertType m_type = AlertType::OK;
     Handler m_positiveCallFunc;
     Handler m_negativeCallFunc;

@@ -7,16 +7,16 @@
 
 void BgmPlayer::PlayBGM(CustomEnum::BGM bgmIndex, bool isLoop)
 {
-    if (m_clips.empty() || !m_channel)
+    if (m_parts.clips.empty() || !m_parts.channel)
         return;
-    if (m_channel->IsPlaying())
+    if (m_parts.channel->IsPlaying())
         StopBGM();
     const auto index = static_cast<std::size_t>(CustomEnum::Value(bgmIndex));
-    if (index >= m_clips.size() || !m_clips[index])
+    if (index >= m_parts.clips.size() || !m_parts.clips[index])
         return;
-    m_channel->SetLoop(isLoop);
-    m_channel->SetClip(m_clips[index]);
-    m_channel->Play();
+    m_parts.channel->SetLoop(isLoop);
+    m_parts.channel->SetClip(m_parts.clips[index]);
+    m_parts.channel->Play();
     m_currentIndex = static_cast<int>(index);
     GetEngine().GetTrace().Emit("music", {{"action", "play"}, {"bgm", std::string(CustomEnum::Name(bgmIndex))}, {"loop", isLoop}});
 }
@@ -36,9 +36,9 @@ engine::Sequence BgmPlayer::CPlayBGMDelay(CustomEnum::BGM bgmIndex, bool isLoop,
 
 void BgmPlayer::StopBGM()
 {
-    const bool wasPlaying = m_channel && m_channel->IsPlaying();
-    if (m_channel)
-        m_channel->Stop();
+    const bool wasPlaying = m_parts.channel && m_parts.channel->IsPlaying();
+    if (m_parts.channel)
+        m_parts.channel->Stop();
     if (m_bgmDelaySequence)
         StopSequence(m_bgmDelaySequence);
     m_currentIndex = -1;
@@ -48,26 +48,26 @@ void BgmPlayer::StopBGM()
 
 void BgmPlayer::Mute(bool isMute)
 {
-    if (m_channel)
-        m_channel->SetMute(isMute);
+    if (m_parts.channel)
+        m_parts.channel->SetMute(isMute);
 }
 
 void BgmPlayer::PauseBGM()
 {
-    if (m_channel)
-        m_channel->Pause(true);
+    if (m_parts.channel)
+        m_parts.channel->Pause(true);
 }
 
 void BgmPlayer::ResumeBGM()
 {
-    if (m_channel)
-        m_channel->Pause(false);
+    if (m_parts.channel)
+        m_parts.channel->Pause(false);
 }
 
 const engine::AudioClip* BgmPlayer::Clip(CustomEnum::BGM bgmIndex) const
 {
     const auto index = static_cast<std::size_t>(CustomEnum::Value(bgmIndex));
-    return index < m_clips.size() ? m_clips[index].get() : nullptr;
+    return index < m_parts.clips.size() ? m_parts.clips[index].get() : nullptr;
 }
 
 bool BgmPlayer::IsDelayPending() const
@@ -77,5 +77,5 @@ bool BgmPlayer::IsDelayPending() const
 
 int BgmPlayer::PlayingIndex() const
 {
-    return m_channel && m_channel->IsPlaying() ? m_currentIndex : -1;
+    return m_parts.channel && m_parts.channel->IsPlaying() ? m_currentIndex : -1;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/KeyFwd.h"
-#include "core/SoundKey.h"
 #include "engine/Component.h"
 
 #include <memory>
@@ -16,9 +15,13 @@ class AudioClip;
 // delay of real time. Only the latest delayed start is ever pending.
 class BgmPlayer : public engine::Component {
 public:
-    // Indexed by BGM; wired by the start-up scene. An empty table makes every play a no-op.
-    std::vector<std::shared_ptr<engine::AudioClip>> m_clips;
-    engine::AudioChannel* m_channel = nullptr;
+    struct Parts {
+        // Indexed by BGM; wired by the start-up scene. An empty table makes every play a no-op.
+        std::vector<std::shared_ptr<engine::AudioClip>> clips;
+        engine::AudioChannel* channel = nullptr;
+    };
+    void Bind(const Parts& parts) { m_parts = parts; }
+    const Parts& GetParts() const { return m_parts; }
 
     void PlayBGM(CustomEnum::BGM bgmIndex, bool isLoop);
     void PlayBGMDelay(CustomEnum::BGM bgmIndex, bool isLoop, float time);
@@ -36,6 +39,7 @@ public:
 private:
     engine::Sequence CPlayBGMDelay(CustomEnum::BGM bgmIndex, bool isLoop, float time);
 
+    Parts m_parts;
     engine::SequenceHandle m_bgmDelaySequence;
     int m_currentIndex = -1;
 };

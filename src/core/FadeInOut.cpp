@@ -28,13 +28,13 @@ float FadeInOut::Step() const
 
 float FadeInOut::Alpha() const
 {
-    return m_fadeSr ? m_fadeSr->color.a : 0.0f;
+    return m_parts.fadeSr ? m_parts.fadeSr->color.a : 0.0f;
 }
 
 void FadeInOut::SetAlpha(float alpha)
 {
-    if (m_fadeSr)
-        m_fadeSr->color.a = alpha;
+    if (m_parts.fadeSr)
+        m_parts.fadeSr->color.a = alpha;
 }
 
 void FadeInOut::StartFadeOut(const std::string& sceneName)
@@ -86,10 +86,10 @@ engine::Sequence FadeInOut::CFadeIn()
 
 void FadeInOut::ChangeScene(const std::string& sceneName)
 {
-    if (m_gameManager) {
+    if (m_parts.gameManager) {
         if (sceneName != "PlayScene")
-            m_gameManager->StopBGM();
-        m_gameManager->StopSound(false);
+            m_parts.gameManager->StopBGM();
+        m_parts.gameManager->StopSound(false);
     }
     StartSequence(CLoadScene(sceneName));
 }
@@ -106,8 +106,8 @@ engine::Sequence FadeInOut::CLoadScene(std::string sceneName)
         if (load->isDone) {
             if (engine::Scene* active = GetEngine().ActiveScene())
                 GetEngine().GetTrace().Emit("scene", {{"scene", active->Name()}});
-            if (m_fadeSr)
-                m_fadeSr->color = engine::Color::Black();
+            if (m_parts.fadeSr)
+                m_parts.fadeSr->color = engine::Color::Black();
             m_load.reset();
             // A fade out asked for during the load keeps its own target.
             if (!m_isFadeInOut)

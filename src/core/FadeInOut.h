@@ -22,8 +22,12 @@ public:
 
     // Wired by the start-up scene: the full-screen picture on the fader layer and the
     // controller the audio is stopped through.
-    engine::Image* m_fadeSr = nullptr;
-    GameManager* m_gameManager = nullptr;
+    struct Parts {
+        engine::Image* fadeSr = nullptr;
+        GameManager* gameManager = nullptr;
+    };
+    void Bind(const Parts& parts) { m_parts = parts; }
+    const Parts& GetParts() const { return m_parts; }
 
     void StartFadeOut(const std::string& sceneName);
     void StartFadeIn();
@@ -49,6 +53,7 @@ private:
     float Alpha() const;
     float Step() const;
 
+    Parts m_parts;
     float m_timer = 0;
     bool m_isFadeInOut = false;
     engine::Vec3 m_position{};

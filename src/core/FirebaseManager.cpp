@@ -15,12 +15,12 @@ void FirebaseManager::Created()
 
 void FirebaseManager::InitializeFirebase()
 {
-    if (!m_analytics || m_checkStarted)
+    if (!m_parts.analytics || m_checkStarted)
         return;
     m_checkStarted = true;
     // The answer is polled from the main thread instead of handled on the check's thread,
     // so nothing here is shared with that thread.
-    m_analytics->CheckDependencies({});
+    m_parts.analytics->CheckDependencies({});
 }
 
 void FirebaseManager::Update()
@@ -31,13 +31,13 @@ void FirebaseManager::Update()
 
 void FirebaseManager::TakeOverResult()
 {
-    const std::optional<platform::DependencyStatus> result = m_analytics->DependencyResult();
+    const std::optional<platform::DependencyStatus> result = m_parts.analytics->DependencyResult();
     if (!result)
         return;
     m_checkTakenOver = true;
     dependencyStatus = *result;
     if (dependencyStatus == platform::DependencyStatus::AVAILABLE)
-        m_analytics->SetCollectionEnabled(true);
+        m_parts.analytics->SetCollectionEnabled(true);
     else
         DebugLog::LogWarning("analytics is not available (status " +
                                  std::to_string(static_cast<int>(dependencyStatus)) + "); events may be dropped",
@@ -47,12 +47,12 @@ void FirebaseManager::TakeOverResult()
 void FirebaseManager::SendAnalytics(const std::string& screenName, const std::string& eventName,
                                     const std::string& eventCode)
 {
-    if (m_analytics)
-        m_analytics->LogEvent(screenName, {{eventName, eventCode}});
+    if (m_parts.analytics)
+        m_parts.analytics->LogEvent(screenName, {{eventName, eventCode}});
 }
 
 void FirebaseManager::SendAnalytics(const std::string& screenName)
 {
-    if (m_analytics)
-        m_analytics->LogEvent(screenName);
+    if (m_parts.analytics)
+        m_parts.analytics->LogEvent(screenName);
 }

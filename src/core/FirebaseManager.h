@@ -14,9 +14,13 @@ public:
     // The live manager, made on a surviving object named "FirebaseManager" when none exists.
     static FirebaseManager* Instance();
 
-    // Wired by the start-up scene (or taken from the services at start-up). Null drops
-    // every event.
-    platform::Analytics* m_analytics = nullptr;
+    struct Parts {
+        // Wired by the start-up scene (or taken from the services at start-up). Null drops
+        // every event.
+        platform::Analytics* analytics = nullptr;
+    };
+    void Bind(const Parts& parts) { m_parts = parts; }
+    const Parts& GetParts() const { return m_parts; }
 
     // The back end's readiness as last taken over; "unavailable for another reason" until the
     // check has ended.
@@ -34,6 +38,7 @@ public:
 private:
     void TakeOverResult();
 
+    Parts m_parts;
     bool m_checkStarted = false;
     bool m_checkTakenOver = false;
 };

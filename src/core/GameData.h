@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/GameDataKey.h"
 #include "core/KeyFwd.h"
 
 

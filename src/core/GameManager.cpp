@@ -94,8 +94,8 @@ void GameManager::Update()
     }
     // Writes held back by a locked save go out here, and a save that fails later in the
     // run (the lock never clears, the disk fills up) is told as one that failed at start.
-    if (m_services && m_services->prefs) {
-        m_services->prefs->RetryHeldWrites();
+    if (m_parts.services && m_parts.services->prefs) {
+        m_parts.services->prefs->RetryHeldWrites();
         TellIfProgressIsNotSaved();
     }
 }
@@ -108,7 +108,8 @@ void GameManager::SetGameState(CustomEnum::GameState state)
     case CustomEnum::GameState::INIT:
         Init();
         // A test switch (--play) skips the logo and the title.
-        if (m_services && m_services->settings && m_services->settings->Get("START_SCENE") == "PlayScene")
+        if (m_parts.services && m_parts.services->settings &&
+            m_parts.services->settings->Get("START_SCENE") == "PlayScene")
             SetGameState(CustomEnum::GameState::PLAY);
         else
             SetGameState(CustomEnum::GameState::LOGO);
@@ -129,7 +130,7 @@ void GameManager::SetGameState(CustomEnum::GameState state)
 
 void GameManager::Init()
 {
-    platform::Services* s = m_services;
+    platform::Services* s = m_parts.services;
     if (s && s->texts && s->language)
         m_languageText = std::make_unique<LanguageText>(*s->texts, *s->language);
     if (s && s->prefs) {
@@ -141,8 +142,8 @@ void GameManager::Init()
     }
 
     if (FirebaseManager* firebase = FirebaseManager::Instance()) {
-        if (!firebase->m_analytics && s)
-            firebase->m_analytics = s->analytics;
+        if (!firebase->GetParts().analytics && s)
+            firebase->Bind({.analytics = s->analytics});
         firebase->InitializeFirebase();
     }
     // Game services and advertising, in that order (their managers sit in higher layers).
@@ -163,9 +164,9 @@ void GameManager::Init()
 
 void GameManager::TellIfProgressIsNotSaved()
 {
-    if (m_toldSaveProblem || !m_services || !m_services->prefs)
+    if (m_toldSaveProblem || !m_parts.services || !m_parts.services->prefs)
         return;
-    const std::string reason = m_services->prefs->FailureReason();
+    const std::string reason = m_parts.services->prefs->FailureReason();
     if (reason.empty())
         return;
     m_toldSaveProblem = true;
@@ -178,8 +179,8 @@ void GameManager::TellIfProgressIsNotSaved()
 void GameManager::CheckOurGamesState()
 {
     const std::string bang = GetData(CustomEnum::GameDataKey::OURGAMES_BANG);
-    const bool friday = m_services && m_services->clock &&
-                        m_services->clock->DayOfWeek() == platform::Weekday::FRIDAY;
+    const bool friday = m_parts.services && m_parts.services->clock &&
+        m_parts.services->clock->DayOfWeek() == platform::Weekday::FRIDAY;
     if (friday) {
         if (bang.find('0') != std::string::npos)
             m_ourGamesState = CustomEnum::OurGamesState::BANG;
@@ -211,14 +212,14 @@ void GameManager::Quitting()
 
 void GameManager::ChangeScene(const std::string& sceneName)
 {
-    if (m_fadeInOut)
-        m_fadeInOut->StartFadeOut(sceneName);
+    if (m_parts.fadeInOut)
+        m_parts.fadeInOut->StartFadeOut(sceneName);
 }
 
 void GameManager::SetFadeInOutPosition(engine::Vec3 position)
 {
-    if (m_fadeInOut)
-        m_fadeInOut->SetPosition(position);
+    if (m_parts.fadeInOut)
+        m_parts.fadeInOut->SetPosition(position);
 }
 
 std::string GameManager::GetData(CustomEnum::GameDataKey key) const
@@ -245,67 +246,67 @@ std::string GameManager::GetLanguageText(CustomEnum::LanguageTextType type) cons
 
 void GameManager::PlayBGM(CustomEnum::BGM bgmIndex, bool isLoop, float time)
 {
-    if (!m_bgmPlayer)
+    if (!m_parts.bgmPlayer)
         return;
     if (time == 0.0f)
-        m_bgmPlayer->PlayBGM(bgmIndex, isLoop);
+        m_parts.bgmPlayer->PlayBGM(bgmIndex, isLoop);
     else
-        m_bgmPlayer->PlayBGMDelay(bgmIndex, isLoop, time);
+        m_parts.bgmPlayer->PlayBGMDelay(bgmIndex, isLoop, time);
 }
 
 const engine::AudioClip* GameManager::GetBGMClip(CustomEnum::BGM bgmIndex) const
 {
-    return m_bgmPlayer ? m_bgmPlayer->Clip(bgmIndex) : nullptr;
+    return m_parts.bgmPlayer ? m_parts.bgmPlayer->Clip(bgmIndex) : nullptr;
 }
 
 void GameManager::StopBGM()
 {
-    if (m_bgmPlayer)
-        m_bgmPlayer->StopBGM();
+    if (m_parts.bgmPlayer)
+        m_parts.bgmPlayer->StopBGM();
 }
 
 void GameManager::PauseBGM(bool isPause)
 {
-    if (!m_bgmPlayer)
+    if (!m_parts.bgmPlayer)
         return;
     if (isPause)
-        m_bgmPlayer->PauseBGM();
+        m_parts.bgmPlayer->PauseBGM();
     else
-        m_bgmPlayer->ResumeBGM();
+        m_parts.bgmPlayer->ResumeBGM();
 }
 
 void GameManager::MuteBGM(bool isMute)
 {
-    if (m_bgmPlayer)
-        m_bgmPlayer->Mute(isMute);
+    if (m_parts.bgmPlayer)
+        m_parts.bgmPlayer->Mute(isMute);
 }
 
 void GameManager::PlaySound(CustomEnum::Sound soundIndex, bool isLoop)
 {
-    if (m_soundPlayer)
-        m_soundPlayer->PlaySound(soundIndex, isLoop);
+    if (m_parts.soundPlayer)
+        m_parts.soundPlayer->PlaySound(soundIndex, isLoop);
 }
 
 void GameManager::StopSound(bool isLoop)
 {
-    if (m_soundPlayer)
-        m_soundPlayer->StopSound(isLoop);
+    if (m_parts.soundPlayer)
+        m_parts.soundPlayer->StopSound(isLoop);
 }
 
 void GameManager::PauseSound(bool isPause)
 {
-    if (!m_soundPlayer)
+    if (!m_parts.soundPlayer)
         return;
     if (isPause)
-        m_soundPlayer->PauseSound();
+        m_parts.soundPlayer->PauseSound();
     else
-        m_soundPlayer->ResumeSound();
+        m_parts.soundPlayer->ResumeSound();
 }
 
 void GameManager::MuteSound(bool isMute)
 {
-    if (m_soundPlayer)
-        m_soundPlayer->Mute(isMute);
+    if (m_parts.soundPlayer)
+        m_parts.soundPlayer->Mute(isMute);
 }
 
 engine::Color GameManager::HexToColor(const std::string& hex)
@@ -331,26 +332,26 @@ nlohmann::json GameManager::DumpState() const
     out["screen"] = {{"width", m_screenWidth}, {"height", m_screenHeight}};
 
     nlohmann::json music = {{"playing", nullptr}, {"delay_pending", false}, {"muted", false}};
-    if (m_bgmPlayer) {
-        const int playing = m_bgmPlayer->PlayingIndex();
+    if (m_parts.bgmPlayer) {
+        const int playing = m_parts.bgmPlayer->PlayingIndex();
         if (playing >= 0)
             music["playing"] = CustomEnum::Name(static_cast<CustomEnum::BGM>(playing));
-        music["delay_pending"] = m_bgmPlayer->IsDelayPending();
-        music["muted"] = m_bgmPlayer->m_channel && m_bgmPlayer->m_channel->IsMuted();
+        music["delay_pending"] = m_parts.bgmPlayer->IsDelayPending();
+        music["muted"] = m_parts.bgmPlayer->GetParts().channel && m_parts.bgmPlayer->GetParts().channel->IsMuted();
     }
     out["music"] = music;
 
     nlohmann::json sounds = {{"recent", nlohmann::json::array()}, {"muted", false}};
-    if (m_soundPlayer) {
-        for (const std::string& name : m_soundPlayer->RecentSounds())
+    if (m_parts.soundPlayer) {
+        for (const std::string& name : m_parts.soundPlayer->RecentSounds())
             sounds["recent"].push_back(name);
-        sounds["muted"] = m_soundPlayer->m_channel && m_soundPlayer->m_channel->IsMuted();
+        sounds["muted"] = m_parts.soundPlayer->GetParts().channel && m_parts.soundPlayer->GetParts().channel->IsMuted();
     }
     out["sounds"] = sounds;
 
-    if (m_fadeInOut)
-        out["fade"] = {{"fading", m_fadeInOut->IsFading()}, {"loading", m_fadeInOut->IsLoading()},
-                       {"target", m_fadeInOut->TargetScene()}};
+    if (m_parts.fadeInOut)
+        out["fade"] = {{"fading", m_parts.fadeInOut->IsFading()}, {"loading", m_parts.fadeInOut->IsLoading()},
+            {"target", m_parts.fadeInOut->TargetScene()}};
 
     engine::Engine& engine = GetEngine();
     AlertManager* alerts = engine.FindFirst<AlertManager>();

@@ -1,10 +1,7 @@
 #pragma once
 
-#include "core/GameDataKey.h"
 #include "core/GameEnum.h"
 #include "core/KeyFwd.h"
-#include "core/SoundKey.h"
-#include "core/TextKey.h"
 #include "engine/Color.h"
 #include "engine/Component.h"
 #include "engine/Vec3.h"
@@ -40,10 +37,14 @@ public:
     static GameManager* Instance();
 
     // Wired by the start-up scene builder.
-    FadeInOut* m_fadeInOut = nullptr;
-    SoundPlayer* m_soundPlayer = nullptr;
-    BgmPlayer* m_bgmPlayer = nullptr;
-    platform::Services* m_services = nullptr;
+    struct Parts {
+        FadeInOut* fadeInOut = nullptr;
+        SoundPlayer* soundPlayer = nullptr;
+        BgmPlayer* bgmPlayer = nullptr;
+        platform::Services* services = nullptr;
+    };
+    void Bind(const Parts& parts) { m_parts = parts; }
+    const Parts& GetParts() const { return m_parts; }
 
     // The logical resolution for a physical screen of that many pixels: the design height of
     // 1136 with a width of 640 to 1136 where that fits, else the width of 640.
@@ -121,6 +122,7 @@ private:
     void SetResolution(int physicalWidth, int physicalHeight);
     void TellIfProgressIsNotSaved();
 
+    Parts m_parts;
     CustomEnum::OurGamesState m_ourGamesState = CustomEnum::OurGamesState::NONE;
     CustomEnum::GameState m_gameState = CustomEnum::GameState::NONE;
     // The cipher front of the store; declared before the data store, which uses it.

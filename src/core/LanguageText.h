@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/KeyFwd.h"
-#include "core/TextKey.h"
 
 
 

@@ -7,9 +7,9 @@
 
 void Logo::Started()
 {
-    if (m_logoAnim && m_logoAnim->HasClip(CLIP_NAME)) {
-        m_logoAnim->onEvent = [this](const std::string& name) { OnAnimationEvent(name); };
-        m_logoAnim->Play(0, CLIP_NAME, false);
+    if (m_parts.logoAnim && m_parts.logoAnim->HasClip(CLIP_NAME)) {
+        m_parts.logoAnim->onEvent = [this](const std::string& name) { OnAnimationEvent(name); };
+        m_parts.logoAnim->Play(0, CLIP_NAME, false);
         return;
     }
     Invoke("SetPobbiZ", POBBI_FRONT_TIME, [this] { SetPobbiZ(); });
@@ -26,8 +26,8 @@ void Logo::OnAnimationEvent(const std::string& name)
 
 void Logo::SetPobbiZ()
 {
-    if (m_logoPobbiTr)
-        m_logoPobbiTr->SetAsLastSibling();
+    if (m_parts.logoPobbiTr)
+        m_parts.logoPobbiTr->SetAsLastSibling();
 }
 
 void Logo::EndFrame()
@@ -37,7 +37,7 @@ void Logo::EndFrame()
 
 void Logo::InvokeSetState()
 {
-    GameManager* gm = m_gameManager ? m_gameManager : GameManager::Instance();
+    GameManager* gm = m_parts.gameManager ? m_parts.gameManager : GameManager::Instance();
     if (gm)
         gm->SetGameState(CustomEnum::GameState::TITLE);
 }

@@ -22,9 +22,12 @@ public:
     static constexpr float LAST_FRAME_TIME = 3.2f;
 
     // Wired by the scene builder.
-    engine::GameObject* m_logoPobbiTr = nullptr;
-    engine::ClipAnimation* m_logoAnim = nullptr;
-    GameManager* m_gameManager = nullptr; // the live controller when left empty
+    struct Parts {
+        engine::GameObject* logoPobbiTr = nullptr;
+        engine::ClipAnimation* logoAnim = nullptr;
+        GameManager* gameManager = nullptr; // the live controller when left empty
+    };
+    void Bind(const Parts& parts) { m_parts = parts; }
 
     void Started() override;
 
@@ -36,4 +39,6 @@ public:
 
 private:
     void OnAnimationEvent(const std::string& name);
+
+    Parts m_parts;
 };

@@ -7,7 +7,7 @@
 
 GameManager* SoundBtn::Manager() const
 {
-    return m_gameManager ? m_gameManager : GameManager::Instance();
+    return m_parts.gameManager ? m_parts.gameManager : GameManager::Instance();
 }
 
 void SoundBtn::Shown()
@@ -23,8 +23,8 @@ void SoundBtn::SetSound(bool isSound)
     GameManager* gm = Manager();
     if (gm)
         gm->SetData(CustomEnum::GameDataKey::SETTING_SOUND, isSound ? "0" : "1");
-    if (m_soundImage)
-        m_soundImage->sprite = m_soundSprite[isSound ? 0 : 1];
+    if (m_parts.soundImage)
+        m_parts.soundImage->sprite = m_parts.soundSprite[isSound ? 0 : 1];
     if (!gm)
         return;
     // SETTING_SOUND is also what mutes the effects at start-up and in the menu; following it

@@ -15,11 +15,14 @@ class GameManager;
 // the button is shown.
 class SoundBtn : public engine::Component {
 public:
-    // Index 0 shows sound on, 1 sound off.
-    std::array<engine::Sprite, 2> m_soundSprite;
-    engine::Image* m_soundImage = nullptr;
-    // Wired by the scene; the live controller when left empty.
-    GameManager* m_gameManager = nullptr;
+    struct Parts {
+        // Index 0 shows sound on, 1 sound off.
+        std::array<engine::Sprite, 2> soundSprite;
+        engine::Image* soundImage = nullptr;
+        // Wired by the scene; the live controller when left empty.
+        GameManager* gameManager = nullptr;
+    };
+    void Bind(const Parts& parts) { m_parts = parts; }
 
     void Shown() override;
     void SetSound(bool isSound);
@@ -30,5 +33,6 @@ public:
 private:
     GameManager* Manager() const;
 
+    Parts m_parts;
     bool m_isSound = true;
 };

@@ -24,20 +24,20 @@ float SoundPlayer::Volume(CustomEnum::Sound soundIndex)
 
 void SoundPlayer::PlaySound(CustomEnum::Sound soundIndex, bool isLoop)
 {
-    if (m_clips.empty() || !m_channel)
+    if (m_parts.clips.empty() || !m_parts.channel)
         return;
     const auto index = static_cast<std::size_t>(CustomEnum::Value(soundIndex));
-    if (index >= m_clips.size() || !m_clips[index])
+    if (index >= m_parts.clips.size() || !m_parts.clips[index])
         return;
     if (isLoop) {
-        m_channel->SetLoop(true);
-        m_channel->SetClip(m_clips[index]);
-        m_channel->Play();
+        m_parts.channel->SetLoop(true);
+        m_parts.channel->SetClip(m_parts.clips[index]);
+        m_parts.channel->Play();
     } else {
         // The channel volume is shared, so an effect also sets the level of whatever still
         // sounds on it.
-        m_channel->SetVolume(Volume(soundIndex));
-        m_channel->PlayOneShot(m_clips[index]);
+        m_parts.channel->SetVolume(Volume(soundIndex));
+        m_parts.channel->PlayOneShot(m_parts.clips[index]);
     }
     const std::string name(CustomEnum::Name(soundIndex));
     m_recent.push_back(name);
@@ -47,30 +47,30 @@ void SoundPlayer::PlaySound(CustomEnum::Sound soundIndex, bool isLoop)
 
 void SoundPlayer::StopSound(bool isLoop)
 {
-    if (!m_channel)
+    if (!m_parts.channel)
         return;
     if (isLoop) {
-        m_channel->SetLoop(false);
-        m_channel->SetClip(nullptr);
+        m_parts.channel->SetLoop(false);
+        m_parts.channel->SetClip(nullptr);
     } else {
-        m_channel->Stop();
+        m_parts.channel->Stop();
     }
 }
 
 void SoundPlayer::Mute(bool isMute)
 {
-    if (m_channel)
-        m_channel->SetMute(isMute);
+    if (m_parts.channel)
+        m_parts.channel->SetMute(isMute);
 }
 
 void SoundPlayer::PauseSound()
 {
-    if (m_channel)
-        m_channel->Pause(true);
+    if (m_parts.channel)
+        m_parts.channel->Pause(true);
 }
 
 void SoundPlayer::ResumeSound()
 {
-    if (m_channel)
-        m_channel->Pause(false);
+    if (m_parts.channel)
+        m_parts.channel->Pause(false);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/KeyFwd.h"
-#include "core/SoundKey.h"
 #include "engine/Component.h"
 
 #include <deque>
@@ -18,9 +17,13 @@ class AudioClip;
 // looped effect as the channel's current clip.
 class SoundPlayer : public engine::Component {
 public:
-    // Indexed by Sound; wired by the start-up scene. An empty table makes every play a no-op.
-    std::vector<std::shared_ptr<engine::AudioClip>> m_clips;
-    engine::AudioChannel* m_channel = nullptr;
+    struct Parts {
+        // Indexed by Sound; wired by the start-up scene. An empty table makes every play a no-op.
+        std::vector<std::shared_ptr<engine::AudioClip>> clips;
+        engine::AudioChannel* channel = nullptr;
+    };
+    void Bind(const Parts& parts) { m_parts = parts; }
+    const Parts& GetParts() const { return m_parts; }
 
     void PlaySound(CustomEnum::Sound soundIndex, bool isLoop);
     // true ends the looped effect only; false stops everything on the channel.
@@ -36,5 +39,6 @@ public:
     static constexpr std::size_t RECENT_COUNT = 16;
 
 private:
+    Parts m_parts;
     std::deque<std::string> m_recent;
 };

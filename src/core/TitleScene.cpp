@@ -19,7 +19,7 @@ int ParseInt(const std::string& text)
 
 GameManager* TitleScene::Manager() const
 {
-    return m_gameManager ? m_gameManager : GameManager::Instance();
+    return m_parts.gameManager ? m_parts.gameManager : GameManager::Instance();
 }
 
 int TitleScene::WornCostume(const GameManager& gm)
@@ -40,8 +40,8 @@ void TitleScene::Started()
     if (!gm)
         return;
     const int worn = WornCostume(*gm);
-    if (worn >= 0 && m_camera)
-        m_camera->background = GameManager::HexToColor(BG_COLORS[static_cast<size_t>(worn)]);
+    if (worn >= 0 && m_parts.camera)
+        m_parts.camera->background = GameManager::HexToColor(BG_COLORS[static_cast<size_t>(worn)]);
 
     // The title's sound button has already stopped the music when sound is off.
     if (gm->GetData(CustomEnum::GameDataKey::SETTING_SOUND) == "1")

@@ -23,8 +23,11 @@ public:
     engine::Signal<> m_onOfferBanner;
 
     // Wired by the scene builder.
-    engine::Camera* m_camera = nullptr;
-    GameManager* m_gameManager = nullptr; // the live controller when left empty
+    struct Parts {
+        engine::Camera* camera = nullptr;
+        GameManager* gameManager = nullptr; // the live controller when left empty
+    };
+    void Bind(const Parts& parts) { m_parts = parts; }
 
     void Started() override;
     void OnTouchButton(const std::string& name);
@@ -34,4 +37,6 @@ public:
 
 private:
     GameManager* Manager() const;
+
+    Parts m_parts;
 };

@@ -40,7 +40,7 @@ void AdMobManager::Created()
     UiParts::Stretch(screen);
     screen.SetActive(false);
     m_screen = &screen.Add<AdScreen>();
-    m_screen->m_services = m_services;
+    m_screen->Bind({.services = m_parts.services});
 }
 
 void AdMobManager::Update()
@@ -63,21 +63,21 @@ void AdMobManager::Destroyed()
 
 platform::HouseAds* AdMobManager::Sdk() const
 {
-    return m_services ? m_services->ads : nullptr;
+    return m_parts.services ? m_parts.services->ads : nullptr;
 }
 
 void AdMobManager::Initialize()
 {
     ++m_initializeCount;
-    if (!m_services)
+    if (!m_parts.services)
         if (GameManager* game = GetEngine().FindFirst<GameManager>())
-            m_services = game->m_services;
+            m_parts.services = game->GetParts().services;
     platform::HouseAds* sdk = Sdk();
     if (!sdk)
         return;
-    sdk->Initialize(Setting(m_services, "APP_ID"));
+    sdk->Initialize(Setting(m_parts.services, "APP_ID"));
     if (m_screen) {
-        m_screen->m_services = m_services;
+        m_screen->Bind({.services = m_parts.services});
         sdk->SetPresenter(m_screen);
     }
     InitRewardBasedVideo();
@@ -117,7 +117,7 @@ void AdMobManager::InitBanner()
     platform::HouseAds* sdk = Sdk();
     if (!sdk)
         return;
-    m_bannerView = sdk->CreateBanner(Setting(m_services, "BANNER_ID"));
+    m_bannerView = sdk->CreateBanner(Setting(m_parts.services, "BANNER_ID"));
     m_bannerView->events = {};
 }
 
@@ -137,7 +137,7 @@ void AdMobManager::InitInsterstitial()
     platform::HouseAds* sdk = Sdk();
     if (!sdk)
         return;
-    m_interstitial = sdk->CreateInterstitial(Setting(m_services, "INTERSTITIAL_ID"));
+    m_interstitial = sdk->CreateInterstitial(Setting(m_parts.services, "INTERSTITIAL_ID"));
     platform::HouseAds::Events& events = m_interstitial->events;
     events = {};
     // Loads only show in the trace; nothing acts on them.
@@ -169,7 +169,7 @@ void AdMobManager::RequestRewardBasedVideo()
 {
     if (!m_rewardBasedVideo || m_rewardBasedVideo->IsLoaded())
         return;
-    m_rewardBasedVideo->LoadAd(createAdRequest(), Setting(m_services, "REWARDED_ID"));
+    m_rewardBasedVideo->LoadAd(createAdRequest(), Setting(m_parts.services, "REWARDED_ID"));
 }
 
 void AdMobManager::ShowInterstitial(std::function<void()> callBack)
@@ -290,6 +290,7 @@ nlohmann::json AdMobManager::DumpState() const
         out["content"] = m_screen->ContentSource();
     out["callback_pending"] = m_interstitialCallBack != nullptr;
     out["reward_pending"] = m_callbackFinishedAd != nullptr;
-    out["fill"] = m_services && m_services->settings ? m_services->settings->GetBool("AD_FILL") : false;
+    out["fill"] =
+        m_parts.services && m_parts.services->settings ? m_parts.services->settings->GetBool("AD_FILL") : false;
     return out;
 }

@@ -32,9 +32,12 @@ public:
     // The live manager, made on a surviving object named "AdMobManager" when none exists.
     static AdMobManager* Instance();
 
-    // Wired by the start-up scene; when left null, Initialize takes the application
-    // controller's. Without its `ads` service nothing ever loads.
-    platform::Services* m_services = nullptr;
+    struct Parts {
+        // Wired by the start-up scene; when left null, Initialize takes the application
+        // controller's. Without its `ads` service nothing ever loads.
+        platform::Services* services = nullptr;
+    };
+    void Bind(const Parts& parts) { m_parts = parts; }
 
     void Created() override;
     void Update() override;
@@ -81,6 +84,7 @@ private:
     void ShowCommError();
     void Trace(const char* kind, const char* action);
 
+    Parts m_parts;
     std::unique_ptr<platform::HouseAds::Banner> m_bannerView;
     std::unique_ptr<platform::HouseAds::Interstitial> m_interstitial;
     platform::HouseAds::RewardBasedVideo* m_rewardBasedVideo = nullptr;

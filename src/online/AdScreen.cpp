@@ -55,7 +55,7 @@ void AdScreen::Build()
     if (m_card)
         return;
     const platform::Services none;
-    const platform::Services& services = m_services ? *m_services : none;
+    const platform::Services& services = m_parts.services ? *m_parts.services : none;
     engine::Scene& scene = *Object().GetScene();
     engine::GameObject& root = Object();
 
@@ -115,7 +115,7 @@ void AdScreen::Present(Showing showing)
 {
     Build();
     if (!m_art) {
-        const platform::Services* services = m_services;
+        const platform::Services* services = m_parts.services;
         m_art = std::make_unique<AdArt>(services ? services->sprites : nullptr, [services] {
             if (services && services->ads)
                 if (const std::vector<std::string>* paths = services->ads->PicturePaths())
@@ -131,7 +131,7 @@ void AdScreen::Present(Showing showing)
     m_picture->Object().rect.size = content.picture.size;
     m_headline->text = content.headline;
     m_headline->fontSize = HEADLINE_SIZE;
-    Caption::Fit(*m_headline, m_services ? m_services->fonts : nullptr, m_headline->Object().rect.size.x);
+    Caption::Fit(*m_headline, m_parts.services ? m_parts.services->fonts : nullptr, m_headline->Object().rect.size.x);
     m_subline->text = content.subline;
     m_source = content.source;
 
@@ -162,7 +162,7 @@ void AdScreen::ShowCountdown()
 {
     if (!m_countdown)
         return;
-    const platform::SystemLanguage* language = m_services ? m_services->language : nullptr;
+    const platform::SystemLanguage* language = m_parts.services ? m_parts.services->language : nullptr;
     m_countdown->text = Caption::Pick(REWARD_IN_BEFORE, language) + std::to_string(int(std::ceil(m_secondsLeft))) +
         Caption::Pick(REWARD_IN_AFTER, language);
     m_progress->fillAmount = 1 - m_secondsLeft / REWARD_SECONDS;
@@ -229,6 +229,6 @@ void AdScreen::EndShowing()
 
 void AdScreen::Destroyed()
 {
-    if (m_services && m_services->ads)
-        m_services->ads->SetPresenter(nullptr);
+    if (m_parts.services && m_parts.services->ads)
+        m_parts.services->ads->SetPresenter(nullptr);
 }

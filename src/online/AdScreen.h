@@ -33,7 +33,10 @@ public:
     ~AdScreen() override;
 
     // Wired by the advertising manager.
-    platform::Services* m_services = nullptr;
+    struct Parts {
+        platform::Services* services = nullptr;
+    };
+    void Bind(const Parts& parts) { m_parts = parts; }
 
     void Present(Showing showing) override;
     void Withdraw() override;
@@ -59,6 +62,7 @@ private:
     void Pop();
     void EndShowing();
 
+    Parts m_parts;
     Showing m_showing;
     bool m_isShowing = false;
     bool m_isPaused = false;

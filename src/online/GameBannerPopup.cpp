@@ -22,11 +22,6 @@
 
 #include <vector>
 
-GameBannerPopup::~GameBannerPopup()
-{
-    *m_alive = false;
-}
-
 void GameBannerPopup::Started()
 {
     if (!m_isShowAsked)
@@ -39,15 +34,12 @@ void GameBannerPopup::ShowGameBannerPopup()
     GameManager* game = GameManager::Instance();
     if (game && game->IsGameBannerPopup())
         return;
-    if (!m_services || !m_services->settings)
+    if (!m_parts.services || !m_parts.services->settings)
         return;
-    std::weak_ptr<bool> alive = m_alive;
-    NetManager::CallbackFunc onDocument = [this, alive](platform::WebRequest& request) {
-        if (alive.lock())
-            OnDocument(request);
-    };
-    const std::string url = ServerConfig::GAME_BANNER_ADDRESS(*m_services->settings);
-    if (NetManager* net = m_netManager ? m_netManager : NetManager::Instance())
+    NetManager::CallbackFunc onDocument =
+        m_lifetime.Bind<platform::WebRequest&>([this](platform::WebRequest& request) { OnDocument(request); });
+    const std::string url = ServerConfig::GAME_BANNER_ADDRESS(*m_parts.services->settings);
+    if (NetManager* net = m_parts.netManager ? m_parts.netManager : NetManager::Instance())
         net->Get(
             url, std::move(onDocument), [](const std::string&) {}, false);
 }
@@ -75,9 +67,9 @@ void GameBannerPopup::OnGameBanners(JsonData::GameBannerJsonArray document)
 
 engine::Sequence GameBannerPopup::CSetGameBanner()
 {
-    if (!m_gameBannerJsonArray || !m_services || !m_services->settings)
+    if (!m_gameBannerJsonArray || !m_parts.services || !m_parts.services->settings)
         co_return;
-    const std::string own = m_services->settings->Get("APP_IDENTIFIER");
+    const std::string own = m_parts.services->settings->Get("APP_IDENTIFIER");
     std::vector<JsonData::GameBannerJson> candidates;
     for (const auto& game : m_gameBannerJsonArray->games)
         if (game.aosBundleID != own && game.isActive)
@@ -85,15 +77,15 @@ engine::Sequence GameBannerPopup::CSetGameBanner()
     if (candidates.empty())
         co_return;
     const int32_t n = static_cast<int32_t>(candidates.size());
-    const int32_t index = m_services->random ? m_services->random->Range(0, n) : 0;
+    const int32_t index = m_parts.services->random ? m_parts.services->random->Range(0, n) : 0;
     const JsonData::GameBannerJson chosen = candidates[static_cast<size_t>(index)];
     m_landingPageURL = chosen.landingPageURL;
     if (chosen.imagePath.empty())
         co_return;
 
-    const PictureCache cache(m_services->web, m_services->settings->DataDir());
+    const PictureCache cache(m_parts.services->web, m_parts.services->settings->DataDir());
     auto fetch = cache.Fetch(PictureCache::GAME_BANNER_FOLDER, chosen.imagePath,
-        PictureCache::JoinServer(ServerConfig::SERVER_ADDRESS(*m_services->settings), chosen.imagePath));
+        PictureCache::JoinServer(ServerConfig::SERVER_ADDRESS(*m_parts.services->settings), chosen.imagePath));
     if (!fetch->IsDone()) {
         // Named, not a temporary of the co_await: GCC 12 frees a lambda temporary there
         // while the wait still holds it.
@@ -107,22 +99,22 @@ engine::Sequence GameBannerPopup::CSetGameBanner()
     }
     const engine::Vec2 size{static_cast<float>(picture->w), static_cast<float>(picture->h)};
     const std::string name = "gamebanner/" + PictureCache::SafeName(chosen.imagePath);
-    if (m_gameBannerImage) {
+    if (m_parts.gameBannerImage) {
         engine::Sprite sprite;
-        if (m_services->sprites)
-            sprite = m_services->sprites->FromSurface(picture.get(), size, name);
+        if (m_parts.services->sprites)
+            sprite = m_parts.services->sprites->FromSurface(picture.get(), size, name);
         sprite.size = size;
         sprite.pivot = {0.5f, 0.5f};
         if (sprite.name.empty())
             sprite.name = name;
-        m_gameBannerImage->sprite = sprite;
-        m_gameBannerImage->color = engine::Color::White();
-        m_gameBannerImage->Object().rect.size = size;
+        m_parts.gameBannerImage->sprite = sprite;
+        m_parts.gameBannerImage->color = engine::Color::White();
+        m_parts.gameBannerImage->Object().rect.size = size;
     }
-    if (m_frameObj)
-        m_frameObj->rect.size = {size.x + FRAME_MARGIN_X, size.y + FRAME_MARGIN_Y};
-    if (m_popupCurve)
-        m_popupCurve->Object().SetActive(true);
+    if (m_parts.frameObj)
+        m_parts.frameObj->rect.size = {size.x + FRAME_MARGIN_X, size.y + FRAME_MARGIN_Y};
+    if (m_parts.popupCurve)
+        m_parts.popupCurve->Object().SetActive(true);
     if (GameManager* game = GameManager::Instance())
         game->SetIsGameBannerPopup(true);
 }
@@ -132,26 +124,27 @@ void GameBannerPopup::OnTouchButton(const std::string& name)
     if (GameManager* game = GameManager::Instance())
         game->PlaySound(CustomEnum::Sound::BTN_COMMON);
     if (name == "CLOSE") {
-        if (m_popupCurve)
-            m_popupCurve->ClosePopup();
+        if (m_parts.popupCurve)
+            m_parts.popupCurve->ClosePopup();
     } else if (name == "LANDING") {
         // The browser refuses anything but http and https: the address comes from the server.
-        if (m_services && m_services->browser)
-            m_services->browser->Open(m_landingPageURL);
+        if (m_parts.services && m_parts.services->browser)
+            m_parts.services->browser->Open(m_landingPageURL);
     }
 }
 
 void GameBannerPopup::Update()
 {
-    const bool panelShown = m_popupCurve && m_popupCurve->Object().ActiveSelf();
-    if (m_backdrop && m_backdrop->ActiveSelf() != panelShown)
-        m_backdrop->SetActive(panelShown);
+    const bool panelShown = m_parts.popupCurve && m_parts.popupCurve->Object().ActiveSelf();
+    if (m_parts.backdrop && m_parts.backdrop->ActiveSelf() != panelShown)
+        m_parts.backdrop->SetActive(panelShown);
 }
 
 nlohmann::json GameBannerPopup::DumpState() const
 {
     if (!Object().ActiveInHierarchy())
         return nullptr;
-    return {{"open", m_popupCurve && m_popupCurve->Object().ActiveSelf()}, {"landingPageURL", m_landingPageURL},
-        {"picture", m_gameBannerImage ? m_gameBannerImage->sprite.name : ""}};
+    return {{"open", m_parts.popupCurve && m_parts.popupCurve->Object().ActiveSelf()},
+        {"landingPageURL", m_landingPageURL},
+        {"picture", m_parts.gameBannerImage ? m_parts.gameBannerImage->sprite.name : ""}};
 }

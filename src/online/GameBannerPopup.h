@@ -2,13 +2,13 @@
 
 #include "engine/Component.h"
 #include "engine/Sequence.h"
+#include "engine/Signal.h"
 #include "online/JsonData.h"
 #include "online/NetManager.h"
 
 #include <nlohmann/json_fwd.hpp>
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -29,21 +29,24 @@ class PopupCurve;
 // below it carries the slide.
 class GameBannerPopup : public engine::Component {
 public:
-    PopupCurve* m_popupCurve = nullptr;
-    engine::Image* m_gameBannerImage = nullptr; // also the "LANDING" button
-    // The frame around the picture, fitted to it when it arrives; may be absent.
-    engine::GameObject* m_frameObj = nullptr;
+    struct Parts {
+        PopupCurve* popupCurve = nullptr;
+        engine::Image* gameBannerImage = nullptr; // also the "LANDING" button
+        // The frame around the picture, fitted to it when it arrives; may be absent.
+        engine::GameObject* frameObj = nullptr;
+        // Dims the title only while the panel is shown: the root may stay visible without it.
+        engine::GameObject* backdrop = nullptr;
+        // Settings, web requests, browser, sprites and the game's random source.
+        platform::Services* services = nullptr;
+        // The request gateway; none: the live one.
+        NetManager* netManager = nullptr;
+    };
+    void Bind(const Parts& parts) { m_parts = parts; }
+    const Parts& GetParts() const { return m_parts; }
+
     static constexpr float FRAME_MARGIN_X = 40, FRAME_MARGIN_Y = 60;
     std::string m_landingPageURL;
     std::optional<JsonData::GameBannerJsonArray> m_gameBannerJsonArray;
-    // Dims the title only while the panel is shown: the root may stay visible without it.
-    engine::GameObject* m_backdrop = nullptr;
-    // Settings, web requests, browser, sprites and the game's random source.
-    platform::Services* m_services = nullptr;
-    // The request gateway; none: the live one.
-    NetManager* m_netManager = nullptr;
-
-    ~GameBannerPopup() override;
 
     // Asks for the banner document, unless a banner has been shown in this run.
     void ShowGameBannerPopup();
@@ -66,7 +69,8 @@ public:
 private:
     void OnDocument(platform::WebRequest& request);
 
+    Parts m_parts;
     int m_showCount = 0;
     bool m_isShowAsked = false; // a show before Started must not be undone by it
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    engine::Lifetime m_lifetime;
 };

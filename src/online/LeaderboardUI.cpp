@@ -48,15 +48,21 @@ constexpr const char* LOADING = "...";
 LeaderboardUI::LeaderboardUI() = default;
 LeaderboardUI::~LeaderboardUI() = default;
 
+void LeaderboardUI::Bind(const Parts& parts)
+{
+    m_parts = parts;
+    m_dates = m_parts.language ? std::make_unique<platform::DateFormat>(*m_parts.language) : nullptr;
+}
+
 bool LeaderboardUI::IsOpen() const
 {
-    return Object().ActiveSelf() && (!m_popupCurve || !m_popupCurve->m_isClose);
+    return Object().ActiveSelf() && (!m_parts.popupCurve || !m_parts.popupCurve->m_isClose);
 }
 
 void LeaderboardUI::ShowLeaderboard(const std::string& boardId)
 {
     Open(Page::LEADERBOARD);
-    if (!m_services)
+    if (!m_parts.services)
         return ShowScores(false, {});
     const std::weak_ptr<int> opening = m_opening;
     const int now = *m_opening;
@@ -64,11 +70,12 @@ void LeaderboardUI::ShowLeaderboard(const std::string& boardId)
         const auto o = opening.lock();
         return o && *o == now;
     };
-    m_services->LoadTopScores(boardId, 1, [this, current](bool ok, std::vector<platform::LeaderboardScore> scores) {
-        if (current())
-            ShowTop(ok, scores);
-    });
-    m_services->LoadPlayerScores(
+    m_parts.services->LoadTopScores(
+        boardId, 1, [this, current](bool ok, std::vector<platform::LeaderboardScore> scores) {
+            if (current())
+                ShowTop(ok, scores);
+        });
+    m_parts.services->LoadPlayerScores(
         boardId, BEST_ROWS, [this, current](bool ok, std::vector<platform::LeaderboardScore> scores) {
             if (current())
                 ShowScores(ok, scores);
@@ -78,11 +85,11 @@ void LeaderboardUI::ShowLeaderboard(const std::string& boardId)
 void LeaderboardUI::ShowAchievements()
 {
     Open(Page::ACHIEVEMENTS);
-    if (!m_services)
+    if (!m_parts.services)
         return ShowAchievementList(false, {});
     const std::weak_ptr<int> opening = m_opening;
     const int now = *m_opening;
-    m_services->LoadAchievements([this, opening, now](bool ok, std::vector<platform::AchievementProgress> list) {
+    m_parts.services->LoadAchievements([this, opening, now](bool ok, std::vector<platform::AchievementProgress> list) {
         const auto o = opening.lock();
         if (o && *o == now)
             ShowAchievementList(ok, list);
@@ -94,34 +101,34 @@ void LeaderboardUI::Open(Page page)
     ++*m_opening;
     m_page = page;
     const bool scores = page == Page::LEADERBOARD;
-    if (m_titleText)
-        m_titleText->text = Word(scores ? TITLE : AWARDS_TITLE);
-    if (m_topCaptionText)
-        m_topCaptionText->text = Word(TOP);
-    if (m_listTitleText)
-        m_listTitleText->text = Word(scores ? BEST : AWARDS_LIST);
-    if (m_topObj)
-        m_topObj->SetActive(scores);
-    if (m_topScoreText)
-        m_topScoreText->text = LOADING;
+    if (m_parts.titleText)
+        m_parts.titleText->text = Word(scores ? TITLE : AWARDS_TITLE);
+    if (m_parts.topCaptionText)
+        m_parts.topCaptionText->text = Word(TOP);
+    if (m_parts.listTitleText)
+        m_parts.listTitleText->text = Word(scores ? BEST : AWARDS_LIST);
+    if (m_parts.topObj)
+        m_parts.topObj->SetActive(scores);
+    if (m_parts.topScoreText)
+        m_parts.topScoreText->text = LOADING;
     ClearRows();
-    if (m_emptyObj)
-        m_emptyObj->SetActive(false);
-    const bool kept = !m_services || m_services->Problem().empty();
-    if (m_noticeText)
-        m_noticeText->text = kept ? "" : Word(NOT_KEPT);
-    if (m_noticeObj)
-        m_noticeObj->SetActive(!kept);
+    if (m_parts.emptyObj)
+        m_parts.emptyObj->SetActive(false);
+    const bool kept = !m_parts.services || m_parts.services->Problem().empty();
+    if (m_parts.noticeText)
+        m_parts.noticeText->text = kept ? "" : Word(NOT_KEPT);
+    if (m_parts.noticeObj)
+        m_parts.noticeObj->SetActive(!kept);
 
     Object().SetActive(true);
-    if (m_popupCurve) {
-        if (m_popupCurve->m_isClose) {
+    if (m_parts.popupCurve) {
+        if (m_parts.popupCurve->m_isClose) {
             // Asked again while sliding away: slide in afresh from below.
-            m_popupCurve->m_isClose = false;
-            m_popupCurve->m_moveTimer = 0;
-            m_popupCurve->Object().SetActive(false);
+            m_parts.popupCurve->m_isClose = false;
+            m_parts.popupCurve->m_moveTimer = 0;
+            m_parts.popupCurve->Object().SetActive(false);
         }
-        m_popupCurve->Object().SetActive(true);
+        m_parts.popupCurve->Object().SetActive(true);
     }
 }
 
@@ -131,27 +138,27 @@ void LeaderboardUI::OnTouchButton(const std::string& name)
         game->PlaySound(CustomEnum::Sound::BTN_COMMON);
     if (name != "LEADERBOARD_CLOSE")
         return;
-    if (m_popupCurve)
-        m_popupCurve->ClosePopup();
+    if (m_parts.popupCurve)
+        m_parts.popupCurve->ClosePopup();
     else
         Object().SetActive(false);
 }
 
 void LeaderboardUI::ClearRows()
 {
-    for (Row& row : m_rows)
+    for (Row& row : m_parts.rows)
         if (row.obj)
             row.obj->SetActive(false);
 }
 
 const char* LeaderboardUI::Word(int word) const
 {
-    return Caption::Pick(WORDS[static_cast<size_t>(word)], m_language);
+    return Caption::Pick(WORDS[static_cast<size_t>(word)], m_parts.language);
 }
 
 std::string LeaderboardUI::Grouped(long long value) const
 {
-    return m_numbers ? m_numbers->FormatN0(value) : std::to_string(value);
+    return m_parts.numbers ? m_parts.numbers->FormatN0(value) : std::to_string(value);
 }
 
 std::string LeaderboardUI::Date(int64_t seconds) const
@@ -161,20 +168,20 @@ std::string LeaderboardUI::Date(int64_t seconds) const
 
 void LeaderboardUI::ShowTop(bool success, const std::vector<platform::LeaderboardScore>& scores)
 {
-    if (m_topScoreText)
-        m_topScoreText->text = !success ? "---" : scores.empty() ? "0" : Grouped(scores.front().value);
+    if (m_parts.topScoreText)
+        m_parts.topScoreText->text = !success ? "---" : scores.empty() ? "0" : Grouped(scores.front().value);
 }
 
 void LeaderboardUI::ShowScores(bool success, const std::vector<platform::LeaderboardScore>& scores)
 {
     ClearRows();
-    const size_t shown = std::min(scores.size(), m_rows.size());
+    const size_t shown = std::min(scores.size(), m_parts.rows.size());
     for (size_t i = 0; i < shown; ++i) {
-        Row& row = m_rows[i];
+        Row& row = m_parts.rows[i];
         if (row.badge)
-            row.badge->sprite = i < m_medalSprite.size() ? m_medalSprite[i] : m_badgeSprite;
+            row.badge->sprite = i < m_parts.medalSprite.size() ? m_parts.medalSprite[i] : m_parts.badgeSprite;
         if (row.place)
-            row.place->text = i < m_medalSprite.size() ? std::string() : std::to_string(i + 1);
+            row.place->text = i < m_parts.medalSprite.size() ? std::string() : std::to_string(i + 1);
         if (row.score)
             row.score->text = Grouped(scores[i].value);
         if (row.date)
@@ -182,22 +189,22 @@ void LeaderboardUI::ShowScores(bool success, const std::vector<platform::Leaderb
         if (row.obj)
             row.obj->SetActive(true);
     }
-    if (m_emptyText)
-        m_emptyText->text = Word(success ? NO_SCORES : NOT_LOADED);
-    if (m_emptyObj)
-        m_emptyObj->SetActive(shown == 0);
+    if (m_parts.emptyText)
+        m_parts.emptyText->text = Word(success ? NO_SCORES : NOT_LOADED);
+    if (m_parts.emptyObj)
+        m_parts.emptyObj->SetActive(shown == 0);
 }
 
 void LeaderboardUI::ShowAchievementList(bool success, const std::vector<platform::AchievementProgress>& list)
 {
     ClearRows();
-    const size_t shown = std::min(list.size(), m_rows.size());
+    const size_t shown = std::min(list.size(), m_parts.rows.size());
     for (size_t i = 0; i < shown; ++i) {
-        Row& row = m_rows[i];
+        Row& row = m_parts.rows[i];
         const platform::AchievementProgress& a = list[i];
         const bool unlocked = a.percent >= 100.0;
         if (row.badge)
-            row.badge->sprite = unlocked ? m_medalSprite[0] : m_badgeSprite;
+            row.badge->sprite = unlocked ? m_parts.medalSprite[0] : m_parts.badgeSprite;
         if (row.place)
             row.place->text = unlocked ? std::string() : std::to_string(int(std::floor(a.percent))) + "%";
         if (row.score)
@@ -207,10 +214,10 @@ void LeaderboardUI::ShowAchievementList(bool success, const std::vector<platform
         if (row.obj)
             row.obj->SetActive(true);
     }
-    if (m_emptyText)
-        m_emptyText->text = Word(success ? NO_AWARDS : NOT_LOADED);
-    if (m_emptyObj)
-        m_emptyObj->SetActive(shown == 0);
+    if (m_parts.emptyText)
+        m_parts.emptyText->text = Word(success ? NO_AWARDS : NOT_LOADED);
+    if (m_parts.emptyObj)
+        m_parts.emptyObj->SetActive(shown == 0);
 }
 
 nlohmann::json LeaderboardUI::DumpState() const
@@ -218,18 +225,20 @@ nlohmann::json LeaderboardUI::DumpState() const
     if (!IsOpen())
         return nullptr;
     nlohmann::json rows = nlohmann::json::array();
-    for (const Row& row : m_rows)
+    for (const Row& row : m_parts.rows)
         if (row.obj && row.obj->ActiveSelf())
             rows.push_back({{"score", row.score ? row.score->text : ""}, {"date", row.date ? row.date->text : ""}});
     return {{"page", m_page == Page::LEADERBOARD ? "leaderboard" : "achievements"},
         {"top_score",
-            m_page == Page::LEADERBOARD && m_topScoreText ? nlohmann::json(m_topScoreText->text)
-                                                          : nlohmann::json(nullptr)},
+            m_page == Page::LEADERBOARD && m_parts.topScoreText ? nlohmann::json(m_parts.topScoreText->text)
+                                                                : nlohmann::json(nullptr)},
         {"rows", rows},
         {"empty",
-            m_emptyObj && m_emptyObj->ActiveSelf() && m_emptyText ? nlohmann::json(m_emptyText->text)
-                                                                  : nlohmann::json(nullptr)},
+            m_parts.emptyObj && m_parts.emptyObj->ActiveSelf() && m_parts.emptyText
+                ? nlohmann::json(m_parts.emptyText->text)
+                : nlohmann::json(nullptr)},
         {"notice",
-            m_noticeObj && m_noticeObj->ActiveSelf() && m_noticeText ? nlohmann::json(m_noticeText->text)
-                                                                     : nlohmann::json(nullptr)}};
+            m_parts.noticeObj && m_parts.noticeObj->ActiveSelf() && m_parts.noticeText
+                ? nlohmann::json(m_parts.noticeText->text)
+                : nlohmann::json(nullptr)}};
 }

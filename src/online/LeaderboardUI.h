@@ -46,24 +46,28 @@ public:
     };
 
     // Wired by the builder.
-    PopupCurve* m_popupCurve = nullptr;
-    engine::Text* m_titleText = nullptr;
-    engine::GameObject* m_topObj = nullptr; // the trophy and the top score
-    engine::Text* m_topCaptionText = nullptr;
-    engine::Text* m_topScoreText = nullptr;
-    engine::Text* m_listTitleText = nullptr;
-    std::vector<Row> m_rows;
-    engine::GameObject* m_emptyObj = nullptr;
-    engine::Text* m_emptyText = nullptr;
-    engine::GameObject* m_noticeObj = nullptr;
-    engine::Text* m_noticeText = nullptr;
-    // Medals of places 1 to 3, and the plain badge of the rest.
-    std::array<engine::Sprite, 3> m_medalSprite{};
-    engine::Sprite m_badgeSprite;
-    platform::GameServices* m_services = nullptr;
-    const platform::NumberFormat* m_numbers = nullptr;
-    const platform::SystemLanguage* m_language = nullptr; // English without one
-    std::unique_ptr<platform::DateFormat> m_dates;
+    struct Parts {
+        PopupCurve* popupCurve = nullptr;
+        engine::Text* titleText = nullptr;
+        engine::GameObject* topObj = nullptr; // the trophy and the top score
+        engine::Text* topCaptionText = nullptr;
+        engine::Text* topScoreText = nullptr;
+        engine::Text* listTitleText = nullptr;
+        std::vector<Row> rows;
+        engine::GameObject* emptyObj = nullptr;
+        engine::Text* emptyText = nullptr;
+        engine::GameObject* noticeObj = nullptr;
+        engine::Text* noticeText = nullptr;
+        // Medals of places 1 to 3, and the plain badge of the rest.
+        std::array<engine::Sprite, 3> medalSprite{};
+        engine::Sprite badgeSprite;
+        platform::GameServices* services = nullptr;
+        const platform::NumberFormat* numbers = nullptr;
+        const platform::SystemLanguage* language = nullptr; // English without one
+    };
+    // Also makes the date format of the language.
+    void Bind(const Parts& parts);
+    const Parts& GetParts() const { return m_parts; }
 
     LeaderboardUI();
     ~LeaderboardUI() override;
@@ -88,6 +92,8 @@ private:
     std::string Date(int64_t seconds) const;
     const char* Word(int word) const;
 
+    Parts m_parts;
+    std::unique_ptr<platform::DateFormat> m_dates;
     Page m_page = Page::LEADERBOARD;
     // Each opening counts up, so the answers of an earlier opening change nothing.
     std::shared_ptr<int> m_opening = std::make_shared<int>(0);

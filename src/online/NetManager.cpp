@@ -34,8 +34,8 @@ void NetManager::Created()
 void NetManager::Get(const std::string& url, CallbackFunc callbackFunc, ErrorFunc errorFunc, bool isLoadingUI)
 {
     m_timeout = 0;
-    auto request = m_web ? m_web->Get(url, platform::WebRequest::Kind::DOCUMENT)
-                         : Refused(url, platform::WebRequest::Kind::DOCUMENT);
+    auto request = m_parts.web ? m_parts.web->Get(url, platform::WebRequest::Kind::DOCUMENT)
+                               : Refused(url, platform::WebRequest::Kind::DOCUMENT);
     Start(std::move(request), std::move(callbackFunc), std::move(errorFunc), isLoadingUI);
 }
 
@@ -43,7 +43,7 @@ void NetManager::Post(
     const std::string& url, const PostForm& post, CallbackFunc callbackFunc, ErrorFunc errorFunc, bool isLoadingUI)
 {
     m_timeout = 0;
-    auto request = m_web ? m_web->Post(url, post) : Refused(url, platform::WebRequest::Kind::DOCUMENT);
+    auto request = m_parts.web ? m_parts.web->Post(url, post) : Refused(url, platform::WebRequest::Kind::DOCUMENT);
     Start(std::move(request), std::move(callbackFunc), std::move(errorFunc), isLoadingUI);
 }
 

@@ -34,9 +34,12 @@ public:
     static NetManager* Instance();
 
     void Created() override;
-    // The platform's web requests; without one every request fails with an error text.
-    void SetWebClient(platform::WebClient* web) { m_web = web; }
-    platform::WebClient* WebClient() const { return m_web; }
+    struct Parts {
+        // The platform's web requests; without one every request fails with an error text.
+        platform::WebClient* web = nullptr;
+    };
+    void Bind(const Parts& parts) { m_parts = parts; }
+    platform::WebClient* WebClient() const { return m_parts.web; }
 
     // Return at once. `errorFunc` may be empty (the dialog then tells of an error too);
     // `isLoadingUI` shows the play screen's loading indicator while the request waits.
@@ -54,6 +57,6 @@ private:
     void ShowLoadingUI(bool isShow);
     void ShowConnectionError();
 
-    platform::WebClient* m_web = nullptr;
+    Parts m_parts;
     float m_timeout = 0;
 };

@@ -50,11 +50,11 @@ void OurGameItem::Show(engine::Text* text, const std::string& value, size_t maxC
     if (!text)
         return;
     std::string shown = Shorten(value, maxChars);
-    if (m_fonts) {
+    if (m_parts.fonts) {
         const auto style = text->style == engine::Text::Style::Bold ? engine::FontLibrary::Style::Bold
                                                                     : engine::FontLibrary::Style::Regular;
         const float size = text->fontSize;
-        engine::FontLibrary* fonts = m_fonts;
+        engine::FontLibrary* fonts = m_parts.fonts;
         // A label stretched over its element has no width of its own.
         const engine::GameObject& o = text->Object();
         const float width =
@@ -70,16 +70,16 @@ void OurGameItem::Show(engine::Text* text, const std::string& value, size_t maxC
 
 void OurGameItem::SetItem(const JsonData::OurgameJson& itemData)
 {
-    Show(m_nameText, itemData.name, MAX_NAME_CHARS, MAX_NAME_LINES);
-    Show(m_descText, itemData.description, MAX_DESC_CHARS, MAX_DESC_LINES);
-    if (m_btn)
-        m_btn->SetBtn(itemData);
+    Show(m_parts.nameText, itemData.name, MAX_NAME_CHARS, MAX_NAME_LINES);
+    Show(m_parts.descText, itemData.description, MAX_DESC_CHARS, MAX_DESC_LINES);
+    if (m_parts.btn)
+        m_parts.btn->SetBtn(itemData);
 }
 
 void OurGameItem::SetImage(const engine::Sprite& sprite)
 {
-    if (!m_gameImage)
+    if (!m_parts.gameImage)
         return;
-    m_gameImage->sprite = sprite;
-    m_gameImage->color = engine::Color::White();
+    m_parts.gameImage->sprite = sprite;
+    m_parts.gameImage->color = engine::Color::White();
 }

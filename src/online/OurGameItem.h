@@ -24,12 +24,18 @@ public:
     static constexpr size_t MAX_NAME_CHARS = 28;
     static constexpr size_t MAX_DESC_CHARS = 90;
 
-    engine::Image* m_gameImage = nullptr;
-    engine::Text* m_nameText = nullptr;
-    engine::Text* m_descText = nullptr;
-    OurGameItemBtn* m_btn = nullptr;
-    // Measures the texts so they fit their rectangles; without it they are cut by length only.
-    engine::FontLibrary* m_fonts = nullptr;
+    struct Parts {
+        engine::Image* gameImage = nullptr;
+        engine::Text* nameText = nullptr;
+        engine::Text* descText = nullptr;
+        OurGameItemBtn* btn = nullptr;
+        // Measures the texts so they fit their rectangles; without it they are cut by length
+        // only.
+        engine::FontLibrary* fonts = nullptr;
+    };
+    void Bind(const Parts& parts) { m_parts = parts; }
+    const Parts& GetParts() const { return m_parts; }
+
     static constexpr size_t MAX_NAME_LINES = 1, MAX_DESC_LINES = 3;
 
     void SetItem(const JsonData::OurgameJson& itemData);
@@ -44,4 +50,6 @@ public:
 
 private:
     void Show(engine::Text* text, const std::string& value, size_t maxChars, size_t maxLines);
+
+    Parts m_parts;
 };

@@ -20,8 +20,8 @@ void OurGameItemBtn::OnTouchButton()
         game->PlaySound(CustomEnum::Sound::BTN_COMMON);
     const std::string eventName = EventName(m_itemData.aosBundleID);
     // The browser refuses anything but http and https: the address comes from the server.
-    if (m_browser)
-        m_browser->Open(m_itemData.landingPageURL);
+    if (m_parts.browser)
+        m_parts.browser->Open(m_itemData.landingPageURL);
     if (FirebaseManager* analytics = FirebaseManager::Instance())
         analytics->SendAnalytics("our_games", eventName, "button_click");
 }

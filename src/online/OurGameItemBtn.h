@@ -13,13 +13,20 @@ class Browser;
 // tells analytics which game it was.
 class OurGameItemBtn : public engine::Component {
 public:
+    struct Parts {
+        // Opens the landing page; without one the tap only sounds and reports.
+        platform::Browser* browser = nullptr;
+    };
+    void Bind(const Parts& parts) { m_parts = parts; }
+
     JsonData::OurgameJson m_itemData;
-    // Opens the landing page; without one the tap only sounds and reports.
-    platform::Browser* m_browser = nullptr;
 
     void SetBtn(const JsonData::OurgameJson& itemData) { m_itemData = itemData; }
     void OnTouchButton();
 
     // "ourgames_" and the Android identifier with every "com.nabrix." taken out.
     static std::string EventName(const std::string& aosBundleID);
+
+private:
+    Parts m_parts;
 };

@@ -34,11 +34,6 @@
 
 using CustomEnum::GameDataKey;
 
-OurGamesUI::~OurGamesUI()
-{
-    *m_alive = false;
-}
-
 void OurGamesUI::Started()
 {
     if (!m_isShowAsked)
@@ -51,47 +46,34 @@ void OurGamesUI::ShowOurGamesUI()
     m_isShowAsked = true;
     m_hasOpened = true;
     Object().SetActive(true);
-    if (m_popupCurve)
-        m_popupCurve->Object().SetActive(true);
+    if (m_parts.popupCurve)
+        m_parts.popupCurve->Object().SetActive(true);
     // A list still being built for an earlier opening must not add to this one.
     if (m_addItems)
         StopSequence(m_addItems);
-    if (m_gameScrollView)
-        m_gameScrollView->RemoveAllItem();
+    if (m_parts.gameScrollView)
+        m_parts.gameScrollView->RemoveAllItem();
     Arrange();
 
-    const platform::Settings* settings = m_services ? m_services->settings : nullptr;
+    const platform::Settings* settings = m_parts.services ? m_parts.services->settings : nullptr;
     if (settings) {
-        std::weak_ptr<bool> alive = m_alive;
-        GetDocument(
-            ServerConfig::OURGAME_ADDRESS(*settings),
-            [this, alive](platform::WebRequest& request) {
-                if (alive.lock())
-                    OnListDocument(request);
-            },
-            [this, alive](const std::string&) {
-                if (alive.lock())
-                    OnListError();
-            },
-            true);
+        GetDocument(ServerConfig::OURGAME_ADDRESS(*settings),
+            m_lifetime.Bind<platform::WebRequest&>([this](platform::WebRequest& request) { OnListDocument(request); }),
+            m_lifetime.Bind<const std::string&>([this](const std::string&) { OnListError(); }), true);
     }
     SetBottomBanner();
-    if (m_descText)
+    if (m_parts.descText)
         if (GameManager* game = GameManager::Instance())
-            m_descText->text = game->GetLanguageText(CustomEnum::LanguageTextType::COMM_MOREGAMES);
+            m_parts.descText->text = game->GetLanguageText(CustomEnum::LanguageTextType::COMM_MOREGAMES);
 }
 
 void OurGamesUI::SetBottomBanner()
 {
-    if (!m_services || !m_services->settings)
+    if (!m_parts.services || !m_parts.services->settings)
         return;
-    std::weak_ptr<bool> alive = m_alive;
     GetDocument(
-        ServerConfig::OURGAME_BANNER_ADDRESS(*m_services->settings),
-        [this, alive](platform::WebRequest& request) {
-            if (alive.lock())
-                OnBannerDocument(request);
-        },
+        ServerConfig::OURGAME_BANNER_ADDRESS(*m_parts.services->settings),
+        m_lifetime.Bind<platform::WebRequest&>([this](platform::WebRequest& request) { OnBannerDocument(request); }),
         [](const std::string&) {}, false);
 }
 
@@ -121,7 +103,8 @@ void OurGamesUI::OnList(JsonData::OurgameJsonArray list)
     const auto count = static_cast<int32_t>(m_ourgameJsonArray->SentCount());
     if (CustomUtil::SafeInt(game->GetData(GameDataKey::OURGAMES_LENGTH)).GetValue() != count)
         game->SetData(GameDataKey::OURGAMES_LENGTH, std::to_string(count));
-    const bool friday = m_services && m_services->clock && m_services->clock->DayOfWeek() == platform::Weekday::FRIDAY;
+    const bool friday = m_parts.services && m_parts.services->clock &&
+        m_parts.services->clock->DayOfWeek() == platform::Weekday::FRIDAY;
     if (friday && game->GetData(GameDataKey::OURGAMES_BANG).find('0') != std::string::npos)
         game->SetData(GameDataKey::OURGAMES_BANG, "1");
     if (game->OurGamesState() != CustomEnum::OurGamesState::NONE)
@@ -161,7 +144,7 @@ void OurGamesUI::OnBanners(JsonData::OurgameBannerJsonArray banners)
 
 engine::Sequence OurGamesUI::CSetBottomBanner()
 {
-    if (!m_ourgameBannerJsonArray || !m_services || !m_services->settings)
+    if (!m_ourgameBannerJsonArray || !m_parts.services || !m_parts.services->settings)
         co_return;
     std::vector<JsonData::OurgameBannerJson> active;
     for (const auto& banner : m_ourgameBannerJsonArray->banners)
@@ -170,14 +153,14 @@ engine::Sequence OurGamesUI::CSetBottomBanner()
     if (active.empty())
         co_return;
     const int32_t n = static_cast<int32_t>(active.size());
-    const int32_t index = m_services && m_services->random ? m_services->random->Range(0, n) : 0;
+    const int32_t index = m_parts.services && m_parts.services->random ? m_parts.services->random->Range(0, n) : 0;
     const JsonData::OurgameBannerJson chosen = active[static_cast<size_t>(index)];
     m_bannerLandingPageURL = chosen.landingPageURL;
     if (chosen.imagePath.empty())
         co_return;
 
     const std::string remote =
-        PictureCache::JoinServer(ServerConfig::SERVER_ADDRESS(*m_services->settings), chosen.imagePath);
+        PictureCache::JoinServer(ServerConfig::SERVER_ADDRESS(*m_parts.services->settings), chosen.imagePath);
     auto fetch = Cache().Fetch(PictureCache::OURGAMES_BANNER_FOLDER, chosen.imagePath, remote);
     if (!fetch->IsDone()) {
         // Named, not a temporary of the co_await: GCC 12 frees a lambda temporary there
@@ -185,19 +168,19 @@ engine::Sequence OurGamesUI::CSetBottomBanner()
         engine::WaitUntil arrived([fetch] { return fetch->IsDone(); });
         co_await arrived;
     }
-    if (!m_bannerImage)
+    if (!m_parts.bannerImage)
         co_return;
     const auto picture = fetch->Picture();
     if (!picture) {
-        m_bannerImage->Object().SetActive(false);
+        m_parts.bannerImage->Object().SetActive(false);
         co_return;
     }
-    m_bannerImage->sprite =
+    m_parts.bannerImage->sprite =
         MakeSprite(picture, {0.5f, 0}, "ourgamesbanner/" + PictureCache::SafeName(chosen.imagePath));
-    m_bannerImage->color = engine::Color::White();
-    m_bannerImage->Object().rect.size = {static_cast<float>(picture->w), static_cast<float>(picture->h)};
+    m_parts.bannerImage->color = engine::Color::White();
+    m_parts.bannerImage->Object().rect.size = {static_cast<float>(picture->w), static_cast<float>(picture->h)};
     // A banner hidden after an earlier failure shows again once one arrives.
-    m_bannerImage->Object().SetActive(true);
+    m_parts.bannerImage->Object().SetActive(true);
 }
 
 engine::Sequence OurGamesUI::CAddItems()
@@ -211,13 +194,13 @@ engine::Sequence OurGamesUI::CAddItems()
         const JsonData::OurgameJson& entry = games[i];
         if (entry.aosBundleID == own)
             continue;
-        if (!m_gameScrollView || !m_itemPf)
+        if (!m_parts.gameScrollView || !m_parts.itemPf)
             break;
         engine::GameObject& item =
-            GetEngine().Instantiate(m_itemPf, m_gameScrollView->m_contentTr, Object().GetScene());
-        m_gameScrollView->AddItem(item);
+            GetEngine().Instantiate(m_parts.itemPf, m_parts.gameScrollView->ContentTr(), Object().GetScene());
+        m_parts.gameScrollView->AddItem(item);
         // Named by place, so a script can press an entry.
-        item.SetName("GAME_" + std::to_string(m_gameScrollView->m_itemList.size() - 1));
+        item.SetName("GAME_" + std::to_string(m_parts.gameScrollView->m_itemList.size() - 1));
         item.rect.anchoredPosition = {0, 0};
         Arrange();
         OurGameItem* view = item.Get<OurGameItem>();
@@ -236,8 +219,8 @@ engine::Sequence OurGamesUI::CAddItems()
         if (const auto picture = fetch->Picture())
             view->SetImage(MakeSprite(picture, {0.5f, 0.5f}, "ourgames/" + PictureCache::SafeName(entry.imagePath)));
     }
-    if (m_ourGamesObj)
-        m_ourGamesObj->SetActive(true);
+    if (m_parts.ourGamesObj)
+        m_parts.ourGamesObj->SetActive(true);
     co_await engine::NextFrame{};
 }
 
@@ -245,13 +228,13 @@ void OurGamesUI::OnTouchButton(const std::string& name)
 {
     if (GameManager* game = GameManager::Instance())
         game->PlaySound(CustomEnum::Sound::BTN_COMMON);
-    platform::Browser* browser = m_services ? m_services->browser : nullptr;
+    platform::Browser* browser = m_parts.services ? m_parts.services->browser : nullptr;
     if (name == "CLOSE") {
-        if (m_popupCurve)
-            m_popupCurve->ClosePopup();
+        if (m_parts.popupCurve)
+            m_parts.popupCurve->ClosePopup();
     } else if (name == "PRIVACY") {
-        if (browser && m_services->settings)
-            browser->Open(Config::PRIVACY_ADDRESS(*m_services->settings));
+        if (browser && m_parts.services->settings)
+            browser->Open(Config::PRIVACY_ADDRESS(*m_parts.services->settings));
     } else if (name == "BANNER") {
         if (browser && !m_bannerLandingPageURL.empty())
             browser->Open(m_bannerLandingPageURL);
@@ -268,20 +251,20 @@ void OurGamesUI::Hidden()
 
 void OurGamesUI::Update()
 {
-    const bool panelShown = m_popupCurve && m_popupCurve->Object().ActiveSelf();
-    if (m_backdrop && m_backdrop->ActiveSelf() != panelShown)
-        m_backdrop->SetActive(panelShown);
+    const bool panelShown = m_parts.popupCurve && m_parts.popupCurve->Object().ActiveSelf();
+    if (m_parts.backdrop && m_parts.backdrop->ActiveSelf() != panelShown)
+        m_parts.backdrop->SetActive(panelShown);
     CullItems();
 }
 
 void OurGamesUI::Arrange()
 {
-    if (!m_gameScrollView || !m_gameScrollView->m_contentTr)
+    if (!m_parts.gameScrollView || !m_parts.gameScrollView->ContentTr())
         return;
-    const auto& items = m_gameScrollView->m_itemList;
+    const auto& items = m_parts.gameScrollView->m_itemList;
     for (size_t i = 0; i < items.size(); ++i)
         items[i]->rect.anchoredPosition = {0, -(static_cast<float>(i) * ITEM_HEIGHT + ITEM_HEIGHT / 2)};
-    engine::GameObject& content = *m_gameScrollView->m_contentTr;
+    engine::GameObject& content = *m_parts.gameScrollView->ContentTr();
     content.rect.size.y = static_cast<float>(items.size()) * ITEM_HEIGHT;
     if (items.empty())
         content.rect.anchoredPosition.y = 0;
@@ -290,11 +273,11 @@ void OurGamesUI::Arrange()
 
 void OurGamesUI::CullItems()
 {
-    if (!m_gameScrollView || !m_gameScrollView->m_contentTr)
+    if (!m_parts.gameScrollView || !m_parts.gameScrollView->ContentTr())
         return;
-    const float scrolled = m_gameScrollView->m_contentTr->rect.anchoredPosition.y;
-    const float view = m_gameScrollView->Object().rect.size.y;
-    const auto& items = m_gameScrollView->m_itemList;
+    const float scrolled = m_parts.gameScrollView->ContentTr()->rect.anchoredPosition.y;
+    const float view = m_parts.gameScrollView->Object().rect.size.y;
+    const auto& items = m_parts.gameScrollView->m_itemList;
     for (size_t i = 0; i < items.size(); ++i) {
         const float top = static_cast<float>(i) * ITEM_HEIGHT - scrolled; // below the view's top
         const bool inView = top < view && top + ITEM_HEIGHT > 0;
@@ -305,9 +288,9 @@ void OurGamesUI::CullItems()
 
 PictureCache OurGamesUI::Cache() const
 {
-    if (!m_services || !m_services->settings)
+    if (!m_parts.services || !m_parts.services->settings)
         return PictureCache(nullptr, {});
-    return PictureCache(m_services->web, m_services->settings->DataDir());
+    return PictureCache(m_parts.services->web, m_parts.services->settings->DataDir());
 }
 
 engine::Sprite OurGamesUI::MakeSprite(
@@ -315,8 +298,8 @@ engine::Sprite OurGamesUI::MakeSprite(
 {
     const engine::Vec2 size{static_cast<float>(picture->w), static_cast<float>(picture->h)};
     engine::Sprite sprite;
-    if (m_services && m_services->sprites)
-        sprite = m_services->sprites->FromSurface(picture.get(), size, name);
+    if (m_parts.services && m_parts.services->sprites)
+        sprite = m_parts.services->sprites->FromSurface(picture.get(), size, name);
     sprite.size = size;
     sprite.pivot = pivot;
     if (sprite.name.empty())
@@ -327,13 +310,14 @@ engine::Sprite OurGamesUI::MakeSprite(
 void OurGamesUI::GetDocument(
     const std::string& url, NetManager::CallbackFunc callbackFunc, NetManager::ErrorFunc errorFunc, bool isLoadingUI)
 {
-    if (NetManager* net = m_netManager ? m_netManager : NetManager::Instance())
+    if (NetManager* net = m_parts.netManager ? m_parts.netManager : NetManager::Instance())
         net->Get(url, std::move(callbackFunc), std::move(errorFunc), isLoadingUI);
 }
 
 std::string OurGamesUI::AppIdentifier() const
 {
-    return m_services && m_services->settings ? m_services->settings->Get("APP_IDENTIFIER") : std::string();
+    return m_parts.services && m_parts.services->settings ? m_parts.services->settings->Get("APP_IDENTIFIER")
+                                                          : std::string();
 }
 
 nlohmann::json OurGamesUI::DumpState() const
@@ -341,15 +325,16 @@ nlohmann::json OurGamesUI::DumpState() const
     if (!Object().ActiveInHierarchy())
         return nullptr;
     nlohmann::json entries = nlohmann::json::array();
-    if (m_gameScrollView)
-        for (const engine::GameObject* item : m_gameScrollView->m_itemList)
+    if (m_parts.gameScrollView)
+        for (const engine::GameObject* item : m_parts.gameScrollView->m_itemList)
             if (const OurGameItem* view = item->Get<OurGameItem>())
-                entries.push_back({{"name", view->m_nameText ? view->m_nameText->text : ""},
-                    {"picture", view->m_gameImage ? view->m_gameImage->sprite.name : ""}});
+                entries.push_back({{"name", view->GetParts().nameText ? view->GetParts().nameText->text : ""},
+                    {"picture", view->GetParts().gameImage ? view->GetParts().gameImage->sprite.name : ""}});
     nlohmann::json banner = nullptr;
-    if (m_bannerImage)
-        banner = {{"shown", m_bannerImage->Object().ActiveSelf()}, {"picture", m_bannerImage->sprite.name},
+    if (m_parts.bannerImage)
+        banner = {{"shown", m_parts.bannerImage->Object().ActiveSelf()}, {"picture", m_parts.bannerImage->sprite.name},
             {"landingPageURL", m_bannerLandingPageURL}};
-    return {{"open", m_popupCurve && m_popupCurve->Object().ActiveSelf()},
-        {"listShown", m_ourGamesObj && m_ourGamesObj->ActiveSelf()}, {"entries", entries}, {"banner", banner}};
+    return {{"open", m_parts.popupCurve && m_parts.popupCurve->Object().ActiveSelf()},
+        {"listShown", m_parts.ourGamesObj && m_parts.ourGamesObj->ActiveSelf()}, {"entries", entries},
+        {"banner", banner}};
 }

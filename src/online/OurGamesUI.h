@@ -3,6 +3,7 @@
 #include "engine/Component.h"
 #include "engine/Engine.h"
 #include "engine/Sequence.h"
+#include "engine/Signal.h"
 #include "engine/Sprite.h"
 #include "engine/Vec2.h"
 #include "online/JsonData.h"
@@ -39,24 +40,27 @@ class OurGamesUI : public engine::Component {
 public:
     static constexpr float ITEM_HEIGHT = 186; // one entry's card and the gap below it
 
-    ScrollView* m_gameScrollView = nullptr;
-    engine::ObjectTemplate m_itemPf; // builds one entry: an OurGameItem with its button
-    engine::GameObject* m_ourGamesObj = nullptr; // the list panel, shown once a list is complete
-    engine::Text* m_descText = nullptr;
-    PopupCurve* m_popupCurve = nullptr;
-    engine::Image* m_bannerImage = nullptr;
+    struct Parts {
+        ScrollView* gameScrollView = nullptr;
+        engine::ObjectTemplate itemPf; // builds one entry: an OurGameItem with its button
+        engine::GameObject* ourGamesObj = nullptr; // the list panel, shown once a list is complete
+        engine::Text* descText = nullptr;
+        PopupCurve* popupCurve = nullptr;
+        engine::Image* bannerImage = nullptr;
+        // Dims the screen while the panel is shown (and only then: the banner document can
+        // show the root again after the panel has closed).
+        engine::GameObject* backdrop = nullptr;
+        // Settings, web requests, browser, clock, sprites and the game's random source.
+        platform::Services* services = nullptr;
+        // The request gateway; none: the live one.
+        NetManager* netManager = nullptr;
+    };
+    void Bind(const Parts& parts) { m_parts = parts; }
+    const Parts& GetParts() const { return m_parts; }
+
     std::string m_bannerLandingPageURL;
     std::optional<JsonData::OurgameJsonArray> m_ourgameJsonArray;
     std::optional<JsonData::OurgameBannerJsonArray> m_ourgameBannerJsonArray;
-    // Dims the screen while the panel is shown (and only then: the banner document can show
-    // the root again after the panel has closed).
-    engine::GameObject* m_backdrop = nullptr;
-    // Settings, web requests, browser, clock, sprites and the game's random source.
-    platform::Services* m_services = nullptr;
-    // The request gateway; none: the live one.
-    NetManager* m_netManager = nullptr;
-
-    ~OurGamesUI() override;
 
     // Opens the screen and loads the list anew.
     virtual void ShowOurGamesUI();
@@ -95,10 +99,11 @@ private:
     void GetDocument(const std::string& url, NetManager::CallbackFunc callbackFunc, NetManager::ErrorFunc errorFunc,
         bool isLoadingUI);
 
+    Parts m_parts;
     int m_showCount = 0;
     bool m_isShowAsked = false; // a show before Started must not be undone by it
     bool m_hasOpened = false;
     engine::SequenceHandle m_addItems;
-    // Shared with the pending document callbacks, which outlive the screen in the gateway.
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    // Ends the pending document callbacks, which outlive the screen in the gateway.
+    engine::Lifetime m_lifetime;
 };

@@ -26,11 +26,6 @@ SocialManager* SocialManager::Instance()
     return engine::Engine::FindOrCreate<SocialManager>("SocialManager");
 }
 
-SocialManager::~SocialManager()
-{
-    *m_alive = false;
-}
-
 void SocialManager::Created()
 {
     GetEngine().SurviveSceneLoads(Object());
@@ -38,13 +33,13 @@ void SocialManager::Created()
 
 void SocialManager::Update()
 {
-    if (m_services)
-        m_services->Poll();
+    if (m_parts.services)
+        m_parts.services->Poll();
 }
 
 bool SocialManager::IsSignedIn() const
 {
-    return m_services && m_services->IsSignedIn();
+    return m_parts.services && m_parts.services->IsSignedIn();
 }
 
 void SocialManager::Init()
@@ -57,30 +52,30 @@ bool SocialManager::Login(std::function<void(bool)> callback)
 {
     if (IsSignedIn())
         return true;
-    if (!m_services) {
+    if (!m_parts.services) {
         // No game services at all: the sign-in fails, on a later frame as it would anyway.
         if (callback)
             Invoke("InvokeLoginFailed", 0, [callback] { callback(false); });
         return false;
     }
-    m_services->SignIn([alive = m_alive, callback = std::move(callback)](bool success) {
-        if (*alive && callback)
+    m_parts.services->SignIn(m_lifetime.Bind<bool>([callback = std::move(callback)](bool success) {
+        if (callback)
             callback(success);
-    });
+    }));
     return false;
 }
 
 void SocialManager::Logout()
 {
-    if (m_services)
-        m_services->SignOut();
+    if (m_parts.services)
+        m_parts.services->SignOut();
 }
 
 void SocialManager::ShowLeaderboardUI()
 {
     auto show = [this] {
-        if (m_leaderboardUI)
-            m_leaderboardUI->ShowLeaderboard(m_leaderboardId);
+        if (m_parts.leaderboardUI)
+            m_parts.leaderboardUI->ShowLeaderboard(m_parts.leaderboardId);
     };
     if (Login([show](bool success) {
             if (success)
@@ -92,8 +87,8 @@ void SocialManager::ShowLeaderboardUI()
 void SocialManager::ShowAchievementUI()
 {
     auto show = [this] {
-        if (m_leaderboardUI)
-            m_leaderboardUI->ShowAchievements();
+        if (m_parts.leaderboardUI)
+            m_parts.leaderboardUI->ShowAchievements();
     };
     if (Login([show](bool success) {
             if (success)
@@ -110,7 +105,7 @@ void SocialManager::ReportScore(long long score, const std::string& leaderboardI
         return;
     m_reportedScores.push_back(score);
     GetEngine().GetTrace().Emit("score_reported", {{"board", leaderboardId}, {"score", score}});
-    m_services->ReportScore(score, leaderboardId, Nothing);
+    m_parts.services->ReportScore(score, leaderboardId, Nothing);
 }
 
 void SocialManager::InitTopPercent(const std::string& leaderboardId)
@@ -119,13 +114,12 @@ void SocialManager::InitTopPercent(const std::string& leaderboardId)
     m_topScore = 0;
     if (!IsSignedIn())
         return;
-    m_services->LoadTopScores(
-        leaderboardId, TOP_ROWS, [this, alive = m_alive](bool, std::vector<platform::LeaderboardScore> scores) {
-            if (!*alive)
-                return;
-            // Narrowed to int, saturating: a score beyond it is still the top.
-            m_topScore = scores.empty() ? 0 : int(std::clamp<long long>(scores.front().value, INT_MIN, INT_MAX));
-        });
+    m_parts.services->LoadTopScores(leaderboardId, TOP_ROWS,
+        m_lifetime.Bind<bool, std::vector<platform::LeaderboardScore>>(
+            [this](bool, std::vector<platform::LeaderboardScore> scores) {
+                // Narrowed to int, saturating: a score beyond it is still the top.
+                m_topScore = scores.empty() ? 0 : int(std::clamp<long long>(scores.front().value, INT_MIN, INT_MAX));
+            }));
 }
 
 std::optional<std::string> SocialManager::GetTopPercentPrecess(int score)
@@ -137,30 +131,30 @@ std::optional<std::string> SocialManager::GetTopPercentPrecess(int score)
     const float r = static_cast<float>(score) / top;
     const float p = std::max((1.0f - r) * 100.0f, 0.01f);
     const int decimals = p <= 0.1f ? 2 : 1;
-    if (!m_numbers) {
+    if (!m_parts.numbers) {
         char plain[32];
         std::snprintf(plain, sizeof plain, "%.*f", decimals, static_cast<double>(p));
         return plain;
     }
-    return m_numbers->FormatN(p, decimals);
+    return m_parts.numbers->FormatN(p, decimals);
 }
 
 void SocialManager::UnlockAchievement(const std::string& achievementId, bool isUnlock)
 {
     if (IsSignedIn() && isUnlock)
-        m_services->ReportProgress(achievementId, 100.0, Nothing);
+        m_parts.services->ReportProgress(achievementId, 100.0, Nothing);
 }
 
 void SocialManager::IncrementAchievement(const std::string& achievementId, int step, int)
 {
     if (step >= 0 && IsSignedIn())
-        m_services->Increment(achievementId, step, Nothing);
+        m_parts.services->Increment(achievementId, step, Nothing);
 }
 
 nlohmann::json SocialManager::DumpState() const
 {
     return {{"signed_in", IsSignedIn()}, {"reported_scores", m_reportedScores}, {"top_score", m_topScore},
-        {"leaderboard_open", m_leaderboardUI && m_leaderboardUI->IsOpen()},
-        {"leaderboard", m_leaderboardUI ? m_leaderboardUI->DumpState() : nlohmann::json(nullptr)},
-        {"problem", m_services ? m_services->Problem() : std::string("no game services")}};
+        {"leaderboard_open", m_parts.leaderboardUI && m_parts.leaderboardUI->IsOpen()},
+        {"leaderboard", m_parts.leaderboardUI ? m_parts.leaderboardUI->DumpState() : nlohmann::json(nullptr)},
+        {"problem", m_parts.services ? m_parts.services->Problem() : std::string("no game services")}};
 }

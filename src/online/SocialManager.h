@@ -1,11 +1,11 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Signal.h"
 
 #include <nlohmann/json_fwd.hpp>
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,13 +27,16 @@ class SocialManager : public engine::Component {
 public:
     // The live manager, made on a surviving object named "SocialManager" when none exists.
     static SocialManager* Instance();
-    ~SocialManager() override;
 
     // Wired by the start-up builder.
-    platform::GameServices* m_services = nullptr;
-    const platform::NumberFormat* m_numbers = nullptr;
-    LeaderboardUI* m_leaderboardUI = nullptr;
-    std::string m_leaderboardId; // the board the leaderboard screen shows
+    struct Parts {
+        platform::GameServices* services = nullptr;
+        const platform::NumberFormat* numbers = nullptr;
+        LeaderboardUI* leaderboardUI = nullptr;
+        std::string leaderboardId; // the board the leaderboard screen shows
+    };
+    void Bind(const Parts& parts) { m_parts = parts; }
+    const Parts& GetParts() const { return m_parts; }
 
     void Created() override;
     void Update() override;
@@ -76,6 +79,7 @@ public:
     nlohmann::json DumpState() const;
 
 private:
+    Parts m_parts;
     int m_topScore = 0;
     std::vector<long long> m_reportedScores;
     int m_initCount = 0;
@@ -83,5 +87,5 @@ private:
     long long m_lastReportedScore = 0;
     int m_initTopPercentCount = 0;
     // Answers of the services may come after this manager is gone.
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    engine::Lifetime m_lifetime;
 };

@@ -84,8 +84,8 @@ void Block::SetBlockNum(int blockNum)
 
 void Block::SetBlockBg(int blockNum)
 {
-    if (m_blockImage)
-        m_blockImage->sprite = m_blockSprite[size_t(PlayScene::GetBlockNumIndex(blockNum))];
+    if (m_parts.blockImage)
+        m_parts.blockImage->sprite = m_parts.blockSprite[size_t(PlayScene::GetBlockNumIndex(blockNum))];
 }
 
 engine::Vec2 Block::CellPosition(int indexX, int indexY) const
@@ -125,8 +125,8 @@ void Block::EnableSkill(CustomEnum::PobbiSkill skill)
 
 void Block::EnableSelectBtn(bool isEnable)
 {
-    if (m_selectBtnObj)
-        m_selectBtnObj->SetActive(isEnable);
+    if (m_parts.selectBtnObj)
+        m_parts.selectBtnObj->SetActive(isEnable);
 }
 
 void Block::OnTouchButton()
@@ -174,7 +174,7 @@ void Block::Update()
     }
 
     if (m_isAdd) {
-        scale = engine::Vec3::One() * m_addAnimCurve(m_addTimer / ADD_TIME);
+        scale = engine::Vec3::One() * m_parts.addAnimCurve(m_addTimer / ADD_TIME);
         m_addTimer += dt;
         if (m_addTimer / ADD_TIME >= 1) {
             scale = engine::Vec3::One();

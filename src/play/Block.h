@@ -35,11 +35,15 @@ public:
     // A quick overshoot and settle; the template may replace it.
     static engine::Curve DefaultAddAnimCurve();
 
-    // Wired by the tile template.
-    engine::Image* m_blockImage = nullptr;
-    engine::GameObject* m_selectBtnObj = nullptr;
-    std::array<engine::Sprite, SPRITE_COUNT> m_blockSprite; // by tile-value index
-    engine::Curve m_addAnimCurve = DefaultAddAnimCurve();
+    // What the tile template wires.
+    struct Parts {
+        engine::Image* blockImage = nullptr;
+        engine::GameObject* selectBtnObj = nullptr;
+        std::array<engine::Sprite, SPRITE_COUNT> blockSprite; // by tile-value index
+        engine::Curve addAnimCurve = DefaultAddAnimCurve();
+    };
+    void Bind(const Parts& parts) { m_parts = parts; }
+    const Parts& GetParts() const { return m_parts; }
 
     void Init(BlockManager& blockManager, int blockNum, int indexX, int indexY);
 
@@ -75,6 +79,7 @@ public:
 private:
     engine::RectTransform& Tr();
 
+    Parts m_parts;
     engine::RectTransform* m_tr = nullptr;
     engine::Vec2 m_mapPos;
     bool m_isMove = false;

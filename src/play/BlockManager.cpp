@@ -47,10 +47,10 @@ void BlockManager::Started()
 
 void BlockManager::ShowBanners(PobbiSkill skill)
 {
-    if (m_useSkillRemoveObj)
-        m_useSkillRemoveObj->SetActive(skill == PobbiSkill::REMOVE);
-    if (m_useSkillDoubleObj)
-        m_useSkillDoubleObj->SetActive(skill == PobbiSkill::DOUBLE);
+    if (m_parts.useSkillRemoveObj)
+        m_parts.useSkillRemoveObj->SetActive(skill == PobbiSkill::REMOVE);
+    if (m_parts.useSkillDoubleObj)
+        m_parts.useSkillDoubleObj->SetActive(skill == PobbiSkill::DOUBLE);
 }
 
 void BlockManager::Update()
@@ -173,8 +173,8 @@ Block* BlockManager::ObtainBlock()
     if (!m_blockStack.empty()) {
         block = m_blockStack.back();
         m_blockStack.pop_back();
-    } else if (m_blockPf) {
-        engine::GameObject& made = GetEngine().Instantiate(m_blockPf, &Object());
+    } else if (m_parts.blockPf) {
+        engine::GameObject& made = GetEngine().Instantiate(m_parts.blockPf, &Object());
         block = made.Get<Block>();
         if (!block)
             DebugLog::LogError("the tile template made an object without a Block", "BlockManager");
@@ -233,10 +233,10 @@ void BlockManager::UseSkill(PobbiSkill skill)
 void BlockManager::BlocksEnableSkill(PobbiSkill skill, bool isSkill)
 {
     ShowBanners(skill);
-    if (m_playUIObj)
-        m_playUIObj->SetActive(skill == PobbiSkill::NONE);
-    if (m_coinUIObj)
-        m_coinUIObj->SetActive(skill == PobbiSkill::NONE);
+    if (m_parts.playUIObj)
+        m_parts.playUIObj->SetActive(skill == PobbiSkill::NONE);
+    if (m_parts.coinUIObj)
+        m_parts.coinUIObj->SetActive(skill == PobbiSkill::NONE);
     m_onSkillSelect.Emit(isSkill);
     bool anyTile = false;
     for (const auto& row : m_blockMap)
@@ -305,16 +305,16 @@ void BlockManager::ResetMap()
     m_isEnableTouch = true;
     // An undo in the new game must never bring back the last one's board.
     m_prevBlockMap.reset();
-    if (m_countUI)
-        m_countUI->ResetCount();
+    if (m_parts.countUI)
+        m_parts.countUI->ResetCount();
     StartSequence(CRemoveAllBlock(true, false));
     ShowBanners(PobbiSkill::NONE);
 }
 
 void BlockManager::SetBlockCount(int blockNum)
 {
-    if (m_countUI)
-        m_countUI->SetCount(blockNum);
+    if (m_parts.countUI)
+        m_parts.countUI->SetCount(blockNum);
 }
 
 void BlockManager::PlaySkillAnim(PobbiSkill skillType, Block& block)

@@ -3,7 +3,6 @@
 #include "board/Board.h"
 #include "board/BoardEnum.h"
 #include "core/KeyFwd.h"
-#include "core/SoundKey.h"
 #include "engine/Component.h"
 #include "engine/Engine.h"
 #include "engine/Signal.h"
@@ -66,13 +65,17 @@ public:
     // A skill's effect plays over the tile at this world position.
     engine::Signal<CustomEnum::PobbiSkill, engine::Vec3> m_onSkillEffect;
 
-    // Wired by the scene builder.
-    engine::ObjectTemplate m_blockPf;
-    engine::GameObject* m_useSkillRemoveObj = nullptr;
-    engine::GameObject* m_useSkillDoubleObj = nullptr;
-    CountUI* m_countUI = nullptr;
-    engine::GameObject* m_playUIObj = nullptr;
-    engine::GameObject* m_coinUIObj = nullptr;
+    // What the scene builder wires.
+    struct Parts {
+        engine::ObjectTemplate blockPf;
+        engine::GameObject* useSkillRemoveObj = nullptr;
+        engine::GameObject* useSkillDoubleObj = nullptr;
+        CountUI* countUI = nullptr;
+        engine::GameObject* playUIObj = nullptr;
+        engine::GameObject* coinUIObj = nullptr;
+    };
+    void Bind(const Parts& parts) { m_parts = parts; }
+    const Parts& GetParts() const { return m_parts; }
 
     // ---- Moves and new tiles ----
     // True when the move was effective. NONE and MAX_COUNT do nothing.
@@ -137,6 +140,7 @@ private:
     void ClearBoard();
     void PlaySound(CustomEnum::Sound sound) const;
 
+    Parts m_parts;
     std::vector<Block*> m_blockStack; // last in, first out
     BlockGrid m_blockMap{};
     std::optional<Snapshot> m_prevBlockMap;

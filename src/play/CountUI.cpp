@@ -33,8 +33,8 @@ GameManager* CountUI::Game() const
 
 void CountUI::Started()
 {
-    if (m_countUIObj)
-        m_countUIObj->SetActive(false);
+    if (m_parts.countUIObj)
+        m_parts.countUIObj->SetActive(false);
 }
 
 void CountUI::ResetCount()
@@ -79,16 +79,16 @@ void CountUI::CheckShopIcon()
 
 void CountUI::ShowCountUI(bool isShow)
 {
-    if (m_countUIObj)
-        m_countUIObj->SetActive(isShow);
+    if (m_parts.countUIObj)
+        m_parts.countUIObj->SetActive(isShow);
     if (!isShow)
         return;
-    for (size_t column = 0; column < m_countText.size(); ++column) {
+    for (size_t column = 0; column < m_parts.countText.size(); ++column) {
         std::string text;
         for (size_t i = column == 0 ? 0 : 7; i < (column == 0 ? 7 : size_t(VALUE_COUNT)); ++i)
             text += std::to_string(m_numCount[i]) + "\n";
-        if (m_countText[column])
-            m_countText[column]->text = text;
+        if (m_parts.countText[column])
+            m_parts.countText[column]->text = text;
     }
 }
 
@@ -97,23 +97,23 @@ void CountUI::OnTouchButton(const std::string& name)
     if (GameManager* game = Game())
         game->PlaySound(CustomEnum::Sound::BTN_COMMON);
     if (name == "COUNT")
-        ShowCountUI(!(m_countUIObj && m_countUIObj->ActiveSelf()));
+        ShowCountUI(!(m_parts.countUIObj && m_parts.countUIObj->ActiveSelf()));
     else if (name == "COUNT_CLOSE")
         ShowCountUI(false);
 }
 
 void CountUI::PlayShopAnim(const char* name, bool loop)
 {
-    if (!m_shopBtnAnim)
+    if (!m_parts.shopBtnAnim)
         return;
     // Starting "off" again would only restart a finished fade; "on" loops already.
-    if (m_shopBtnAnim->CurrentClip() == name)
+    if (m_parts.shopBtnAnim->CurrentClip() == name)
         return;
-    m_shopBtnAnim->Play(0, name, loop);
+    m_parts.shopBtnAnim->Play(0, name, loop);
 }
 
 nlohmann::json CountUI::DumpState() const
 {
-    return {{"values", m_numCount}, {"panel", m_countUIObj && m_countUIObj->ActiveSelf()},
-        {"shopButton", m_shopBtnAnim ? m_shopBtnAnim->CurrentClip() : std::string()}};
+    return {{"values", m_numCount}, {"panel", m_parts.countUIObj && m_parts.countUIObj->ActiveSelf()},
+        {"shopButton", m_parts.shopBtnAnim ? m_parts.shopBtnAnim->CurrentClip() : std::string()}};
 }

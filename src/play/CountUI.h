@@ -23,10 +23,14 @@ class CountUI : public engine::Component {
 public:
     static constexpr int VALUE_COUNT = 13; // 2 to 8192
 
-    // Wired by the scene builder.
-    std::array<engine::Text*, 2> m_countText{}; // values 2 to 128, and 256 to 8192
-    engine::GameObject* m_countUIObj = nullptr;
-    engine::ClipAnimation* m_shopBtnAnim = nullptr;
+    // What the scene builder wires.
+    struct Parts {
+        std::array<engine::Text*, 2> countText{}; // values 2 to 128, and 256 to 8192
+        engine::GameObject* countUIObj = nullptr;
+        engine::ClipAnimation* shopBtnAnim = nullptr;
+    };
+    void Bind(const Parts& parts) { m_parts = parts; }
+    const Parts& GetParts() const { return m_parts; }
 
     // A new game: every count to 0.
     void ResetCount();
@@ -48,5 +52,6 @@ private:
     GameManager* Game() const;
     void PlayShopAnim(const char* name, bool loop);
 
+    Parts m_parts;
     std::array<int, VALUE_COUNT> m_numCount{};
 };

@@ -9,10 +9,10 @@
 
 void PlayCamera::SetMove(float targetY)
 {
-    if (!m_camera)
+    if (!m_parts.camera)
         return;
     const float target = targetY + 1.5f;
-    if (m_camera->position.y <= target) {
+    if (m_parts.camera->position.y <= target) {
         m_isMove = true;
         m_targetY = target;
     }
@@ -22,37 +22,38 @@ void PlayCamera::SetGameOver(float targetY)
 {
     m_isMove = false;
     m_targetY = targetY;
-    if (m_camera)
-        m_initPos = {m_camera->position.x, m_camera->position.y, 0};
+    if (m_parts.camera)
+        m_initPos = {m_parts.camera->position.x, m_parts.camera->position.y, 0};
     m_timer = 0;
     m_isGameover = true;
 }
 
 void PlayCamera::Update()
 {
-    if (!m_camera)
+    if (!m_parts.camera)
         return;
     const float dt = GetEngine().GetTime().DeltaTime();
     if (m_isGameover) {
-        const float k = std::clamp(m_animCurve(m_timer), 0.0f, 1.0f);
-        m_camera->size = Config::SCREEN_HARF_RECT_Y + (9.8f - Config::SCREEN_HARF_RECT_Y) * k;
-        const engine::Vec2 target{m_camera->position.x, m_targetY + Config::SCREEN_RECT_Y};
-        m_camera->position = {m_initPos.x + (target.x - m_initPos.x) * k, m_initPos.y + (target.y - m_initPos.y) * k};
+        const float k = std::clamp(m_parts.animCurve(m_timer), 0.0f, 1.0f);
+        m_parts.camera->size = Config::SCREEN_HARF_RECT_Y + (9.8f - Config::SCREEN_HARF_RECT_Y) * k;
+        const engine::Vec2 target{m_parts.camera->position.x, m_targetY + Config::SCREEN_RECT_Y};
+        m_parts.camera->position = {
+            m_initPos.x + (target.x - m_initPos.x) * k, m_initPos.y + (target.y - m_initPos.y) * k};
         const bool done = m_timer >= 1;
         m_timer += dt;
         if (done) {
-            m_camera->size = 9.8f;
+            m_parts.camera->size = 9.8f;
             m_isGameover = false;
         }
         return;
     }
     if (!m_isMove)
         return;
-    m_camera->position.y += MOVE_SPEED * dt;
-    if (m_camera->position.y >= m_targetY) {
+    m_parts.camera->position.y += MOVE_SPEED * dt;
+    if (m_parts.camera->position.y >= m_targetY) {
         m_isMove = false;
-        m_camera->position.y = m_targetY;
+        m_parts.camera->position.y = m_targetY;
         if (GameManager* game = GetEngine().FindFirst<GameManager>())
-            game->SetFadeInOutPosition({m_camera->position.x, m_camera->position.y, 0});
+            game->SetFadeInOutPosition({m_parts.camera->position.x, m_parts.camera->position.y, 0});
     }
 }

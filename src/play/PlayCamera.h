@@ -16,9 +16,12 @@ class PlayCamera : public engine::Component {
 public:
     static constexpr float MOVE_SPEED = 5.0f; // world units a second
 
-    // Wired by the scene builder.
-    engine::Camera* m_camera = nullptr;
-    engine::Curve m_animCurve; // pull-back progress over 0..1 s
+    // What the scene builder wires.
+    struct Parts {
+        engine::Camera* camera = nullptr;
+        engine::Curve animCurve; // pull-back progress over 0..1 s
+    };
+    void Bind(const Parts& parts) { m_parts = parts; }
 
     // Climbs to targetY + 1.5 unless the camera is already above that.
     void SetMove(float targetY);
@@ -30,6 +33,7 @@ public:
     void Update() override;
 
 private:
+    Parts m_parts;
     bool m_isMove = false;
     bool m_isGameover = false;
     float m_targetY = 0;

@@ -12,14 +12,14 @@ using CustomEnum::Sound;
 
 void PlayPanel::SetScore(int score)
 {
-    if (m_scoreUI)
-        m_scoreUI->SetScore(score);
+    if (m_parts.scoreUI)
+        m_parts.scoreUI->SetScore(score);
 }
 
 void PlayPanel::SetBestScore()
 {
-    if (m_scoreUI)
-        m_scoreUI->SetBestScore();
+    if (m_parts.scoreUI)
+        m_parts.scoreUI->SetBestScore();
 }
 
 void PlayPanel::OnTouchButton(const std::string& name)
@@ -34,9 +34,9 @@ void PlayPanel::OnTouchButton(const std::string& name)
             game->PlaySound(Sound::SHOP_TAP);
         m_onOpenShop.Emit();
     } else if (name == "UNDO" || name == "REMOVE" || name == "ADD") {
-        if (m_blockManager)
-            m_blockManager->UseSkill(name == "UNDO" ? PobbiSkill::UNDO
-                    : name == "REMOVE"              ? PobbiSkill::REMOVE
-                                                    : PobbiSkill::DOUBLE);
+        if (m_parts.blockManager)
+            m_parts.blockManager->UseSkill(name == "UNDO" ? PobbiSkill::UNDO
+                    : name == "REMOVE"                    ? PobbiSkill::REMOVE
+                                                          : PobbiSkill::DOUBLE);
     }
 }

@@ -12,9 +12,13 @@ class ScoreUI;
 // play controller and the tile selection show and hide them together.
 class PlayPanel : public engine::Component {
 public:
-    // Wired by the scene builder.
-    ScoreUI* m_scoreUI = nullptr;
-    BlockManager* m_blockManager = nullptr;
+    // What the scene builder wires.
+    struct Parts {
+        ScoreUI* scoreUI = nullptr;
+        BlockManager* blockManager = nullptr;
+    };
+    void Bind(const Parts& parts) { m_parts = parts; }
+
     // "MENU" and "SHOP" open those screens, which the scene builder connects.
     engine::Signal<> m_onOpenMenu;
     engine::Signal<> m_onOpenShop;
@@ -23,4 +27,7 @@ public:
     void SetBestScore();
     // "MENU", "SHOP", and the skill names "UNDO", "REMOVE", "ADD"; every press sounds.
     void OnTouchButton(const std::string& name);
+
+private:
+    Parts m_parts;
 };

@@ -50,7 +50,7 @@ void PlayScene::UpdateGameQuit()
     if (!alerts || alerts->TakesBackKey())
         return;
     // An advertisement covers everything and is left only by its own close button.
-    if (m_isAdShowing && m_isAdShowing())
+    if (m_parts.isAdShowing && m_parts.isAdShowing())
         return;
     GameManager* game = GameManager::Instance();
     engine::Engine* engine = &GetEngine();
@@ -85,8 +85,8 @@ void PlayScene::SetPlayState(CustomEnum::PlayState state)
 
 void PlayScene::EnterGameOver()
 {
-    if (m_playPanel)
-        m_playPanel->Object().SetActive(false);
+    if (m_parts.playPanel)
+        m_parts.playPanel->Object().SetActive(false);
     // The first finished game meets the first land's requirement.
     if (GameManager* game = Game(); game && game->GetData(GameDataKey::LAND_ITEM_0) == "0")
         game->SetData(GameDataKey::LAND_ITEM_0, "1");
@@ -98,17 +98,17 @@ void PlayScene::EnterNewGame()
 {
     ShowLoadingUI(false);
     m_scoreSafe = CustomUtil::SafeInt(0);
-    if (m_wallet)
-        m_wallet->Reload();
+    if (m_parts.wallet)
+        m_parts.wallet->Reload();
     m_onNewGame.Emit();
-    if (m_playPanel)
-        m_playPanel->Object().SetActive(true);
+    if (m_parts.playPanel)
+        m_parts.playPanel->Object().SetActive(true);
     m_onSkillOffer.Emit(false);
-    if (m_countUI)
-        m_countUI->CheckShopIcon();
+    if (m_parts.countUI)
+        m_parts.countUI->CheckShopIcon();
     SetScore(0);
-    if (m_playPanel)
-        m_playPanel->SetBestScore();
+    if (m_parts.playPanel)
+        m_parts.playPanel->SetBestScore();
     ResetBlockMap();
     m_onGameStarted.Emit();
     // One pending start: a second restart inside the delay must not start play early.
@@ -162,22 +162,22 @@ void PlayScene::ShowGameOverUI()
 
 void PlayScene::ShowLoadingUI(bool isShow)
 {
-    if (m_loadingUIObj && m_loadingUIObj->ActiveSelf() != isShow)
-        m_loadingUIObj->SetActive(isShow);
+    if (m_parts.loadingUIObj && m_parts.loadingUIObj->ActiveSelf() != isShow)
+        m_parts.loadingUIObj->SetActive(isShow);
 }
 
 void PlayScene::ResetBlockMap()
 {
-    if (m_blockManager)
-        m_blockManager->ResetMap();
+    if (m_parts.blockManager)
+        m_parts.blockManager->ResetMap();
 }
 
 void PlayScene::SetScore(int score)
 {
-    if (m_playPanel)
-        m_playPanel->SetScore(score);
-    if (m_onScore)
-        m_onScore(score);
+    if (m_parts.playPanel)
+        m_parts.playPanel->SetScore(score);
+    if (m_parts.onScore)
+        m_parts.onScore(score);
 }
 
 void PlayScene::PlusScore(int score)
@@ -223,7 +223,7 @@ nlohmann::json PlayScene::DumpState() const
     const int best = game ? CustomUtil::SafeInt(game->GetData(GameDataKey::BEST_SCORE)).GetValue() : 0;
     nlohmann::json out = {
         {"playState", std::string(CustomEnum::Name(m_playState))}, {"score", Score()}, {"best", best}, {"coin", CoinBalance()}};
-    if (m_countUI)
-        out["counts"] = m_countUI->DumpState();
+    if (m_parts.countUI)
+        out["counts"] = m_parts.countUI->DumpState();
     return out;
 }

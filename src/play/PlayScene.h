@@ -40,15 +40,19 @@ public:
     // The live controller of the loaded scene, made when none exists.
     static PlayScene* Instance();
 
-    // Wired by the scene builder.
-    BlockManager* m_blockManager = nullptr;
-    PlayPanel* m_playPanel = nullptr;
-    engine::GameObject* m_loadingUIObj = nullptr;
-    CountUI* m_countUI = nullptr;
-    Wallet* m_wallet = nullptr;
-    // True while an advertisement covers the screen: the back key then asks nothing.
-    std::function<bool()> m_isAdShowing;
-    std::function<void(int score)> m_onScore; // every score shown, in order (tests)
+    // What the scene builder wires.
+    struct Parts {
+        BlockManager* blockManager = nullptr;
+        PlayPanel* playPanel = nullptr;
+        engine::GameObject* loadingUIObj = nullptr;
+        CountUI* countUI = nullptr;
+        Wallet* wallet = nullptr;
+        // True while an advertisement covers the screen: the back key then asks nothing.
+        std::function<bool()> isAdShowing;
+        std::function<void(int score)> onScore; // every score shown, in order (tests)
+    };
+    void Bind(const Parts& parts) { m_parts = parts; }
+    const Parts& GetParts() const { return m_parts; }
 
     // ---- What the game tells the layers above, in this order within each step ----
     // A game is being set up, before the board comes back (advertisements are asked for,
@@ -95,18 +99,18 @@ public:
     static int GetBlockNumIndex(int blockNum);
 
     // The wallet's, for the callers that know the play scene.
-    int GetCoin() const { return m_wallet ? m_wallet->GetCoin() : 0; }
+    int GetCoin() const { return m_parts.wallet ? m_parts.wallet->GetCoin() : 0; }
     void SetCoin(int coin, bool isSave)
     {
-        if (m_wallet)
-            m_wallet->SetCoin(coin, isSave);
+        if (m_parts.wallet)
+            m_parts.wallet->SetCoin(coin, isSave);
     }
     void PlusCoin(int coin)
     {
-        if (m_wallet)
-            m_wallet->PlusCoin(coin);
+        if (m_parts.wallet)
+            m_parts.wallet->PlusCoin(coin);
     }
-    int CoinBalance() const { return m_wallet ? m_wallet->CoinBalance() : 0; }
+    int CoinBalance() const { return m_parts.wallet ? m_parts.wallet->CoinBalance() : 0; }
 
     // Play state, score, best and coins, for the automation dump.
     nlohmann::json DumpState() const;
@@ -121,6 +125,7 @@ private:
     void RestartMusic();
     GameManager* Game() const;
 
+    Parts m_parts;
     CustomUtil::SafeInt m_scoreSafe;
     CustomEnum::PlayState m_playState = CustomEnum::PlayState::NONE;
     // A pending interstitial's completion must not outlive the scene.

@@ -17,19 +17,19 @@ void ScoreUI::Started()
 
 void ScoreUI::SetScore(int score)
 {
-    if (m_scoreText)
-        m_scoreText->text = Format(score);
+    if (m_parts.scoreText)
+        m_parts.scoreText->text = Format(score);
 }
 
 void ScoreUI::SetBestScore()
 {
     GameManager* game = GetEngine().FindFirst<GameManager>();
     const int best = game ? CustomUtil::SafeInt(game->GetData(CustomEnum::GameDataKey::BEST_SCORE)).GetValue() : 0;
-    if (m_bestText)
-        m_bestText->text = "BEST " + Format(best);
+    if (m_parts.bestText)
+        m_parts.bestText->text = "BEST " + Format(best);
 }
 
 std::string ScoreUI::Format(int value) const
 {
-    return m_numbers ? m_numbers->FormatN0(value) : std::to_string(value);
+    return m_parts.numbers ? m_parts.numbers->FormatN0(value) : std::to_string(value);
 }

@@ -16,10 +16,14 @@ class NumberFormat;
 // SetBestScore, so during a game it shows the best as it was when the game started.
 class ScoreUI : public engine::Component {
 public:
-    // Wired by the scene builder.
-    engine::Text* m_bestText = nullptr;
-    engine::Text* m_scoreText = nullptr;
-    const platform::NumberFormat* m_numbers = nullptr; // "{0:N0}"; plain digits when empty
+    // What the scene builder wires.
+    struct Parts {
+        engine::Text* bestText = nullptr;
+        engine::Text* scoreText = nullptr;
+        const platform::NumberFormat* numbers = nullptr; // "{0:N0}"; plain digits when empty
+    };
+    void Bind(const Parts& parts) { m_parts = parts; }
+    const Parts& GetParts() const { return m_parts; }
 
     // "{0:N0}" of the score.
     void SetScore(int score);
@@ -30,4 +34,6 @@ public:
 
 private:
     std::string Format(int value) const;
+
+    Parts m_parts;
 };

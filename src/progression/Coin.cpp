@@ -40,22 +40,22 @@ void Coin::Created()
 
 void Coin::Started()
 {
-    if (m_coinObj && !m_isMove)
-        m_coinObj->SetActive(false);
+    if (m_parts.coinObj && !m_isMove)
+        m_parts.coinObj->SetActive(false);
 }
 
 void Coin::TouchCoin(int coin)
 {
     if (m_isMove)
         Land(false);
-    if (!m_coinObj || !m_tr)
+    if (!m_parts.coinObj || !m_tr)
         return;
-    m_coinObj->SetActive(true);
-    m_coinTr = m_coinObj;
+    m_parts.coinObj->SetActive(true);
+    m_coinTr = m_parts.coinObj;
     m_startPos = WorldPoint(*m_tr);
     PlaceAt(*m_coinTr, m_startPos);
-    if (m_coinTouchParticle)
-        m_coinTouchParticle->Play();
+    if (m_parts.coinTouchParticle)
+        m_parts.coinTouchParticle->Play();
     m_isMove = true;
     m_timer = 0;
     m_coinSafe = CustomUtil::SafeInt(coin);
@@ -66,9 +66,9 @@ void Coin::Update()
     if (!m_isMove || !m_coinTr)
         return;
     const float s = m_timer / FLIGHT_SECONDS;
-    const engine::Vec3 target = m_coinUITr ? WorldPoint(*m_coinUITr) : m_startPos;
-    engine::Vec3 p = engine::Vec3::Lerp(m_startPos, target, m_animMoveCurve(s));
-    p.y *= m_animCurve(s);
+    const engine::Vec3 target = m_parts.coinUITr ? WorldPoint(*m_parts.coinUITr) : m_startPos;
+    engine::Vec3 p = engine::Vec3::Lerp(m_startPos, target, m_parts.animMoveCurve(s));
+    p.y *= m_parts.animCurve(s);
     PlaceAt(*m_coinTr, p);
 
     m_timer += GetEngine().GetTime().DeltaTime();
@@ -87,14 +87,14 @@ void Coin::Hidden()
 void Coin::Land(bool show)
 {
     m_isMove = false;
-    if (m_coinObj)
-        m_coinObj->SetActive(false);
+    if (m_parts.coinObj)
+        m_parts.coinObj->SetActive(false);
     const int coin = m_coinSafe.GetValue();
     m_coinSafe = CustomUtil::SafeInt(0);
     if (show) {
-        if (m_coinUIParticle) {
-            m_coinUIParticle->Stop();
-            m_coinUIParticle->Play();
+        if (m_parts.coinUIParticle) {
+            m_parts.coinUIParticle->Stop();
+            m_parts.coinUIParticle->Play();
         }
         if (GameManager* game = GetEngine().FindFirst<GameManager>())
             game->PlaySound(CustomEnum::Sound::COIN);
@@ -106,6 +106,6 @@ void Coin::Land(bool show)
 void Coin::Credit(int coin)
 {
     // The wallet outlives the scene, so a flight cut short while it is left still pays.
-    if (m_wallet)
-        m_wallet->PlusCoin(coin);
+    if (m_parts.wallet)
+        m_parts.wallet->PlusCoin(coin);
 }

@@ -20,14 +20,17 @@ class Coin : public engine::Component {
 public:
     static constexpr float FLIGHT_SECONDS = 0.5f;
 
-    // Wired by the scene builder.
-    engine::GameObject* m_coinObj = nullptr; // the flying coin, hidden while idle
-    engine::ParticleBurst* m_coinTouchParticle = nullptr; // where the flight starts
-    engine::ParticleBurst* m_coinUIParticle = nullptr; // at the counter, on landing
-    engine::GameObject* m_coinUITr = nullptr; // the counter: the flight's target
-    Wallet* m_wallet = nullptr; // credited on landing
-    engine::Curve m_animCurve = engine::Curve::Constant(1); // scales the height
-    engine::Curve m_animMoveCurve = engine::Curve::Linear(0, 0, 1, 1); // paces the path
+    // What the scene builder wires.
+    struct Parts {
+        engine::GameObject* coinObj = nullptr; // the flying coin, hidden while idle
+        engine::ParticleBurst* coinTouchParticle = nullptr; // where the flight starts
+        engine::ParticleBurst* coinUIParticle = nullptr; // at the counter, on landing
+        engine::GameObject* coinUITr = nullptr; // the counter: the flight's target
+        Wallet* wallet = nullptr; // credited on landing
+        engine::Curve animCurve = engine::Curve::Constant(1); // scales the height
+        engine::Curve animMoveCurve = engine::Curve::Linear(0, 0, 1, 1); // paces the path
+    };
+    void Bind(const Parts& parts) { m_parts = parts; }
 
     // Starts a flight that credits `coin` on landing (0: the show alone). A flight already
     // under way is credited at once and this one starts over from here, so no amount is
@@ -51,6 +54,7 @@ private:
     void Land(bool show);
     void Credit(int coin);
 
+    Parts m_parts;
     engine::GameObject* m_coinTr = nullptr;
     engine::GameObject* m_tr = nullptr;
     bool m_isMove = false;

@@ -46,8 +46,8 @@ void CoinBalloon::SetX(float x)
 
 void CoinBalloon::Started()
 {
-    if (m_balloonAnim)
-        m_balloonAnim->onComplete = [this](const std::string& name) {
+    if (m_parts.balloonAnim)
+        m_parts.balloonAnim->onComplete = [this](const std::string& name) {
             if (name == "02active") {
                 Object().SetActive(false);
                 GetEngine().GetTrace().Emit("balloon", {{"state", "gone"}});
@@ -72,8 +72,8 @@ void CoinBalloon::ShowCoinBalloon()
     SetX(ENTER_X);
     m_dir = CoinBalloonDir::RIGHT;
     Object().SetActive(true);
-    if (m_paperParticle)
-        m_paperParticle->Play();
+    if (m_parts.paperParticle)
+        m_parts.paperParticle->Play();
     GetEngine().GetTrace().Emit("balloon", {{"state", "IDLE"}});
 }
 
@@ -82,15 +82,15 @@ void CoinBalloon::SetCoinBalloonState(CoinBalloonState state)
     m_state = state;
     switch (state) {
     case CoinBalloonState::IDLE:
-        if (m_balloonAnim)
-            m_balloonAnim->Play(0, "01idle", true);
+        if (m_parts.balloonAnim)
+            m_parts.balloonAnim->Play(0, "01idle", true);
         break;
     case CoinBalloonState::GET:
         Play(GetEngine(), CustomEnum::Sound::BALLOON_GONE);
-        if (m_balloonAnim)
-            m_balloonAnim->Play(0, "02active", false);
-        if (m_coin)
-            m_coin->TouchCoin(0);
+        if (m_parts.balloonAnim)
+            m_parts.balloonAnim->Play(0, "02active", false);
+        if (m_parts.coin)
+            m_parts.coin->TouchCoin(0);
         break;
     }
 }
@@ -117,8 +117,8 @@ void CoinBalloon::OnTouchButton()
         return;
     SetCoinBalloonState(CoinBalloonState::GET);
     GetEngine().GetTrace().Emit("balloon", {{"state", "GET"}});
-    if (m_wallet)
-        m_wallet->PlusCoin(Config::COIN_BALLOON_PLUSCOIN);
+    if (m_parts.wallet)
+        m_parts.wallet->PlusCoin(Config::COIN_BALLOON_PLUSCOIN);
 }
 
 nlohmann::json CoinBalloon::DumpState() const

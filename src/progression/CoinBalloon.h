@@ -31,11 +31,15 @@ public:
     static constexpr float LEFT_TURN_X = 0.5f;
     static constexpr float RIGHT_TURN_MARGIN = 0.2f; // left of the screen's right edge
 
-    // Wired by the scene builder.
-    engine::ClipAnimation* m_balloonAnim = nullptr;
-    engine::ParticleBurst* m_paperParticle = nullptr; // confetti at the launch
-    Coin* m_coin = nullptr; // the reward's flight (a show only)
-    Wallet* m_wallet = nullptr; // pays the reward
+    // What the scene builder wires.
+    struct Parts {
+        engine::ClipAnimation* balloonAnim = nullptr;
+        engine::ParticleBurst* paperParticle = nullptr; // confetti at the launch
+        Coin* coin = nullptr; // the reward's flight (a show only)
+        Wallet* wallet = nullptr; // pays the reward
+    };
+    void Bind(const Parts& parts) { m_parts = parts; }
+    const Parts& GetParts() const { return m_parts; }
 
     void ShowCoinBalloon();
     void OnTouchButton();
@@ -57,6 +61,7 @@ public:
 private:
     void SetX(float x);
 
+    Parts m_parts;
     CustomEnum::CoinBalloonState m_state = CustomEnum::CoinBalloonState::IDLE;
     CoinBalloonDir m_dir = CoinBalloonDir::RIGHT;
     float m_screenX = 6.2f;

@@ -6,26 +6,29 @@
 
 #include <string>
 
-void CoinUI::Created()
+void CoinUI::Bind(const Parts& parts)
 {
-    if (m_wallet)
-        Keep(m_wallet->m_onBalance.Connect([this](int coin) { SetCoin(coin); }));
+    m_parts = parts;
+    m_balance = m_parts.wallet ? m_parts.wallet->m_onBalance.Connect([this](int coin) { SetCoin(coin); })
+                               : engine::Connection();
 }
 
 void CoinUI::Started()
 {
-    if (m_wallet)
-        SetCoin(m_wallet->GetCoin());
+    if (m_parts.wallet)
+        SetCoin(m_parts.wallet->GetCoin());
 }
 
 void CoinUI::SetCoin(int coin)
 {
-    if (!m_coinText)
+    if (!m_parts.coinText)
         return;
-    m_coinText->text = m_numbers ? m_numbers->FormatN0(coin) : std::to_string(coin);
+    m_parts.coinText->text = m_parts.numbers ? m_parts.numbers->FormatN0(coin) : std::to_string(coin);
     // Characters, not bytes: some locales group digits with a no-break space.
     size_t length = 0;
-    for (const char c : m_coinText->text)
+    for (const char c : m_parts.coinText->text)
         length += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    m_coinText->fontSize = length > size_t(m_fitChars) ? m_fontSize * float(m_fitChars) / float(length) : m_fontSize;
+    m_parts.coinText->fontSize = length > size_t(m_parts.fitChars)
+        ? m_parts.fontSize * float(m_parts.fitChars) / float(length)
+        : m_parts.fontSize;
 }

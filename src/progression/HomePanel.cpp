@@ -6,7 +6,7 @@
 
 void HomePanel::OnTouchButton(const std::string& name)
 {
-    GameManager* game = m_gameManager ? m_gameManager : GameManager::Instance();
+    GameManager* game = m_parts.gameManager ? m_parts.gameManager : GameManager::Instance();
     if (!game)
         return;
     game->PlaySound(CustomEnum::Sound::BTN_COMMON);

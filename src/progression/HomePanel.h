@@ -9,9 +9,15 @@ class GameManager;
 // The home screen's button handler: "START" begins a game.
 class HomePanel : public engine::Component {
 public:
-    // The live controller when left empty.
-    GameManager* m_gameManager = nullptr;
+    struct Parts {
+        // The live controller when left empty.
+        GameManager* gameManager = nullptr;
+    };
+    void Bind(const Parts& parts) { m_parts = parts; }
 
     // Every press sounds; "START" sets the game state to PLAY, which fades into the board.
     void OnTouchButton(const std::string& name);
+
+private:
+    Parts m_parts;
 };

@@ -8,13 +8,13 @@
 
 void HomeScreen::OnTouchButton(const std::string& name)
 {
-    if (m_homePanel)
-        m_homePanel->OnTouchButton(name);
+    if (m_parts.homePanel)
+        m_parts.homePanel->OnTouchButton(name);
     if (name != "START")
         return;
     m_isLeaving = true;
     RefreshStart();
-    for (HomeUI* panel : m_panels)
+    for (HomeUI* panel : m_parts.panels)
         if (panel->Object().ActiveSelf() && (!panel->m_isMove || panel->m_isReverse))
             panel->SetMove(false);
 }
@@ -35,9 +35,9 @@ engine::Sequence HomeScreen::CWatchStart()
 
 void HomeScreen::RefreshStart()
 {
-    if (m_startButton)
-        m_startButton->interactable =
-            !m_isLeaving && !(m_fadeInOut && (m_fadeInOut->IsFading() || m_fadeInOut->IsLoading()));
+    if (m_parts.startButton)
+        m_parts.startButton->interactable =
+            !m_isLeaving && !(m_parts.fadeInOut && (m_parts.fadeInOut->IsFading() || m_parts.fadeInOut->IsLoading()));
 }
 
 void HomeScreen::Update()
@@ -46,10 +46,10 @@ void HomeScreen::Update()
     if (m_isEntered)
         return;
     m_isEntered = true;
-    for (HomeUI* panel : m_panels) {
+    for (HomeUI* panel : m_parts.panels) {
         if (!panel->m_tr || panel->m_isMove)
             continue;
-        const float away = panel->m_moveType == HomeUI::MoveType::MOVE_UP ? ENTRY_DISTANCE : -ENTRY_DISTANCE;
+        const float away = panel->GetParts().moveType == HomeUI::MoveType::MOVE_UP ? ENTRY_DISTANCE : -ENTRY_DISTANCE;
         panel->m_tr->anchoredPosition = panel->m_initPos + engine::Vec2{0, away};
         panel->SetMove(true);
     }

@@ -19,12 +19,16 @@ class HomeUI;
 class HomeScreen : public engine::Component {
 public:
     // Wired by the scene builder.
-    HomePanel* m_homePanel = nullptr;
-    std::vector<HomeUI*> m_panels;
-    // START takes presses only while the fader is idle: it ignores a fade asked for while the
-    // title still fades in, so an earlier START would send the panels away for nothing.
-    engine::Button* m_startButton = nullptr;
-    const FadeInOut* m_fadeInOut = nullptr;
+    struct Parts {
+        HomePanel* homePanel = nullptr;
+        std::vector<HomeUI*> panels;
+        // START takes presses only while the fader is idle: it ignores a fade asked for while
+        // the title still fades in, so an earlier START would send the panels away for nothing.
+        engine::Button* startButton = nullptr;
+        const FadeInOut* fadeInOut = nullptr;
+    };
+    void Bind(const Parts& parts) { m_parts = parts; }
+    const Parts& GetParts() const { return m_parts; }
 
     // How far out of view the panels wait before they come in.
     static constexpr float ENTRY_DISTANCE = 1136;
@@ -42,6 +46,7 @@ private:
     engine::Sequence CWatchStart();
     void RefreshStart();
 
+    Parts m_parts;
     bool m_isEntered = false; // the panels were sent in
     bool m_isLeaving = false; // START was pressed
 };

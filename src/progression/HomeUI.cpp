@@ -9,7 +9,7 @@ void HomeUI::Started()
 {
     m_tr = &Object().rect;
     const float y0 = m_tr->anchoredPosition.y;
-    if (m_moveType == MoveType::MOVE_UP) {
+    if (m_parts.moveType == MoveType::MOVE_UP) {
         m_initPos = {0, y0};
         m_targetPos = {0, MOVE_DISTANCE};
     } else {
@@ -39,7 +39,7 @@ void HomeUI::Update()
     if (m_isReverse)
         m_tr->anchoredPosition = engine::Vec2::Lerp(m_reverseTargetPos, m_initPos, clamped);
     else
-        m_tr->anchoredPosition += engine::Vec2::Lerp(m_initPos, m_targetPos, clamped) * m_animCurve(t);
+        m_tr->anchoredPosition += engine::Vec2::Lerp(m_initPos, m_targetPos, clamped) * m_parts.animCurve(t);
     m_timer += GetEngine().GetTime().DeltaTime();
     // The test takes t from before this frame's step: the frame that passes the end still moves.
     if (t > 1) {

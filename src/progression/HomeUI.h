@@ -25,8 +25,13 @@ public:
     // Half the design screen's height: one step of the way out at full curve.
     static constexpr float MOVE_DISTANCE = 568;
 
-    MoveType m_moveType = MoveType::MOVE_UP; // the way the panel leaves
-    engine::Curve m_animCurve = engine::Curve::Constant(1); // scales each step of the way out
+    struct Parts {
+        MoveType moveType = MoveType::MOVE_UP; // the way the panel leaves
+        engine::Curve animCurve = engine::Curve::Constant(1); // scales each step of the way out
+    };
+    void Bind(const Parts& parts) { m_parts = parts; }
+    const Parts& GetParts() const { return m_parts; }
+
     engine::RectTransform* m_tr = nullptr; // set when it starts
     engine::Vec2 m_initPos{}; // the rest position, where the way out begins
     engine::Vec2 m_targetPos{}; // where the way out heads
@@ -40,6 +45,9 @@ public:
 
     void Started() override;
     void Update() override;
+
+private:
+    Parts m_parts;
 };
 
 CUSTOM_ENUM_TABLE(HomeUI::MoveType, HOMEUI_MOVETYPE)

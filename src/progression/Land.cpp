@@ -33,23 +33,23 @@ std::string HourText(double hour)
 
 CustomEnum::GameDataKey Land::StartHourKey() const
 {
-    return CustomEnum::Offset(GameDataKey::LAND_TIME_0, int32_t(Index(m_landType)));
+    return CustomEnum::Offset(GameDataKey::LAND_TIME_0, int32_t(Index(m_parts.landType)));
 }
 
 double Land::HourCount() const
 {
-    return m_clock ? double(m_clock->HoursSince1970()) : 0.0;
+    return m_parts.clock ? double(m_parts.clock->HoursSince1970()) : 0.0;
 }
 
 void Land::Started()
 {
-    if (m_coinBtnAnim)
-        m_coinBtnAnim->onComplete = [this](const std::string& name) {
+    if (m_parts.coinBtnAnim)
+        m_parts.coinBtnAnim->onComplete = [this](const std::string& name) {
             if (name.find("apear") != std::string::npos) {
-                m_coinBtnAnim->Play(0, "00_gold_idle", true);
+                m_parts.coinBtnAnim->Play(0, "00_gold_idle", true);
             } else if (name.find("touch") != std::string::npos) {
-                if (m_coinBtn)
-                    m_coinBtn->SetActive(false);
+                if (m_parts.coinBtn)
+                    m_parts.coinBtn->SetActive(false);
             }
         };
 }
@@ -57,10 +57,10 @@ void Land::Started()
 void Land::ShowLand(bool isActive)
 {
     Object().SetActive(isActive);
-    if (m_childObj)
-        m_childObj->SetActive(isActive);
-    if (m_coinBtn)
-        m_coinBtn->SetActive(false);
+    if (m_parts.childObj)
+        m_parts.childObj->SetActive(isActive);
+    if (m_parts.coinBtn)
+        m_parts.coinBtn->SetActive(false);
     m_isMaxTime = false;
     if (!isActive)
         return;
@@ -79,13 +79,13 @@ void Land::Update()
 {
     if (m_isMaxTime || m_startHour <= 0)
         return;
-    if (HourCount() - m_startHour < COIN_TIME[Index(m_landType)])
+    if (HourCount() - m_startHour < COIN_TIME[Index(m_parts.landType)])
         return;
     m_isMaxTime = true;
-    if (m_coinBtn)
-        m_coinBtn->SetActive(true);
-    if (m_coinBtnAnim)
-        m_coinBtnAnim->Play(0, "00_gold_apear", false);
+    if (m_parts.coinBtn)
+        m_parts.coinBtn->SetActive(true);
+    if (m_parts.coinBtnAnim)
+        m_parts.coinBtnAnim->Play(0, "00_gold_apear", false);
 }
 
 void Land::OnTouchButton()
@@ -99,18 +99,18 @@ void Land::OnTouchButton()
     m_startHour = HourCount();
     if (game)
         game->SetData(StartHourKey(), HourText(m_startHour));
-    if (m_coinBtnAnim)
-        m_coinBtnAnim->Play(0, "00_gold_touch", false);
-    const int coin = PLUS_COIN[Index(m_landType)];
+    if (m_parts.coinBtnAnim)
+        m_parts.coinBtnAnim->Play(0, "00_gold_touch", false);
+    const int coin = PLUS_COIN[Index(m_parts.landType)];
     GetEngine().GetTrace().Emit("harvest",
-        {{"land", std::string(CustomEnum::Name(m_landType))}, {"coin", coin},
+        {{"land", std::string(CustomEnum::Name(m_parts.landType))}, {"coin", coin},
             {"startHour", static_cast<long long>(m_startHour)}});
-    if (m_coin)
-        m_coin->TouchCoin(coin);
+    if (m_parts.coin)
+        m_parts.coin->TouchCoin(coin);
 }
 
 nlohmann::json Land::DumpState() const
 {
-    return {{"land", std::string(CustomEnum::Name(m_landType))}, {"built", Object().ActiveSelf()},
+    return {{"land", std::string(CustomEnum::Name(m_parts.landType))}, {"built", Object().ActiveSelf()},
         {"startHour", static_cast<long long>(m_startHour)}, {"ready", m_isMaxTime}};
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/GameDataKey.h"
 #include "core/KeyFwd.h"
 #include "engine/Component.h"
 #include "progression/ProgressionEnum.h"
@@ -30,13 +29,17 @@ public:
     static constexpr std::array<int, LAND_COUNT> PLUS_COIN{3, 7, 5, 12, 15, 40, 50, 120, 150, 500, 500, 500};
     static constexpr std::array<float, LAND_COUNT> COIN_TIME{1, 2, 1, 2, 2, 4, 4, 8, 8, 8, 4, 2};
 
-    // Wired by the scene builder.
-    engine::GameObject* m_childObj = nullptr; // shown and hidden with the land; optional
-    CustomEnum::LandType m_landType = CustomEnum::LandType::LAND_0;
-    engine::GameObject* m_coinBtn = nullptr;
-    engine::ClipAnimation* m_coinBtnAnim = nullptr;
-    Coin* m_coin = nullptr;
-    platform::Clock* m_clock = nullptr; // the hour count; none: the land never gets ready
+    // What the scene builder wires.
+    struct Parts {
+        engine::GameObject* childObj = nullptr; // shown and hidden with the land; optional
+        CustomEnum::LandType landType = CustomEnum::LandType::LAND_0;
+        engine::GameObject* coinBtn = nullptr;
+        engine::ClipAnimation* coinBtnAnim = nullptr;
+        Coin* coin = nullptr;
+        platform::Clock* clock = nullptr; // the hour count; none: the land never gets ready
+    };
+    void Bind(const Parts& parts) { m_parts = parts; }
+    const Parts& GetParts() const { return m_parts; }
 
     // Shows or hides the land; a shown land reads its start hour, starting the wait now
     // when none (or no readable one) is stored.
@@ -58,6 +61,7 @@ public:
 private:
     CustomEnum::GameDataKey StartHourKey() const;
 
+    Parts m_parts;
     double m_startHour = 0;
     bool m_isMaxTime = false;
 };

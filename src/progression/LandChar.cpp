@@ -26,8 +26,8 @@ std::string LandChar::ClipName(CustomEnum::LandCharType type, CharAnimState stat
 
 void LandChar::Started()
 {
-    if (m_charAnim)
-        m_charAnim->onComplete = [this](const std::string& name) {
+    if (m_parts.charAnim)
+        m_parts.charAnim->onComplete = [this](const std::string& name) {
             if (name.find("fever") != std::string::npos)
                 SetCharState(CharAnimState::IDLE);
         };
@@ -37,8 +37,8 @@ void LandChar::Started()
 void LandChar::SetCharState(CharAnimState state)
 {
     m_state = state;
-    if (!m_charAnim)
+    if (!m_parts.charAnim)
         return;
-    m_charAnim->ClearTracks();
-    m_charAnim->Play(0, ClipName(m_type, state), state == CharAnimState::IDLE);
+    m_parts.charAnim->ClearTracks();
+    m_parts.charAnim->Play(0, ClipName(m_parts.type, state), state == CharAnimState::IDLE);
 }

@@ -13,9 +13,13 @@ class ClipAnimation;
 // again, and holds its sad pose from game over until the next game starts.
 class LandChar : public engine::Component {
 public:
-    // Wired by the scene builder.
-    engine::ClipAnimation* m_charAnim = nullptr;
-    CustomEnum::LandCharType m_type = CustomEnum::LandCharType::c01;
+    // What the scene builder wires.
+    struct Parts {
+        engine::ClipAnimation* charAnim = nullptr;
+        CustomEnum::LandCharType type = CustomEnum::LandCharType::c01;
+    };
+    void Bind(const Parts& parts) { m_parts = parts; }
+    const Parts& GetParts() const { return m_parts; }
 
     void SetCharState(CustomEnum::CharAnimState state);
     CustomEnum::CharAnimState State() const { return m_state; }
@@ -26,5 +30,6 @@ public:
     void Started() override;
 
 private:
+    Parts m_parts;
     CustomEnum::CharAnimState m_state = CustomEnum::CharAnimState::IDLE;
 };

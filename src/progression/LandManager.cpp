@@ -15,25 +15,25 @@
 void LandManager::Started()
 {
     const GameManager* game = GetEngine().FindFirst<GameManager>();
-    for (size_t i = 0; i < m_landObj.size(); ++i) {
-        if (!m_landObj[i])
+    for (size_t i = 0; i < m_parts.landObj.size(); ++i) {
+        if (!m_parts.landObj[i])
             continue;
         const auto key = CustomEnum::Offset(CustomEnum::GameDataKey::LAND_ITEM_0, int32_t(i));
         const int value = game ? CustomUtil::SafeInt::TryParse(game->GetData(key)).value_or(0) : 0;
-        m_landObj[i]->ShowLand(value == Config::LAND_COMPLETE_CODE);
+        m_parts.landObj[i]->ShowLand(value == Config::LAND_COMPLETE_CODE);
     }
 }
 
 void LandManager::ShowLand(CustomEnum::LandType landType)
 {
     const auto i = size_t(CustomEnum::Value(landType));
-    if (i < m_landObj.size() && m_landObj[i])
-        m_landObj[i]->ShowLand(true);
+    if (i < m_parts.landObj.size() && m_parts.landObj[i])
+        m_parts.landObj[i]->ShowLand(true);
 }
 
 void LandManager::LandCharSetAnim(CustomEnum::CharAnimState state)
 {
-    for (LandChar* c : m_landChars)
+    for (LandChar* c : m_parts.landChars)
         if (c)
             c->SetCharState(state);
 }
@@ -41,7 +41,7 @@ void LandManager::LandCharSetAnim(CustomEnum::CharAnimState state)
 nlohmann::json LandManager::DumpLands() const
 {
     nlohmann::json lands = nlohmann::json::array();
-    for (const Land* land : m_landObj)
+    for (const Land* land : m_parts.landObj)
         if (land)
             lands.push_back(land->DumpState());
     return lands;
@@ -50,9 +50,9 @@ nlohmann::json LandManager::DumpLands() const
 nlohmann::json LandManager::DumpCharacters() const
 {
     nlohmann::json chars = nlohmann::json::array();
-    for (const LandChar* c : m_landChars)
+    for (const LandChar* c : m_parts.landChars)
         if (c)
-            chars.push_back({{"type", std::string(CustomEnum::Name(c->m_type))},
+            chars.push_back({{"type", std::string(CustomEnum::Name(c->GetParts().type))},
                 {"state", std::string(CustomEnum::Name(c->State()))}});
     return chars;
 }

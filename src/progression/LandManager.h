@@ -15,9 +15,13 @@ class LandChar;
 // passes the game's mood on to every character.
 class LandManager : public engine::Component {
 public:
-    // Wired by the scene builder; a land left out is simply not there.
-    std::array<Land*, Land::LAND_COUNT> m_landObj{};
-    std::vector<LandChar*> m_landChars;
+    // What the scene builder wires; a land left out is simply not there.
+    struct Parts {
+        std::array<Land*, Land::LAND_COUNT> landObj{}; // by LandType
+        std::vector<LandChar*> landChars;
+    };
+    void Bind(const Parts& parts) { m_parts = parts; }
+    const Parts& GetParts() const { return m_parts; }
 
     void ShowLand(CustomEnum::LandType landType);
     void LandCharSetAnim(CustomEnum::CharAnimState state);
@@ -27,4 +31,7 @@ public:
     nlohmann::json DumpCharacters() const;
 
     void Started() override;
+
+private:
+    Parts m_parts;
 };

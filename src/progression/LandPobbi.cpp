@@ -55,7 +55,7 @@ std::string LandPobbi::ClipName(PobbiType type, PobbiAnimState state)
 
 GameManager* LandPobbi::Manager() const
 {
-    return m_gameManager ? m_gameManager : GameManager::Instance();
+    return m_parts.gameManager ? m_parts.gameManager : GameManager::Instance();
 }
 
 void LandPobbi::PlaySound(Sound sound) const
@@ -66,24 +66,24 @@ void LandPobbi::PlaySound(Sound sound) const
 
 int LandPobbi::Draw(int min, int maxExclusive)
 {
-    return (m_random ? *m_random : m_ownRandom).Range(min, maxExclusive);
+    return (m_parts.random ? *m_parts.random : m_ownRandom).Range(min, maxExclusive);
 }
 
 void LandPobbi::Started()
 {
-    if (m_landPobbiAnim)
-        m_landPobbiAnim->onComplete = [this](const std::string& name) {
+    if (m_parts.landPobbiAnim)
+        m_parts.landPobbiAnim->onComplete = [this](const std::string& name) {
             // The sad pose holds; the looping idle's passes change nothing.
             if (name.find("fever") != std::string::npos || name.find("active") != std::string::npos)
                 SetLandPobbiState(PobbiAnimState::IDLE);
         };
-    if (m_skillBtnAnim)
-        m_skillBtnAnim->onComplete = [this](const std::string& name) {
+    if (m_parts.skillBtnAnim)
+        m_parts.skillBtnAnim->onComplete = [this](const std::string& name) {
             if (name.find("apear") != std::string::npos)
                 PlayButton("idle", true);
         };
-    if (m_skillBtnObj)
-        m_skillBtnObj->SetActive(false);
+    if (m_parts.skillBtnObj)
+        m_parts.skillBtnObj->SetActive(false);
 
     // The last costume marked as worn wins. A save that marks none still shows the first
     // costume, which every player owns, rather than a mascot standing still.
@@ -116,9 +116,9 @@ void LandPobbi::SetLandPobbiState(PobbiAnimState state)
         m_timer = 0;
         m_randomActiveTime = float(Draw(FIDGET_MIN_WAIT, FIDGET_MAX_WAIT + 1));
     }
-    if (m_landPobbiAnim) {
-        m_landPobbiAnim->ClearTracks();
-        m_landPobbiAnim->Play(0, ClipName(m_pobbiType, state), loop);
+    if (m_parts.landPobbiAnim) {
+        m_parts.landPobbiAnim->ClearTracks();
+        m_parts.landPobbiAnim->Play(0, ClipName(m_pobbiType, state), loop);
     }
 }
 
@@ -130,8 +130,8 @@ void LandPobbi::SetPobbiType(PobbiType type)
     SetLandPobbiState(PobbiAnimState::IDLE);
     if (IsSkillBtnShown())
         HideSkillBtn("costume");
-    if (m_camera)
-        m_camera->background = GameManager::HexToColor(m_bgColor[size_t(type)]);
+    if (m_parts.camera)
+        m_parts.camera->background = GameManager::HexToColor(m_bgColor[size_t(type)]);
     if (changed)
         GetEngine().GetTrace().Emit("costume",
             {{"costume", std::string(CustomEnum::Name(type))}, {"skill", std::string(CustomEnum::Name(m_skillType))}});
@@ -139,13 +139,13 @@ void LandPobbi::SetPobbiType(PobbiType type)
 
 bool LandPobbi::IsSkillBtnShown() const
 {
-    return m_skillBtnObj && m_skillBtnObj->ActiveSelf();
+    return m_parts.skillBtnObj && m_parts.skillBtnObj->ActiveSelf();
 }
 
 void LandPobbi::PlayButton(const std::string& suffix, bool loop)
 {
-    if (m_skillBtnAnim && m_skillType != PobbiSkill::NONE)
-        m_skillBtnAnim->Play(0, m_skillIconName[size_t(m_skillType)] + suffix, loop);
+    if (m_parts.skillBtnAnim && m_skillType != PobbiSkill::NONE)
+        m_parts.skillBtnAnim->Play(0, m_skillIconName[size_t(m_skillType)] + suffix, loop);
 }
 
 void LandPobbi::TraceSkill(const char* action) const
@@ -157,7 +157,7 @@ void LandPobbi::HideSkillBtn(const char* why)
 {
     if (!IsSkillBtnShown())
         return;
-    m_skillBtnObj->SetActive(false);
+    m_parts.skillBtnObj->SetActive(false);
     GetEngine().GetTrace().Emit(
         "skill", {{"action", "hidden"}, {"skill", std::string(CustomEnum::Name(m_skillType))}, {"why", why}});
 }
@@ -170,9 +170,9 @@ void LandPobbi::ShowSkillBtn(bool isShow)
         HideSkillBtn("new game");
         return;
     }
-    if (m_skillType == PobbiSkill::NONE || !m_skillBtnObj || IsSkillBtnShown())
+    if (m_skillType == PobbiSkill::NONE || !m_parts.skillBtnObj || IsSkillBtnShown())
         return;
-    m_skillBtnObj->SetActive(true);
+    m_parts.skillBtnObj->SetActive(true);
     PlayButton("apear", false);
     PlaySound(Sound::ITEM_APPEAR);
     TraceSkill("shown");
@@ -192,21 +192,21 @@ void LandPobbi::DisableSkillBtn()
 
 void LandPobbi::OnTouchButton()
 {
-    if (m_skillBtnAnim)
-        m_skillBtnAnim->ClearTracks();
+    if (m_parts.skillBtnAnim)
+        m_parts.skillBtnAnim->ClearTracks();
     PlayButton("touch", false);
     PlaySound(Sound::BTN_COMMON);
     PlaySound(Sound::ITEM_TAP);
     TraceSkill("touched");
     switch (m_skillType) {
     case PobbiSkill::UNDO:
-        if (m_useItemPopup)
-            m_useItemPopup->ShowUseItemPopup(PobbiSkill::UNDO);
+        if (m_parts.useItemPopup)
+            m_parts.useItemPopup->ShowUseItemPopup(PobbiSkill::UNDO);
         break;
     case PobbiSkill::REMOVE:
     case PobbiSkill::DOUBLE:
-        if (m_blockManager)
-            m_blockManager->UseSkill(m_skillType);
+        if (m_parts.blockManager)
+            m_parts.blockManager->UseSkill(m_skillType);
         break;
     case PobbiSkill::NONE:
         break;
@@ -216,17 +216,20 @@ void LandPobbi::OnTouchButton()
 nlohmann::json LandPobbi::DumpState() const
 {
     std::string selection = "NONE";
-    if (m_blockManager) {
-        if (m_blockManager->m_useSkillRemoveObj && m_blockManager->m_useSkillRemoveObj->ActiveSelf())
+    if (m_parts.blockManager) {
+        const BlockManager::Parts& board = m_parts.blockManager->GetParts();
+        if (board.useSkillRemoveObj && board.useSkillRemoveObj->ActiveSelf())
             selection = "REMOVE";
-        else if (m_blockManager->m_useSkillDoubleObj && m_blockManager->m_useSkillDoubleObj->ActiveSelf())
+        else if (board.useSkillDoubleObj && board.useSkillDoubleObj->ActiveSelf())
             selection = "DOUBLE";
     }
     return {{"costume", std::string(CustomEnum::Name(m_pobbiType))},
         {"skill", std::string(CustomEnum::Name(m_skillType))}, {"state", std::string(CustomEnum::Name(m_state))},
-        {"animation", m_landPobbiAnim ? m_landPobbiAnim->CurrentClip() : ""}, {"idleTimer", m_timer},
+        {"animation", m_parts.landPobbiAnim ? m_parts.landPobbiAnim->CurrentClip() : ""}, {"idleTimer", m_timer},
         {"fidgetAfter", m_randomActiveTime},
         {"skillButton",
-            {{"shown", IsSkillBtnShown()}, {"animation", m_skillBtnAnim ? m_skillBtnAnim->CurrentClip() : ""}}},
-        {"selection", selection}, {"popup", m_useItemPopup ? m_useItemPopup->DumpState() : nlohmann::json()}};
+            {{"shown", IsSkillBtnShown()},
+                {"animation", m_parts.skillBtnAnim ? m_parts.skillBtnAnim->CurrentClip() : ""}}},
+        {"selection", selection},
+        {"popup", m_parts.useItemPopup ? m_parts.useItemPopup->DumpState() : nlohmann::json()}};
 }

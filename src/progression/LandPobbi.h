@@ -2,7 +2,6 @@
 
 #include "board/BoardEnum.h"
 #include "core/KeyFwd.h"
-#include "core/SoundKey.h"
 #include "engine/Component.h"
 #include "platform/GameRandom.h"
 #include "progression/ProgressionEnum.h"
@@ -31,22 +30,21 @@ class UseItemPopup;
 // a cancel keeps the skill.
 class LandPobbi : public engine::Component {
 public:
-    // Wired by the scene builder.
-    engine::ClipAnimation* m_landPobbiAnim = nullptr;
-    engine::ClipAnimation* m_skillBtnAnim = nullptr;
-    engine::GameObject* m_skillBtnObj = nullptr;
-    UseItemPopup* m_useItemPopup = nullptr;
-    engine::Camera* m_camera = nullptr;
-    BlockManager* m_blockManager = nullptr;
-    // The game's random source; without one the mascot draws from its own.
-    platform::GameRandom* m_random = nullptr;
-    // Saved costume and sounds; the live controller when left empty.
-    GameManager* m_gameManager = nullptr;
-
-    // Prefixes of the skill button's clip names, by skill.
-    const std::array<std::string, 4> m_skillIconName{"", "01_hammer_", "02_undo_", "03_double_"};
-    // Camera background, by costume.
-    const std::array<std::string, 4> m_bgColor{"D2F7AF", "F7FAB8", "D3F8F6", "CCFAD7"};
+    // What the scene builder wires.
+    struct Parts {
+        engine::ClipAnimation* landPobbiAnim = nullptr;
+        engine::ClipAnimation* skillBtnAnim = nullptr;
+        engine::GameObject* skillBtnObj = nullptr;
+        UseItemPopup* useItemPopup = nullptr;
+        engine::Camera* camera = nullptr;
+        BlockManager* blockManager = nullptr;
+        // The game's random source; without one the mascot draws from its own.
+        platform::GameRandom* random = nullptr;
+        // Saved costume and sounds; the live controller when left empty.
+        GameManager* gameManager = nullptr;
+    };
+    void Bind(const Parts& parts) { m_parts = parts; }
+    const Parts& GetParts() const { return m_parts; }
 
     static CustomEnum::PobbiSkill SkillOf(CustomEnum::PobbiType type);
     // The mascot's clip name of a state in a costume ("s02_01idle").
@@ -95,6 +93,11 @@ private:
     void TraceSkill(const char* action) const;
     int Draw(int min, int maxExclusive);
 
+    Parts m_parts;
+    // Prefixes of the skill button's clip names, by skill.
+    const std::array<std::string, 4> m_skillIconName{"", "01_hammer_", "02_undo_", "03_double_"};
+    // Camera background, by costume.
+    const std::array<std::string, 4> m_bgColor{"D2F7AF", "F7FAB8", "D3F8F6", "CCFAD7"};
     CustomEnum::PobbiAnimState m_state = CustomEnum::PobbiAnimState::IDLE;
     float m_timer = 0;
     float m_randomActiveTime = float(FIDGET_MIN_WAIT);

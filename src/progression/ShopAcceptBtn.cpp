@@ -9,6 +9,11 @@
 
 using CustomEnum::ShopLandState;
 
+void ShopAcceptBtn::Bind(const Parts& parts)
+{
+    m_parts = parts;
+}
+
 std::string ShopAcceptBtn::GaugeText(int min, int max, bool isFirst)
 {
     const int shown = std::min(min, max);
@@ -18,20 +23,20 @@ std::string ShopAcceptBtn::GaugeText(int min, int max, bool isFirst)
 void ShopAcceptBtn::SetGauge(int min, int max, bool isFirst)
 {
     const int shown = std::min(min, max);
-    if (m_gaugeText)
-        m_gaugeText->text = GaugeText(min, max, isFirst);
-    if (m_gaugeImage)
-        m_gaugeImage->fillAmount = max > 0 ? std::clamp(float(shown) / float(max), 0.0f, 1.0f) : 1.0f;
+    if (m_parts.gaugeText)
+        m_parts.gaugeText->text = GaugeText(min, max, isFirst);
+    if (m_parts.gaugeImage)
+        m_parts.gaugeImage->fillAmount = max > 0 ? std::clamp(float(shown) / float(max), 0.0f, 1.0f) : 1.0f;
 }
 
 void ShopAcceptBtn::SetState(ShopLandState state)
 {
     m_state = state;
     const auto index = static_cast<size_t>(state);
-    if (m_acceptBtn)
-        m_acceptBtn->interactable = state == ShopLandState::ACCEPT;
-    if (m_btnImage && index < m_btnSprite.size() && m_btnSprite[index])
-        m_btnImage->sprite = m_btnSprite[index];
-    if (m_btnText && index < CAPTION.size())
-        m_btnText->text = CAPTION[index];
+    if (m_parts.acceptBtn)
+        m_parts.acceptBtn->interactable = state == ShopLandState::ACCEPT;
+    if (m_parts.btnImage && index < m_parts.btnSprite.size() && m_parts.btnSprite[index])
+        m_parts.btnImage->sprite = m_parts.btnSprite[index];
+    if (m_parts.btnText && index < CAPTION.size())
+        m_parts.btnText->text = CAPTION[index];
 }

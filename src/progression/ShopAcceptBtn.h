@@ -17,12 +17,16 @@ class Text;
 // land can be built; its picture and caption follow the state.
 class ShopAcceptBtn : public engine::Component {
 public:
-    engine::Button* m_acceptBtn = nullptr;
-    engine::Image* m_btnImage = nullptr;
-    std::array<engine::Sprite, 3> m_btnSprite; // by ShopLandState: LOCK, ACCEPT, COMPLETE
-    engine::Text* m_btnText = nullptr; // the caption, by state (may be left out)
-    engine::Text* m_gaugeText = nullptr;
-    engine::Image* m_gaugeImage = nullptr; // filled to the share collected
+    struct Parts {
+        engine::Button* acceptBtn = nullptr;
+        engine::Image* btnImage = nullptr;
+        std::array<engine::Sprite, 3> btnSprite; // by ShopLandState: LOCK, ACCEPT, COMPLETE
+        engine::Text* btnText = nullptr; // the caption, by state (may be left out)
+        engine::Text* gaugeText = nullptr;
+        engine::Image* gaugeImage = nullptr; // filled to the share collected
+    };
+    void Bind(const Parts& parts);
+    const Parts& GetParts() const { return m_parts; }
 
     static constexpr std::array<const char*, 3> CAPTION{"LOCKED", "BUILD", "BUILT"};
 
@@ -36,5 +40,6 @@ public:
     static std::string GaugeText(int min, int max, bool isFirst);
 
 private:
+    Parts m_parts;
     CustomEnum::ShopLandState m_state = CustomEnum::ShopLandState::LOCK;
 };

@@ -26,38 +26,43 @@ GameDataKey ProgressKey(LandType land)
 
 } // namespace
 
+void ShopLandItem::Bind(const Parts& parts)
+{
+    m_parts = parts;
+}
+
 void ShopLandItem::InitBtnState()
 {
     GameManager* game = GameManager::Instance();
-    const int required = Wallet::SHOP_LAND_PRICE[static_cast<size_t>(m_landType)];
-    const int v = game ? CustomUtil::SafeInt(game->GetData(ProgressKey(m_landType))).GetValue() : 0;
+    const int required = Wallet::SHOP_LAND_PRICE[static_cast<size_t>(m_parts.landType)];
+    const int v = game ? CustomUtil::SafeInt(game->GetData(ProgressKey(m_parts.landType))).GetValue() : 0;
     m_minCount = CustomUtil::SafeInt(v);
     const bool built = v == Config::LAND_COMPLETE_CODE;
-    if (m_acceptBtn) {
-        m_acceptBtn->SetGauge(v, required, m_landType == LandType::LAND_0);
-        m_acceptBtn->SetState(built ? ShopLandState::COMPLETE
-                : v >= required     ? ShopLandState::ACCEPT
-                                    : ShopLandState::LOCK);
+    if (m_parts.acceptBtn) {
+        m_parts.acceptBtn->SetGauge(v, required, m_parts.landType == LandType::LAND_0);
+        m_parts.acceptBtn->SetState(built ? ShopLandState::COMPLETE
+                : v >= required           ? ShopLandState::ACCEPT
+                                          : ShopLandState::LOCK);
     }
-    if (m_checkObj)
-        m_checkObj->SetActive(built);
+    if (m_parts.checkObj)
+        m_parts.checkObj->SetActive(built);
 }
 
 void ShopLandItem::OnTouchAcceptBtn()
 {
     GameManager* game = GameManager::Instance();
-    if (!m_acceptBtn || m_acceptBtn->LandState() != ShopLandState::ACCEPT) {
+    if (!m_parts.acceptBtn || m_parts.acceptBtn->LandState() != ShopLandState::ACCEPT) {
         if (game)
             game->PlaySound(Sound::BTN_COMMON);
         return;
     }
     if (game) {
         game->PlaySound(Sound::SHOP_BUILD);
-        game->SetData(ProgressKey(m_landType), std::to_string(Config::LAND_COMPLETE_CODE));
+        game->SetData(ProgressKey(m_parts.landType), std::to_string(Config::LAND_COMPLETE_CODE));
     }
-    m_acceptBtn->SetState(ShopLandState::COMPLETE);
-    if (m_checkObj)
-        m_checkObj->SetActive(true);
-    if (m_shopUI)
-        m_shopUI->ShowLand(static_cast<int>(m_landType));
+    m_parts.acceptBtn->SetState(ShopLandState::COMPLETE);
+    if (m_parts.checkObj)
+        m_parts.checkObj->SetActive(true);
+    if (m_parts.shopUI)
+        m_parts.shopUI->ShowLand(static_cast<int>(m_parts.landType));
 }

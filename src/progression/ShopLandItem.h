@@ -14,10 +14,15 @@ class ShopUI;
 // One land row of the shop: its progress toward the land, and the build button.
 class ShopLandItem : public engine::Component {
 public:
-    ShopAcceptBtn* m_acceptBtn = nullptr;
-    ShopUI* m_shopUI = nullptr; // the owning shop
-    CustomEnum::LandType m_landType = CustomEnum::LandType::LAND_0;
-    engine::GameObject* m_checkObj = nullptr; // the built mark
+    struct Parts {
+        ShopAcceptBtn* acceptBtn = nullptr;
+        ShopUI* shopUI = nullptr; // the owning shop
+        CustomEnum::LandType landType = CustomEnum::LandType::LAND_0;
+        engine::GameObject* checkObj = nullptr; // the built mark
+    };
+    void Bind(const Parts& parts);
+    const Parts& GetParts() const { return m_parts; }
+
     CustomUtil::SafeInt m_minCount; // the progress read at the last refresh
 
     // Reads the stored progress into the gauge, the built mark and the button's state.
@@ -26,4 +31,7 @@ public:
     void OnTouchAcceptBtn();
 
     void Shown() override { InitBtnState(); }
+
+private:
+    Parts m_parts;
 };

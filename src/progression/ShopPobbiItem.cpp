@@ -14,6 +14,11 @@ using CustomEnum::GameDataKey;
 using CustomEnum::ShopPobbiState;
 using CustomEnum::Sound;
 
+void ShopPobbiItem::Bind(const Parts& parts)
+{
+    m_parts = parts;
+}
+
 void ShopPobbiItem::Created()
 {
     for (engine::GameObject* o = Object().Parent(); o && !m_shopUI; o = o->Parent())
@@ -25,23 +30,23 @@ void ShopPobbiItem::SetState(ShopPobbiState state)
     const ShopPobbiState previous = m_state;
     m_state = state;
     const bool owned = state != ShopPobbiState::BUY;
-    if (m_buyBtnObj)
-        m_buyBtnObj->SetActive(!owned);
-    if (m_checkBtnObj)
-        m_checkBtnObj->SetActive(owned);
+    if (m_parts.buyBtnObj)
+        m_parts.buyBtnObj->SetActive(!owned);
+    if (m_parts.checkBtnObj)
+        m_parts.checkBtnObj->SetActive(owned);
     if (state == ShopPobbiState::CHECK_OFF && previous == ShopPobbiState::CHECK_ON)
         SetCheckBtn(false);
     else if (state == ShopPobbiState::CHECK_ON)
         SetCheckBtn(true);
     if (GameManager* game = GameManager::Instance())
-        game->SetData(CustomEnum::Offset(GameDataKey::POBBI_ITEM_0, static_cast<int>(m_pobbiType)),
+        game->SetData(CustomEnum::Offset(GameDataKey::POBBI_ITEM_0, static_cast<int>(m_parts.pobbiType)),
             std::to_string(static_cast<int>(state)));
 }
 
 void ShopPobbiItem::SetCheckBtn(bool isCheck)
 {
-    if (m_checkAnim)
-        m_checkAnim->Play(0, isCheck ? "check_on" : "check_off", false);
+    if (m_parts.checkAnim)
+        m_parts.checkAnim->Play(0, isCheck ? "check_on" : "check_off", false);
 }
 
 void ShopPobbiItem::OnTouchButton(const std::string& name)
@@ -50,7 +55,7 @@ void ShopPobbiItem::OnTouchButton(const std::string& name)
         if (GameManager* game = GameManager::Instance())
             game->PlaySound(Sound::SHOP_CHAR_SELECT);
         if (m_shopUI)
-            m_shopUI->PobbisSetCheckState(static_cast<int>(m_pobbiType));
+            m_shopUI->PobbisSetCheckState(static_cast<int>(m_parts.pobbiType));
     } else if (name == "BUY") {
         BuyItem();
     }
@@ -58,12 +63,12 @@ void ShopPobbiItem::OnTouchButton(const std::string& name)
 
 void ShopPobbiItem::BuyItem()
 {
-    Wallet* wallet = m_shopUI ? m_shopUI->m_wallet : nullptr;
+    Wallet* wallet = m_shopUI ? m_shopUI->GetParts().wallet : nullptr;
     GameManager* game = GameManager::Instance();
     if (!wallet)
         return;
     const int coins = wallet->GetCoin();
-    const int price = Wallet::SHOP_POBBI_PRICE[static_cast<size_t>(m_pobbiType)];
+    const int price = Wallet::SHOP_POBBI_PRICE[static_cast<size_t>(m_parts.pobbiType)];
     if (coins >= price) {
         wallet->SetCoin(coins - price, true);
         if (game)

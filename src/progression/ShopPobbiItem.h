@@ -16,10 +16,15 @@ class ShopUI;
 // button whose tick shows the costume being worn.
 class ShopPobbiItem : public engine::Component {
 public:
-    engine::GameObject* m_checkBtnObj = nullptr;
-    engine::GameObject* m_buyBtnObj = nullptr;
-    engine::ClipAnimation* m_checkAnim = nullptr; // "check_on", "check_off"
-    CustomEnum::PobbiType m_pobbiType = CustomEnum::PobbiType::POBBI_S01;
+    struct Parts {
+        engine::GameObject* checkBtnObj = nullptr;
+        engine::GameObject* buyBtnObj = nullptr;
+        engine::ClipAnimation* checkAnim = nullptr; // "check_on", "check_off"
+        CustomEnum::PobbiType pobbiType = CustomEnum::PobbiType::POBBI_S01;
+    };
+    void Bind(const Parts& parts);
+    const Parts& GetParts() const { return m_parts; }
+
     CustomEnum::ShopPobbiState m_state = CustomEnum::ShopPobbiState::BUY;
     ShopUI* m_shopUI = nullptr; // the owning shop, found among the parents when created
 
@@ -34,4 +39,7 @@ public:
     void BuyItem();
 
     void Created() override;
+
+private:
+    Parts m_parts;
 };

@@ -35,6 +35,11 @@ void CollectRows(engine::GameObject& o, std::vector<ShopPobbiItem*>& out)
 
 } // namespace
 
+void ShopUI::Bind(const Parts& parts)
+{
+    m_parts = parts;
+}
+
 void ShopUI::Started()
 {
     m_pobbiItems.clear();
@@ -49,21 +54,21 @@ void ShopUI::ShowShopUI()
     m_isShowAsked = true;
     Invoke("InvokeUIActiveFalse", 0.1f, [this] { InvokeUIActiveFalse(); });
     Object().SetActive(true);
-    if (m_popupCurve)
-        m_popupCurve->Object().SetActive(true);
+    if (m_parts.popupCurve)
+        m_parts.popupCurve->Object().SetActive(true);
     InitPobbiItem();
 }
 
 void ShopUI::InvokeUIActiveFalse()
 {
-    if (m_playUIObj)
-        m_playUIObj->SetActive(false);
+    if (m_parts.playUIObj)
+        m_parts.playUIObj->SetActive(false);
 }
 
 void ShopUI::Hidden()
 {
-    if (m_playUIObj && !m_playUIObj->ActiveSelf())
-        m_playUIObj->SetActive(true);
+    if (m_parts.playUIObj && !m_parts.playUIObj->ActiveSelf())
+        m_parts.playUIObj->SetActive(true);
 }
 
 void ShopUI::OnTouchButton(const std::string& name)
@@ -74,8 +79,8 @@ void ShopUI::OnTouchButton(const std::string& name)
         SetTab(0);
     else if (name == "TAB_LAND")
         SetTab(1);
-    else if (name == "CLOSE" && m_popupCurve)
-        m_popupCurve->ClosePopup();
+    else if (name == "CLOSE" && m_parts.popupCurve)
+        m_parts.popupCurve->ClosePopup();
 }
 
 void ShopUI::InitPobbiItem()
@@ -95,8 +100,8 @@ void ShopUI::PobbisSetCheckState(int index)
     if (index < 0 || index >= static_cast<int>(m_pobbiItems.size()))
         return;
     m_pobbiItems[static_cast<size_t>(index)]->SetState(ShopPobbiState::CHECK_ON);
-    if (m_landPobbi)
-        m_landPobbi->SetPobbiType(static_cast<CustomEnum::PobbiType>(index));
+    if (m_parts.landPobbi)
+        m_parts.landPobbi->SetPobbiType(static_cast<CustomEnum::PobbiType>(index));
     for (size_t i = 0; i < m_pobbiItems.size(); ++i)
         if (static_cast<int>(i) != index && m_pobbiItems[i]->BtnState() != ShopPobbiState::BUY)
             m_pobbiItems[i]->SetState(ShopPobbiState::CHECK_OFF);
@@ -105,11 +110,11 @@ void ShopUI::PobbisSetCheckState(int index)
 void ShopUI::SetTab(int index)
 {
     m_tabIndex = index;
-    for (size_t j = 0; j < m_tabPanel.size(); ++j) {
-        if (m_tabPanel[j])
-            m_tabPanel[j]->SetActive(static_cast<int>(j) == index);
-        if (m_tabImage[j] && m_tabSprite[static_cast<int>(j) == index ? 0 : 1])
-            m_tabImage[j]->sprite = m_tabSprite[static_cast<int>(j) == index ? 0 : 1];
+    for (size_t j = 0; j < m_parts.tabPanel.size(); ++j) {
+        if (m_parts.tabPanel[j])
+            m_parts.tabPanel[j]->SetActive(static_cast<int>(j) == index);
+        if (m_parts.tabImage[j] && m_parts.tabSprite[static_cast<int>(j) == index ? 0 : 1])
+            m_parts.tabImage[j]->sprite = m_parts.tabSprite[static_cast<int>(j) == index ? 0 : 1];
     }
     if (index == 1)
         SetLandScrollMove();
@@ -130,7 +135,7 @@ float ShopUI::LandScrollTarget(int firstReady, bool isLastBuilt, float viewHeigh
 
 void ShopUI::SetLandScrollMove()
 {
-    if (!m_landContentTr || !m_landViewPortTr)
+    if (!m_parts.landContentTr || !m_parts.landViewPortTr)
         return;
     GameManager* game = GameManager::Instance();
     const auto& price = Wallet::SHOP_LAND_PRICE;
@@ -144,8 +149,8 @@ void ShopUI::SetLandScrollMove()
         if (firstReady < 0 && v != Config::LAND_COMPLETE_CODE && v >= price[i])
             firstReady = static_cast<int>(i);
     }
-    m_landContentTr->rect.anchoredPosition.y =
-        LandScrollTarget(firstReady, isLastBuilt, m_landViewPortTr->rect.size.y, m_landContentTr->rect.size.y);
+    m_parts.landContentTr->rect.anchoredPosition.y = LandScrollTarget(
+        firstReady, isLastBuilt, m_parts.landViewPortTr->rect.size.y, m_parts.landContentTr->rect.size.y);
     CullLandRows();
 }
 
@@ -157,15 +162,15 @@ void ShopUI::Update()
 
 void ShopUI::CullLandRows()
 {
-    if (!m_landContentTr || !m_landViewPortTr)
+    if (!m_parts.landContentTr || !m_parts.landViewPortTr)
         return;
-    const float scrolled = m_landContentTr->rect.anchoredPosition.y;
-    const float h = m_landViewPortTr->rect.size.y;
-    for (size_t i = 0; i < m_landItems.size(); ++i) {
+    const float scrolled = m_parts.landContentTr->rect.anchoredPosition.y;
+    const float h = m_parts.landViewPortTr->rect.size.y;
+    for (size_t i = 0; i < m_parts.landItems.size(); ++i) {
         // The row's top and bottom below the view's top edge.
         const float top = static_cast<float>(i) * LAND_ROW_HEIGHT - scrolled;
         const bool inView = top < h && top + LAND_ROW_HEIGHT > 0;
-        engine::GameObject& row = m_landItems[i]->Object();
+        engine::GameObject& row = m_parts.landItems[i]->Object();
         if (row.ActiveSelf() != inView)
             row.SetActive(inView);
     }
@@ -177,25 +182,25 @@ nlohmann::json ShopUI::DumpState() const
         return nullptr;
     nlohmann::json costumes = nlohmann::json::array();
     for (const ShopPobbiItem* item : m_pobbiItems)
-        costumes.push_back({{"costume", std::string(CustomEnum::Name(item->m_pobbiType))},
+        costumes.push_back({{"costume", std::string(CustomEnum::Name(item->GetParts().pobbiType))},
             {"state", std::string(CustomEnum::Name(item->BtnState()))}});
     nlohmann::json lands = nlohmann::json::array();
-    for (const ShopLandItem* item : m_landItems) {
+    for (const ShopLandItem* item : m_parts.landItems) {
         nlohmann::json row = {
-            {"land", std::string(CustomEnum::Name(item->m_landType))}, {"shown", item->Object().ActiveSelf()}};
-        if (item->m_acceptBtn)
-            row["state"] = std::string(CustomEnum::Name(item->m_acceptBtn->LandState()));
+            {"land", std::string(CustomEnum::Name(item->GetParts().landType))}, {"shown", item->Object().ActiveSelf()}};
+        if (item->GetParts().acceptBtn)
+            row["state"] = std::string(CustomEnum::Name(item->GetParts().acceptBtn->LandState()));
         lands.push_back(row);
     }
     return {{"tab", m_tabIndex == 0 ? "POBBI" : "LAND"},
-        {"landScroll", m_landContentTr ? m_landContentTr->rect.anchoredPosition.y : 0.0f}, {"costumes", costumes},
-        {"lands", lands}};
+        {"landScroll", m_parts.landContentTr ? m_parts.landContentTr->rect.anchoredPosition.y : 0.0f},
+        {"costumes", costumes}, {"lands", lands}};
 }
 
 void ShopUI::ShowLand(int landType)
 {
-    if (m_landManager)
-        m_landManager->ShowLand(static_cast<CustomEnum::LandType>(landType));
-    if (m_countUI)
-        m_countUI->CheckShopIcon();
+    if (m_parts.landManager)
+        m_parts.landManager->ShowLand(static_cast<CustomEnum::LandType>(landType));
+    if (m_parts.countUI)
+        m_parts.countUI->CheckShopIcon();
 }

@@ -28,22 +28,27 @@ class ShopUI : public engine::Component {
 public:
     static constexpr float LAND_ROW_HEIGHT = 185;
 
-    PopupCurve* m_popupCurve = nullptr;
-    std::array<engine::GameObject*, 2> m_tabPanel{}; // 0 costumes, 1 lands
-    engine::GameObject* m_playUIObj = nullptr; // hidden while the shop is open
-    engine::GameObject* m_landContentTr = nullptr; // scrolls; anchored and pivoted at its top
-    engine::GameObject* m_landViewPortTr = nullptr;
-    LandPobbi* m_landPobbi = nullptr;
-    Wallet* m_wallet = nullptr; // pays for costumes
-    LandManager* m_landManager = nullptr; // shows a land once it is built
-    CountUI* m_countUI = nullptr; // the shop button's signal
+    struct Parts {
+        PopupCurve* popupCurve = nullptr;
+        std::array<engine::GameObject*, 2> tabPanel{}; // 0 costumes, 1 lands
+        engine::GameObject* playUIObj = nullptr; // hidden while the shop is open
+        engine::GameObject* landContentTr = nullptr; // scrolls; anchored and pivoted at its top
+        engine::GameObject* landViewPortTr = nullptr;
+        LandPobbi* landPobbi = nullptr;
+        Wallet* wallet = nullptr; // pays for costumes
+        LandManager* landManager = nullptr; // shows a land once it is built
+        CountUI* countUI = nullptr; // the shop button's signal
+        // The tab buttons' pictures and their looks (index 0 shown, 1 not).
+        std::array<engine::Image*, 2> tabImage{};
+        std::array<engine::Sprite, 2> tabSprite{};
+        // The land rows, in LandType order. The renderer does not clip, so rows wholly outside
+        // the viewport are hidden and the panel's opaque bands cover the rest.
+        std::vector<ShopLandItem*> landItems;
+    };
+    void Bind(const Parts& parts);
+    const Parts& GetParts() const { return m_parts; }
+
     std::vector<ShopPobbiItem*> m_pobbiItems; // in PobbiType order
-    // The tab buttons' pictures and their looks (index 0 shown, 1 not).
-    std::array<engine::Image*, 2> m_tabImage{};
-    std::array<engine::Sprite, 2> m_tabSprite{};
-    // The land rows, in LandType order. The renderer does not clip, so rows wholly outside
-    // the viewport are hidden and the panel's opaque bands cover the rest.
-    std::vector<ShopLandItem*> m_landItems;
 
     // A land built in the shop appears in the world at once.
     void ShowLand(int landType);
@@ -71,6 +76,7 @@ public:
 private:
     void CullLandRows();
 
+    Parts m_parts;
     int m_tabIndex = 0;
     bool m_isShowAsked = false; // a show before Started must not be undone by it
 };

@@ -18,15 +18,15 @@ using CustomEnum::Sound;
 
 void UseItemPopup::Started()
 {
-    if (m_undoAnim)
-        m_undoAnim->onEvent = [this](const std::string& name) { OnUndoEvent(name); };
+    if (m_parts.undoAnim)
+        m_parts.undoAnim->onEvent = [this](const std::string& name) { OnUndoEvent(name); };
     if (!m_isShowAsked)
         Object().SetActive(false);
 }
 
 void UseItemPopup::PlaySound(Sound sound) const
 {
-    if (GameManager* gm = m_gameManager ? m_gameManager : GameManager::Instance())
+    if (GameManager* gm = m_parts.gameManager ? m_parts.gameManager : GameManager::Instance())
         gm->PlaySound(sound);
 }
 
@@ -42,13 +42,13 @@ void UseItemPopup::ShowUseItemPopup(PobbiSkill pobbiSkill)
     m_isAnswered = false;
     m_pobbiSkill = pobbiSkill;
     Object().SetActive(true);
-    if (m_popupCurve)
-        m_popupCurve->Object().SetActive(true);
-    if (pobbiSkill == PobbiSkill::UNDO && m_undoAnim)
-        m_undoAnim->Play(0, "undo", false);
-    for (size_t i = 0; i < m_panelObj.size(); ++i)
-        if (m_panelObj[i])
-            m_panelObj[i]->SetActive(int(pobbiSkill) == int(i) + 1);
+    if (m_parts.popupCurve)
+        m_parts.popupCurve->Object().SetActive(true);
+    if (pobbiSkill == PobbiSkill::UNDO && m_parts.undoAnim)
+        m_parts.undoAnim->Play(0, "undo", false);
+    for (size_t i = 0; i < m_parts.panelObj.size(); ++i)
+        if (m_parts.panelObj[i])
+            m_parts.panelObj[i]->SetActive(int(pobbiSkill) == int(i) + 1);
 }
 
 void UseItemPopup::OnTouchButton(const std::string& name)
@@ -65,32 +65,32 @@ void UseItemPopup::OnTouchButton(const std::string& name)
             m_isSkill = true;
         if (m_pobbiSkill == PobbiSkill::UNDO) {
             PlaySound(Sound::ITEM_UNDO);
-            if (m_undoAnim)
-                m_undoAnim->Play(0, "item_go", false);
+            if (m_parts.undoAnim)
+                m_parts.undoAnim->Play(0, "item_go", false);
         }
-        if (m_landPobbi)
-            m_landPobbi->DisableSkillBtn();
+        if (m_parts.landPobbi)
+            m_parts.landPobbi->DisableSkillBtn();
         // Without its animation nothing would ever say "go": undo at once.
-        if (m_pobbiSkill == PobbiSkill::UNDO && !(m_undoAnim && m_undoAnim->HasClip("item_go"))) {
+        if (m_pobbiSkill == PobbiSkill::UNDO && !(m_parts.undoAnim && m_parts.undoAnim->HasClip("item_go"))) {
             OnUndoEvent("go");
             return;
         }
-    } else if (m_landPobbi) {
-        m_landPobbi->SkillBtnIdle();
+    } else if (m_parts.landPobbi) {
+        m_parts.landPobbi->SkillBtnIdle();
     }
     // The confirmed UNDO stays up until its animation says "go".
-    if ((!yes || m_pobbiSkill != PobbiSkill::UNDO) && m_popupCurve)
-        m_popupCurve->ClosePopup();
+    if ((!yes || m_pobbiSkill != PobbiSkill::UNDO) && m_parts.popupCurve)
+        m_parts.popupCurve->ClosePopup();
 }
 
 void UseItemPopup::OnUndoEvent(const std::string& name)
 {
     if (name != "go")
         return;
-    if (m_blockManager)
-        m_blockManager->UseSkill(PobbiSkill::UNDO);
-    if (m_undoParticle)
-        m_undoParticle->Play();
+    if (m_parts.blockManager)
+        m_parts.blockManager->UseSkill(PobbiSkill::UNDO);
+    if (m_parts.undoParticle)
+        m_parts.undoParticle->Play();
     GetEngine().GetTrace().Emit("skill", {{"action", "undone"}, {"skill", "UNDO"}});
     Object().SetActive(false);
 }
@@ -98,9 +98,9 @@ void UseItemPopup::OnUndoEvent(const std::string& name)
 void UseItemPopup::Hidden()
 {
     // A board that is itself going away (the scene is being left) starts no selection.
-    const bool boardShown = m_blockManager && m_blockManager->Object().ActiveInHierarchy();
+    const bool boardShown = m_parts.blockManager && m_parts.blockManager->Object().ActiveInHierarchy();
     if (m_isSkill && (m_pobbiSkill == PobbiSkill::REMOVE || m_pobbiSkill == PobbiSkill::DOUBLE) && boardShown)
-        m_blockManager->UseSkill(m_pobbiSkill);
+        m_parts.blockManager->UseSkill(m_pobbiSkill);
     m_isSkill = false;
 }
 

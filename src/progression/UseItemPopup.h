@@ -2,7 +2,6 @@
 
 #include "board/BoardEnum.h"
 #include "core/KeyFwd.h"
-#include "core/SoundKey.h"
 #include "engine/Component.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -28,16 +27,20 @@ class PopupCurve;
 // nothing more is taken until the popup opens again, so a late press cannot undo the answer.
 class UseItemPopup : public engine::Component {
 public:
-    // Wired by the scene builder.
-    PopupCurve* m_popupCurve = nullptr;
-    BlockManager* m_blockManager = nullptr;
-    // One panel per skill: [0] REMOVE, [1] UNDO, [2] DOUBLE.
-    std::array<engine::GameObject*, 3> m_panelObj{};
-    engine::ClipAnimation* m_undoAnim = nullptr;
-    engine::ParticleBurst* m_undoParticle = nullptr;
-    LandPobbi* m_landPobbi = nullptr;
-    // Sounds; the live controller when left empty.
-    GameManager* m_gameManager = nullptr;
+    // What the scene builder wires.
+    struct Parts {
+        PopupCurve* popupCurve = nullptr;
+        BlockManager* blockManager = nullptr;
+        // One panel per skill: [0] REMOVE, [1] UNDO, [2] DOUBLE.
+        std::array<engine::GameObject*, 3> panelObj{};
+        engine::ClipAnimation* undoAnim = nullptr;
+        engine::ParticleBurst* undoParticle = nullptr;
+        LandPobbi* landPobbi = nullptr;
+        // Sounds; the live controller when left empty.
+        GameManager* gameManager = nullptr;
+    };
+    void Bind(const Parts& parts) { m_parts = parts; }
+    const Parts& GetParts() const { return m_parts; }
 
     void ShowUseItemPopup(CustomEnum::PobbiSkill pobbiSkill);
     // "YES" confirms; any other name cancels.
@@ -55,6 +58,7 @@ private:
     void PlaySound(CustomEnum::Sound sound) const;
     void OnUndoEvent(const std::string& name);
 
+    Parts m_parts;
     CustomEnum::PobbiSkill m_pobbiSkill = CustomEnum::PobbiSkill::NONE;
     bool m_isSkill = false;
     bool m_isAnswered = false;

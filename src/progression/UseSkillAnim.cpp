@@ -16,7 +16,7 @@ using CustomEnum::Sound;
 
 void UseSkillAnim::Started()
 {
-    for (engine::ClipAnimation* anim : {m_doubleAnim, m_removeAnim}) {
+    for (engine::ClipAnimation* anim : {m_parts.doubleAnim, m_parts.removeAnim}) {
         if (!anim)
             continue;
         engine::GameObject* object = &anim->Object();
@@ -46,7 +46,7 @@ void UseSkillAnim::MoveTo(engine::Vec3 pos)
 
 void UseSkillAnim::Play(engine::ClipAnimation* anim, Sound sound)
 {
-    if (GameManager* gm = m_gameManager ? m_gameManager : GameManager::Instance())
+    if (GameManager* gm = m_parts.gameManager ? m_parts.gameManager : GameManager::Instance())
         gm->PlaySound(sound);
     if (!anim)
         return;
@@ -61,9 +61,9 @@ void UseSkillAnim::PlayAnim(PobbiSkill skillType, engine::Vec3 pos)
     m_lastPosition = pos;
     MoveTo(pos);
     if (skillType == PobbiSkill::DOUBLE)
-        Play(m_doubleAnim, Sound::ITEM_DOUBLE);
+        Play(m_parts.doubleAnim, Sound::ITEM_DOUBLE);
     else if (skillType == PobbiSkill::REMOVE)
-        Play(m_removeAnim, Sound::ITEM_REMOVE);
+        Play(m_parts.removeAnim, Sound::ITEM_REMOVE);
     else
         return;
     GetEngine().GetTrace().Emit(

@@ -2,7 +2,6 @@
 
 #include "board/BoardEnum.h"
 #include "core/KeyFwd.h"
-#include "core/SoundKey.h"
 #include "engine/Component.h"
 #include "engine/Vec3.h"
 
@@ -19,11 +18,15 @@ class GameManager;
 // the tile's world position and places the effect's pivot where that point is on screen.
 class UseSkillAnim : public engine::Component {
 public:
-    // Wired by the scene builder; children of this object.
-    engine::ClipAnimation* m_doubleAnim = nullptr;
-    engine::ClipAnimation* m_removeAnim = nullptr;
-    // Sounds; the live controller when left empty.
-    GameManager* m_gameManager = nullptr;
+    // What the scene builder wires; the skeletons are children of this object.
+    struct Parts {
+        engine::ClipAnimation* doubleAnim = nullptr;
+        engine::ClipAnimation* removeAnim = nullptr;
+        // Sounds; the live controller when left empty.
+        GameManager* gameManager = nullptr;
+    };
+    void Bind(const Parts& parts) { m_parts = parts; }
+    const Parts& GetParts() const { return m_parts; }
 
     void PlayAnim(CustomEnum::PobbiSkill skillType, engine::Vec3 pos);
 
@@ -38,6 +41,7 @@ private:
     void MoveTo(engine::Vec3 pos);
     void Play(engine::ClipAnimation* anim, CustomEnum::Sound sound);
 
+    Parts m_parts;
     int m_playAnimCalls = 0;
     CustomEnum::PobbiSkill m_lastSkill = CustomEnum::PobbiSkill::NONE;
     engine::Vec3 m_lastPosition;

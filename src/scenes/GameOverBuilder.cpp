@@ -8,7 +8,6 @@
 #include "engine/Scene.h"
 #include "engine/Text.h"
 #include "platform/Services.h"
-#include "progression/CoinUI.h"
 #include "progression/Coin.h"
 #include "progression/CoinUI.h"
 #include "scenes/ShareBuilder.h"
@@ -28,8 +27,35 @@ namespace {
 
 constexpr engine::Color INK = UiParts::INK;
 constexpr engine::Color SOFT_INK = engine::Color::FromHex(0x8A6A9E);
-constexpr engine::Vec2 PANEL_SIZE{580, 880};
-constexpr engine::Vec2 AD_SIZE{360, 120};
+constexpr engine::Color CREAM = engine::Color::FromHex(0xFFF7E6);
+constexpr engine::Color BLUE = engine::Color::FromHex(0x6CC7FF);
+constexpr engine::Color PINK = engine::Color::FromHex(0xFF7BAC);
+constexpr engine::Color GREEN = engine::Color::FromHex(0x7BD957);
+constexpr engine::Color GOLD = engine::Color::FromHex(0xFFDB51);
+
+// Where each element sits: its centre from its parent's centre, and its size.
+struct Box {
+    engine::Vec2 centre;
+    engine::Vec2 size;
+};
+constexpr Box PANEL{{0, -40}, {580, 880}};
+constexpr engine::Vec2 PANEL_SIZE = PANEL.size;
+constexpr engine::Vec2 TITLE_SIZE{540, 150};
+constexpr engine::Vec2 TITLE_BEST_SIZE{540, 170};
+constexpr Box SCORE_PLATE{{0, 200}, {460, 150}};
+constexpr Box BEST{{0, 82}, {460, 50}};
+constexpr Box RANK{{0, 10}, {320, 70}};
+constexpr Box BONUS_HINT{{24, -95}, {360, 40}};
+constexpr Box AD{{24, -180}, {360, 120}};
+constexpr engine::Vec2 AD_SIZE = AD.size;
+constexpr Box AD_COIN{{140, 0}, {8, 8}}; // where the flying coin sets off, in the button
+constexpr Box BEST_BONUS_POBBI{{-212, -262}, {260, 320}};
+constexpr Box TWICE{{-70, 150}, {180, 100}}; // in the figure's half-scale space
+constexpr engine::Vec2 BOTTOM_SIZE{240, 96};
+constexpr float BOTTOM_Y = -330;
+constexpr float SHARE_X = -130;
+constexpr float RESTART_X = 130;
+constexpr engine::Vec2 FLYING_COIN_SIZE{46, 46};
 
 constexpr Caption::Label GAME_OVER{"GAME OVER", "게임 오버", "ゲームオーバー", "遊戲結束", "游戏结束"};
 constexpr Caption::Label NEW_BEST{"NEW BEST!", "최고 기록!", "ベスト更新！", "新紀錄！", "新纪录！"};
@@ -39,6 +65,11 @@ constexpr Caption::Label SHARE{"SHARE", "공유", "シェア", "分享", "分享
 constexpr Caption::Label RESTART{"RESTART", "다시 시작", "リスタート", "重新開始", "重新开始"};
 constexpr Caption::Label AD_HINT{"Watch a video for bonus coins", "영상 보고 보너스 코인 받기",
     "動画を見てボーナスコイン", "看影片領取獎勵金幣", "看视频领取奖励金币"};
+
+engine::GameObject& Element(engine::Scene& scene, const std::string& name, engine::GameObject& parent, const Box& box)
+{
+    return UiParts::Element(scene, name, parent, box.centre, box.size);
+}
 
 engine::Text& Caption(engine::Scene& scene, engine::GameObject& parent, const std::string& text, float fontSize,
     engine::Vec2 offset = {0, 0}, float outline = 4)
@@ -69,7 +100,7 @@ engine::GameObject& BottomButton(engine::Scene& scene, const platform::Services&
     GameOverUI& gameOver, const char* name, const Caption::Label& label, const char* picture, const char* icon,
     engine::Color fallback, float x)
 {
-    engine::GameObject& o = UiParts::Element(scene, name, panel, {x, -330}, {240, 96});
+    engine::GameObject& o = UiParts::Element(scene, name, panel, {x, BOTTOM_Y}, BOTTOM_SIZE);
     UiParts::Picture(o, services, picture, fallback, 44);
     PressesTo(o, gameOver);
     UiParts::Picture(UiParts::Element(scene, "Icon", o, {-82, 3}, {56, 56}), services, icon, engine::Color::Clear(), 0);
@@ -79,29 +110,27 @@ engine::GameObject& BottomButton(engine::Scene& scene, const platform::Services&
 }
 
 // The rewarded-video button in its four looks, and the coin that flies from it.
-void BuildAdButton(
-    engine::Scene& scene, const platform::Services& services, engine::GameObject& panel, GameOverUI& gameOver)
+void BuildAdButton(engine::Scene& scene, const platform::Services& services, engine::GameObject& panel,
+    GameOverUI& gameOver, GameOverUI::Parts& parts)
 {
-    engine::GameObject& ad = UiParts::Element(scene, "AD", panel, {24, -180}, AD_SIZE);
-    gameOver.m_adBtnBonusSprite = UiParts::Sprite(services, "ui/btn_ad_bonus.svg", AD_SIZE);
-    gameOver.m_adBtnBestBonusSprite = UiParts::Sprite(services, "ui/btn_ad_best_bonus.svg", AD_SIZE);
-    gameOver.m_adBtnDisableSprite = UiParts::Sprite(services, "ui/btn_ad_disable.svg", AD_SIZE);
-    gameOver.m_adBtnBestBonusDisableSprite = UiParts::Sprite(services, "ui/btn_ad_best_disable.svg", AD_SIZE);
-    gameOver.m_adBtnImage =
-        &UiParts::Picture(ad, services, "ui/btn_ad_bonus.svg", engine::Color::FromHex(0x7BD957), 60);
+    engine::GameObject& ad = Element(scene, "AD", panel, AD);
+    parts.adBtnBonusSprite = UiParts::Sprite(services, "ui/btn_ad_bonus.svg", AD_SIZE);
+    parts.adBtnBestBonusSprite = UiParts::Sprite(services, "ui/btn_ad_best_bonus.svg", AD_SIZE);
+    parts.adBtnDisableSprite = UiParts::Sprite(services, "ui/btn_ad_disable.svg", AD_SIZE);
+    parts.adBtnBestBonusDisableSprite = UiParts::Sprite(services, "ui/btn_ad_best_disable.svg", AD_SIZE);
+    parts.adBtnImage = &UiParts::Picture(ad, services, "ui/btn_ad_bonus.svg", GREEN, 60);
     auto& button = ad.Add<engine::Button>();
     button.onClick = [&gameOver](const std::string& name) { gameOver.OnTouchButton(name); };
-    gameOver.m_adBtn = &button;
+    parts.adBtn = &button;
     // Between the video mark and the coin; the taken looks draw a tick there instead.
-    gameOver.m_adBtnText = &Caption(scene, ad, "+20", 40, {-6, 4});
+    parts.adBtnText = &Caption(scene, ad, "+20", 40, {-6, 4});
 
-    engine::GameObject& start = UiParts::Element(scene, "AdCoin", ad, {140, 0}, {8, 8});
-    gameOver.m_adCoin = &start.Add<Coin>();
-    gameOver.m_adCoin->m_animMoveCurve = engine::Curve({{0, 0, 0, 0.35f}, {1, 1, 1.9f, 0}});
-    gameOver.m_adCoin->m_animCurve = engine::Curve::Smooth({{0, 1}, {0.45f, 1.1f}, {1, 1}});
+    engine::GameObject& start = Element(scene, "AdCoin", ad, AD_COIN);
+    Coin& adCoin = start.Add<Coin>();
+    parts.adCoin = &adCoin; // bound with its counter (WireAdCoin)
 
     // Pobbi cheers the doubled bonus on from the button's left.
-    engine::GameObject& pobbi = UiParts::Element(scene, "BestBonusPobbi", panel, {-212, -262}, {260, 320});
+    engine::GameObject& pobbi = Element(scene, "BestBonusPobbi", panel, BEST_BONUS_POBBI);
     pobbi.rect.pivot = {0.5f, 0}; // the figure stands on its feet
     pobbi.localScale = {0.5f, 0.5f, 1};
     bool drawn = false;
@@ -114,26 +143,27 @@ void BuildAdButton(
                 anim.Play(0, "s01_05fever", true);
         }
     if (!drawn)
-        UiParts::Picture(pobbi, services, "ui/icon_bubble.svg", engine::Color::FromHex(0xFF7BAC), 60);
-    // In the figure's half-scale space.
-    engine::GameObject& twice = UiParts::Element(scene, "Twice", pobbi, {-70, 150}, {180, 100});
-    Caption(scene, twice, "x2!", 64, {0, 0}, 8).color = engine::Color::FromHex(0xFFDB51);
-    gameOver.m_adBestBonusPobbiObj = &pobbi;
+        UiParts::Picture(pobbi, services, "ui/icon_bubble.svg", PINK, 60);
+    engine::GameObject& twice = Element(scene, "Twice", pobbi, TWICE);
+    Caption(scene, twice, "x2!", 64, {0, 0}, 8).color = GOLD;
+    parts.adBestBonusPobbiObj = &pobbi;
 }
 
 // The flying coin of the bonus, over the panel, and its landing sparkle at the counter.
-void WireAdCoin(engine::Scene& scene, const platform::Services& services, engine::GameObject& root,
-    GameOverUI& gameOver, CoinUI& coins, Wallet& wallet)
+void WireAdCoin(engine::Scene& scene, const platform::Services& services, engine::GameObject& root, Coin& adCoin,
+    CoinUI& coins, Wallet& wallet)
 {
     engine::GameObject& flying = scene.CreateUI("AdFlyingCoin", &root);
-    flying.rect.size = {46, 46};
+    flying.rect.size = FLYING_COIN_SIZE;
     UiParts::Picture(flying, services, "balloon/coin_fly.svg", engine::Color::FromHex(0xFFC93C), 23);
     flying.SetActive(false);
-    gameOver.m_adCoin->m_coinObj = &flying;
     engine::GameObject& counter = coins.Object();
     engine::GameObject* icon = counter.FindChild("CoinIcon");
-    gameOver.m_adCoin->m_coinUITr = icon ? icon : &counter;
-    gameOver.m_adCoin->m_wallet = &wallet;
+    adCoin.Bind({.coinObj = &flying,
+        .coinUITr = icon ? icon : &counter,
+        .wallet = &wallet,
+        .animCurve = engine::Curve::Smooth({{0, 1}, {0.45f, 1.1f}, {1, 1}}),
+        .animMoveCurve = engine::Curve({{0, 0, 0, 0.35f}, {1, 1, 1.9f, 0}})});
 }
 
 } // namespace
@@ -143,54 +173,50 @@ GameOverUI& BuildGameOver(engine::Scene& scene, platform::Services& services, Co
     engine::GameObject& root = scene.CreateUI("GameOverUI");
     UiParts::Stretch(root);
     auto& gameOver = root.Add<GameOverUI>();
-    gameOver.m_numbers = services.numbers;
-    gameOver.m_language = services.language;
+    GameOverUI::Parts parts{.numbers = services.numbers, .language = services.language};
     UiParts::Backdrop(scene, root);
 
-    engine::GameObject& panel = UiParts::Element(scene, "Panel", root, {0, -40}, PANEL_SIZE);
-    UiParts::Picture(panel, services, "ui/panel_popup.svg", engine::Color::FromHex(0xFFF7E6), 48).takesHits = true;
+    engine::GameObject& panel = Element(scene, "Panel", root, PANEL);
+    UiParts::Picture(panel, services, "ui/panel_popup.svg", CREAM, 48).takesHits = true;
     auto& curve = panel.Add<PopupCurve>();
-    curve.m_isParentFalse = true; // the end of the close slide hides the root: the next game starts
-    gameOver.m_popupCurve = &curve;
-    gameOver.m_gameOverObj = &panel;
+    curve.Bind({.isParentFalse = true}); // the end of the close slide hides the root: the next game starts
+    parts.popupCurve = &curve;
+    parts.gameOverObj = &panel;
 
-    gameOver.m_titleObj = {
-        &Title(scene, services, panel, "Title", "ui/title_gameover.svg", engine::Color::FromHex(0x6CC7FF), {540, 150},
-            GAME_OVER),
-        &Title(scene, services, panel, "TitleBest", "ui/title_newbest.svg", engine::Color::FromHex(0xFF7BAC),
-            {540, 170}, NEW_BEST),
+    parts.titleObj = {
+        &Title(scene, services, panel, "Title", "ui/title_gameover.svg", BLUE, TITLE_SIZE, GAME_OVER),
+        &Title(scene, services, panel, "TitleBest", "ui/title_newbest.svg", PINK, TITLE_BEST_SIZE, NEW_BEST),
     };
 
-    engine::GameObject& plate = UiParts::Element(scene, "Score", panel, {0, 200}, {460, 150});
-    UiParts::Picture(plate, services, "ui/result_plate.svg", engine::Color::FromHex(0xFFF7E6), 36);
+    engine::GameObject& plate = Element(scene, "Score", panel, SCORE_PLATE);
+    UiParts::Picture(plate, services, "ui/result_plate.svg", CREAM, 36);
     engine::Text& scoreCaption = UiParts::Label(
         scene, plate, Caption::Pick(SCORE, services.language), 26, engine::Color::FromHex(0xA07850), {0, 40});
     scoreCaption.style = engine::Text::Style::Regular;
-    gameOver.m_scoreText = &UiParts::Label(scene, plate, "0", 66, INK, {0, -14});
+    parts.scoreText = &UiParts::Label(scene, plate, "0", 66, INK, {0, -14});
 
-    engine::GameObject& best = UiParts::Element(scene, "Best", panel, {0, 82}, {460, 50});
-    gameOver.m_BestText = &Caption::Add(scene, services, best, BEST_ZERO, 34, SOFT_INK);
+    engine::GameObject& best = Element(scene, "Best", panel, BEST);
+    parts.BestText = &Caption::Add(scene, services, best, BEST_ZERO, 34, SOFT_INK);
 
-    engine::GameObject& rank = UiParts::Element(scene, "Rank", panel, {0, 10}, {320, 70});
+    engine::GameObject& rank = Element(scene, "Rank", panel, RANK);
     UiParts::Picture(rank, services, "ui/rank_plate.svg", INK, 30);
-    engine::Text& rankText = UiParts::Label(scene, rank, "TOP ??.??%", 34, engine::Color::FromHex(0x808080), {0, 2});
-    gameOver.m_rankText = &rankText;
+    parts.rankText = &UiParts::Label(scene, rank, "TOP ??.??%", 34, engine::Color::FromHex(0x808080), {0, 2});
 
-    engine::GameObject& bonus = UiParts::Element(scene, "BonusHint", panel, {24, -95}, {360, 40});
-    engine::Text& hint =
-        UiParts::Label(scene, bonus, Caption::Pick(AD_HINT, services.language), 22, SOFT_INK);
+    engine::GameObject& bonus = Element(scene, "BonusHint", panel, BONUS_HINT);
+    engine::Text& hint = UiParts::Label(scene, bonus, Caption::Pick(AD_HINT, services.language), 22, SOFT_INK);
     hint.style = engine::Text::Style::Regular;
-    gameOver.m_adHintText = &hint;
-    BuildAdButton(scene, services, panel, gameOver);
+    parts.adHintText = &hint;
+    BuildAdButton(scene, services, panel, gameOver, parts);
 
-    BottomButton(scene, services, panel, gameOver, "SHARE", SHARE, "ui/btn_mid_blue.svg", "ui/icon_share.svg",
-        engine::Color::FromHex(0x6CC7FF), -130);
+    BottomButton(
+        scene, services, panel, gameOver, "SHARE", SHARE, "ui/btn_mid_blue.svg", "ui/icon_share.svg", BLUE, SHARE_X);
     BottomButton(scene, services, panel, gameOver, "RESTART", RESTART, "ui/btn_mid_green.svg", "ui/icon_restart.svg",
-        engine::Color::FromHex(0x7BD957), 130);
+        GREEN, RESTART_X);
 
-    WireAdCoin(scene, services, root, gameOver, coins, wallet);
+    WireAdCoin(scene, services, root, *parts.adCoin, coins, wallet);
     root.SetActive(false);
-    gameOver.m_shareUI = &BuildShare(scene, services);
+    parts.shareUI = &BuildShare(scene, services);
+    gameOver.Bind(parts);
     return gameOver;
 }
 

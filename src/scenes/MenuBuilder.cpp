@@ -41,6 +41,7 @@ struct Build {
     engine::Scene& scene;
     platform::Services& services;
     MenuUI& menu;
+    MenuUI::Parts& parts;
     int slot;
 
     // A label that never runs past `width`: long words in some languages shrink to fit.
@@ -71,18 +72,19 @@ struct Build {
         engine::GameObject& row = Button(panel, name, {0, y}, ROW_SIZE);
         UiParts::Picture(row, services, "ui/menu_row.svg", engine::Color::FromHex(0xFFFFFF), 30);
         engine::GameObject& iconObj = UiParts::Element(scene, "Icon", row, {-180, 2}, {60, 60});
-        menu.m_iconImage[index] = &UiParts::Picture(iconObj, services, iconOn, engine::Color::Clear(), 0);
-        menu.m_iconSprite[index] = {UiParts::Sprite(services, iconOn, {60, 60}), UiParts::Sprite(services, iconOff, {60, 60})};
+        parts.iconImage[index] = &UiParts::Picture(iconObj, services, iconOn, engine::Color::Clear(), 0);
+        parts.iconSprite[index] = {
+            UiParts::Sprite(services, iconOn, {60, 60}), UiParts::Sprite(services, iconOff, {60, 60})};
         engine::GameObject& nameObj = UiParts::Element(scene, "Name", row, {-40, 2}, {200, 60});
         Caption(nameObj, label, 32, INK, 200, {0, 0}, 0).align = engine::Text::Align::Left;
         engine::GameObject& look = UiParts::Element(scene, "Switch", row, {145, 0}, SWITCH_SIZE);
         auto& image = look.Add<engine::Image>();
-        image.sprite = menu.m_btnSprite[0];
+        image.sprite = parts.btnSprite[0];
         if (!image.sprite) {
             image.color = engine::Color::FromHex(0x7BD957);
             image.cornerRadius = 33;
         }
-        menu.m_btnImage[index] = &image;
+        parts.btnImage[index] = &image;
     }
 
     void RoundButton(engine::GameObject& panel, const std::string& name, const Label& label, const char* picture,
@@ -113,21 +115,23 @@ MenuUI& BuildMenu(engine::Scene& scene, platform::Services& services, OurGamesUI
     engine::GameObject& root = scene.CreateUI("MenuUI");
     UiParts::Stretch(root);
     auto& menu = root.Add<MenuUI>();
-    menu.m_ourgamesUI = ourGames;
-    menu.m_browser = services.browser;
-    menu.m_settings = services.settings;
-    menu.m_btnSprite = {UiParts::Sprite(services, "ui/switch_on.svg", SWITCH_SIZE),
-                        UiParts::Sprite(services, "ui/switch_off.svg", SWITCH_SIZE)};
+    MenuUI::Parts parts{
+        .ourgamesUI = ourGames,
+        .btnSprite = {UiParts::Sprite(services, "ui/switch_on.svg", SWITCH_SIZE),
+            UiParts::Sprite(services, "ui/switch_off.svg", SWITCH_SIZE)},
+        .browser = services.browser,
+        .settings = services.settings,
+    };
 
     UiParts::Backdrop(scene, root);
 
     engine::GameObject& panel = UiParts::Element(scene, "Panel", root, {0, 0}, PANEL_SIZE);
     UiParts::Picture(panel, services, "ui/panel_menu.svg", engine::Color::FromHex(0xFFF7E6), 40).takesHits = true;
     auto& curve = panel.Add<PopupCurve>();
-    curve.m_isParentFalse = true; // the end of the close slide hides the root, which resumes play
-    menu.m_popupCurve = &curve;
+    curve.Bind({.isParentFalse = true}); // the end of the close slide hides the root, which resumes play
+    parts.popupCurve = &curve;
 
-    Build b{scene, services, menu, Caption::Slot(services.language)};
+    Build b{scene, services, menu, parts, Caption::Slot(services.language)};
 
     // The header band spans the panel's top 120 pixels.
     engine::GameObject& title = UiParts::Element(scene, "Title", panel, {0, PANEL_SIZE.y / 2 - 64}, {300, 90});
@@ -146,6 +150,7 @@ MenuUI& BuildMenu(engine::Scene& scene, platform::Services& services, OurGamesUI
                  engine::Color::FromHex(0x7BD957), -180);
     b.WideButton(panel, "RESTART", RESTART, "ui/btn_big_orange.svg", "ui/icon_restart.svg",
                  engine::Color::FromHex(0xFF9F43), -310);
+    menu.Bind(parts);
     return menu;
 }
 

@@ -23,7 +23,6 @@ void ConnectPlay(PlayScene& play, const platform::Services& services, const Play
     using CustomEnum::PobbiAnimState;
     const platform::Settings* settings = services.settings;
     const auto leaderboard = [settings] { return settings ? Config::LEADERBOARD_STRING(*settings) : std::string(); };
-    engine::Engine& engine = play.GetEngine();
 
     // The managers live in the start-up scene; they are looked up when needed, so a play
     // scene built alone (tests) still plays.
@@ -61,7 +60,11 @@ void ConnectPlay(PlayScene& play, const platform::Services& services, const Play
     }));
     play.Keep(play.m_onResult.Connect(
         [&gameOver = to.gameOver](const std::string& score, bool isBest) { gameOver.ShowGameOverUI(score, isBest); }));
-    play.m_isAdShowing = [&engine] {
+}
+
+std::function<bool()> AdShowing(engine::Engine& engine)
+{
+    return [&engine] {
         const AdMobManager* ads = engine.FindFirst<AdMobManager>();
         return ads && ads->Screen() && ads->Screen()->IsShowing();
     };

@@ -50,12 +50,87 @@ namespace scenes {
 namespace {
 
 constexpr engine::Color INK = UiParts::INK;
+constexpr engine::Color FIRST_COSTUME_BACKGROUND = engine::Color::FromHex(0xD2F7AF);
+constexpr engine::Vec2 BACKGROUND_SIZE{640, 1136};
+constexpr engine::Color DIM{0.17f, 0.09f, 0.22f, 0.6f}; // behind the tile counts
+constexpr engine::Color LOADING_DIM{0.17f, 0.09f, 0.22f, 0.45f};
+
+// A place and a size; where `at` is measured from is said at each use.
+struct Spot {
+    engine::Vec2 at;
+    engine::Vec2 size;
+};
+
+// A picture, or where it cannot be loaded, a rounded shape of the colour that stands in.
+struct Look {
+    engine::Color fallback;
+    float radius;
+};
+
+// The board, and the plate drawn from shapes when its picture is missing: a frame and
+// sixteen wells 140 apart, from the board's top-left corner.
 constexpr engine::Vec2 BOARD_SIZE{590, 590};
 constexpr float BOARD_TOP = 215; // from the top of the screen
+constexpr Look BOARD_PLATE{engine::Color::FromHex(0xF2BE80), 38};
+constexpr float WELL_PITCH = 140;
+constexpr float WELL_FIRST = 85; // the first well's centre, in x and in y
+constexpr engine::Vec2 WELL_SIZE{126, 126};
+constexpr Look WELL{engine::Color::FromHex(0xEBC591), 24};
+constexpr engine::Color SELECT_RING_FALLBACK{1, 0.83f, 0.28f, 0.45f};
+
 // HUD places, centres from the top middle of the screen.
 constexpr float HUD_ROW_1 = 72;
 constexpr float HUD_ROW_2 = 165;
-// The coin counter's place, right of the best score (the coins build the counter there).
+constexpr Spot MENU_BUTTON{{-255, HUD_ROW_1}, {100, 100}};
+constexpr Look MENU_LOOK{engine::Color::FromHex(0x6CC7FF), 50};
+constexpr Spot SCORE_BOX{{0, HUD_ROW_1}, {260, 110}};
+constexpr Look SCORE_BOX_LOOK{engine::Color::FromHex(0xFFF7E6), 30};
+constexpr float SCORE_LABEL_FONT_SIZE = 22;
+constexpr engine::Color SCORE_LABEL_COLOR = engine::Color::FromHex(0xA07850);
+constexpr engine::Vec2 SCORE_LABEL_AT{0, 26}; // from the box's centre
+constexpr float SCORE_FONT_SIZE = 46;
+constexpr engine::Vec2 SCORE_AT{0, -12};
+constexpr Spot SHOP_BUTTON{{255, HUD_ROW_1}, {110, 110}};
+constexpr float SHOP_ANIM_SCALE = 0.8f;
+constexpr Look SHOP_LOOK{engine::Color::FromHex(0xFF9F43), 55};
+// The coin counter sits right of the best score (the coins build it there).
+constexpr Spot BEST_PILL{{-140, HUD_ROW_2}, {220, 56}};
+constexpr Look BEST_LOOK{engine::Color::FromHex(0x9B6BD6), 28};
+constexpr float BEST_FONT_SIZE = 26;
+constexpr engine::Vec2 BEST_AT{18, 2}; // from the pill's centre
+constexpr float BEST_OUTLINE = 3;
+
+// A skill's banner while a tile is picked: the ribbon across the top with its badge and
+// caption (offsets from the ribbon's centre), and the close button at its right.
+constexpr Spot RIBBON{{-40, 100}, {500, 117}};
+constexpr Look RIBBON_LOOK{engine::Color::FromHex(0xFF9F43), 30};
+constexpr Spot RIBBON_BADGE{{-167, 1}, {60, 60}};
+constexpr float RIBBON_FONT_SIZE = 27;
+constexpr engine::Vec2 RIBBON_CAPTION_AT{54, 3};
+constexpr float RIBBON_OUTLINE = 4;
+constexpr Spot BANNER_CLOSE{{260, 100}, {100, 100}};
+constexpr Look CLOSE_LOOK{engine::Color::FromHex(0xFF6F6F), 50};
+
+// The tile counts: a title over a 440 x 420 panel in the middle of the screen. The panel's
+// stripes are 54 apart from y = 24 (44 tall); the counts' lines must match them. Two
+// columns 200 apart from x = 20, each a tile beside its counts; from the panel's top-left.
+constexpr Spot COUNT_TITLE{{0, 250}, {400, 60}};
+constexpr float COUNT_TITLE_FONT_SIZE = 36;
+constexpr float COUNT_TITLE_OUTLINE = 4;
+constexpr Spot COUNT_PANEL{{0, 0}, {440, 420}};
+constexpr Look COUNT_PANEL_LOOK{engine::Color::FromHex(0xFFF7E6), 30};
+constexpr float COUNT_ROW = 54;
+constexpr float COUNT_FIRST_ROW_TOP = 24;
+constexpr float COUNT_STRIPE_HEIGHT = 44;
+constexpr float COUNT_PROBE_FONT_SIZE = 40; // measured to find the size of a 54 line
+constexpr float COUNT_FONT_SIZE = 36; // without a font to measure
+constexpr float COUNT_COLUMN_LEFT = 20;
+constexpr float COUNT_COLUMN_PITCH = 200;
+constexpr float COUNT_TILE_SIDE = 38;
+constexpr float COUNT_TILE_INSET = 8; // the tile's left edge from the column's
+constexpr float COUNT_TILE_RADIUS = 8;
+constexpr float COUNT_TEXT_INSET = 54; // the counts' left edge from the column's
+constexpr float COUNT_TEXT_WIDTH = 136;
 
 engine::GameObject& TopElement(engine::Scene& scene, const std::string& name, engine::GameObject* parent,
                                engine::Vec2 centreFromTop, engine::Vec2 size)
@@ -75,18 +150,18 @@ void BuildBoardBackground(engine::Scene& scene, engine::GameObject& board, platf
     if (image.sprite)
         return;
     // Drawn from shapes: the frame and sixteen wells where the tiles sit.
-    image.color = engine::Color::FromHex(0xF2BE80);
-    image.cornerRadius = 38;
+    image.color = BOARD_PLATE.fallback;
+    image.cornerRadius = BOARD_PLATE.radius;
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) {
             engine::GameObject& well = scene.CreateUI("Well", &board);
             well.rect.anchorMin = well.rect.anchorMax = {0, 1};
-            well.rect.anchoredPosition = {x * 140.0f + 85, -(y * 140.0f + 85)};
-            well.rect.size = {126, 126};
+            well.rect.anchoredPosition = {x * WELL_PITCH + WELL_FIRST, -(y * WELL_PITCH + WELL_FIRST)};
+            well.rect.size = WELL_SIZE;
             well.drawsStatic = true;
             auto& w = well.Add<engine::Image>();
-            w.color = engine::Color::FromHex(0xEBC591);
-            w.cornerRadius = 24;
+            w.color = WELL.fallback;
+            w.cornerRadius = WELL.radius;
         }
 }
 
@@ -102,19 +177,17 @@ engine::ObjectTemplate TileTemplate(platform::Services& services)
         tile.rect.size = {TileFaces::TILE_SIZE, TileFaces::TILE_SIZE};
         auto& image = tile.Add<engine::Image>(); // takes no hits: swipes start on tiles
         auto& block = tile.Add<Block>();
-        block.m_blockImage = &image;
-        block.m_blockSprite = faces;
 
         engine::GameObject& select = scene.CreateUI("SelectBtn", &tile);
         UiParts::Stretch(select);
         auto& ringImage = select.Add<engine::Image>();
         ringImage.sprite = ring;
         if (!ring)
-            ringImage.color = {1, 0.83f, 0.28f, 0.45f};
+            ringImage.color = SELECT_RING_FALLBACK;
         auto& button = select.Add<engine::Button>();
         button.onClick = [&block](const std::string&) { block.OnTouchButton(); };
         select.SetActive(false);
-        block.m_selectBtnObj = &select;
+        block.Bind({.blockImage = &image, .selectBtnObj = &select, .blockSprite = faces});
         return tile;
     };
 }
@@ -125,19 +198,20 @@ engine::GameObject& BuildSkillBanner(engine::Scene& scene, platform::Services& s
 {
     engine::GameObject& banner = scene.CreateUI(name);
     UiParts::Stretch(banner);
-    engine::GameObject& ribbon = TopElement(scene, "Ribbon", &banner, {-40, 100}, {500, 117});
-    UiParts::Picture(ribbon, services, picture, engine::Color::FromHex(0xFF9F43), 30);
+    engine::GameObject& ribbon = TopElement(scene, "Ribbon", &banner, RIBBON.at, RIBBON.size);
+    UiParts::Picture(ribbon, services, picture, RIBBON_LOOK.fallback, RIBBON_LOOK.radius);
     // The ribbon's round badge sits left of centre; the caption takes the rest.
     engine::GameObject& badge = scene.CreateUI("Icon", &ribbon);
-    badge.rect.anchoredPosition = {-167, 1};
-    badge.rect.size = {60, 60};
+    badge.rect.anchoredPosition = RIBBON_BADGE.at;
+    badge.rect.size = RIBBON_BADGE.size;
     UiParts::Picture(badge, services, icon, engine::Color::Clear(), 0);
-    engine::Text& text = UiParts::Label(scene, ribbon, caption, 27, engine::Color::White(), {54, 3});
+    engine::Text& text =
+        UiParts::Label(scene, ribbon, caption, RIBBON_FONT_SIZE, engine::Color::White(), RIBBON_CAPTION_AT);
     text.outline = INK;
-    text.outlineWidth = 4;
+    text.outlineWidth = RIBBON_OUTLINE;
 
-    engine::GameObject& close = TopElement(scene, "SKILL_CLOSE", &banner, {260, 100}, {100, 100});
-    UiParts::Picture(close, services, "ui/btn_close.svg", engine::Color::FromHex(0xFF6F6F), 50);
+    engine::GameObject& close = TopElement(scene, "SKILL_CLOSE", &banner, BANNER_CLOSE.at, BANNER_CLOSE.size);
+    UiParts::Picture(close, services, "ui/btn_close.svg", CLOSE_LOOK.fallback, CLOSE_LOOK.radius);
     auto& button = close.Add<engine::Button>();
     button.onClick = [&board](const std::string& n) { board.OnTouchButton(n); };
     banner.SetActive(false);
@@ -145,10 +219,10 @@ engine::GameObject& BuildSkillBanner(engine::Scene& scene, platform::Services& s
 }
 
 // A round button of the HUD that reports to the play panel.
-engine::GameObject& HudButton(engine::Scene& scene, engine::GameObject& parent, PlayPanel& panel,
-                              const std::string& name, engine::Vec2 centreFromTop, engine::Vec2 size)
+engine::GameObject& HudButton(
+    engine::Scene& scene, engine::GameObject& parent, PlayPanel& panel, const std::string& name, const Spot& spot)
 {
-    engine::GameObject& o = TopElement(scene, name, &parent, centreFromTop, size);
+    engine::GameObject& o = TopElement(scene, name, &parent, spot.at, spot.size);
     auto& button = o.Add<engine::Button>();
     button.onClick = [&panel](const std::string& n) { panel.OnTouchButton(n); };
     return o;
@@ -157,6 +231,7 @@ engine::GameObject& HudButton(engine::Scene& scene, engine::GameObject& parent, 
 struct Hud {
     PlayPanel& panel;
     CountUI& countUI;
+    engine::ClipAnimation* shopBtnAnim; // none: the shop button is a still picture
 };
 
 // The HUD on the play panel's object `playUI`: menu, score (a press opens the tile
@@ -165,109 +240,113 @@ struct Hud {
 Hud BuildHud(engine::Scene& scene, platform::Services& services, engine::GameObject& playUI, BlockManager& board)
 {
     auto& panel = playUI.Add<PlayPanel>();
-    panel.m_blockManager = &board;
     auto& scoreUI = playUI.Add<ScoreUI>();
-    scoreUI.m_numbers = services.numbers;
-    panel.m_scoreUI = &scoreUI;
+    panel.Bind({.scoreUI = &scoreUI, .blockManager = &board});
     auto& countUI = scene.CreateUI("CountUI", &playUI).Add<CountUI>();
 
-    engine::GameObject& menu = HudButton(scene, playUI, panel, "MENU", {-255, HUD_ROW_1}, {100, 100});
-    UiParts::Picture(menu, services, "ui/btn_menu.svg", engine::Color::FromHex(0x6CC7FF), 50);
+    engine::GameObject& menu = HudButton(scene, playUI, panel, "MENU", MENU_BUTTON);
+    UiParts::Picture(menu, services, "ui/btn_menu.svg", MENU_LOOK.fallback, MENU_LOOK.radius);
 
-    engine::GameObject& scoreBox = TopElement(scene, "COUNT", &playUI, {0, HUD_ROW_1}, {260, 110});
-    UiParts::Picture(scoreBox, services, "ui/score_box.svg", engine::Color::FromHex(0xFFF7E6), 30);
+    engine::GameObject& scoreBox = TopElement(scene, "COUNT", &playUI, SCORE_BOX.at, SCORE_BOX.size);
+    UiParts::Picture(scoreBox, services, "ui/score_box.svg", SCORE_BOX_LOOK.fallback, SCORE_BOX_LOOK.radius);
     scoreBox.drawsStatic = true;
     scoreBox.Add<engine::Button>().onClick = [&countUI](const std::string& n) { countUI.OnTouchButton(n); };
-    engine::Text& scoreLabel = UiParts::Label(scene, scoreBox, "SCORE", 22, engine::Color::FromHex(0xA07850), {0, 26});
+    engine::Text& scoreLabel =
+        UiParts::Label(scene, scoreBox, "SCORE", SCORE_LABEL_FONT_SIZE, SCORE_LABEL_COLOR, SCORE_LABEL_AT);
     scoreLabel.style = engine::Text::Style::Regular;
     scoreLabel.Object().drawsStatic = true;
-    scoreUI.m_scoreText = &UiParts::Label(scene, scoreBox, "0", 46, INK, {0, -12});
+    engine::Text& scoreText = UiParts::Label(scene, scoreBox, "0", SCORE_FONT_SIZE, INK, SCORE_AT);
 
-    engine::GameObject& shop = HudButton(scene, playUI, panel, "SHOP", {255, HUD_ROW_1}, {110, 110});
+    engine::GameObject& shop = HudButton(scene, playUI, panel, "SHOP", SHOP_BUTTON);
+    engine::ClipAnimation* shopAnim = nullptr;
     if (services.sprites && services.anims) {
         if (auto data = services.anims->Get("shop_btn")) {
             engine::GameObject& look = scene.CreateUI("ShopAnim", &shop);
-            look.localScale = {0.8f, 0.8f, 1};
+            look.localScale = {SHOP_ANIM_SCALE, SHOP_ANIM_SCALE, 1};
             auto& anim = look.Add<engine::ClipAnimation>();
             if (anim.Setup(data, *services.sprites))
-                countUI.m_shopBtnAnim = &anim;
+                shopAnim = &anim;
         }
     }
-    if (!countUI.m_shopBtnAnim)
-        UiParts::Picture(shop, services, "ui/btn_shop.svg", engine::Color::FromHex(0xFF9F43), 55);
+    if (!shopAnim)
+        UiParts::Picture(shop, services, "ui/btn_shop.svg", SHOP_LOOK.fallback, SHOP_LOOK.radius);
 
-    engine::GameObject& best = TopElement(scene, "Best", &playUI, {-140, HUD_ROW_2}, {220, 56});
-    UiParts::Picture(best, services, "ui/best_pill.svg", engine::Color::FromHex(0x9B6BD6), 28);
-    engine::Text& bestText = UiParts::Label(scene, best, "BEST 0", 26, engine::Color::White(), {18, 2});
+    engine::GameObject& best = TopElement(scene, "Best", &playUI, BEST_PILL.at, BEST_PILL.size);
+    UiParts::Picture(best, services, "ui/best_pill.svg", BEST_LOOK.fallback, BEST_LOOK.radius);
+    engine::Text& bestText = UiParts::Label(scene, best, "BEST 0", BEST_FONT_SIZE, engine::Color::White(), BEST_AT);
     bestText.outline = INK;
-    bestText.outlineWidth = 3;
-    scoreUI.m_bestText = &bestText;
-    return {panel, countUI};
+    bestText.outlineWidth = BEST_OUTLINE;
+    scoreUI.Bind({.bestText = &bestText, .scoreText = &scoreText, .numbers = services.numbers});
+    return {panel, countUI, shopAnim};
 }
 
 // The tile counts of this game: a dimmed layer over the screen (a press anywhere closes it)
 // and a panel of two columns, 2 to 128 and 256 to 8192, each count beside its tile.
-void BuildCountPanel(engine::Scene& scene, platform::Services& services, CountUI& countUI)
+void BuildCountPanel(engine::Scene& scene, platform::Services& services, const Hud& hud)
 {
+    CountUI& countUI = hud.countUI;
     engine::GameObject& root = scene.CreateUI("COUNT_CLOSE");
     UiParts::Stretch(root);
     auto& dim = root.Add<engine::Image>();
-    dim.color = {0.17f, 0.09f, 0.22f, 0.6f};
+    dim.color = DIM;
     dim.takesHits = true;
     root.Add<engine::Button>().onClick = [&countUI](const std::string&) { countUI.OnTouchButton("COUNT_CLOSE"); };
 
     engine::GameObject& title = scene.CreateUI("Title", &root);
-    title.rect.anchoredPosition = {0, 250};
-    title.rect.size = {400, 60};
-    engine::Text& titleText = UiParts::Label(scene, title, "TILES THIS GAME", 36, engine::Color::White());
+    title.rect.anchoredPosition = COUNT_TITLE.at;
+    title.rect.size = COUNT_TITLE.size;
+    engine::Text& titleText =
+        UiParts::Label(scene, title, "TILES THIS GAME", COUNT_TITLE_FONT_SIZE, engine::Color::White());
     titleText.outline = INK;
-    titleText.outlineWidth = 4;
+    titleText.outlineWidth = COUNT_TITLE_OUTLINE;
 
     engine::GameObject& panel = scene.CreateUI("Panel", &root);
-    panel.rect.anchoredPosition = {0, 0};
-    panel.rect.size = {440, 420};
-    UiParts::Picture(panel, services, "ui/count_panel.svg", engine::Color::FromHex(0xFFF7E6), 30);
+    panel.rect.anchoredPosition = COUNT_PANEL.at;
+    panel.rect.size = COUNT_PANEL.size;
+    UiParts::Picture(panel, services, "ui/count_panel.svg", COUNT_PANEL_LOOK.fallback, COUNT_PANEL_LOOK.radius);
 
-    // The panel's stripes are 54 apart from y = 24 (44 tall); the counts' lines must match,
-    // so the font size is chosen for a line height of 54.
-    constexpr float ROW = 54, FIRST_ROW_TOP = 24, PROBE_SIZE = 40;
-    float fontSize = 36;
+    // The font size is chosen for a line height of one stripe pitch.
+    float fontSize = COUNT_FONT_SIZE;
     int w = 0, h = 0;
-    if (services.fonts && services.fonts->Measure(" ", PROBE_SIZE, engine::FontLibrary::Style::Bold, w, h) && h > 0)
-        fontSize = PROBE_SIZE * ROW / float(h);
-    constexpr float tileSide = 38;
+    if (services.fonts && services.fonts->Measure(" ", COUNT_PROBE_FONT_SIZE, engine::FontLibrary::Style::Bold, w, h) &&
+        h > 0)
+        fontSize = COUNT_PROBE_FONT_SIZE * COUNT_ROW / float(h);
+    CountUI::Parts parts{.shopBtnAnim = hud.shopBtnAnim};
     for (int column = 0; column < 2; ++column) {
         const int first = column == 0 ? 0 : 7, last = column == 0 ? 7 : CountUI::VALUE_COUNT;
-        const float left = 20 + column * 200.0f; // from the panel's left edge
+        const float left = COUNT_COLUMN_LEFT + column * COUNT_COLUMN_PITCH; // from the panel's left edge
         for (int i = first; i < last; ++i) {
             engine::GameObject& tile = scene.CreateUI("Tile", &panel);
             tile.rect.anchorMin = tile.rect.anchorMax = {0, 1};
-            tile.rect.anchoredPosition = {left + 8 + tileSide / 2, -(FIRST_ROW_TOP + ROW * (i - first) + 22)};
-            tile.rect.size = {tileSide, tileSide};
+            // Each tile centred on its stripe.
+            tile.rect.anchoredPosition = {left + COUNT_TILE_INSET + COUNT_TILE_SIDE / 2,
+                -(COUNT_FIRST_ROW_TOP + COUNT_ROW * (i - first) + COUNT_STRIPE_HEIGHT / 2)};
+            tile.rect.size = {COUNT_TILE_SIDE, COUNT_TILE_SIDE};
             auto& image = tile.Add<engine::Image>();
             if (services.sprites)
                 if (SDL_Surface* face = TileFaces::Render(i, services.sprites->PixelScale(), services.fonts)) {
-                    image.sprite = services.sprites->FromSurface(face, {tileSide, tileSide},
-                                                                 "count_tile_" + std::to_string(2 << i));
+                    image.sprite = services.sprites->FromSurface(
+                        face, {COUNT_TILE_SIDE, COUNT_TILE_SIDE}, "count_tile_" + std::to_string(2 << i));
                     SDL_FreeSurface(face);
                 }
             if (!image.sprite) {
                 image.color = TileFaces::LookFor(i).face;
-                image.cornerRadius = 8;
+                image.cornerRadius = COUNT_TILE_RADIUS;
             }
         }
         engine::GameObject& counts = scene.CreateUI("Counts", &panel);
         counts.rect.anchorMin = counts.rect.anchorMax = {0, 1};
         counts.rect.pivot = {0, 1};
-        counts.rect.anchoredPosition = {left + 54, -FIRST_ROW_TOP};
-        counts.rect.size = {136, ROW * 7};
+        counts.rect.anchoredPosition = {left + COUNT_TEXT_INSET, -COUNT_FIRST_ROW_TOP};
+        counts.rect.size = {COUNT_TEXT_WIDTH, COUNT_ROW * 7};
         auto& text = counts.Add<engine::Text>();
         text.fontSize = fontSize;
         text.color = INK;
         text.align = engine::Text::Align::TopRight;
-        countUI.m_countText[size_t(column)] = &text;
+        parts.countText[size_t(column)] = &text;
     }
-    countUI.m_countUIObj = &root;
+    parts.countUIObj = &root;
+    countUI.Bind(parts);
 }
 
 // The overlay shown while a request runs: a dim that catches presses and a spinner.
@@ -276,7 +355,7 @@ engine::GameObject& BuildLoading(engine::Scene& scene, platform::Services& servi
     engine::GameObject& root = scene.CreateUI("LoadingUI");
     UiParts::Stretch(root);
     auto& dim = root.Add<engine::Image>();
-    dim.color = {0.17f, 0.09f, 0.22f, 0.45f};
+    dim.color = LOADING_DIM;
     dim.takesHits = true;
     if (services.sprites && services.anims)
         if (auto data = services.anims->Get("spinner")) {
@@ -295,8 +374,7 @@ engine::GameObject& BuildLoading(engine::Scene& scene, platform::Services& servi
 void BuildCamera(engine::Scene& scene)
 {
     auto& camera = scene.CreateObject("PlayCamera").Add<PlayCamera>();
-    camera.m_camera = &scene.camera;
-    camera.m_animCurve = engine::Curve::EaseInOut(0, 0, 1, 1);
+    camera.Bind({.camera = &scene.camera, .animCurve = engine::Curve::EaseInOut(0, 0, 1, 1)});
 }
 
 } // namespace
@@ -309,13 +387,13 @@ void BuildPlayScene(engine::Scene& scene, platform::Services& services)
         return;
     }
     // The first costume's colour; the mascot retints it when it arrives.
-    scene.camera.background = engine::Color::FromHex(0xD2F7AF);
+    scene.camera.background = FIRST_COSTUME_BACKGROUND;
 
     engine::GameObject& background = scene.CreateUI("Background");
     UiParts::Stretch(background);
     background.drawsStatic = true;
     if (services.sprites)
-        background.Add<engine::Image>().sprite = services.sprites->Load("play/bg_play.svg", {640, 1136});
+        background.Add<engine::Image>().sprite = services.sprites->Load("play/bg_play.svg", BACKGROUND_SIZE);
     LandManager& lands = BuildLands(scene, services);
 
     // The play screen's buttons and score: hidden while a tile is being picked.
@@ -329,22 +407,23 @@ void BuildPlayScene(engine::Scene& scene, platform::Services& services)
     engine::GameObject& boardObj = TopElement(scene, "Board", nullptr, {0, BOARD_TOP + BOARD_SIZE.y / 2}, BOARD_SIZE);
     BuildBoardBackground(scene, boardObj, services);
     auto& board = boardObj.Add<BlockManager>(*services.random);
-    board.m_blockPf = TileTemplate(services);
+    engine::ObjectTemplate tiles = TileTemplate(services);
     const Hud hud = BuildHud(scene, services, playUI, board);
-    board.m_countUI = &hud.countUI;
-    board.m_playUIObj = &playUI;
-    board.m_coinUIObj = &coinUI;
 
-    board.m_useSkillRemoveObj =
-        &BuildSkillBanner(scene, services, board, "UseSkillRemove", "ui/skill_banner_remove.svg",
-                          "ui/icon_remove.svg", "TAP A TILE TO REMOVE");
-    board.m_useSkillDoubleObj =
-        &BuildSkillBanner(scene, services, board, "UseSkillDouble", "ui/skill_banner_double.svg",
-                          "ui/icon_double.svg", "TAP A TILE TO DOUBLE");
+    engine::GameObject& removeBanner = BuildSkillBanner(scene, services, board, "UseSkillRemove",
+        "ui/skill_banner_remove.svg", "ui/icon_remove.svg", "TAP A TILE TO REMOVE");
+    engine::GameObject& doubleBanner = BuildSkillBanner(scene, services, board, "UseSkillDouble",
+        "ui/skill_banner_double.svg", "ui/icon_double.svg", "TAP A TILE TO DOUBLE");
+    board.Bind({.blockPf = std::move(tiles),
+        .useSkillRemoveObj = &removeBanner,
+        .useSkillDoubleObj = &doubleBanner,
+        .countUI = &hud.countUI,
+        .playUIObj = &playUI,
+        .coinUIObj = &coinUI});
 
     LandPobbi& landPobbi = BuildMascot(scene, services, board);
 
-    BuildCountPanel(scene, services, hud.countUI);
+    BuildCountPanel(scene, services, hud);
     BuildCamera(scene);
 
     engine::GameObject& playSceneObj = scene.CreateObject("PlayScene");
@@ -353,22 +432,24 @@ void BuildPlayScene(engine::Scene& scene, platform::Services& services)
     Wallet* wallet = scene.GetEngine().FindFirst<Wallet>();
     if (!wallet)
         wallet = &playSceneObj.Add<Wallet>();
-    playScene.m_blockManager = &board;
-    playScene.m_playPanel = &hud.panel;
-    playScene.m_countUI = &hud.countUI;
-    playScene.m_wallet = wallet;
     const Coins coins = BuildCoins(scene, services, coinUI, lands, *wallet);
     GameOverUI& gameOver = BuildGameOver(scene, services, coins.counter, *wallet);
-    playScene.m_loadingUIObj = &BuildLoading(scene, services);
+    engine::GameObject& loading = BuildLoading(scene, services);
     ShopUI& shop = BuildShop(scene, services, playUI, {landPobbi, *wallet, lands, hud.countUI});
     OurGamesUI* ourGames = &BuildOurGames(scene, services);
     MenuUI& menu = BuildMenu(scene, services, ourGames);
     menu.Keep(hud.panel.m_onOpenMenu.Connect([&menu] { menu.ShowMenuUI(); }));
     shop.Keep(hud.panel.m_onOpenShop.Connect([&shop] { shop.ShowShopUI(); }));
+    playScene.Bind({.blockManager = &board,
+        .playPanel = &hud.panel,
+        .loadingUIObj = &loading,
+        .countUI = &hud.countUI,
+        .wallet = wallet,
+        .isAdShowing = AdShowing(scene.GetEngine())});
     ConnectPlay(playScene, services, {landPobbi, lands, coins.balloon, gameOver});
     // What the menu opens lies over it, and the loading overlay over everything.
     ourGames->Object().SetAsLastSibling();
-    playScene.m_loadingUIObj->SetAsLastSibling();
+    loading.SetAsLastSibling();
 }
 
 } // namespace scenes

@@ -17,6 +17,7 @@
 #include "progression/LandChar.h"
 #include "progression/LandManager.h"
 #include "progression/ProgressionEnum.h"
+#include "scenes/ParticlePresets.h"
 #include "widgets/UiParts.h"
 
 #include <array>
@@ -39,6 +40,40 @@ constexpr float COIN_BUTTON_SCALE = 0.5f; // of the 120 x 140 gold coin skeleton
 constexpr float CHAR_SCALE = 0.6f; // of the 120 x 120 character skeletons
 constexpr float BALLOON_SCALE = 0.55f; // of the 200 x 300 balloon skeleton
 constexpr float BALLOON_BOTTOM = 200; // above the board's top edge (215)
+
+// A place and a size; where `at` is measured from is said at each use.
+struct Spot {
+    engine::Vec2 at;
+    engine::Vec2 size;
+};
+
+// A land's gold coin: the button's bottom edge a little above the island's centre, the
+// flight's start point over the coin's face. Offsets from the land's centre.
+constexpr engine::Vec2 COIN_FEET{0, LAND_SIZE * 0.12f};
+constexpr Spot COIN_START{COIN_FEET + engine::Vec2{0, 38}, {8, 8}};
+constexpr engine::Vec2 COIN_BUTTON_SIZE{120, 140};
+constexpr int COIN_START_SPARKLES = 10;
+constexpr uint32_t COIN_START_SEED = 11; // plus the land's value, one pattern a land
+constexpr engine::Vec2 CHAR_SIZE{120, 120};
+
+// The counter, on the HUD's second row beside the best score; its icon and text are
+// offsets from the box's centre.
+constexpr Spot COIN_BOX{{460, 165}, {200, 56}};
+constexpr engine::Color COIN_BOX_FALLBACK = engine::Color::FromHex(0xFFF7E6);
+constexpr float COIN_BOX_RADIUS = 23;
+constexpr Spot COIN_ICON{{-72, 0}, {46, 46}};
+constexpr Spot COIN_TEXT{{24, 1}, {134, 50}};
+constexpr float COIN_FONT_SIZE = 28;
+
+constexpr engine::Vec2 BALLOON_SIZE{200, 300};
+constexpr Spot BALLOON_COIN{{0, 40}, {8, 8}}; // the bag, from the balloon's bottom
+constexpr Spot CONFETTI{{320, 120}, {8, 8}};
+constexpr Spot COIN_LANDING{{36, 48}, {8, 8}}; // over the counter's icon
+constexpr int COIN_LANDING_SPARKLES = 12;
+constexpr uint32_t COIN_LANDING_SEED = 99;
+constexpr engine::Vec2 FLYING_COIN_SIZE{46, 46};
+constexpr engine::Color FLYING_COIN_FALLBACK = engine::Color::FromHex(0xFFC93C);
+constexpr float FLYING_COIN_RADIUS = 23;
 
 struct LandSlot {
     LandType type;
@@ -112,30 +147,16 @@ engine::ClipAnimation* Skeleton(engine::GameObject& o, platform::Services& servi
     return anim.Setup(data, *services.sprites) ? &anim : nullptr;
 }
 
-void Sparkles(engine::ParticleBurst& burst, platform::Services& services, int count, uint32_t seed)
-{
-    burst.count = count;
-    burst.lifetime = 0.45f;
-    burst.lifetimeRandom = 0.4f;
-    burst.speedMin = 90;
-    burst.speedMax = 220;
-    burst.startScale = 1;
-    burst.endScale = 0.2f;
-    burst.startColor = engine::Color::FromHex(0xFFF3B0);
-    burst.endColor = {1, 0.85f, 0.3f, 0};
-    burst.spinMin = -180;
-    burst.spinMax = 180;
-    burst.sprite = UiParts::Sprite(services, "play/sparkle.svg", {28, 28});
-    burst.size = {28, 28};
-    burst.seed = seed;
-}
-
 // The path of every flight: it leaves gently and speeds into the counter, rising a little
 // above the straight line on the way.
-void Flight(Coin& coin)
+engine::Curve FlightPace()
 {
-    coin.m_animMoveCurve = engine::Curve({{0, 0, 0, 0.35f}, {1, 1, 1.9f, 0}});
-    coin.m_animCurve = engine::Curve::Smooth({{0, 1}, {0.45f, 1.1f}, {1, 1}});
+    return engine::Curve({{0, 0, 0, 0.35f}, {1, 1, 1.9f, 0}});
+}
+
+engine::Curve FlightHeight()
+{
+    return engine::Curve::Smooth({{0, 1}, {0.45f, 1.1f}, {1, 1}});
 }
 
 Land& BuildLand(engine::Scene& scene, platform::Services& services, engine::GameObject& world, const LandSlot& slot)
@@ -144,26 +165,22 @@ Land& BuildLand(engine::Scene& scene, platform::Services& services, engine::Game
     engine::GameObject& o = Place(scene, name, &world, slot.centre, {LAND_SIZE, LAND_SIZE});
     o.Add<engine::Image>().sprite = UiParts::Sprite(services, slot.picture, {LAND_SIZE, LAND_SIZE});
     auto& land = o.Add<Land>();
-    land.m_landType = slot.type;
-    land.m_clock = services.clock;
 
-    // The gold coin hovers over the island's top; its bottom is the skeleton's origin.
-    const engine::Vec2 coinFeet{0, LAND_SIZE * 0.12f};
-    engine::GameObject& start = Child(scene, "CoinStart", o, coinFeet + engine::Vec2{0, 38}, {8, 8});
+    // The gold coin hovers over the island's top; its bottom is the skeleton's origin. The
+    // coin is bound with the counter it flies to (BuildCoins); its sparkles stay with it.
+    engine::GameObject& start = Child(scene, "CoinStart", o, COIN_START.at, COIN_START.size);
     auto& coin = start.Add<Coin>();
-    Flight(coin);
     auto& spark = start.Add<engine::ParticleBurst>();
-    Sparkles(spark, services, 10, uint32_t(CustomEnum::Value(slot.type)) + 11);
-    coin.m_coinTouchParticle = &spark;
-    land.m_coin = &coin;
+    SparklesPreset(spark, services, COIN_START_SPARKLES, uint32_t(CustomEnum::Value(slot.type)) + COIN_START_SEED);
 
-    engine::GameObject& button = Child(scene, "COIN_" + name, o, coinFeet, {120, 140});
+    engine::GameObject& button = Child(scene, "COIN_" + name, o, COIN_FEET, COIN_BUTTON_SIZE);
     button.rect.pivot = {0.5f, 0};
     button.localScale = {COIN_BUTTON_SCALE, COIN_BUTTON_SCALE, 1};
-    land.m_coinBtnAnim = Skeleton(button, services, "land_coin");
+    engine::ClipAnimation* buttonAnim = Skeleton(button, services, "land_coin");
     button.Add<engine::Button>().onClick = [&land](const std::string&) { land.OnTouchButton(); };
     button.SetActive(false);
-    land.m_coinBtn = &button;
+    land.Bind(
+        {.landType = slot.type, .coinBtn = &button, .coinBtnAnim = buttonAnim, .coin = &coin, .clock = services.clock});
     return land;
 }
 
@@ -174,105 +191,90 @@ LandManager& BuildLands(engine::Scene& scene, platform::Services& services)
     engine::GameObject& world = scene.CreateUI("World");
     UiParts::Stretch(world);
     auto& manager = world.Add<LandManager>();
+    LandManager::Parts parts;
     for (const LandSlot& slot : LAND_SLOTS)
-        manager.m_landObj[size_t(CustomEnum::Value(slot.type))] = &BuildLand(scene, services, world, slot);
+        parts.landObj[size_t(CustomEnum::Value(slot.type))] = &BuildLand(scene, services, world, slot);
 
     for (const CharSlot& slot : CHAR_SLOTS) {
         const std::string name(CustomEnum::Name(slot.type));
-        engine::GameObject& o = Place(scene, name, &world, slot.feet, {120, 120}, {0.5f, 0});
+        engine::GameObject& o = Place(scene, name, &world, slot.feet, CHAR_SIZE, {0.5f, 0});
         o.localScale = {CHAR_SCALE, CHAR_SCALE, 1};
         auto& character = o.Add<LandChar>();
-        character.m_type = slot.type;
-        character.m_charAnim = Skeleton(o, services, name);
-        manager.m_landChars.push_back(&character);
+        character.Bind({.charAnim = Skeleton(o, services, name), .type = slot.type});
+        parts.landChars.push_back(&character);
     }
+    manager.Bind(parts);
     return manager;
 }
 
 Coins BuildCoins(engine::Scene& scene, platform::Services& services, engine::GameObject& coinGroup, LandManager& lands,
     Wallet& wallet)
 {
-    // The counter, on the HUD's second row beside the best score.
-    engine::GameObject& box = Place(scene, "CoinBox", &coinGroup, {460, 165}, {200, 56});
+    engine::GameObject& box = Place(scene, "CoinBox", &coinGroup, COIN_BOX.at, COIN_BOX.size);
     auto& boxImage = box.Add<engine::Image>();
     boxImage.sprite = UiParts::Sprite(services, "ui/coin_box.svg", box.rect.size);
     if (!boxImage.sprite) {
-        boxImage.color = engine::Color::FromHex(0xFFF7E6);
-        boxImage.cornerRadius = 23;
+        boxImage.color = COIN_BOX_FALLBACK;
+        boxImage.cornerRadius = COIN_BOX_RADIUS;
     }
-    engine::GameObject& icon = Child(scene, "CoinIcon", box, {-72, 0}, {46, 46});
-    engine::GameObject& label = Child(scene, "CoinText", box, {24, 1}, {134, 50});
+    engine::GameObject& icon = Child(scene, "CoinIcon", box, COIN_ICON.at, COIN_ICON.size);
+    engine::GameObject& label = Child(scene, "CoinText", box, COIN_TEXT.at, COIN_TEXT.size);
     auto& text = label.Add<engine::Text>();
-    text.fontSize = 28;
+    text.fontSize = COIN_FONT_SIZE;
     text.color = INK;
     auto& counter = box.Add<CoinUI>();
-    counter.m_coinText = &text;
-    counter.m_numbers = services.numbers;
-    counter.m_wallet = &wallet;
+    counter.Bind({.coinText = &text, .numbers = services.numbers, .wallet = &wallet, .fontSize = COIN_FONT_SIZE});
 
     // The balloon floats across the top, over the HUD and clear of the board.
     engine::GameObject& balloon = scene.CreateUI("BALLOON");
     balloon.rect.anchorMin = balloon.rect.anchorMax = {0, 1};
     balloon.rect.pivot = {0.5f, 0};
     balloon.rect.anchoredPosition = {CoinBalloon::ENTER_X * 100, -BALLOON_BOTTOM};
-    balloon.rect.size = {200, 300};
+    balloon.rect.size = BALLOON_SIZE;
     balloon.localScale = {BALLOON_SCALE, BALLOON_SCALE, 1};
     auto& coinBalloon = balloon.Add<CoinBalloon>();
-    coinBalloon.m_balloonAnim = Skeleton(balloon, services, "balloon");
-    coinBalloon.m_wallet = &wallet;
+    engine::ClipAnimation* balloonAnim = Skeleton(balloon, services, "balloon");
     balloon.Add<engine::Button>().onClick = [&coinBalloon](const std::string&) { coinBalloon.OnTouchButton(); };
-    engine::GameObject& bag = Child(scene, "BalloonCoin", balloon, {0, 40}, {8, 8});
+    engine::GameObject& bag = Child(scene, "BalloonCoin", balloon, BALLOON_COIN.at, BALLOON_COIN.size);
     auto& balloonCoin = bag.Add<Coin>();
-    Flight(balloonCoin);
-    coinBalloon.m_coin = &balloonCoin;
 
     // Confetti rains from the top when a balloon sets off.
-    engine::GameObject& confetti = Place(scene, "Confetti", nullptr, {320, 120}, {8, 8});
+    engine::GameObject& confetti = Place(scene, "Confetti", nullptr, CONFETTI.at, CONFETTI.size);
     auto& paper = confetti.Add<engine::ParticleBurst>();
-    paper.count = 40;
-    paper.lifetime = 1.8f;
-    paper.lifetimeRandom = 0.3f;
-    paper.speedMin = 260;
-    paper.speedMax = 620;
-    paper.direction = 90;
-    paper.spread = 150;
-    paper.gravity = 620;
-    paper.spinMin = -360;
-    paper.spinMax = 360;
-    paper.startScale = 1;
-    paper.endScale = 0.7f;
-    paper.endColor = {1, 1, 1, 0};
-    paper.sprite = UiParts::Sprite(services, "play/confetti_0.svg", {22, 22});
-    paper.size = {22, 22};
-    paper.seed = 2048;
-    coinBalloon.m_paperParticle = &paper;
+    ConfettiPreset(paper, services);
+    coinBalloon.Bind({.balloonAnim = balloonAnim, .paperParticle = &paper, .coin = &balloonCoin, .wallet = &wallet});
 
     // The flights, over everything but popups; one flying coin for each start point.
     engine::GameObject& flights = scene.CreateUI("CoinFlights");
     UiParts::Stretch(flights);
-    engine::GameObject& landing = Place(scene, "CoinLanding", &flights, {36, 48}, {8, 8});
+    engine::GameObject& landing = Place(scene, "CoinLanding", &flights, COIN_LANDING.at, COIN_LANDING.size);
     auto& landingBurst = landing.Add<engine::ParticleBurst>();
-    Sparkles(landingBurst, services, 12, 99);
-    const engine::Sprite flyingPicture = UiParts::Sprite(services, "balloon/coin_fly.svg", {46, 46});
-    auto wire = [&](Coin& coin) {
+    SparklesPreset(landingBurst, services, COIN_LANDING_SPARKLES, COIN_LANDING_SEED);
+    const engine::Sprite flyingPicture = UiParts::Sprite(services, "balloon/coin_fly.svg", FLYING_COIN_SIZE);
+    // `sparkle` plays where the flight starts; the balloon's coin has none.
+    auto wire = [&](Coin& coin, engine::ParticleBurst* sparkle) {
         engine::GameObject& flying = scene.CreateUI("FlyingCoin", &flights);
-        flying.rect.size = {46, 46};
+        flying.rect.size = FLYING_COIN_SIZE;
         auto& image = flying.Add<engine::Image>();
         image.sprite = flyingPicture;
         if (!flyingPicture) {
-            image.color = engine::Color::FromHex(0xFFC93C);
-            image.cornerRadius = 23;
+            image.color = FLYING_COIN_FALLBACK;
+            image.cornerRadius = FLYING_COIN_RADIUS;
         }
         flying.SetActive(false);
-        coin.m_coinObj = &flying;
-        coin.m_coinUITr = &icon;
-        coin.m_coinUIParticle = &landingBurst;
-        coin.m_wallet = &wallet;
+        coin.Bind({.coinObj = &flying,
+            .coinTouchParticle = sparkle,
+            .coinUIParticle = &landingBurst,
+            .coinUITr = &icon,
+            .wallet = &wallet,
+            .animCurve = FlightHeight(),
+            .animMoveCurve = FlightPace()});
     };
-    for (Land* land : lands.m_landObj)
-        if (land && land->m_coin)
-            wire(*land->m_coin);
-    wire(balloonCoin);
+    // A land's coin shares its start point with the sparkles BuildLand put there.
+    for (Land* land : lands.GetParts().landObj)
+        if (Coin* coin = land ? land->GetParts().coin : nullptr)
+            wire(*coin, coin->Object().Get<engine::ParticleBurst>());
+    wire(balloonCoin, nullptr);
 
     return {counter, coinBalloon};
 }

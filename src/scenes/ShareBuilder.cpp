@@ -29,9 +29,27 @@ namespace scenes {
 namespace {
 
 constexpr engine::Color INK = UiParts::INK;
+constexpr engine::Vec2 PANEL_CENTRE{0, -10};
 constexpr engine::Vec2 PANEL_SIZE{580, 880};
+constexpr engine::Vec2 TITLE_SIZE{400, 90};
+constexpr engine::Vec2 CLOSE_SIZE{100, 100};
+constexpr float PREVIEW_Y = 150;
 constexpr float PREVIEW_SIDE = 340;
+constexpr float FRAME_MARGIN = 40; // the frame around the preview, both sides together
+constexpr engine::Vec2 MESSAGE_CENTRE{0, -115};
+constexpr engine::Vec2 MESSAGE_SIZE{500, 120};
+constexpr float TARGETS_Y = -300;
 constexpr float ROW_HEIGHT = 200;
+constexpr float ROW_WIDTH = 540;
+constexpr engine::Vec2 TARGET_SIZE{150, 150};
+constexpr float TARGET_Y = 22;
+constexpr engine::Vec2 TARGET_CAPTION_SIZE{176, 40};
+constexpr float TARGET_CAPTION_Y = -78;
+constexpr float TITLE_FONT = 54;
+constexpr float TEXT_FONT = 26;
+constexpr engine::Color PANEL_COLOR = engine::Color::FromHex(0xFFF7E6);
+constexpr engine::Color CLOSE_COLOR = engine::Color::FromHex(0xFF6F6F);
+constexpr engine::Color PREVIEW_COLOR = engine::Color::FromHex(0xA8DDF7);
 
 struct SurfaceFree {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
@@ -120,63 +138,65 @@ ShareUI& BuildShare(engine::Scene& scene, platform::Services& services)
     engine::GameObject& root = scene.CreateUI("ShareUI");
     UiParts::Stretch(root);
     auto& share = root.Add<ShareUI>();
+    ShareUI::Parts parts{.curve = engine::Curve({{0, 0, 0, 2.2f}, {0.75f, 1.06f, 0, 0}, {1, 1, 0, 0}})};
     if (services.settings) {
-        share.m_dataDir = services.settings->DataDir();
-        share.m_shareUrl = Config::SHARE_URL(*services.settings);
+        parts.dataDir = services.settings->DataDir();
+        parts.shareUrl = Config::SHARE_URL(*services.settings);
     }
-    share.m_curve = engine::Curve({{0, 0, 0, 2.2f}, {0.75f, 1.06f, 0, 0}, {1, 1, 0, 0}});
     UiParts::Backdrop(scene, root);
 
-    engine::GameObject& panel = UiParts::Element(scene, "Panel", root, {0, -10}, PANEL_SIZE);
-    UiParts::Picture(panel, services, "ui/panel_popup.svg", engine::Color::FromHex(0xFFF7E6), 48).takesHits = true;
-    share.m_popupCurve = &panel.Add<PopupCurve>();
+    engine::GameObject& panel = UiParts::Element(scene, "Panel", root, PANEL_CENTRE, PANEL_SIZE);
+    UiParts::Picture(panel, services, "ui/panel_popup.svg", PANEL_COLOR, 48).takesHits = true;
+    parts.popupCurve = &panel.Add<PopupCurve>();
 
-    engine::GameObject& title = UiParts::Element(scene, "Title", panel, {0, PANEL_SIZE.y / 2 - 58}, {400, 90});
+    engine::GameObject& title = UiParts::Element(scene, "Title", panel, {0, PANEL_SIZE.y / 2 - 58}, TITLE_SIZE);
     constexpr Caption::Label SHARE{"SHARE", "공유하기", "シェア", "分享", "分享"};
-    Caption::Add(scene, services, title, SHARE, 54, engine::Color::White(), {0, 0}, 5);
+    Caption::Add(scene, services, title, SHARE, TITLE_FONT, engine::Color::White(), {0, 0}, 5);
     engine::GameObject& close =
-        UiParts::Element(scene, "CLOSE", panel, {PANEL_SIZE.x / 2 - 44, PANEL_SIZE.y / 2 - 44}, {100, 100});
-    UiParts::Picture(close, services, "ui/btn_close.svg", engine::Color::FromHex(0xFF6F6F), 50);
+        UiParts::Element(scene, "CLOSE", panel, {PANEL_SIZE.x / 2 - 44, PANEL_SIZE.y / 2 - 44}, CLOSE_SIZE);
+    UiParts::Picture(close, services, "ui/btn_close.svg", CLOSE_COLOR, CLOSE_SIZE.x / 2);
     close.Add<engine::Button>().onClick = [&share](const std::string& name) { share.OnTouchButton(name); };
 
     // The preview sits in the frame's 360 x 360 window.
-    engine::GameObject& frame =
-        UiParts::Element(scene, "Preview", panel, {0, 150}, {PREVIEW_SIDE + 40, PREVIEW_SIDE + 40});
+    engine::GameObject& frame = UiParts::Element(
+        scene, "Preview", panel, {0, PREVIEW_Y}, {PREVIEW_SIDE + FRAME_MARGIN, PREVIEW_SIDE + FRAME_MARGIN});
     engine::GameObject& picture = UiParts::Element(scene, "ScreenShot", frame, {0, 0}, {PREVIEW_SIDE, PREVIEW_SIDE});
     auto& image = picture.Add<engine::Image>();
     if (services.sprites) {
         const int side = int(PREVIEW_SIDE * 2);
-        share.m_screenShotPicture = MakeSharePicture(services, side);
-        if (share.m_screenShotPicture)
+        parts.screenShotPicture = MakeSharePicture(services, side);
+        if (parts.screenShotPicture)
             image.sprite = services.sprites->FromSurface(
-                share.m_screenShotPicture.get(), {PREVIEW_SIDE, PREVIEW_SIDE}, "share_preview");
+                parts.screenShotPicture.get(), {PREVIEW_SIDE, PREVIEW_SIDE}, "share_preview");
     }
     if (!image.sprite) {
-        image.color = engine::Color::FromHex(0xA8DDF7);
+        image.color = PREVIEW_COLOR;
         image.cornerRadius = 24;
     }
-    share.m_screenShotImage = &image;
+    parts.screenShotImage = &image;
     UiParts::Picture(frame, services, "ui/preview_frame.svg", engine::Color::Clear(), 0);
 
-    engine::GameObject& message = UiParts::Element(scene, "Message", panel, {0, -115}, {500, 120});
-    engine::Text& messageText = UiParts::Label(scene, message, "", 26, INK);
+    engine::GameObject& message = UiParts::Element(scene, "Message", panel, MESSAGE_CENTRE, MESSAGE_SIZE);
+    engine::Text& messageText = UiParts::Label(scene, message, "", TEXT_FONT, INK);
     messageText.style = engine::Text::Style::Regular;
     messageText.wrap = true;
-    share.m_messageText = &messageText;
+    parts.messageText = &messageText;
 
     // The row rests 10 below its holder's centre and starts one row height lower.
-    engine::GameObject& holder = UiParts::Element(scene, "Targets", panel, {0, -300}, {PANEL_SIZE.x, ROW_HEIGHT});
-    engine::GameObject& row = UiParts::Element(scene, "ShareBtns", holder, {0, -10}, {540, ROW_HEIGHT});
-    share.m_shareBtnsTr = &row;
+    engine::GameObject& holder = UiParts::Element(scene, "Targets", panel, {0, TARGETS_Y}, {PANEL_SIZE.x, ROW_HEIGHT});
+    engine::GameObject& row = UiParts::Element(scene, "ShareBtns", holder, {0, -10}, {ROW_WIDTH, ROW_HEIGHT});
+    parts.shareBtnsTr = &row;
     for (const Target& target : TARGETS) {
-        engine::GameObject& button = UiParts::Element(scene, target.name, row, {target.x, 22}, {150, 150});
-        UiParts::Picture(button, services, target.picture, target.fallback, 75);
+        engine::GameObject& button = UiParts::Element(scene, target.name, row, {target.x, TARGET_Y}, TARGET_SIZE);
+        UiParts::Picture(button, services, target.picture, target.fallback, TARGET_SIZE.x / 2);
         button.Add<engine::Button>().onClick = [&share](const std::string& name) { share.OnTouchButton(name); };
-        engine::GameObject& caption = UiParts::Element(scene, "Caption", row, {target.x, -78}, {176, 40});
-        engine::Text& text = UiParts::Label(scene, caption, target.name, 26, engine::Color::White());
+        engine::GameObject& caption =
+            UiParts::Element(scene, "Caption", row, {target.x, TARGET_CAPTION_Y}, TARGET_CAPTION_SIZE);
+        engine::Text& text = UiParts::Label(scene, caption, target.name, TEXT_FONT, engine::Color::White());
         text.outline = INK;
         text.outlineWidth = 4;
     }
+    share.Bind(parts);
     // Left shown: the screen's start writes the picture file, then hides it.
     return share;
 }

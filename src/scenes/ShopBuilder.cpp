@@ -32,10 +32,29 @@ namespace {
 
 constexpr engine::Color INK = UiParts::INK;
 constexpr engine::Color SOFT_INK = engine::Color::FromHex(0x8A6A9E);
+constexpr engine::Color CREAM = engine::Color::FromHex(0xFFF7E6);
+constexpr engine::Color GREEN = engine::Color::FromHex(0x7BD957);
 constexpr engine::Vec2 PANEL_SIZE{620, 1080};
 constexpr float TAB_Y = 355; // the tab buttons' centre, from the panel's centre
+constexpr float TAB_X = 140; // and either side of it
+constexpr engine::Vec2 TAB_SIZE{270, 90};
 constexpr float LIST_TOP = 300; // where the rows begin
 constexpr float VIEW_HEIGHT = 650; // the land list's window
+constexpr float ROW_WIDTH = 560;
+constexpr float TITLE_FONT = 54;
+
+// A costume row, its 200-pixel pitch, and its parts from the row's centre.
+constexpr engine::Vec2 COSTUME_ROW_SIZE{540, 190};
+constexpr float COSTUME_ROW_PITCH = 200;
+constexpr engine::Vec2 COSTUME_BUTTON_CENTRE{150, -45};
+constexpr engine::Vec2 COSTUME_BUTTON_SIZE{190, 80};
+constexpr float COSTUME_CAPTION_FONT = 30;
+
+// A land row and its parts, from the row's centre.
+constexpr engine::Vec2 LAND_ROW_SIZE{ROW_WIDTH, 175};
+constexpr engine::Vec2 LAND_BUTTON_CENTRE{95, -40};
+constexpr engine::Vec2 LAND_BUTTON_SIZE{190, 76};
+constexpr engine::Vec2 GAUGE_SIZE{320, 36};
 
 struct Costume {
     const char* card;
@@ -71,11 +90,11 @@ void BuildCostumeRow(engine::Scene& scene, const platform::Services& services, e
 {
     const Costume& look = COSTUMES[static_cast<size_t>(index)];
     const std::string suffix = "_S0" + std::to_string(index + 1);
-    engine::GameObject& row =
-        UiParts::Element(scene, "Pobbi" + suffix, tab, {0, LIST_TOP - 95 - static_cast<float>(index) * 200}, {540, 190});
+    engine::GameObject& row = UiParts::Element(scene, "Pobbi" + suffix, tab,
+        {0, LIST_TOP - 95 - static_cast<float>(index) * COSTUME_ROW_PITCH}, COSTUME_ROW_SIZE);
     UiParts::Picture(row, services, look.card, engine::Color::White(), 34);
     auto& item = row.Add<ShopPobbiItem>();
-    item.m_pobbiType = static_cast<CustomEnum::PobbiType>(index);
+    ShopPobbiItem::Parts parts{.pobbiType = static_cast<CustomEnum::PobbiType>(index)};
 
     engine::GameObject& name = UiParts::Element(scene, "Name", row, {100, 46}, {320, 44});
     engine::Text& nameText = UiParts::Label(scene, name, look.name, 32, INK);
@@ -85,15 +104,16 @@ void BuildCostumeRow(engine::Scene& scene, const platform::Services& services, e
     skillText.align = engine::Text::Align::Left;
     skillText.style = engine::Text::Style::Regular;
 
-    engine::GameObject& buy = UiParts::Element(scene, "BUY" + suffix, row, {150, -45}, {190, 80});
-    UiParts::Picture(buy, services, "shop/btn_buy.svg", engine::Color::FromHex(0x7BD957), 40);
-    Caption(scene, buy, Grouped(Wallet::SHOP_POBBI_PRICE[static_cast<size_t>(index)]), 30, {22, 4});
+    engine::GameObject& buy = UiParts::Element(scene, "BUY" + suffix, row, COSTUME_BUTTON_CENTRE, COSTUME_BUTTON_SIZE);
+    UiParts::Picture(buy, services, "shop/btn_buy.svg", GREEN, 40);
+    Caption(scene, buy, Grouped(Wallet::SHOP_POBBI_PRICE[static_cast<size_t>(index)]), COSTUME_CAPTION_FONT, {22, 4});
     buy.Add<engine::Button>().onClick = [&item](const std::string&) { item.OnTouchButton("BUY"); };
-    item.m_buyBtnObj = &buy;
+    parts.buyBtnObj = &buy;
 
-    engine::GameObject& check = UiParts::Element(scene, "CHECK" + suffix, row, {150, -45}, {190, 80});
+    engine::GameObject& check =
+        UiParts::Element(scene, "CHECK" + suffix, row, COSTUME_BUTTON_CENTRE, COSTUME_BUTTON_SIZE);
     UiParts::Picture(check, services, "shop/btn_select.svg", engine::Color::FromHex(0x6CC7FF), 40);
-    Caption(scene, check, "WEAR", 30, {26, 4});
+    Caption(scene, check, "WEAR", COSTUME_CAPTION_FONT, {26, 4});
     check.Add<engine::Button>().onClick = [&item](const std::string&) { item.OnTouchButton("CHECK"); };
     if (services.sprites && services.anims)
         if (auto data = services.anims->Get("check")) {
@@ -105,15 +125,16 @@ void BuildCostumeRow(engine::Scene& scene, const platform::Services& services, e
                 // Unticked until a row is first worn: a row that becomes owned plays nothing.
                 anim.Play(0, "check_off", false);
                 anim.Advance(1);
-                item.m_checkAnim = &anim;
+                parts.checkAnim = &anim;
             }
         }
-    item.m_checkBtnObj = &check;
+    parts.checkBtnObj = &check;
     check.SetActive(false);
+    item.Bind(parts);
 }
 
 ShopLandItem& BuildLandRow(
-    engine::Scene& scene, const platform::Services& services, engine::GameObject& list, int index)
+    engine::Scene& scene, const platform::Services& services, engine::GameObject& list, ShopUI& shop, int index)
 {
     const auto land = static_cast<CustomEnum::LandType>(index);
     // LAND_0 is earned by a finished game; LAND_8 onward by tiles of 8 << (index - 1).
@@ -122,10 +143,10 @@ ShopLandItem& BuildLandRow(
     row.rect.anchorMin = row.rect.anchorMax = {0.5f, 1};
     row.rect.anchoredPosition = {
         0, -(static_cast<float>(index) * ShopUI::LAND_ROW_HEIGHT + ShopUI::LAND_ROW_HEIGHT / 2)};
-    row.rect.size = {560, 175};
+    row.rect.size = LAND_ROW_SIZE;
     UiParts::Picture(row, services, "shop/land_row.svg", engine::Color::White(), 32);
     auto& item = row.Add<ShopLandItem>();
-    item.m_landType = land;
+    ShopLandItem::Parts parts{.shopUI = &shop, .landType = land};
 
     engine::GameObject& picture = UiParts::Element(scene, "Picture", row, {-179, 2}, {136, 136});
     const std::string path = "lands/land_" + value + ".svg";
@@ -133,62 +154,66 @@ ShopLandItem& BuildLandRow(
     engine::GameObject& mark = UiParts::Element(scene, "Built", row, {-112, 42}, {72, 72});
     UiParts::Picture(mark, services, "shop/built_mark.svg", engine::Color::FromHex(0xFFC93C), 36);
     mark.SetActive(false);
-    item.m_checkObj = &mark;
+    parts.checkObj = &mark;
 
     engine::GameObject& title = UiParts::Element(scene, "Name", row, {95, 56}, {320, 40});
     engine::Text& titleText = UiParts::Label(scene, title, index == 0 ? "Home Island" : "Island of " + value, 30, INK);
     titleText.align = engine::Text::Align::Left;
 
-    engine::GameObject& gauge = UiParts::Element(scene, "Gauge", row, {95, 14}, {320, 36});
+    engine::GameObject& gauge = UiParts::Element(scene, "Gauge", row, {95, 14}, GAUGE_SIZE);
     UiParts::Picture(gauge, services, "shop/gauge_bg.svg", engine::Color::FromHex(0xE9DDF0), 19);
-    engine::GameObject& fill = UiParts::Element(scene, "Fill", gauge, {0, 0}, {320, 36});
-    engine::Image& fillImage = UiParts::Picture(fill, services, "shop/gauge_fill.svg", engine::Color::FromHex(0x7BD957), 19);
+    engine::GameObject& fill = UiParts::Element(scene, "Fill", gauge, {0, 0}, GAUGE_SIZE);
+    engine::Image& fillImage = UiParts::Picture(fill, services, "shop/gauge_fill.svg", GREEN, 19);
     fillImage.fill = engine::Image::Fill::Horizontal;
     engine::Text& gaugeText = Caption(scene, gauge, "", 22, {0, 1});
     gaugeText.outlineWidth = 3;
 
-    engine::GameObject& button = UiParts::Element(scene, "ACCEPT_" + value, row, {95, -40}, {190, 76});
+    engine::GameObject& button = UiParts::Element(scene, "ACCEPT_" + value, row, LAND_BUTTON_CENTRE, LAND_BUTTON_SIZE);
     auto& accept = button.Add<ShopAcceptBtn>();
-    accept.m_btnSprite = {UiParts::Sprite(services, "shop/btn_land_lock.svg", {190, 76}),
-        UiParts::Sprite(services, "shop/btn_land_accept.svg", {190, 76}), UiParts::Sprite(services, "shop/btn_land_complete.svg", {190, 76})};
-    accept.m_btnImage = &UiParts::Picture(button, services, "shop/btn_land_lock.svg", engine::Color::FromHex(0xFF9F43), 40);
-    accept.m_btnText = &Caption(scene, button, ShopAcceptBtn::CAPTION[0], 26, {26, 4});
-    accept.m_gaugeText = &gaugeText;
-    accept.m_gaugeImage = &fillImage;
+    ShopAcceptBtn::Parts acceptParts{
+        .btnSprite = {UiParts::Sprite(services, "shop/btn_land_lock.svg", LAND_BUTTON_SIZE),
+            UiParts::Sprite(services, "shop/btn_land_accept.svg", LAND_BUTTON_SIZE),
+            UiParts::Sprite(services, "shop/btn_land_complete.svg", LAND_BUTTON_SIZE)}};
+    acceptParts.btnImage =
+        &UiParts::Picture(button, services, "shop/btn_land_lock.svg", engine::Color::FromHex(0xFF9F43), 40);
+    acceptParts.btnText = &Caption(scene, button, ShopAcceptBtn::CAPTION[0], 26, {26, 4});
+    acceptParts.gaugeText = &gaugeText;
+    acceptParts.gaugeImage = &fillImage;
     auto& pressable = button.Add<engine::Button>();
     pressable.onClick = [&item](const std::string&) { item.OnTouchAcceptBtn(); };
-    accept.m_acceptBtn = &pressable;
-    item.m_acceptBtn = &accept;
+    acceptParts.acceptBtn = &pressable;
+    accept.Bind(acceptParts);
+    parts.acceptBtn = &accept;
+    item.Bind(parts);
     return item;
 }
 
-engine::GameObject& BuildLandTab(
-    engine::Scene& scene, const platform::Services& services, engine::GameObject& panel, ShopUI& shop)
+engine::GameObject& BuildLandTab(engine::Scene& scene, const platform::Services& services, engine::GameObject& panel,
+    ShopUI& shop, ShopUI::Parts& parts)
 {
     engine::GameObject& tab = scene.CreateUI("LandTab", &panel);
     UiParts::Stretch(tab);
-    engine::GameObject& view = UiParts::Element(scene, "LandView", tab, {0, LIST_TOP - VIEW_HEIGHT / 2}, {560, VIEW_HEIGHT});
+    engine::GameObject& view =
+        UiParts::Element(scene, "LandView", tab, {0, LIST_TOP - VIEW_HEIGHT / 2}, {ROW_WIDTH, VIEW_HEIGHT});
     auto& scroll = view.Add<ScrollView>();
     engine::GameObject& list = scene.CreateUI("LandList", &view);
     list.rect.anchorMin = list.rect.anchorMax = {0.5f, 1};
     list.rect.pivot = {0.5f, 1};
     const auto count = Wallet::SHOP_LAND_PRICE.size();
-    list.rect.size = {560, static_cast<float>(count) * ShopUI::LAND_ROW_HEIGHT};
-    scroll.m_contentTr = &list;
+    list.rect.size = {ROW_WIDTH, static_cast<float>(count) * ShopUI::LAND_ROW_HEIGHT};
+    scroll.Bind({.contentTr = &list});
     for (size_t i = 0; i < count; ++i)
-    {
-        ShopLandItem& item = BuildLandRow(scene, services, list, static_cast<int>(i));
-        item.m_shopUI = &shop;
-        shop.m_landItems.push_back(&item);
-    }
-    shop.m_landContentTr = &list;
-    shop.m_landViewPortTr = &view;
+        parts.landItems.push_back(&BuildLandRow(scene, services, list, shop, static_cast<int>(i)));
+    parts.landContentTr = &list;
+    parts.landViewPortTr = &view;
 
     // The bands take presses, so a row's button under them cannot be pressed.
-    engine::GameObject& head = UiParts::Element(scene, "ListTop", tab, {0, PANEL_SIZE.y / 2 - 120}, {PANEL_SIZE.x, 240});
-    UiParts::Picture(head, services, "shop/panel_shop_head.svg", engine::Color::FromHex(0xFFF7E6), 0).takesHits = true;
-    engine::GameObject& foot = UiParts::Element(scene, "ListEnd", tab, {0, -PANEL_SIZE.y / 2 + 95}, {PANEL_SIZE.x, 190});
-    UiParts::Picture(foot, services, "shop/panel_shop_foot.svg", engine::Color::FromHex(0xFFF7E6), 0).takesHits = true;
+    engine::GameObject& head =
+        UiParts::Element(scene, "ListTop", tab, {0, PANEL_SIZE.y / 2 - 120}, {PANEL_SIZE.x, 240});
+    UiParts::Picture(head, services, "shop/panel_shop_head.svg", CREAM, 0).takesHits = true;
+    engine::GameObject& foot =
+        UiParts::Element(scene, "ListEnd", tab, {0, -PANEL_SIZE.y / 2 + 95}, {PANEL_SIZE.x, 190});
+    UiParts::Picture(foot, services, "shop/panel_shop_foot.svg", CREAM, 0).takesHits = true;
     engine::GameObject& hint = UiParts::Element(scene, "Hint", foot, {0, 20}, {540, 90});
     engine::Text& hintText =
         UiParts::Label(scene, hint, "Make tiles of a land's number to earn it,\nthen build it here!", 24, SOFT_INK);
@@ -197,17 +222,18 @@ engine::GameObject& BuildLandTab(
     return tab;
 }
 
-void BuildTabButton(
-    engine::Scene& scene, const platform::Services& services, engine::GameObject& panel, ShopUI& shop, int index)
+void BuildTabButton(engine::Scene& scene, const platform::Services& services, engine::GameObject& panel, ShopUI& shop,
+    ShopUI::Parts& parts, int index)
 {
     const bool isLand = index == 1;
     engine::GameObject& tab =
-        UiParts::Element(scene, isLand ? "TAB_LAND" : "TAB_POBBI", panel, {isLand ? 140.0f : -140.0f, TAB_Y}, {270, 90});
-    shop.m_tabImage[static_cast<size_t>(index)] =
+        UiParts::Element(scene, isLand ? "TAB_LAND" : "TAB_POBBI", panel, {isLand ? TAB_X : -TAB_X, TAB_Y}, TAB_SIZE);
+    parts.tabImage[static_cast<size_t>(index)] =
         &UiParts::Picture(tab, services, "shop/tab_off.svg", engine::Color::FromHex(0xD9D2E0), 30);
     tab.Add<engine::Button>().onClick = [&shop](const std::string& name) { shop.OnTouchButton(name); };
     engine::GameObject& icon = UiParts::Element(scene, "Icon", tab, {-88, 2}, {64, 64});
-    UiParts::Picture(icon, services, isLand ? "shop/tab_icon_land.svg" : "shop/tab_icon_pobbi.svg", engine::Color::Clear(), 0);
+    UiParts::Picture(
+        icon, services, isLand ? "shop/tab_icon_land.svg" : "shop/tab_icon_pobbi.svg", engine::Color::Clear(), 0);
     Caption(scene, tab, isLand ? "LANDS" : "COSTUMES", 28, {26, 2});
 }
 
@@ -218,39 +244,43 @@ ShopUI& BuildShop(engine::Scene& scene, platform::Services& services, engine::Ga
     engine::GameObject& root = scene.CreateUI("ShopUI");
     UiParts::Stretch(root);
     auto& shop = root.Add<ShopUI>();
-    shop.m_playUIObj = &playUI;
-    shop.m_landPobbi = &links.landPobbi;
-    shop.m_wallet = &links.wallet;
-    shop.m_landManager = &links.lands;
-    shop.m_countUI = &links.counts;
-    shop.m_tabSprite = {UiParts::Sprite(services, "shop/tab_on.svg", {270, 90}), UiParts::Sprite(services, "shop/tab_off.svg", {270, 90})};
+    ShopUI::Parts parts{
+        .playUIObj = &playUI,
+        .landPobbi = &links.landPobbi,
+        .wallet = &links.wallet,
+        .landManager = &links.lands,
+        .countUI = &links.counts,
+        .tabSprite = {UiParts::Sprite(services, "shop/tab_on.svg", TAB_SIZE),
+            UiParts::Sprite(services, "shop/tab_off.svg", TAB_SIZE)},
+    };
 
     UiParts::Backdrop(scene, root);
 
     engine::GameObject& panel = UiParts::Element(scene, "Panel", root, {0, 0}, PANEL_SIZE);
-    UiParts::Picture(panel, services, "shop/panel_shop.svg", engine::Color::FromHex(0xFFF7E6), 48).takesHits = true;
+    UiParts::Picture(panel, services, "shop/panel_shop.svg", CREAM, 48).takesHits = true;
     auto& curve = panel.Add<PopupCurve>();
-    curve.m_isParentFalse = true; // the end of the close slide hides the dim too
-    shop.m_popupCurve = &curve;
+    curve.Bind({.isParentFalse = true}); // the end of the close slide hides the dim too
+    parts.popupCurve = &curve;
 
     engine::GameObject& costumes = scene.CreateUI("PobbiTab", &panel);
     UiParts::Stretch(costumes);
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < static_cast<int>(COSTUMES.size()); ++i)
         BuildCostumeRow(scene, services, costumes, i);
-    shop.m_tabPanel = {&costumes, &BuildLandTab(scene, services, panel, shop)};
+    parts.tabPanel = {&costumes, &BuildLandTab(scene, services, panel, shop, parts)};
 
     // Drawn after the tabs, over the land list's top band.
     engine::GameObject& title = UiParts::Element(scene, "Title", panel, {0, PANEL_SIZE.y / 2 - 68}, {400, 90});
-    engine::Text& titleText = UiParts::Label(scene, title, "SHOP", 54, engine::Color::White());
+    engine::Text& titleText = UiParts::Label(scene, title, "SHOP", TITLE_FONT, engine::Color::White());
     titleText.outline = INK;
     titleText.outlineWidth = 5;
-    BuildTabButton(scene, services, panel, shop, 0);
-    BuildTabButton(scene, services, panel, shop, 1);
+    BuildTabButton(scene, services, panel, shop, parts, 0);
+    BuildTabButton(scene, services, panel, shop, parts, 1);
 
     engine::GameObject& close =
         UiParts::Element(scene, "CLOSE", panel, {PANEL_SIZE.x / 2 - 44, PANEL_SIZE.y / 2 - 44}, {100, 100});
     UiParts::Picture(close, services, "ui/btn_close.svg", engine::Color::FromHex(0xFF6F6F), 50);
     close.Add<engine::Button>().onClick = [&shop](const std::string& name) { shop.OnTouchButton(name); };
+    shop.Bind(parts);
     return shop;
 }
 

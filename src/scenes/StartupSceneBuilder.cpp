@@ -31,7 +31,15 @@ namespace scenes {
 
 namespace {
 
-constexpr engine::Color INK = UiParts::INK;
+// The splash: a soft glow behind the mascot, the name below it.
+constexpr engine::Color SPLASH_BACKGROUND = engine::Color::FromHex(0xFFF4DC);
+constexpr engine::Vec2 GLOW_CENTRE{0, 60};
+constexpr engine::Vec2 GLOW_SIZE{560, 560};
+constexpr engine::Color GLOW_COLOR{1, 1, 1, 0.6f};
+constexpr engine::Vec2 POBBI_FEET{0, -40};
+constexpr engine::Vec2 POBBI_SIZE{260, 320};
+constexpr engine::Vec2 WORDMARK_CENTRE{0, -200};
+constexpr float WORDMARK_SIZE = 96;
 
 template <class Enum>
 std::vector<std::shared_ptr<engine::AudioClip>> ClipTable(engine::AudioLibrary* library)
@@ -48,22 +56,22 @@ std::vector<std::shared_ptr<engine::AudioClip>> ClipTable(engine::AudioLibrary* 
 // the mascot breathing.
 void BuildSplash(engine::Scene& scene, platform::Services& services)
 {
-    scene.camera.background = engine::Color::FromHex(0xFFF4DC);
+    scene.camera.background = SPLASH_BACKGROUND;
 
     engine::GameObject& glow = scene.CreateUI("Glow");
-    glow.rect.anchoredPosition = {0, 60};
-    glow.rect.size = {560, 560};
+    glow.rect.anchoredPosition = GLOW_CENTRE;
+    glow.rect.size = GLOW_SIZE;
     glow.drawsStatic = true;
     auto& glowImage = glow.Add<engine::Image>();
-    glowImage.color = {1, 1, 1, 0.6f};
-    glowImage.cornerRadius = 280;
+    glowImage.color = GLOW_COLOR;
+    glowImage.cornerRadius = GLOW_SIZE.x / 2;
 
     if (services.sprites && services.anims) {
         auto data = services.anims->Get("pobbi");
         if (data) {
             engine::GameObject& pobbi = scene.CreateUI("Pobbi");
-            pobbi.rect.anchoredPosition = {0, -40};
-            pobbi.rect.size = {260, 320};
+            pobbi.rect.anchoredPosition = POBBI_FEET;
+            pobbi.rect.size = POBBI_SIZE;
             pobbi.rect.pivot = {0.5f, 0.0f};
             auto& anim = pobbi.Add<engine::ClipAnimation>();
             if (anim.Setup(data, *services.sprites))
@@ -71,7 +79,7 @@ void BuildSplash(engine::Scene& scene, platform::Services& services)
         }
     }
 
-    AddWordmark(scene, nullptr, {0, -200}, 96);
+    AddWordmark(scene, nullptr, WORDMARK_CENTRE, WORDMARK_SIZE);
 }
 
 } // namespace
@@ -96,34 +104,26 @@ void BuildStartupScene(engine::Scene& scene, platform::Services& services)
     UiParts::Stretch(fader);
     auto& fadeImage = fader.Add<engine::Image>();
     fadeImage.color = {0, 0, 0, 0};
-    fadeInOut.m_fadeSr = &fadeImage;
-    fadeInOut.m_gameManager = &gameManager;
+    fadeInOut.Bind({.fadeSr = &fadeImage, .gameManager = &gameManager});
 
-    if (services.audio) {
-        bgmPlayer.m_channel = &services.audio->CreateChannel("music");
-        soundPlayer.m_channel = &services.audio->CreateChannel("effects");
-    }
-    bgmPlayer.m_clips = ClipTable<CustomEnum::BGM>(services.clips);
-    soundPlayer.m_clips = ClipTable<CustomEnum::Sound>(services.clips);
+    engine::AudioChannel* music = services.audio ? &services.audio->CreateChannel("music") : nullptr;
+    engine::AudioChannel* effects = services.audio ? &services.audio->CreateChannel("effects") : nullptr;
+    bgmPlayer.Bind({.clips = ClipTable<CustomEnum::BGM>(services.clips), .channel = music});
+    soundPlayer.Bind({.clips = ClipTable<CustomEnum::Sound>(services.clips), .channel = effects});
 
-    gameManager.m_fadeInOut = &fadeInOut;
-    gameManager.m_bgmPlayer = &bgmPlayer;
-    gameManager.m_soundPlayer = &soundPlayer;
-    gameManager.m_services = &services;
+    gameManager.Bind(
+        {.fadeInOut = &fadeInOut, .soundPlayer = &soundPlayer, .bgmPlayer = &bgmPlayer, .services = &services});
 
-    auto& alerts = scene.CreateObject("AlertManager").Add<AlertManager>();
-    alerts.m_sprites = services.sprites;
-
-    auto& firebase = scene.CreateObject("FirebaseManager").Add<FirebaseManager>();
-    firebase.m_analytics = services.analytics;
+    scene.CreateObject("AlertManager").Add<AlertManager>().Bind({.sprites = services.sprites});
+    scene.CreateObject("FirebaseManager").Add<FirebaseManager>().Bind({.analytics = services.analytics});
 
     auto& net = scene.CreateObject("NetManager").Add<NetManager>();
-    net.SetWebClient(services.web);
+    net.Bind({.web = services.web});
     // A screen element, so the advertisements it draws cover whatever scene is loaded.
     if (!engine.FindFirst<AdMobManager>()) {
         engine::GameObject& ads = scene.CreateUI("AdMobManager");
         UiParts::Stretch(ads);
-        ads.Add<AdMobManager>().m_services = &services;
+        ads.Add<AdMobManager>().Bind({.services = &services});
     }
     BuildSocial(scene, services);
 

@@ -33,21 +33,57 @@ namespace scenes {
 namespace {
 
 constexpr engine::Color INK = UiParts::INK;
+constexpr engine::Color BACKGROUND = engine::Color::FromHex(0xFFF1D6);
+
+// The backdrop's picture, and the shapes drawn instead when it is missing.
+constexpr engine::Vec2 BACKDROP_SIZE{640, 1136};
+struct Disc {
+    const char* name;
+    engine::Vec2 centre;
+    float diameter;
+    engine::Color color;
+};
+constexpr Disc GLOW{"Glow", {0, 40}, 620, {1, 1, 1, 0.35f}};
+constexpr Disc HILL_BACK{"HillBack", {-230, -690}, 900, engine::Color::FromHex(0x9BE07A)};
+constexpr Disc HILL_FRONT{"HillFront", {260, -760}, 980, engine::Color::FromHex(0x7BD957)};
+
+// The name: the emblem's place, and the wordmark on its plate or, without the clip, below it.
+constexpr engine::Vec2 LOGO_CENTRE{0, 300};
+constexpr engine::Vec2 LOGO_SIZE{560, 400};
+constexpr engine::Vec2 WORDMARK_ON_PLATE{0, 12};
+constexpr engine::Vec2 WORDMARK_ALONE{0, -95};
+constexpr float WORDMARK_SIZE = 74;
+
+constexpr engine::Vec2 POBBI_FEET{0, -330};
+constexpr engine::Vec2 POBBI_SIZE{260, 320};
+constexpr float POBBI_SCALE = 1.3f;
+
+constexpr engine::Vec2 START_CENTRE{0, -440};
+constexpr engine::Vec2 START_SIZE{360, 120};
+constexpr engine::Color START_FALLBACK = engine::Color::FromHex(0x7BD957);
+constexpr engine::Vec2 START_CAPTION_OFFSET{0, 6};
+constexpr float START_CAPTION_SIZE = 52;
+constexpr float START_CAPTION_OUTLINE = 5;
+
+// The sound button hangs from the top right corner.
+constexpr engine::Vec2 SOUND_CENTRE{-70, -70};
+constexpr engine::Vec2 SOUND_SIZE{100, 100};
+constexpr engine::Color SOUND_FALLBACK = engine::Color::FromHex(0xFFD166);
+
 // START's caption in the five language slots (default, Korean, Japanese, traditional and
 // simplified Chinese); the button keeps its name.
 constexpr std::array<const char*, LanguageText::LANGUAGE_COUNT> START_CAPTION{
     "START", "게임 시작", "スタート", "開始遊戲", "开始游戏"};
 
-engine::Image& Shape(engine::Scene& scene, const std::string& name, engine::GameObject* parent, engine::Vec2 position,
-                     engine::Vec2 size, engine::Color color, float radius)
+engine::Image& Shape(engine::Scene& scene, engine::GameObject* parent, const Disc& disc)
 {
-    engine::GameObject& o = scene.CreateUI(name, parent);
-    o.rect.anchoredPosition = position;
-    o.rect.size = size;
+    engine::GameObject& o = scene.CreateUI(disc.name, parent);
+    o.rect.anchoredPosition = disc.centre;
+    o.rect.size = {disc.diameter, disc.diameter};
     o.drawsStatic = true; // only the backdrop's shapes are made here
     auto& image = o.Add<engine::Image>();
-    image.color = color;
-    image.cornerRadius = radius;
+    image.color = disc.color;
+    image.cornerRadius = disc.diameter / 2;
     return image;
 }
 
@@ -67,12 +103,12 @@ void BuildBackdrop(engine::Scene& scene, platform::Services& services)
     backdrop.rect.size = {0, 0};
     backdrop.drawsStatic = true;
     auto& image = backdrop.Add<engine::Image>();
-    image.sprite = UiParts::Sprite(services, "logo/title_bg.svg", {640, 1136});
+    image.sprite = UiParts::Sprite(services, "logo/title_bg.svg", BACKDROP_SIZE);
     if (!image.sprite) {
         image.color = engine::Color::Clear();
-        Shape(scene, "Glow", &backdrop, {0, 40}, {620, 620}, {1, 1, 1, 0.35f}, 310);
-        Shape(scene, "HillBack", &backdrop, {-230, -690}, {900, 900}, engine::Color::FromHex(0x9BE07A), 450);
-        Shape(scene, "HillFront", &backdrop, {260, -760}, {980, 980}, engine::Color::FromHex(0x7BD957), 490);
+        Shape(scene, &backdrop, GLOW);
+        Shape(scene, &backdrop, HILL_BACK);
+        Shape(scene, &backdrop, HILL_FRONT);
     }
 }
 
@@ -80,8 +116,8 @@ void BuildBackdrop(engine::Scene& scene, platform::Services& services)
 void BuildName(engine::Scene& scene, platform::Services& services, engine::GameObject& parent)
 {
     engine::GameObject& logo = scene.CreateUI("TitleLogo", &parent);
-    logo.rect.anchoredPosition = {0, 300};
-    logo.rect.size = {560, 400};
+    logo.rect.anchoredPosition = LOGO_CENTRE;
+    logo.rect.size = LOGO_SIZE;
     engine::GameObject* plate = nullptr;
     if (auto data = LoadClips(services, "title.json")) {
         auto& anim = logo.Add<engine::ClipAnimation>();
@@ -94,7 +130,7 @@ void BuildName(engine::Scene& scene, platform::Services& services, engine::GameO
             anim.Play(0, "intro", false);
         }
     }
-    AddWordmark(scene, plate ? plate : &logo, plate ? engine::Vec2{0, 12} : engine::Vec2{0, -95}, 74);
+    AddWordmark(scene, plate ? plate : &logo, plate ? WORDMARK_ON_PLATE : WORDMARK_ALONE, WORDMARK_SIZE);
 }
 
 void BuildPobbi(engine::Scene& scene, platform::Services& services, int costume, engine::GameObject& parent)
@@ -103,10 +139,10 @@ void BuildPobbi(engine::Scene& scene, platform::Services& services, int costume,
     if (!data)
         return;
     engine::GameObject& pobbi = scene.CreateUI("Pobbi", &parent);
-    pobbi.rect.anchoredPosition = {0, -330};
-    pobbi.rect.size = {260, 320};
+    pobbi.rect.anchoredPosition = POBBI_FEET;
+    pobbi.rect.size = POBBI_SIZE;
     pobbi.rect.pivot = {0.5f, 0.0f};
-    pobbi.localScale = {1.3f, 1.3f, 1};
+    pobbi.localScale = {POBBI_SCALE, POBBI_SCALE, 1};
     auto& anim = pobbi.Add<engine::ClipAnimation>();
     if (!anim.Setup(data, *services.sprites))
         return;
@@ -116,18 +152,20 @@ void BuildPobbi(engine::Scene& scene, platform::Services& services, int costume,
 // The home screen: two full-screen panels, the name and the sound button on the one that
 // leaves upwards, the mascot and START on the one that leaves downwards. They come in as the
 // title appears and slide away when START is pressed.
+// The screen is bound once START exists.
 struct Home {
     engine::GameObject& top;
     engine::GameObject& bottom;
     HomeScreen& screen;
+    HomeScreen::Parts parts;
 };
 
 Home BuildHome(engine::Scene& scene, GameManager* gameManager)
 {
     auto& screen = scene.CreateObject("HomeScreen").Add<HomeScreen>();
     auto& homePanel = screen.Object().Add<HomePanel>();
-    homePanel.m_gameManager = gameManager;
-    screen.m_homePanel = &homePanel;
+    homePanel.Bind({.gameManager = gameManager});
+    HomeScreen::Parts parts{.homePanel = &homePanel};
     // Each step of the way out is the curve's share of half a screen; it starts slow and
     // speeds up, and in all it carries a panel well out of view before it hides.
     const engine::Curve away = engine::Curve::Linear(0, 0.02f, 1, 0.3f);
@@ -135,74 +173,72 @@ Home BuildHome(engine::Scene& scene, GameManager* gameManager)
         engine::GameObject& o = scene.CreateUI(name);
         UiParts::Stretch(o); // at rest y is 0, where either kind comes back to
         auto& home = o.Add<HomeUI>();
-        home.m_moveType = moveType;
-        home.m_animCurve = away;
-        screen.m_panels.push_back(&home);
+        home.Bind({.moveType = moveType, .animCurve = away});
+        parts.panels.push_back(&home);
         return o;
     };
     engine::GameObject& top = panel("HomeTop", HomeUI::MoveType::MOVE_UP);
     engine::GameObject& bottom = panel("HomeBottom", HomeUI::MoveType::MOVE_DOWN);
-    return {top, bottom, screen};
+    return {top, bottom, screen, parts};
 }
 
 } // namespace
 
 void BuildTitleScene(engine::Scene& scene, platform::Services& services)
 {
-    scene.camera.background = engine::Color::FromHex(0xFFF1D6);
+    scene.camera.background = BACKGROUND;
     GameManager* gameManager = GameManager::Instance();
 
     BuildBackdrop(scene, services);
-    const Home home = BuildHome(scene, gameManager);
+    Home home = BuildHome(scene, gameManager);
     BuildName(scene, services, home.top);
     const int worn = gameManager ? TitleScene::WornCostume(*gameManager) : -1;
     BuildPobbi(scene, services, worn < 0 ? 0 : worn, home.bottom);
 
     auto& title = scene.CreateObject("TitleScene").Add<TitleScene>();
-    title.m_camera = &scene.camera;
-    title.m_gameManager = gameManager;
+    title.Bind({.camera = &scene.camera, .gameManager = gameManager});
 
     engine::GameObject& start = scene.CreateUI("START", &home.bottom);
-    start.rect.anchoredPosition = {0, -440};
-    start.rect.size = {360, 120};
+    start.rect.anchoredPosition = START_CENTRE;
+    start.rect.size = START_SIZE;
     start.drawsStatic = true;
     auto& startImage = start.Add<engine::Image>();
-    startImage.sprite = UiParts::Sprite(services, "ui/btn_big_green.svg", {360, 120});
+    startImage.sprite = UiParts::Sprite(services, "ui/btn_big_green.svg", START_SIZE);
     if (!startImage.sprite) {
-        startImage.color = engine::Color::FromHex(0x7BD957);
-        startImage.cornerRadius = 60;
+        startImage.color = START_FALLBACK;
+        startImage.cornerRadius = START_SIZE.y / 2;
     }
     auto& startButton = start.Add<engine::Button>();
     startButton.onClick = [&home = home.screen](const std::string& name) { home.OnTouchButton(name); };
-    home.screen.m_startButton = &startButton;
-    home.screen.m_fadeInOut = gameManager ? gameManager->m_fadeInOut : nullptr;
+    home.parts.startButton = &startButton;
+    home.parts.fadeInOut = gameManager ? gameManager->GetParts().fadeInOut : nullptr;
+    home.screen.Bind(home.parts);
     engine::GameObject& caption = scene.CreateUI("Caption", &start);
     caption.rect.anchorMin = {0, 0};
     caption.rect.anchorMax = {1, 1};
     caption.rect.size = {0, 0};
-    caption.rect.anchoredPosition = {0, 6};
+    caption.rect.anchoredPosition = START_CAPTION_OFFSET;
     caption.drawsStatic = true;
     auto& captionText = caption.Add<engine::Text>();
     const int slot = services.language ? LanguageText::SlotOf(services.language->Parts()) : 0;
     captionText.text = START_CAPTION[static_cast<size_t>(std::clamp(slot, 0, LanguageText::LANGUAGE_COUNT - 1))];
-    captionText.fontSize = 52;
+    captionText.fontSize = START_CAPTION_SIZE;
     captionText.outline = INK;
-    captionText.outlineWidth = 5;
+    captionText.outlineWidth = START_CAPTION_OUTLINE;
 
     engine::GameObject& sound = scene.CreateUI("SOUND", &home.top);
     sound.rect.anchorMin = sound.rect.anchorMax = {1, 1};
-    sound.rect.anchoredPosition = {-70, -70};
-    sound.rect.size = {100, 100};
+    sound.rect.anchoredPosition = SOUND_CENTRE;
+    sound.rect.size = SOUND_SIZE;
     sound.drawsStatic = true;
     auto& soundImage = sound.Add<engine::Image>();
     auto& soundBtn = sound.Add<SoundBtn>();
-    soundBtn.m_soundImage = &soundImage;
-    soundBtn.m_soundSprite = {UiParts::Sprite(services, "ui/btn_sound_on.svg", {100, 100}),
-                              UiParts::Sprite(services, "ui/btn_sound_off.svg", {100, 100})};
-    soundBtn.m_gameManager = gameManager;
-    if (!soundBtn.m_soundSprite[0]) {
-        soundImage.color = engine::Color::FromHex(0xFFD166);
-        soundImage.cornerRadius = 50;
+    const std::array<engine::Sprite, 2> soundSprite{UiParts::Sprite(services, "ui/btn_sound_on.svg", SOUND_SIZE),
+        UiParts::Sprite(services, "ui/btn_sound_off.svg", SOUND_SIZE)};
+    soundBtn.Bind({.soundSprite = soundSprite, .soundImage = &soundImage, .gameManager = gameManager});
+    if (!soundSprite[0]) {
+        soundImage.color = SOUND_FALLBACK;
+        soundImage.cornerRadius = SOUND_SIZE.x / 2;
     }
     auto& soundButton = sound.Add<engine::Button>();
     soundButton.onClick = [&soundBtn](const std::string&) { soundBtn.OnTouchButton(); };

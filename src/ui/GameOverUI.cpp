@@ -38,9 +38,9 @@ constexpr Caption::Label AD_PAID_AFTER{" coins", " 코인", " コイン", " 金�
 
 } // namespace
 
-GameOverUI::~GameOverUI()
+void GameOverUI::Bind(const Parts& parts)
 {
-    *m_alive = false;
+    m_parts = parts;
 }
 
 void GameOverUI::ShowGameOverUI(const std::string& score, bool isBest)
@@ -48,10 +48,10 @@ void GameOverUI::ShowGameOverUI(const std::string& score, bool isBest)
     Object().SetActive(true);
     m_isRestart = false;
     m_isBest = isBest;
-    if (m_titleObj[0])
-        m_titleObj[0]->SetActive(!isBest);
-    if (m_titleObj[1])
-        m_titleObj[1]->SetActive(isBest);
+    if (m_parts.titleObj[0])
+        m_parts.titleObj[0]->SetActive(!isBest);
+    if (m_parts.titleObj[1])
+        m_parts.titleObj[1]->SetActive(isBest);
 
     GameManager* game = GameManager::Instance();
     if (game) {
@@ -64,33 +64,34 @@ void GameOverUI::ShowGameOverUI(const std::string& score, bool isBest)
         }
     }
 
-    if (m_adBestBonusPobbiObj)
-        m_adBestBonusPobbiObj->SetActive(isBest);
-    if (m_adBtnImage)
-        m_adBtnImage->sprite = isBest ? m_adBtnBestBonusSprite : m_adBtnBonusSprite;
-    if (m_adBtn)
-        m_adBtn->interactable = true;
-    if (m_adBtnText)
-        m_adBtnText->text = "+" + std::to_string(AdBonus());
-    if (m_adHintText)
-        m_adHintText->text = Caption::Pick(AD_HINT, m_language);
+    if (m_parts.adBestBonusPobbiObj)
+        m_parts.adBestBonusPobbiObj->SetActive(isBest);
+    if (m_parts.adBtnImage)
+        m_parts.adBtnImage->sprite = isBest ? m_parts.adBtnBestBonusSprite : m_parts.adBtnBonusSprite;
+    if (m_parts.adBtn)
+        m_parts.adBtn->interactable = true;
+    if (m_parts.adBtnText)
+        m_parts.adBtnText->text = "+" + std::to_string(AdBonus());
+    if (m_parts.adHintText)
+        m_parts.adHintText->text = Caption::Pick(AD_HINT, m_parts.language);
 
     const int s = CustomUtil::SafeInt(score).GetValue();
     const int b = game ? CustomUtil::SafeInt(game->GetData(CustomEnum::GameDataKey::BEST_SCORE)).GetValue() : s;
-    if (m_BestText)
-        m_BestText->text = std::string(Caption::Pick(BEST_CAPTION, m_language)) + " " + (m_numbers ? m_numbers->FormatN0(b) : std::to_string(b));
-    if (m_scoreText)
-        m_scoreText->text = score;
+    if (m_parts.BestText)
+        m_parts.BestText->text = std::string(Caption::Pick(BEST_CAPTION, m_parts.language)) + " " +
+            (m_parts.numbers ? m_parts.numbers->FormatN0(b) : std::to_string(b));
+    if (m_parts.scoreText)
+        m_parts.scoreText->text = score;
 
-    if (m_rankText) {
+    if (m_parts.rankText) {
         SocialManager* social = SocialManager::Instance();
         const std::optional<std::string> top = social ? social->GetTopPercentPrecess(s) : std::nullopt;
-        m_rankText->text = top ? "TOP " + *top + "%" : "TOP ??.??%";
-        m_rankText->color = GameManager::HexToColor(top ? RANK_COLOR : NO_RANK_COLOR);
+        m_parts.rankText->text = top ? "TOP " + *top + "%" : "TOP ??.??%";
+        m_parts.rankText->color = GameManager::HexToColor(top ? RANK_COLOR : NO_RANK_COLOR);
     }
 
-    if (m_gameOverObj)
-        m_gameOverObj->SetActive(true);
+    if (m_parts.gameOverObj)
+        m_parts.gameOverObj->SetActive(true);
 }
 
 void GameOverUI::OnTouchButton(const std::string& name)
@@ -100,20 +101,17 @@ void GameOverUI::OnTouchButton(const std::string& name)
     if (name.empty())
         return;
     if (name == "SHARE") {
-        if (m_shareUI)
-            m_shareUI->ShowShareUI(true, m_scoreText ? m_scoreText->text : std::string());
+        if (m_parts.shareUI)
+            m_parts.shareUI->ShowShareUI(true, m_parts.scoreText ? m_parts.scoreText->text : std::string());
         if (FirebaseManager* analytics = FirebaseManager::Instance())
             analytics->SendAnalytics("result", "result_bt_share", "button_click");
     } else if (name == "RESTART") {
         m_isRestart = true;
-        if (m_popupCurve)
-            m_popupCurve->ClosePopup();
+        if (m_parts.popupCurve)
+            m_parts.popupCurve->ClosePopup();
     } else if (name == "AD") {
         if (AdMobManager* ads = AdMobManager::Instance())
-            ads->ShowRewardBasedVideo(0, [this, alive = m_alive] {
-                if (*alive)
-                    AdPlusCoin();
-            });
+            ads->ShowRewardBasedVideo(0, m_lifetime.Bind<>([this] { AdPlusCoin(); }));
         if (FirebaseManager* analytics = FirebaseManager::Instance())
             analytics->SendAnalytics("result", "result_bt_ad", "button_click");
     }
@@ -123,19 +121,19 @@ void GameOverUI::AdPlusCoin()
 {
     if (PlayScene* play = PlayScene::Instance())
         play->PlusCoin(AdBonus());
-    if (m_adBtn)
-        m_adBtn->interactable = false;
-    if (m_adBtnImage)
-        m_adBtnImage->sprite = m_isBest ? m_adBtnBestBonusDisableSprite : m_adBtnDisableSprite;
-    if (m_adBtnText)
-        m_adBtnText->text.clear();
-    if (m_adHintText)
-        m_adHintText->text = Caption::Pick(AD_PAID_BEFORE, m_language) + std::to_string(AdBonus()) +
-            Caption::Pick(AD_PAID_AFTER, m_language);
-    if (m_adBestBonusPobbiObj && m_adBestBonusPobbiObj->ActiveSelf())
-        m_adBestBonusPobbiObj->SetActive(false);
-    if (m_adCoin)
-        m_adCoin->TouchCoin(0);
+    if (m_parts.adBtn)
+        m_parts.adBtn->interactable = false;
+    if (m_parts.adBtnImage)
+        m_parts.adBtnImage->sprite = m_isBest ? m_parts.adBtnBestBonusDisableSprite : m_parts.adBtnDisableSprite;
+    if (m_parts.adBtnText)
+        m_parts.adBtnText->text.clear();
+    if (m_parts.adHintText)
+        m_parts.adHintText->text = Caption::Pick(AD_PAID_BEFORE, m_parts.language) + std::to_string(AdBonus()) +
+            Caption::Pick(AD_PAID_AFTER, m_parts.language);
+    if (m_parts.adBestBonusPobbiObj && m_parts.adBestBonusPobbiObj->ActiveSelf())
+        m_parts.adBestBonusPobbiObj->SetActive(false);
+    if (m_parts.adCoin)
+        m_parts.adCoin->TouchCoin(0);
 }
 
 void GameOverUI::Hidden()
@@ -156,7 +154,7 @@ int GameOverUI::AdBonus() const
 
 std::string GameOverUI::AdButtonLook() const
 {
-    const bool offered = m_adBtn && m_adBtn->interactable;
+    const bool offered = m_parts.adBtn && m_parts.adBtn->interactable;
     if (m_isBest)
         return offered ? "BEST_BONUS" : "BEST_BONUS_DISABLE";
     return offered ? "BONUS" : "DISABLE";
@@ -168,14 +166,15 @@ nlohmann::json GameOverUI::DumpState() const
         return nullptr;
     auto text = [](const engine::Text* t) { return t ? t->text : std::string(); };
     nlohmann::json rankColor = nullptr;
-    if (m_rankText) {
+    if (m_parts.rankText) {
         char hex[7];
-        const engine::Color c = m_rankText->color;
+        const engine::Color c = m_parts.rankText->color;
         std::snprintf(
             hex, sizeof hex, "%02X%02X%02X", int(c.r * 255 + 0.5f), int(c.g * 255 + 0.5f), int(c.b * 255 + 0.5f));
         rankColor = hex;
     }
-    return {{"best", m_isBest}, {"bestText", text(m_BestText)}, {"scoreText", text(m_scoreText)},
-        {"rankText", text(m_rankText)}, {"rankColor", rankColor}, {"adButton", AdButtonLook()},
-        {"adBonusMascot", m_adBestBonusPobbiObj && m_adBestBonusPobbiObj->ActiveSelf()}, {"restarting", m_isRestart}};
+    return {{"best", m_isBest}, {"bestText", text(m_parts.BestText)}, {"scoreText", text(m_parts.scoreText)},
+        {"rankText", text(m_parts.rankText)}, {"rankColor", rankColor}, {"adButton", AdButtonLook()},
+        {"adBonusMascot", m_parts.adBestBonusPobbiObj && m_parts.adBestBonusPobbiObj->ActiveSelf()},
+        {"restarting", m_isRestart}};
 }

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Signal.h"
 #include "engine/Sprite.h"
 
 #include <nlohmann/json_fwd.hpp>
 
 #include <array>
-#include <memory>
 #include <string>
 
 namespace engine {
@@ -31,31 +31,32 @@ class ShareUI;
 // game.
 class GameOverUI : public engine::Component {
 public:
-    ~GameOverUI() override;
-
     static constexpr const char* RANK_COLOR = "FFDB51";
     static constexpr const char* NO_RANK_COLOR = "808080";
 
-    // Wired by the scene builder.
-    std::array<engine::GameObject*, 2> m_titleObj{}; // 0 ordinary, 1 new best
-    engine::Text* m_BestText = nullptr;
-    engine::Text* m_scoreText = nullptr;
-    engine::Text* m_rankText = nullptr;
-    engine::GameObject* m_gameOverObj = nullptr; // the content; it carries m_popupCurve
-    ShareUI* m_shareUI = nullptr;
-    engine::Button* m_adBtn = nullptr;
-    engine::Image* m_adBtnImage = nullptr;
-    engine::Text* m_adBtnText = nullptr; // the bonus offered; empty once taken
-    engine::Text* m_adHintText = nullptr; // above the button: what it offers, or what it paid
-    engine::Sprite m_adBtnBonusSprite;
-    engine::Sprite m_adBtnBestBonusSprite;
-    engine::Sprite m_adBtnDisableSprite;
-    engine::Sprite m_adBtnBestBonusDisableSprite;
-    engine::GameObject* m_adBestBonusPobbiObj = nullptr; // beside the button while 40 is offered
-    PopupCurve* m_popupCurve = nullptr;
-    Coin* m_adCoin = nullptr; // flies the bonus to the counter as a show
-    const platform::NumberFormat* m_numbers = nullptr; // groups the best score's digits
-    const platform::SystemLanguage* m_language = nullptr; // the captions' language; English without one
+    struct Parts {
+        std::array<engine::GameObject*, 2> titleObj{}; // 0 ordinary, 1 new best
+        engine::Text* BestText = nullptr;
+        engine::Text* scoreText = nullptr;
+        engine::Text* rankText = nullptr;
+        engine::GameObject* gameOverObj = nullptr; // the content; it carries popupCurve
+        ShareUI* shareUI = nullptr;
+        engine::Button* adBtn = nullptr;
+        engine::Image* adBtnImage = nullptr;
+        engine::Text* adBtnText = nullptr; // the bonus offered; empty once taken
+        engine::Text* adHintText = nullptr; // above the button: what it offers, or what it paid
+        engine::Sprite adBtnBonusSprite;
+        engine::Sprite adBtnBestBonusSprite;
+        engine::Sprite adBtnDisableSprite;
+        engine::Sprite adBtnBestBonusDisableSprite;
+        engine::GameObject* adBestBonusPobbiObj = nullptr; // beside the button while 40 is offered
+        PopupCurve* popupCurve = nullptr;
+        Coin* adCoin = nullptr; // flies the bonus to the counter as a show
+        const platform::NumberFormat* numbers = nullptr; // groups the best score's digits
+        const platform::SystemLanguage* language = nullptr; // the captions' language; English without one
+    };
+    void Bind(const Parts& parts);
+    const Parts& GetParts() const { return m_parts; }
 
     // `score` is the final score as decimal text; the play controller has already stored a
     // new best when `isBest`.
@@ -80,8 +81,9 @@ public:
     void Hidden() override;
 
 private:
+    Parts m_parts;
     bool m_isBest = false;
     bool m_isRestart = false;
-    // Shared with a rewarded video's pending reward, which checks it before paying.
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    // A rewarded video's pending reward must not pay a destroyed screen.
+    engine::Lifetime m_lifetime;
 };

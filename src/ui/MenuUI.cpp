@@ -19,9 +19,14 @@ using CustomEnum::GameDataKey;
 using CustomEnum::PlayState;
 using CustomEnum::Sound;
 
+void MenuUI::Bind(const Parts& parts)
+{
+    m_parts = parts;
+}
+
 GameManager* MenuUI::Game() const
 {
-    return m_gameManager ? m_gameManager : GameManager::Instance();
+    return m_parts.gameManager ? m_parts.gameManager : GameManager::Instance();
 }
 
 void MenuUI::Started()
@@ -36,8 +41,8 @@ void MenuUI::ShowMenuUI()
     m_isRestart = false;
     m_isOpen = true;
     Object().SetActive(true);
-    if (m_popupCurve)
-        m_popupCurve->Object().SetActive(true);
+    if (m_parts.popupCurve)
+        m_parts.popupCurve->Object().SetActive(true);
     m_bgm = GetSound(GameDataKey::SETTING_BGM);
     m_sound = GetSound(GameDataKey::SETTING_SOUND);
 }
@@ -53,10 +58,10 @@ int MenuUI::GetSound(GameDataKey dataKey)
 void MenuUI::ShowLook(size_t index, int v)
 {
     const auto look = static_cast<size_t>(v);
-    if (engine::Image* image = m_btnImage[index])
-        image->sprite = m_btnSprite[look];
-    if (engine::Image* icon = m_iconImage[index]; icon && m_iconSprite[index][look])
-        icon->sprite = m_iconSprite[index][look];
+    if (engine::Image* image = m_parts.btnImage[index])
+        image->sprite = m_parts.btnSprite[look];
+    if (engine::Image* icon = m_parts.iconImage[index]; icon && m_parts.iconSprite[index][look])
+        icon->sprite = m_parts.iconSprite[index][look];
 }
 
 void MenuUI::SetSound(GameDataKey dataKey)
@@ -97,23 +102,23 @@ void MenuUI::OnTouchButton(const std::string& name)
     } else if (name == "SOUND") {
         SetSound(GameDataKey::SETTING_SOUND);
     } else if (name == "OURGAMES") {
-        if (m_ourgamesUI)
-            m_ourgamesUI->ShowOurGamesUI();
+        if (m_parts.ourgamesUI)
+            m_parts.ourgamesUI->ShowOurGamesUI();
     } else if (name == "RANK") {
-        if (SocialManager* social = m_socialManager ? m_socialManager : SocialManager::Instance())
+        if (SocialManager* social = m_parts.socialManager ? m_parts.socialManager : SocialManager::Instance())
             social->ShowLeaderboardUI();
     } else if (name == "PRIVACY") {
         // The browser opens http and https addresses only, whatever the setting holds.
-        if (m_browser && m_settings)
-            m_browser->Open(Config::PRIVACY_ADDRESS(*m_settings));
+        if (m_parts.browser && m_parts.settings)
+            m_parts.browser->Open(Config::PRIVACY_ADDRESS(*m_parts.settings));
     } else if (name == "CONTINUE") {
         if (PlayScene* play = GetEngine().FindFirst<PlayScene>())
             play->SetPlayState(PlayState::PLAY);
     } else if (name == "RESTART") {
         m_isRestart = true;
     }
-    if ((name == "CLOSE" || name == "CONTINUE" || name == "RESTART") && m_popupCurve)
-        m_popupCurve->ClosePopup();
+    if ((name == "CLOSE" || name == "CONTINUE" || name == "RESTART") && m_parts.popupCurve)
+        m_parts.popupCurve->ClosePopup();
 }
 
 void MenuUI::Hidden()

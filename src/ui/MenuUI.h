@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/GameDataKey.h"
 #include "core/KeyFwd.h"
 #include "engine/Component.h"
 #include "engine/Sprite.h"
@@ -27,19 +26,22 @@ class SocialManager;
 // below it carries the slide, which hides the root when the menu has closed.
 class MenuUI : public engine::Component {
 public:
-    // Wired by the scene builder.
-    OurGamesUI* m_ourgamesUI = nullptr;
-    PopupCurve* m_popupCurve = nullptr;
-    std::array<engine::Sprite, 2> m_btnSprite{}; // the switches' looks: 0 on, 1 off
-    std::array<engine::Image*, 2> m_btnImage{}; // 0 the music switch, 1 the sound switch
-    // Each switch row's icon, and its on and off looks ([row][0 on, 1 off]); may stay empty.
-    std::array<engine::Image*, 2> m_iconImage{};
-    std::array<std::array<engine::Sprite, 2>, 2> m_iconSprite{};
-    // The live controller when left empty.
-    GameManager* m_gameManager = nullptr;
-    SocialManager* m_socialManager = nullptr; // the live manager when left empty
-    platform::Browser* m_browser = nullptr; // opens the privacy page; nothing opens without it
-    const platform::Settings* m_settings = nullptr; // holds PRIVACY_ADDRESS
+    struct Parts {
+        OurGamesUI* ourgamesUI = nullptr;
+        PopupCurve* popupCurve = nullptr;
+        std::array<engine::Sprite, 2> btnSprite{}; // the switches' looks: 0 on, 1 off
+        std::array<engine::Image*, 2> btnImage{}; // 0 the music switch, 1 the sound switch
+        // Each switch row's icon, and its on and off looks ([row][0 on, 1 off]); may stay empty.
+        std::array<engine::Image*, 2> iconImage{};
+        std::array<std::array<engine::Sprite, 2>, 2> iconSprite{};
+        // The live controller when left empty.
+        GameManager* gameManager = nullptr;
+        SocialManager* socialManager = nullptr; // the live manager when left empty
+        platform::Browser* browser = nullptr; // opens the privacy page; nothing opens without it
+        const platform::Settings* settings = nullptr; // holds PRIVACY_ADDRESS
+    };
+    void Bind(const Parts& parts);
+    const Parts& GetParts() const { return m_parts; }
 
     bool m_isRestart = false; // the player chose RESTART
     int m_bgm = 0; // the music setting as shown: 0 on, 1 off
@@ -65,6 +67,8 @@ private:
     GameManager* Game() const;
     // Shows switch `index` (0 music, 1 sound) as on (0) or off (1).
     void ShowLook(size_t index, int v);
+
+    Parts m_parts;
 
     bool m_isShowAsked = false; // a show before Started must not be undone by it
     // Shown through ShowMenuUI and not yet hidden: only that hiding continues or restarts

@@ -61,6 +61,11 @@ std::string ShareManager::FACEBOOK_ID(const platform::Settings& settings)
     return settings.Get("FACEBOOK_ID");
 }
 
+void ShareManager::Bind(const Parts& parts)
+{
+    m_parts = parts;
+}
+
 void ShareManager::Created()
 {
     GetEngine().SurviveSceneLoads(Object());
@@ -68,18 +73,18 @@ void ShareManager::Created()
 
 void ShareManager::Wire()
 {
-    if (m_browser && m_settings && m_language)
+    if (m_parts.browser && m_parts.settings && m_parts.language)
         return;
     GameManager* game = GameManager::Instance();
-    platform::Services* services = game ? game->m_services : nullptr;
+    platform::Services* services = game ? game->GetParts().services : nullptr;
     if (!services)
         return;
-    if (!m_browser)
-        m_browser = services->browser;
-    if (!m_settings)
-        m_settings = services->settings;
-    if (!m_language)
-        m_language = services->language;
+    if (!m_parts.browser)
+        m_parts.browser = services->browser;
+    if (!m_parts.settings)
+        m_parts.settings = services->settings;
+    if (!m_parts.language)
+        m_parts.language = services->language;
 }
 
 std::string ShareManager::ImagePath(const std::string& dataDir, const std::string& imageName)
@@ -95,7 +100,7 @@ bool ShareManager::SharePost(
     SocialType type, const std::string& message, const std::string& url, const std::string& imageName)
 {
     Wire();
-    const std::string dataDir = m_settings ? m_settings->DataDir() : std::string();
+    const std::string dataDir = m_parts.settings ? m_parts.settings->DataDir() : std::string();
     return SharePostForAndroid(type, message, url, ImagePath(dataDir, imageName));
 }
 
@@ -104,10 +109,10 @@ bool ShareManager::SharePostForAndroid(
 {
     Wire();
     const int target = CustomEnum::Value(type);
-    const std::string facebookId = m_settings ? FACEBOOK_ID(*m_settings) : std::string();
+    const std::string facebookId = m_parts.settings ? FACEBOOK_ID(*m_parts.settings) : std::string();
     bool opened = false;
-    if (m_browser)
-        opened = platform::WebShare(*m_browser).CallSharePost(target, message, url, imagePath, facebookId);
+    if (m_parts.browser)
+        opened = platform::WebShare(*m_parts.browser).CallSharePost(target, message, url, imagePath, facebookId);
     GetEngine().GetTrace().Emit("share",
         {{"target", std::string(CustomEnum::Name(type))}, {"message", message}, {"url", url}, {"image", imagePath},
             {"opened", opened}});
@@ -115,8 +120,8 @@ bool ShareManager::SharePostForAndroid(
     AlertManager* alerts = AlertManager::Instance();
     if (!opened) {
         if (alerts)
-            alerts->ShowDialog(
-                "", Filled(Caption::Pick(NOT_OPENED, m_language), TargetTitle(type)), AlertManager::AlertType::OK);
+            alerts->ShowDialog("", Filled(Caption::Pick(NOT_OPENED, m_parts.language), TargetTitle(type)),
+                AlertManager::AlertType::OK);
         return false;
     }
     TellWherePictureIs(imagePath);
@@ -140,8 +145,8 @@ void ShareManager::TellWherePictureIs(const std::string& imagePath)
     if (const fs::path absolute = fs::absolute(file, error); !error)
         file = absolute;
     alerts->ShowDialog("",
-        Filled(Caption::Pick(PICTURE_FOLDER, m_language), file.filename().string()) +
-            FolderLines(file.parent_path().string(), FOLDER_LINE_CHARS) + Caption::Pick(ATTACH, m_language),
+        Filled(Caption::Pick(PICTURE_FOLDER, m_parts.language), file.filename().string()) +
+            FolderLines(file.parent_path().string(), FOLDER_LINE_CHARS) + Caption::Pick(ATTACH, m_parts.language),
         AlertManager::AlertType::OK);
 }
 

@@ -27,10 +27,13 @@ public:
     // The live service, made on a surviving object named "ShareManager" when none exists.
     static ShareManager* Instance();
 
-    // Taken from the application controller's services when left empty.
-    platform::Browser* m_browser = nullptr;
-    platform::Settings* m_settings = nullptr;
-    const platform::SystemLanguage* m_language = nullptr; // the dialogs' language; English without one
+    // Each taken from the application controller's services when left empty.
+    struct Parts {
+        platform::Browser* browser = nullptr;
+        platform::Settings* settings = nullptr;
+        const platform::SystemLanguage* language = nullptr; // the dialogs' language; English without one
+    };
+    void Bind(const Parts& parts);
 
     // The Facebook application id handed to the plugin with every post.
     static std::string FACEBOOK_ID(const platform::Settings& settings);
@@ -56,6 +59,8 @@ public:
 private:
     void Wire();
     void TellWherePictureIs(const std::string& imagePath);
+
+    Parts m_parts;
 };
 
 CUSTOM_ENUM_TABLE(ShareManager::SocialType, SHAREMANAGER_SOCIALTYPE)

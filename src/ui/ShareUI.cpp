@@ -42,6 +42,11 @@ constexpr Target TARGETS[] = {
 
 } // namespace
 
+void ShareUI::Bind(const Parts& parts)
+{
+    m_parts = parts;
+}
+
 void ShareUI::Started()
 {
     SaveImage();
@@ -51,11 +56,11 @@ void ShareUI::Started()
 
 void ShareUI::SaveImage()
 {
-    if (!m_screenShotPicture || m_dataDir.empty())
+    if (!m_parts.screenShotPicture || m_parts.dataDir.empty())
         return;
     namespace fs = std::filesystem;
     std::error_code error;
-    const fs::path folder(m_dataDir + "/");
+    const fs::path folder(m_parts.dataDir + "/");
     fs::create_directories(folder, error);
     const fs::path file = folder / Config::SCREEN_SHOT_NAME;
     // A missing file is reported as an error too; anything else there (even a dangling link)
@@ -63,7 +68,7 @@ void ShareUI::SaveImage()
     const fs::file_status status = fs::symlink_status(file, error);
     if (status.type() != fs::file_type::not_found)
         return;
-    const std::string png = platform::EncodePng(m_screenShotPicture.get());
+    const std::string png = platform::EncodePng(m_parts.screenShotPicture.get());
     if (png.empty())
         return;
     // Written aside and renamed, so a full disk never leaves a broken picture that would
@@ -93,12 +98,12 @@ void ShareUI::ShowShareUI(bool isResult, const std::string& scoreText)
         GameManager* game = GameManager::Instance();
         const std::string text =
             game ? game->GetLanguageText(CustomEnum::LanguageTextType::SHARE_RESULT) : std::string();
-        m_message = FillMessage(text, scoreText, m_shareUrl);
+        m_message = FillMessage(text, scoreText, m_parts.shareUrl);
     }
-    if (m_messageText)
-        m_messageText->text = m_message;
-    if (m_popupCurve)
-        m_popupCurve->Object().SetActive(true);
+    if (m_parts.messageText)
+        m_parts.messageText->text = m_message;
+    if (m_parts.popupCurve)
+        m_parts.popupCurve->Object().SetActive(true);
 }
 
 std::string ShareUI::FillMessage(std::string text, const std::string& scoreText, const std::string& url)
@@ -112,10 +117,10 @@ void ShareUI::Shown()
 {
     m_timer = 0;
     m_isMove = true;
-    const float h = m_shareBtnsTr ? m_shareBtnsTr->rect.size.y : 0;
+    const float h = m_parts.shareBtnsTr ? m_parts.shareBtnsTr->rect.size.y : 0;
     m_InitBtnPos = {0, -h};
-    if (m_shareBtnsTr)
-        m_shareBtnsTr->rect.anchoredPosition = m_InitBtnPos;
+    if (m_parts.shareBtnsTr)
+        m_parts.shareBtnsTr->rect.anchoredPosition = m_InitBtnPos;
 }
 
 void ShareUI::Update()
@@ -123,7 +128,7 @@ void ShareUI::Update()
     if (!m_isMove)
         return;
     const float u = m_timer / MOVE_TIME;
-    PlaceRow(std::clamp(m_curve(u), 0.0f, 1.0f));
+    PlaceRow(std::clamp(m_parts.curve(u), 0.0f, 1.0f));
     m_timer += GetEngine().GetTime().DeltaTime();
     if (u > 1)
         m_isMove = false;
@@ -131,10 +136,10 @@ void ShareUI::Update()
 
 void ShareUI::PlaceRow(float factor)
 {
-    if (!m_shareBtnsTr)
+    if (!m_parts.shareBtnsTr)
         return;
     const engine::Vec2 to{0, -10};
-    m_shareBtnsTr->rect.anchoredPosition = m_InitBtnPos + (to - m_InitBtnPos) * factor;
+    m_parts.shareBtnsTr->rect.anchoredPosition = m_InitBtnPos + (to - m_InitBtnPos) * factor;
 }
 
 void ShareUI::OnTouchButton(const std::string& name)
@@ -142,8 +147,8 @@ void ShareUI::OnTouchButton(const std::string& name)
     if (GameManager* game = GameManager::Instance())
         game->PlaySound(CustomEnum::Sound::BTN_COMMON);
     if (name == "CLOSE") {
-        if (m_popupCurve)
-            m_popupCurve->Object().SetActive(false);
+        if (m_parts.popupCurve)
+            m_parts.popupCurve->Object().SetActive(false);
         Object().SetActive(false);
         return;
     }
@@ -151,7 +156,7 @@ void ShareUI::OnTouchButton(const std::string& name)
         if (name != target.button)
             continue;
         ShareManager* share = ShareManager::Instance();
-        if (!share || !share->SharePost(target.type, m_message, m_shareUrl, target.imageName))
+        if (!share || !share->SharePost(target.type, m_message, m_parts.shareUrl, target.imageName))
             return;
         if (m_isResult)
             if (FirebaseManager* analytics = FirebaseManager::Instance())
@@ -164,6 +169,6 @@ nlohmann::json ShareUI::DumpState() const
 {
     if (!Object().ActiveInHierarchy())
         return nullptr;
-    const engine::Vec2 row = m_shareBtnsTr ? m_shareBtnsTr->rect.anchoredPosition : engine::Vec2{0, 0};
+    const engine::Vec2 row = m_parts.shareBtnsTr ? m_parts.shareBtnsTr->rect.anchoredPosition : engine::Vec2{0, 0};
     return {{"message", m_message}, {"fromResult", m_isResult}, {"buttonRow", {row.x, row.y}}, {"moving", m_isMove}};
 }

@@ -27,16 +27,19 @@ class ShareUI : public engine::Component {
 public:
     static constexpr float MOVE_TIME = 0.3f;
 
-    // Wired by the scene builder.
-    engine::Curve m_curve = engine::Curve::Linear(0, 0, 1, 1); // slide progress to factor
-    engine::GameObject* m_shareBtnsTr = nullptr; // the row of targets
-    engine::Image* m_screenShotImage = nullptr; // the preview
-    // The picture behind the preview's sprite, written to the file; none writes nothing.
-    std::shared_ptr<SDL_Surface> m_screenShotPicture;
-    PopupCurve* m_popupCurve = nullptr;
-    engine::Text* m_messageText = nullptr; // shows the message that will be posted
-    std::string m_dataDir; // the persistent data folder
-    std::string m_shareUrl; // the link placed in posts
+    struct Parts {
+        engine::Curve curve = engine::Curve::Linear(0, 0, 1, 1); // slide progress to factor
+        engine::GameObject* shareBtnsTr = nullptr; // the row of targets
+        engine::Image* screenShotImage = nullptr; // the preview
+        // The picture behind the preview's sprite, written to the file; none writes nothing.
+        std::shared_ptr<SDL_Surface> screenShotPicture;
+        PopupCurve* popupCurve = nullptr;
+        engine::Text* messageText = nullptr; // shows the message that will be posted
+        std::string dataDir; // the persistent data folder
+        std::string shareUrl; // the link placed in posts
+    };
+    void Bind(const Parts& parts);
+    const Parts& GetParts() const { return m_parts; }
 
     engine::Vec2 m_InitBtnPos{0, 0};
     bool m_isMove = false;
@@ -63,6 +66,8 @@ public:
 
 private:
     void PlaceRow(float factor);
+
+    Parts m_parts;
 
     bool m_isShowAsked = false; // a show before Started must not be undone by it
 };

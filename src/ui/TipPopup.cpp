@@ -47,6 +47,11 @@ void Tile(engine::Scene& scene, engine::GameObject& parent, const platform::Serv
 
 } // namespace
 
+void TipPopup::Bind(const Parts& parts)
+{
+    m_parts = parts;
+}
+
 void TipPopup::Started()
 {
     if (!m_isShowAsked)
@@ -57,16 +62,16 @@ void TipPopup::ShowTipPopup()
 {
     m_isShowAsked = true;
     Object().SetActive(true);
-    if (m_popupCurve)
-        m_popupCurve->Object().SetActive(true);
+    if (m_parts.popupCurve)
+        m_parts.popupCurve->Object().SetActive(true);
 }
 
 void TipPopup::OnTouchButton(const std::string& name)
 {
-    if (GameManager* gm = m_gameManager ? m_gameManager : GameManager::Instance())
+    if (GameManager* gm = m_parts.gameManager ? m_parts.gameManager : GameManager::Instance())
         gm->PlaySound(CustomEnum::Sound::BTN_COMMON);
-    if (name == "CLOSE" && m_popupCurve)
-        m_popupCurve->ClosePopup();
+    if (name == "CLOSE" && m_parts.popupCurve)
+        m_parts.popupCurve->ClosePopup();
 }
 
 TipPopup& TipPopup::Build(engine::Scene& scene, engine::GameObject* parent, const platform::Services& services)
@@ -81,8 +86,8 @@ TipPopup& TipPopup::Build(engine::Scene& scene, engine::GameObject* parent, cons
     UiParts::Picture(panel, services, "ui/panel_mid.svg", engine::Color::FromHex(0xFFF7E6), 44).takesHits = true;
     auto& curve = panel.Add<PopupCurve>();
     // Closing also hides the root, and with it the dim.
-    curve.m_isParentFalse = true;
-    tip.m_popupCurve = &curve;
+    curve.Bind({.isParentFalse = true});
+    tip.Bind({.popupCurve = &curve});
 
     // The orange header band of the panel picture spans its top 110 pixels.
     engine::GameObject& title = UiParts::Element(scene, "Title", panel, {0, 222}, {400, 90});

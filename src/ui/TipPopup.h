@@ -20,9 +20,13 @@ class PopupCurve;
 // calls ShowTipPopup().
 class TipPopup : public engine::Component {
 public:
-    PopupCurve* m_popupCurve = nullptr; // the panel's slide
-    // Plays the button sound; the live controller when left empty.
-    GameManager* m_gameManager = nullptr;
+    struct Parts {
+        PopupCurve* popupCurve = nullptr; // the panel's slide
+        // Plays the button sound; the live controller when left empty.
+        GameManager* gameManager = nullptr;
+    };
+    void Bind(const Parts& parts);
+    const Parts& GetParts() const { return m_parts; }
 
     // Shows the root, then the panel, which slides in.
     void ShowTipPopup();
@@ -38,5 +42,6 @@ public:
     static TipPopup& Build(engine::Scene& scene, engine::GameObject* parent, const platform::Services& services);
 
 private:
+    Parts m_parts;
     bool m_isShowAsked = false; // a show before Started must not be undone by it
 };

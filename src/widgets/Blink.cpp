@@ -2,10 +2,15 @@
 
 #include "engine/GameObject.h"
 
+void Blink::Bind(const Parts& parts)
+{
+    m_parts = parts;
+}
+
 void Blink::Shown()
 {
     m_isBlink = true;
-    if (m_blinkObject)
+    if (m_parts.blinkObject)
         StartSequence(CBlink(BLINK_TIME));
 }
 
@@ -18,7 +23,7 @@ engine::Sequence Blink::CBlink(float interval)
 {
     while (m_isBlink) {
         co_await engine::WaitSeconds(interval);
-        if (m_isBlink && m_blinkObject)
-            m_blinkObject->SetActive(!m_blinkObject->ActiveSelf());
+        if (m_isBlink && m_parts.blinkObject)
+            m_parts.blinkObject->SetActive(!m_parts.blinkObject->ActiveSelf());
     }
 }

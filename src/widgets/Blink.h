@@ -12,12 +12,18 @@ class Blink : public engine::Component {
 public:
     static constexpr float BLINK_TIME = 0.5f;
 
+    struct Parts {
+        engine::GameObject* blinkObject = nullptr; // the object flipped; nothing blinks without it
+    };
+    void Bind(const Parts& parts);
+
     bool m_isBlink = false; // blinking allowed
-    engine::GameObject* m_blinkObject = nullptr; // the object flipped; nothing blinks without it
 
     void Shown() override;
     void Hidden() override;
 
 private:
     engine::Sequence CBlink(float interval);
+
+    Parts m_parts;
 };

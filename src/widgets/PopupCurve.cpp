@@ -5,9 +5,9 @@
 #include "engine/GameObject.h"
 #include "core/Config.h"
 
-PopupCurve::PopupCurve()
-    : m_animCurve{DefaultOpenCurve(), DefaultCloseCurve()}
+void PopupCurve::Bind(const Parts& parts)
 {
+    m_parts = parts;
 }
 
 // Hermite keys with slope 3 at the moving end: 1 - (1 - t)^3 and t^3.
@@ -35,7 +35,7 @@ void PopupCurve::Created()
 {
     m_tr = &Object().rect;
     m_initPos = {0, -static_cast<float>(Config::SCREEN_HEIGHT), 0};
-    Object().SetActive(m_isAwakeActive);
+    Object().SetActive(m_parts.isAwakeActive);
 }
 
 void PopupCurve::Shown()
@@ -48,21 +48,21 @@ void PopupCurve::Shown()
 void PopupCurve::Update()
 {
     if (m_isOpen) {
-        const float f = m_animCurve[0](m_moveTime > 0 ? m_moveTimer / m_moveTime : 1);
+        const float f = m_parts.animCurve[0](m_moveTime > 0 ? m_moveTimer / m_moveTime : 1);
         Place(m_initPos.x, m_initPos.y + f * static_cast<float>(Config::SCREEN_HEIGHT));
         if (Advance()) {
             Place(0, 0);
             m_isOpen = false;
         }
     } else if (m_isClose) {
-        const float f = m_animCurve[1](m_moveTime > 0 ? m_moveTimer / m_moveTime : 1);
+        const float f = m_parts.animCurve[1](m_moveTime > 0 ? m_moveTimer / m_moveTime : 1);
         Place(0, -f * ScreenHeight());
         if (Advance()) {
             Place(m_initPos.x, m_initPos.y);
             m_isClose = false;
             engine::GameObject* parent = Object().Parent();
             Object().SetActive(false);
-            if (m_isParentFalse && parent)
+            if (m_parts.isParentFalse && parent)
                 parent->SetActive(false);
         }
     }
@@ -79,7 +79,7 @@ bool PopupCurve::Advance()
 
 float PopupCurve::ScreenHeight() const
 {
-    const GameManager* gm = m_gameManager ? m_gameManager : GetEngine().FindFirst<GameManager>();
+    const GameManager* gm = m_parts.gameManager ? m_parts.gameManager : GetEngine().FindFirst<GameManager>();
     return static_cast<float>(gm ? gm->PhysicalScreenHeight() : Config::SCREEN_HEIGHT);
 }
 

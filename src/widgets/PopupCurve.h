@@ -18,10 +18,20 @@ class GameManager;
 // stopped. A close asked for during the open slide waits until the open slide has ended.
 //
 // Build the panel active under its popup's root: when first created it hides itself (unless
-// m_isAwakeActive), and a popup opens by showing its root and then the panel.
+// isAwakeActive), and a popup opens by showing its root and then the panel.
 class PopupCurve : public engine::Component {
 public:
-    PopupCurve();
+    struct Parts {
+        bool isParentFalse = false; // the end of the close slide also hides the popup's root
+        bool isAwakeActive = false; // the panel stays shown when it is first created
+        // Fraction of the slide (0..1) to factor: [0] opens and should end at 1, [1] closes and
+        // should start at 0. Scene data; the defaults ease out and ease in.
+        std::array<engine::Curve, 2> animCurve{DefaultOpenCurve(), DefaultCloseCurve()};
+        // Gives the device screen's height, which the close slide covers; the live controller
+        // when left empty, and the design height without one.
+        GameManager* gameManager = nullptr;
+    };
+    void Bind(const Parts& parts);
 
     bool m_isOpen = false; // the open slide is running
     bool m_isClose = false; // the close slide is running or asked for
@@ -29,14 +39,6 @@ public:
     engine::Vec3 m_initPos{0, -1136, 0}; // where the open slide starts and the panel waits
     float m_moveTimer = 0; // seconds into the current slide
     float m_moveTime = 0.3f; // the length of each slide
-    // Fraction of the slide (0..1) to factor: [0] opens and should end at 1, [1] closes and
-    // should start at 0. Scene data; the defaults ease out and ease in.
-    std::array<engine::Curve, 2> m_animCurve;
-    bool m_isParentFalse = false; // the end of the close slide also hides the popup's root
-    bool m_isAwakeActive = false; // the panel stays shown when it is first created
-    // Gives the device screen's height, which the close slide covers; the live controller
-    // when left empty, and the design height without one.
-    GameManager* m_gameManager = nullptr;
 
     void ClosePopup();
     void SetTime(float time);
@@ -53,4 +55,6 @@ private:
     // Adds this frame's real time; true when the slide has run its length.
     bool Advance();
     void Place(float x, float y);
+
+    Parts m_parts;
 };

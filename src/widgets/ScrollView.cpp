@@ -18,9 +18,14 @@ engine::Rect Union(const engine::Rect& a, const engine::Rect& b)
 
 } // namespace
 
+void ScrollView::Bind(const Parts& parts)
+{
+    m_parts = parts;
+}
+
 void ScrollView::AddItem(engine::GameObject& item)
 {
-    item.SetParent(m_contentTr ? m_contentTr : &Object());
+    item.SetParent(m_parts.contentTr ? m_parts.contentTr : &Object());
     item.localScale = engine::Vec3::One();
     m_itemList.push_back(&item);
 }
@@ -54,8 +59,8 @@ int ScrollView::GetChildCount() const
 
 void ScrollView::ScrollMove(int level)
 {
-    if (m_contentTr)
-        m_contentTr->rect.anchoredPosition.y = static_cast<float>(level) * 180 - 360;
+    if (m_parts.contentTr)
+        m_parts.contentTr->rect.anchoredPosition.y = static_cast<float>(level) * 180 - 360;
 }
 
 void ScrollView::Created()
@@ -80,7 +85,7 @@ void ScrollView::Hidden()
 
 void ScrollView::Update()
 {
-    if (!m_contentTr)
+    if (!m_parts.contentTr)
         return;
     FollowDrag();
     if (!m_dragging)
@@ -134,7 +139,7 @@ void ScrollView::FollowWheel()
 void ScrollView::ScrollBy(float dy)
 {
     const engine::Rect view = Object().DrawnRect();
-    engine::Rect extent = m_contentTr->DrawnRect();
+    engine::Rect extent = m_parts.contentTr->DrawnRect();
     for (const engine::GameObject* item : m_itemList)
         if (item->ActiveInHierarchy())
             extent = Union(extent, item->DrawnRect());
@@ -144,10 +149,10 @@ void ScrollView::ScrollBy(float dy)
     const float toTop = view.y + view.h - (extent.y + extent.h);
     const float toBottom = std::max(toTop, view.y - extent.y);
     const float moved = std::clamp(dy, std::min(toTop, 0.0f), std::max(toBottom, 0.0f));
-    const engine::GameObject* holder = m_contentTr->Parent();
+    const engine::GameObject* holder = m_parts.contentTr->Parent();
     const float scale = holder && holder->IsRect() ? holder->ScreenScale().y : 1;
     if (scale != 0)
-        m_contentTr->rect.anchoredPosition.y += moved / scale;
+        m_parts.contentTr->rect.anchoredPosition.y += moved / scale;
 }
 
 bool ScrollView::Reaches(engine::Vec2 pos) const

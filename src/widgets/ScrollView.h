@@ -15,14 +15,18 @@ class GameObject;
 // rectangle and every shown item) meets the view's edges. A press that stays within
 // DRAG_THRESHOLD is left alone, so the buttons of the items still take taps.
 //
-// Wire m_contentTr to a child of this object; the view catches presses on its whole
+// Bind contentTr to a child of this object; the view catches presses on its whole
 // rectangle, so a drag between items never reaches what lies behind the list.
 class ScrollView : public engine::Component {
 public:
     static constexpr float DRAG_THRESHOLD = 12; // design pixels before a press becomes a drag
     static constexpr float WHEEL_STEP = 60; // design pixels per wheel notch
 
-    engine::GameObject* m_contentTr = nullptr; // holds the items, and scrolls
+    struct Parts {
+        engine::GameObject* contentTr = nullptr; // holds the items, and scrolls
+    };
+    void Bind(const Parts& parts);
+
     std::vector<engine::GameObject*> m_itemList; // in insertion order; owned: removing destroys
 
     void AddItem(engine::GameObject& item);
@@ -33,6 +37,7 @@ public:
     // Puts the content at (its x, level x 180 - 360).
     void ScrollMove(int level);
 
+    engine::GameObject* ContentTr() const { return m_parts.contentTr; }
     bool IsDragging() const { return m_dragging; }
 
     bool TakesHits() const override { return true; }
@@ -48,6 +53,8 @@ private:
     // Whether a press at pos reaches this view: nothing unrelated lies over it there.
     bool Reaches(engine::Vec2 pos) const;
     void EndDrag();
+
+    Parts m_parts;
 
     // Shown over the items while a drag lasts: the button the drag began on no longer lies
     // under the finger when it lifts, so the drag is not taken for a tap.
