@@ -1,3 +1,4 @@
+#include "GridLines.h"
 #include "board/BoardEnum.h"
 #include "core/GameManager.h"
 #include "core/SoundKey.h"
@@ -32,21 +33,6 @@ using CustomEnum::PobbiSkill;
 using Grid = BlockManager::ValueGrid;
 
 namespace {
-
-Grid Row(int y, std::array<int, 4> values)
-{
-    Grid g{};
-    g[size_t(y)] = values;
-    return g;
-}
-
-Grid Col(int x, std::array<int, 4> values)
-{
-    Grid g{};
-    for (size_t y = 0; y < 4; ++y)
-        g[y][size_t(x)] = values[y];
-    return g;
-}
 
 int TileCount(const Grid& g)
 {

@@ -1,3 +1,4 @@
+#include "GridLines.h"
 #include "board/Board.h"
 
 #include <gtest/gtest.h>
@@ -31,21 +32,6 @@ static void PrintTo(const Motion& m, std::ostream* os)
 }
 
 namespace {
-
-Grid Row(int y, std::array<int, 4> values)
-{
-    Grid g{};
-    g[size_t(y)] = values;
-    return g;
-}
-
-Grid Col(int x, std::array<int, 4> values)
-{
-    Grid g{};
-    for (size_t y = 0; y < 4; ++y)
-        g[y][size_t(x)] = values[y];
-    return g;
-}
 
 constexpr BlockMoveDir DIRECTIONS[] = {BlockMoveDir::UP, BlockMoveDir::DOWN, BlockMoveDir::LEFT, BlockMoveDir::RIGHT};
 

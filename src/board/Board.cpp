@@ -26,19 +26,25 @@ bool Board::IsDirection(BlockMoveDir dir)
         dir == BlockMoveDir::RIGHT;
 }
 
-Board::Cell Board::LaneCell(BlockMoveDir dir, int lane, int index)
+namespace {
+
+// Every lane's cells from its destination edge, for each direction, worked out once.
+using LaneTable = std::array<std::array<std::array<Board::Cell, Board::WIDTH>, Board::WIDTH>, 5>;
+
+constexpr LaneTable MakeLanes()
 {
-    switch (dir) {
-    case BlockMoveDir::UP:
-        return {lane, index};
-    case BlockMoveDir::DOWN:
-        return {lane, HEIGHT - 1 - index};
-    case BlockMoveDir::LEFT:
-        return {index, lane};
-    default:
-        return {WIDTH - 1 - index, lane}; // RIGHT
-    }
+    LaneTable lanes{};
+    for (int d = 1; d <= 4; ++d)
+        for (int lane = 0; lane < Board::WIDTH; ++lane)
+            for (int i = 0; i < Board::WIDTH; ++i)
+                lanes[std::size_t(d)][std::size_t(lane)][std::size_t(i)] =
+                    Board::LaneCell(static_cast<BlockMoveDir>(d), lane, i);
+    return lanes;
 }
+
+constexpr LaneTable LANES = MakeLanes();
+
+} // namespace
 
 Board::MoveResult Board::Move(BlockMoveDir dir) const
 {
@@ -55,12 +61,12 @@ Board::MoveResult Board::Move(BlockMoveDir dir) const
         int value;
     };
     for (int lane = 0; lane < WIDTH; ++lane) {
+        const std::array<Cell, WIDTH>& cells = LANES[std::size_t(dir)][std::size_t(lane)];
         // The lane's tiles leave their cells first and come back one by one from the edge,
         // so a tile only ever lands in an empty cell or on the tile just before it.
-        std::array<Taken, WIDTH> queue{};
+        std::array<Taken, WIDTH> queue;
         std::size_t queued = 0;
-        for (int i = 0; i < WIDTH; ++i) {
-            const Cell c = LaneCell(dir, lane, i);
+        for (const Cell c : cells) {
             if (int& v = CellOf(grid, c); v != 0) {
                 queue[queued++] = {c, v};
                 v = 0;
@@ -68,10 +74,10 @@ Board::MoveResult Board::Move(BlockMoveDir dir) const
         }
         // k is the cell the next tile lands in or merges with; it moves past a merge, which is
         // what keeps a merged tile from taking a second one.
-        int k = 0;
+        std::size_t k = 0;
         for (std::size_t q = 0; q < queued; ++q) {
             const Taken t = queue[q];
-            Cell c = LaneCell(dir, lane, k);
+            Cell c = cells[k];
             int& at = CellOf(grid, c);
             if (at == 0) {
                 at = t.value;
@@ -84,7 +90,7 @@ Board::MoveResult Board::Move(BlockMoveDir dir) const
                 ++k;
                 continue;
             } else {
-                c = LaneCell(dir, lane, ++k);
+                c = cells[++k];
                 CellOf(grid, c) = t.value;
             }
             result.motions.push_back({t.from, c, false, lane});

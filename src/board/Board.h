@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/BoardEnum.h"
+#include "board/FixedList.h"
 
 #include <array>
 #include <cstddef>
@@ -52,9 +53,9 @@ public:
     struct MoveResult {
         Grid grid{};
         // In the order the move makes them: lane by lane, each from its destination edge out.
-        std::vector<Merge> merges;
+        FixedList<Merge, CELLS / 2> merges;
         // Every tile once, lanes in the same order, each lane in the order its tiles are taken.
-        std::vector<Motion> motions;
+        FixedList<Motion, CELLS> motions;
         int score = 0; // the merged values added up
         // Some tile changed cell or merged. When false the grid is the layout as it was, and
         // the move counts for nothing: no new tile, no undo point.
@@ -80,7 +81,19 @@ public:
     static bool IsDirection(CustomEnum::BlockMoveDir dir);
     // The index-th cell of a lane, counted from the edge the tiles move to. Lanes are the
     // columns 0..3 for UP and DOWN and the rows 0..3 for LEFT and RIGHT.
-    static Cell LaneCell(CustomEnum::BlockMoveDir dir, int lane, int index);
+    static constexpr Cell LaneCell(CustomEnum::BlockMoveDir dir, int lane, int index)
+    {
+        switch (dir) {
+        case CustomEnum::BlockMoveDir::UP:
+            return {lane, index};
+        case CustomEnum::BlockMoveDir::DOWN:
+            return {lane, HEIGHT - 1 - index};
+        case CustomEnum::BlockMoveDir::LEFT:
+            return {index, lane};
+        default:
+            return {WIDTH - 1 - index, lane}; // RIGHT
+        }
+    }
 
     // Each lane packs towards its edge; a tile meeting an equal one below MAX_NUM merges into
     // it, and a tile made by a merge takes no second one in the same move (2 2 2 2 gives 4 4).

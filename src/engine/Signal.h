@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -59,12 +60,20 @@ public:
 
     void Emit(Args... args)
     {
-        std::erase_if(m_slots, [](const Slot& s) { return !*s.live; });
-        // A copy, so listeners that connect or disconnect mid-call leave this walk alone.
-        const std::vector<Slot> slots = m_slots;
-        for (const Slot& s : slots)
-            if (*s.live)
-                (*s.listener)(args...);
+        // Dead slots go only between emissions, so an emission under way keeps its places.
+        if (m_emitting == 0)
+            std::erase_if(m_slots, [](const Slot& s) { return !*s.live; });
+        ++m_emitting;
+        // By index and up to today's end: a listener connected during the call first hears
+        // the next emission, and one that connects may move the slots without harm.
+        const std::size_t count = m_slots.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!*m_slots[i].live)
+                continue;
+            const std::shared_ptr<std::function<void(Args...)>> listener = m_slots[i].listener;
+            (*listener)(args...);
+        }
+        --m_emitting;
     }
 
     bool HasListeners() const
@@ -81,6 +90,7 @@ private:
         std::shared_ptr<std::function<void(Args...)>> listener;
     };
     std::vector<Slot> m_slots;
+    int m_emitting = 0;
 };
 
 // Callbacks handed to another component (an advertisement's completion, a request's

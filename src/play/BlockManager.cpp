@@ -196,8 +196,10 @@ void BlockManager::PoolBlock(Block& block)
 
 bool BlockManager::CheckMoveBlocks() const
 {
-    // A cell whose tile is still waiting is empty in Values(), so it keeps the game alive.
-    return Board(Values()).CanMove();
+    // A cell whose tile is still waiting is empty in Values(), so it keeps the game alive;
+    // fewer than 16 tiles, placed or waiting, always leave one (the common case, asked
+    // after every placement).
+    return m_mapBlockCount < BLOCK_COUNT || Board(Values()).CanMove();
 }
 
 std::optional<BlockManager::Snapshot> BlockManager::BackUpBlockData() const
