@@ -1,9 +1,12 @@
+#include "ChildWithin.h"
 #include "platform/FixedClock.h"
 #include "platform/GameServicesStore.h"
 #include "platform/LocalGameServices.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -152,6 +155,70 @@ TEST_F(LeaderboardFile, AnEmptyFileBecomesOurs)
         store.AddScore("board", "local", 3, 1);
     }
     EXPECT_EQ(GameServicesStore(dir.string()).TopScores("board", 1).size(), 1u);
+}
+
+// Copies of the game started together on a folder without a leaderboard: one makes it, the
+// others wait and use it, and no score is lost. Processes, as the copies are; each round a
+// new file. The copies report their score at once, as a game that ends at start would.
+TEST_F(LeaderboardFile, CopiesStartedTogetherShareOneNewBoardAndKeepEveryScore)
+{
+    constexpr int COPIES = 3;
+    constexpr int ROUNDS = 20;
+    for (int round = 0; round < ROUNDS; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::filesystem::remove_all(dir);
+        int gate[2];
+        ASSERT_EQ(pipe(gate), 0);
+        std::vector<pid_t> copies;
+        for (int c = 0; c < COPIES; ++c) {
+            const pid_t pid = fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                close(gate[1]);
+                char go;
+                // All start when the gate closes.
+                (void)!read(gate[0], &go, 1);
+                GameServicesStore store(dir.string());
+                if (!store.IsPersistent())
+                    _exit(3);
+                _exit(store.AddScore("board", "copy" + std::to_string(c), 100 + c, round) ? 0 : 4);
+            }
+            copies.push_back(pid);
+        }
+        close(gate[0]);
+        close(gate[1]);
+        std::vector<int> codes;
+        for (pid_t pid : copies) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            codes.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+        }
+        EXPECT_EQ(codes, std::vector<int>(COPIES, 0)) << "3: the board was kept in memory only; 4: a score was refused";
+        GameServicesStore after(dir.string());
+        ASSERT_TRUE(after.IsPersistent()) << after.Problem();
+        EXPECT_EQ(after.TopScores("board", 10),
+            (std::vector<LeaderboardScore>{{102, round, "copy2"}, {101, round, "copy1"}, {100, round, "copy0"}}));
+        EXPECT_EQ(Pragma("PRAGMA journal_mode"), "wal");
+    }
+}
+
+// Opening a FIFO blocks until a writer comes, which no one ever does: it must not be opened.
+TEST_F(LeaderboardFile, AFifoIsNotOursAndNeverOpened)
+{
+    ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+    const int code = testsupport::ExitCodeWithin([&] {
+        GameServicesStore store(dir.string());
+        if (store.IsPersistent())
+            return 3;
+        if (store.Problem() != path + " is a FIFO, not a leaderboard file (move it away to start afresh)")
+            return 4;
+        return store.AddScore("board", "local", 42, 1) && store.TopScores("board", 1).size() == 1 ? 0 : 5;
+    });
+    EXPECT_EQ(code, 0) << "-1: the store hung opening the FIFO, 3: used as a file, 4: another problem text, "
+                          "5: the board in memory failed";
+    struct stat st {};
+    ASSERT_EQ(lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "left as it was";
 }
 
 TEST(GameServicesStore, AchievementProgressOnlyRisesAndStepsAddUp)

@@ -56,6 +56,9 @@ TEST(Options, BadValuesAreRefusedInOneLineNamingWhatIsTaken)
         {{"--set", "LOG_LEVEL=loud"}, "LOG_LEVEL takes one of error, warn, info, debug"},
         {{"--set", "NOPE=1"}, "--set wants NAME=VALUE with a known NAME, got 'NOPE=1'"},
         {{"--data-dir", TILEHAVEN_SOURCE_DIR "/README.md"}, "--data-dir: wants a folder"},
+        // Empty would mean the default folder, which is not what was typed.
+        {{"--data-dir", ""}, "--data-dir: wants a folder (created when missing), got ''"},
+        {{"--set", "DATA_DIR="}, "--set DATA_DIR: wants a folder (created when missing), got ''"},
         {{"--script", "/no/such/script.txt"}, "--script: wants an existing file, got '/no/such/script.txt'"},
         {{"--no-such-option"}, "--no-such-option"},
         {{"--frames", std::string(100'000, '7') + "\x1b"}, "got '7777"},

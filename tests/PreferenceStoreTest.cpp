@@ -1,3 +1,4 @@
+#include "ChildWithin.h"
 #include "WriteLockHolder.h"
 #include "core/GameDataKey.h"
 
@@ -12,6 +13,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +23,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -318,6 +321,44 @@ TEST(PreferenceStoreTest, FilesThatAreNotASaveStayByteForByteAsTheyWere)
         GameData data(prefs);
     }
     EXPECT_EQ(QueryOne(dir.File(), "SELECT count(*) FROM prefs"), "34");
+}
+
+// Opening a FIFO blocks until a writer comes, which no one ever does; a folder or a device
+// in the save's place is no save either. Each is left as it was and the session runs in memory.
+TEST(PreferenceStoreTest, SomethingOtherThanAFileIsNotASaveAndNeverOpened)
+{
+    const struct {
+        const char* kind;
+        std::function<int(const std::string&)> make;
+    } cases[] = {
+        {"a FIFO", [](const std::string& file) { return mkfifo(file.c_str(), 0644); }},
+        {"a folder", [](const std::string& file) { return mkdir(file.c_str(), 0755); }},
+        {"a device", [](const std::string& file) { return symlink("/dev/zero", file.c_str()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        TempDir dir;
+        ASSERT_EQ(c.make(dir.File()), 0) << std::strerror(errno);
+        struct stat before {};
+        ASSERT_EQ(lstat(dir.File().c_str(), &before), 0);
+        const int code = testsupport::ExitCodeWithin([&] {
+            auto store = SqlitePreferenceStore::Open(dir.path, FastFail());
+            if (store->IsPersistent())
+                return 3;
+            const std::string expected =
+                dir.File() + " is " + c.kind + ", not a save file (move it away to start afresh)";
+            if (store->FailureReason() != expected)
+                return 4;
+            store->Set("k", "v");
+            return store->Get("k") == std::optional<std::string>("v") ? 0 : 5;
+        });
+        EXPECT_EQ(code, 0) << "-1: the store hung opening it, 3: used as a save, 4: another reason, "
+                              "5: the session store failed";
+        struct stat after {};
+        ASSERT_EQ(lstat(dir.File().c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode, before.st_mode) << "left as it was";
+        EXPECT_FALSE(fs::exists(dir.File() + "-wal")) << "no journal beside it";
+    }
 }
 
 TEST(PreferenceStoreTest, AHeldLockNeitherStallsStartUpNorLosesItsWrites)

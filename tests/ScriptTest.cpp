@@ -5,6 +5,11 @@
 #include "engine/Image.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
 
 using app::ParseScript;
 using app::ScriptCommand;
@@ -117,15 +122,79 @@ TEST(ScriptParser, AcceptsTheEdgesOfEveryRange)
 
 TEST(ScriptParser, QuotesAtMostEightyCharactersOfAHugeLine)
 {
+    // Up to the line limit a bad value is quoted short; past it the line is refused unread.
+    const std::string near(4000, 'z');
     const std::string huge(10'000'000, 'z');
-    const std::string lines[] = {huge,          "wait " + huge,       "quit " + huge,
-                                 "press " + huge, "screenshot " + huge, "tap 1 " + huge};
-    for (const std::string& line : lines) {
+    const std::string quoted = std::string(80, 'z') + "'...";
+    const struct {
+        std::string line;
+        std::string says;
+    } cases[] = {
+        {near, quoted},
+        {"wait " + near, quoted},
+        {"quit " + near, quoted},
+        {"press " + near, quoted},
+        {"tap 1 " + near, quoted},
+        {huge, "the line is 10000000 bytes long; a script line holds at most 4096"},
+        {"wait " + huge, "bytes long"},
+        {"quit " + huge, "bytes long"},
+        {"press " + huge, "bytes long"},
+        {"screenshot " + huge, "bytes long"},
+        {"tap 1 " + huge, "bytes long"},
+    };
+    for (const auto& c : cases) {
         std::string error;
-        EXPECT_FALSE(ParseScript("s.txt", line + "\n", error));
+        EXPECT_FALSE(ParseScript("s.txt", c.line + "\n", error)) << c.line.substr(0, 12);
         EXPECT_LT(error.size(), 300u) << error.substr(0, 400);
-        EXPECT_NE(error.find(std::string(80, 'z') + "'..."), std::string::npos) << error.substr(0, 400);
+        EXPECT_EQ(error.rfind("s.txt:1: ", 0), 0u) << error.substr(0, 400);
+        EXPECT_NE(error.find(c.says), std::string::npos) << error.substr(0, 400);
     }
+    std::string error;
+    EXPECT_FALSE(ParseScript("s.txt", "wait 1\n" + std::string(4097, '#') + "\n", error)) << "a comment counts too";
+    EXPECT_EQ(error, "s.txt:2: the line is 4097 bytes long; a script line holds at most 4096");
+    EXPECT_TRUE(ParseScript("s.txt", "wait 1\n" + std::string(4096, '#') + "\n", error)) << error;
+}
+
+// A script file is read in pieces up to its limit, never whole: /dev/zero is refused at once.
+TEST(ScriptFile, IsReadUpToItsLimitAndNoFurther)
+{
+    const std::string dir = ::testing::TempDir();
+    const std::string comments = "# " + std::string(4000, 'c') + "\n"; // 4003 bytes a line
+    auto write = [&](const std::string& name, size_t bytes) {
+        const std::string path = dir + "/script-test-" + std::to_string(getpid()) + "-" + name;
+        std::ofstream out(path, std::ios::binary);
+        std::string text = "wait 2\n";
+        while (text.size() + comments.size() < bytes)
+            text += comments;
+        text += std::string(bytes - text.size() - 1, ' ') + "\n";
+        out << text;
+        return path;
+    };
+    const struct {
+        std::string file;
+        bool read;
+    } cases[] = {
+        {write("at-limit.txt", app::MAX_SCRIPT_BYTES), true},
+        {write("past-limit.txt", app::MAX_SCRIPT_BYTES + 1), false},
+        {"/dev/zero", false},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const auto script = app::LoadScript(c.file, error);
+        EXPECT_EQ(script.has_value(), c.read) << c.file << ": " << error;
+        if (c.read) {
+            ASSERT_TRUE(script);
+            EXPECT_EQ(script->commands.size(), 1u);
+            EXPECT_EQ(script->commands[0].frames, 2);
+        } else {
+            EXPECT_EQ(error, c.file + ": a script holds at most 4 MiB (4194304 bytes); this one is longer");
+        }
+        if (c.file.rfind(dir, 0) == 0)
+            std::remove(c.file.c_str());
+    }
+    std::string error;
+    EXPECT_FALSE(app::LoadScript(dir + "/no-such-script.txt", error));
+    EXPECT_EQ(error, dir + "/no-such-script.txt: cannot be read");
 }
 
 TEST(ScriptRunner, PressesButtonsAndStopsOnAnUnknownName)

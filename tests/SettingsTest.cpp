@@ -3,9 +3,11 @@
 #include "ScopedEnv.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -13,6 +15,33 @@ namespace {
 
 using platform::InputText;
 using platform::Settings;
+
+// An environment variable set to a value or unset for the life of the object, then restored.
+class VariableAs {
+public:
+    VariableAs(const char* name, const std::optional<std::string>& value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
+    }
+    ~VariableAs()
+    {
+        if (m_old)
+            setenv(m_name, m_old->c_str(), 1);
+        else
+            unsetenv(m_name);
+    }
+    VariableAs(const VariableAs&) = delete;
+    VariableAs& operator=(const VariableAs&) = delete;
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
 
 struct ValueCase {
     const char* name;
@@ -122,6 +151,49 @@ TEST(Settings, TheEnvironmentIsCheckedLikeTheCommandLine)
     EXPECT_EQ(settings.EnvironmentProblems()[0].find("tooshort"), std::string::npos);
     EXPECT_NE(settings.EnvironmentProblems()[1].find("SOUND takes 0 or 1"), std::string::npos);
     EXPECT_NE(settings.EnvironmentProblems()[1].find("'banana'"), std::string::npos);
+}
+
+// The XDG base directory rules: XDG_DATA_HOME counts only when it is an absolute path, else
+// the home's .local/share; with neither there is no folder, never the working one.
+TEST(Settings, TheDefaultDataFolderKeepsTheXdgRules)
+{
+    const std::string root = ::testing::TempDir() + "settings-xdg-" + std::to_string(getpid());
+    const std::string home = root + "/home";
+    const struct {
+        const char* what;
+        std::optional<std::string> xdg, home;
+        std::string folder; // "" for none
+    } cases[] = {
+        {"an absolute XDG_DATA_HOME", root + "/xdg", home, root + "/xdg/tilehaven"},
+        {"a relative XDG_DATA_HOME", "relative/share", home, home + "/.local/share/tilehaven"},
+        {"a dot XDG_DATA_HOME", ".", home, home + "/.local/share/tilehaven"},
+        {"an empty XDG_DATA_HOME", "", home, home + "/.local/share/tilehaven"},
+        {"no XDG_DATA_HOME", std::nullopt, home, home + "/.local/share/tilehaven"},
+        {"a trailing slash", root + "/xdg/", home, root + "/xdg/tilehaven"},
+        {"a relative one and no home", "relative/share", std::nullopt, ""},
+        {"a relative home", std::nullopt, "home", ""},
+        {"neither", std::nullopt, std::nullopt, ""},
+    };
+    VariableAs chosen("TILEHAVEN_DATA_DIR", std::nullopt);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        VariableAs xdg("XDG_DATA_HOME", c.xdg);
+        VariableAs homeVariable("HOME", c.home);
+        std::string problem;
+        EXPECT_EQ(Settings().DataDir(&problem), c.folder);
+        if (c.folder.empty())
+            EXPECT_EQ(problem, "neither XDG_DATA_HOME nor HOME is set to an absolute folder");
+        else
+            EXPECT_TRUE(std::filesystem::is_directory(c.folder)) << "made on first use";
+    }
+    EXPECT_FALSE(std::filesystem::exists("relative")) << "nothing is made in the working folder";
+    EXPECT_FALSE(std::filesystem::exists("home"));
+    // DATA_DIR wins over both.
+    VariableAs xdg("XDG_DATA_HOME", root + "/xdg");
+    Settings settings;
+    ASSERT_TRUE(settings.Set("DATA_DIR", root + "/chosen/"));
+    EXPECT_EQ(settings.DataDir(), root + "/chosen");
+    std::filesystem::remove_all(root);
 }
 
 TEST(InputText, NumbersArePlainDecimalAndInRange)

@@ -18,6 +18,7 @@
 #include "engine/TtfFontLibrary.h"
 #include "platform/AssetTextResource.h"
 #include "platform/CurlWebClient.h"
+#include "platform/DataDirLock.h"
 #include "platform/EnvironmentLanguage.h"
 #include "platform/GameRandom.h"
 #include "platform/GameServicesStore.h"
@@ -25,6 +26,7 @@
 #include "platform/LocalGameServices.h"
 #include "platform/LocalHouseAds.h"
 #include "platform/NumberFormat.h"
+#include "platform/Picture.h"
 #include "platform/PreferenceStore.h"
 #include "platform/RecordingBrowser.h"
 #include "platform/Services.h"
@@ -33,16 +35,16 @@
 #include "platform/SystemBrowser.h"
 #include "platform/SystemClock.h"
 #include "platform/TracedBrowser.h"
+#include "platform/WholeFile.h"
 #include "scenes/SceneCatalog.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 namespace app {
 
@@ -53,16 +55,22 @@ constexpr float kHeadlessFrame = 1.0f / 60.0f;
 // engine takes no longer step than this anyway).
 constexpr Uint32 kHiddenWaitMs = 100;
 
-std::optional<Script> LoadScript(const std::string& file, std::string& error)
+// The last drawn frame as PNG. Encoded first and written in one go, so that a write that
+// does not reach the file (a full disk, /dev/full) is a failure, not a silent short file.
+bool SaveScreenshot(const engine::SdlRenderer& renderer, const std::string& file, std::string& problem)
 {
-    std::ifstream in(file);
-    if (!in) {
-        error = file + ": cannot be read";
-        return std::nullopt;
+    SDL_Surface* frame = renderer.CaptureFrame();
+    if (!frame) {
+        problem = "no frame drawn yet";
+        return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return ParseScript(file, text.str(), error);
+    const std::string png = platform::EncodePng(frame);
+    SDL_FreeSurface(frame);
+    if (png.empty()) {
+        problem = std::string("cannot encode it: ") + IMG_GetError();
+        return false;
+    }
+    return platform::WriteWholeFile(file, png, &problem);
 }
 
 } // namespace
@@ -180,7 +188,11 @@ int RunGame(const Options& options, platform::Settings& settings, std::optional<
         std::unique_ptr<ScriptRunner> runner;
         if (script)
             runner = std::make_unique<ScriptRunner>(*script, engine, [&](const std::string& file) {
-                return renderer->SavePng(file);
+                std::string problem;
+                if (SaveScreenshot(*renderer, file, problem))
+                    return true;
+                SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "cannot save %s: %s", file.c_str(), problem.c_str());
+                return false;
             });
 
         engine::EventPump pump(engine.GetInput(), *renderer);
@@ -226,12 +238,20 @@ int RunGame(const Options& options, platform::Settings& settings, std::optional<
         }
         engine.SendQuitting();
 
-        if (!options.screenshotFile.empty() && !renderer->SavePng(options.screenshotFile)) {
-            std::cerr << "tilehaven: cannot save the screenshot " << options.screenshotFile << "\n";
+        std::string problem;
+        if (!options.screenshotFile.empty() && !SaveScreenshot(*renderer, options.screenshotFile, problem)) {
+            std::cerr << "tilehaven: cannot save the screenshot " << options.screenshotFile << " (" << problem
+                      << ")\n";
             exitCode = exitCode ? exitCode : 1;
         }
         if (!options.dumpFile.empty() && !WriteDump(options.dumpFile, engine, services)) {
             std::cerr << "tilehaven: cannot write the dump " << options.dumpFile << "\n";
+            exitCode = exitCode ? exitCode : 1;
+        }
+        // Last, after everything that may still be traced.
+        if (!options.traceFile.empty() && !engine.GetTrace().Close()) {
+            std::cerr << "tilehaven: cannot write the trace to " << options.traceFile
+                      << " (some lines did not reach it: free some space or choose another file)\n";
             exitCode = exitCode ? exitCode : 1;
         }
         engine.SetRenderer(nullptr);
@@ -261,12 +281,7 @@ int Run(int argc, char** argv)
         settings.Set("LOG_LEVEL", "debug");
     DebugLog::SetLevel(settings.Get("LOG_LEVEL"));
 
-    std::string noDataDir;
-    if (settings.DataDir(&noDataDir).empty()) {
-        std::cerr << "tilehaven: no folder for saves (" << noDataDir << "): choose one with --data-dir DIR\n";
-        return 2;
-    }
-
+    // Before the data folder, so that a run refused for bad usage leaves no folder behind.
     std::optional<Script> script;
     if (!options.scriptFile.empty()) {
         std::string error;
@@ -276,6 +291,23 @@ int Run(int argc, char** argv)
             return 2;
         }
     }
+
+    std::string noDataDir;
+    const std::string dataDir = settings.DataDir(&noDataDir);
+    if (dataDir.empty()) {
+        std::cerr << "tilehaven: no folder for saves (" << noDataDir << "): choose one with --data-dir DIR\n";
+        return 2;
+    }
+    // Held until the game has written its last save; before anything in the folder opens.
+    const platform::DataDirLock folderLock(dataDir);
+    if (folderLock.HeldElsewhere()) {
+        std::cerr << "tilehaven: another copy of the game is using the data folder " << dataDir
+                  << "; close it, or start this one on another folder with --data-dir DIR\n";
+        return 2;
+    }
+    if (!folderLock.Held()) // a read-only folder, mostly, which the save reports in its own words
+        SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "a second copy of the game on %s would not be noticed: %s",
+                    dataDir.c_str(), folderLock.Problem().c_str());
 
     // ---- SDL and the display ----
     if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {

@@ -56,8 +56,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out)
     cli.add_flag("--headless", out.headless, "run without a window or audio device, in fixed 1/60 s frames");
     cli.add_option("--data-dir", out.dataDir, "folder for saves and caches")
         ->type_name("DIR")
-        ->check(Wants("a folder (created when missing)",
-                      [](const std::string& v) { return platform::Settings::Problem("DATA_DIR", v).empty(); }));
+        ->check(Wants("a folder (created when missing)", [](const std::string& v) {
+            return !v.empty() && platform::Settings::Problem("DATA_DIR", v).empty();
+        }));
     std::string seed;
     cli.add_option("--seed", seed, "seed of the game's random source (same seed and script, same game), " + seedRange)
         ->type_name("N")
@@ -103,6 +104,11 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out)
             return 2;
         }
         const std::string value = s.substr(eq + 1);
+        // Empty is the setting's "unset" (the per-user folder); given on purpose it is a slip.
+        if (name == "DATA_DIR" && value.empty()) {
+            std::cerr << "tilehaven: --set DATA_DIR: wants a folder (created when missing), got ''\n";
+            return 2;
+        }
         if (const std::string why = platform::Settings::Problem(name, value); !why.empty()) {
             std::cerr << "tilehaven: --set " << name << ": " << why << "\n";
             return 2;

@@ -3,6 +3,7 @@
 #include "platform/InputText.h"
 #include "core/Config.h"
 
+#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -81,6 +82,30 @@ bool HasControl(const std::string& text)
 
 } // namespace
 
+std::optional<Script> LoadScript(const std::string& file, std::string& error)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = file + ": cannot be read";
+        return std::nullopt;
+    }
+    std::string text;
+    char chunk[64 * 1024];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        text.append(chunk, size_t(in.gcount()));
+        if (text.size() > MAX_SCRIPT_BYTES) {
+            error = file + ": a script holds at most " + std::to_string(MAX_SCRIPT_BYTES / (1024 * 1024)) + " MiB (" +
+                    std::to_string(MAX_SCRIPT_BYTES) + " bytes); this one is longer";
+            return std::nullopt;
+        }
+    }
+    if (in.bad()) {
+        error = file + ": cannot be read";
+        return std::nullopt;
+    }
+    return ParseScript(file, text, error);
+}
+
 std::optional<Script> ParseScript(const std::string& file, const std::string& text, std::string& error)
 {
     Script script;
@@ -95,6 +120,9 @@ std::optional<Script> ParseScript(const std::string& file, const std::string& te
     };
     while (std::getline(lines, raw)) {
         ++lineNo;
+        if (raw.size() > MAX_SCRIPT_LINE_BYTES)
+            return fail("the line is " + std::to_string(raw.size()) + " bytes long; a script line holds at most " +
+                        std::to_string(MAX_SCRIPT_LINE_BYTES));
         if (const auto hash = raw.find('#'); hash != std::string::npos)
             raw.erase(hash);
         std::istringstream in(raw);

@@ -4,6 +4,7 @@
 #include "engine/Vec2.h"
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,15 @@ struct Script {
     std::string file;
     std::vector<ScriptCommand> commands;
 };
+
+// A script is typed or generated input, never bulk data: anything longer is a mistake (a
+// device such as /dev/zero, a wrong file) and is refused before it fills the memory.
+inline constexpr size_t MAX_SCRIPT_BYTES = 4 * 1024 * 1024;
+inline constexpr size_t MAX_SCRIPT_LINE_BYTES = 4096;
+
+// Reads FILE in bounded pieces and parses it. On failure returns nothing and sets `error`
+// to one line: "FILE: ..." when it cannot be read or is too long, else as ParseScript.
+std::optional<Script> LoadScript(const std::string& file, std::string& error);
 
 // Parses a whole script before anything runs. On the first bad line returns nothing and
 // sets `error` to "FILE:LINE: what is wrong".

@@ -20,4 +20,14 @@ void Trace::Emit(const std::string& type, nlohmann::json fields)
     m_out.flush();
 }
 
+bool Trace::Close()
+{
+    if (!m_out.is_open())
+        return true;
+    m_out.flush();
+    const bool written = m_out.good();
+    m_out.close();
+    return written && !m_out.fail();
+}
+
 } // namespace engine

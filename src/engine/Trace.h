@@ -16,6 +16,9 @@ public:
     // Writes {"frame": N, "event": type, ...fields}.
     void Emit(const std::string& type, nlohmann::json fields = nlohmann::json::object());
     void SetFrame(unsigned long long frame) { m_frame = frame; }
+    // Ends the file; false when some line did not reach it (a full disk, /dev/full). A
+    // stream that failed once writes nothing more, so the one check at the end is enough.
+    bool Close();
 
 private:
     std::ofstream m_out;

@@ -1,13 +1,17 @@
 #include "platform/GameServicesStore.h"
 
+#include "platform/FileKind.h"
+
 #include <SDL.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 namespace platform {
 
@@ -17,12 +21,18 @@ namespace {
 constexpr int APPLICATION_ID = 0x54484C42;
 constexpr int SCHEMA_VERSION = 1;
 
+// IF NOT EXISTS: the schema is made inside an immediate transaction by whichever copy of the
+// game gets there first, and the others find it made.
 constexpr const char* SCHEMA =
-    "CREATE TABLE scores(board TEXT NOT NULL, player TEXT NOT NULL, value INTEGER NOT NULL,"
+    "CREATE TABLE IF NOT EXISTS scores(board TEXT NOT NULL, player TEXT NOT NULL, value INTEGER NOT NULL,"
     " seconds INTEGER NOT NULL);"
-    "CREATE INDEX scores_by_value ON scores(board, value DESC, seconds);"
-    "CREATE TABLE achievements(player TEXT NOT NULL, id TEXT NOT NULL, percent REAL NOT NULL,"
+    "CREATE INDEX IF NOT EXISTS scores_by_value ON scores(board, value DESC, seconds);"
+    "CREATE TABLE IF NOT EXISTS achievements(player TEXT NOT NULL, id TEXT NOT NULL, percent REAL NOT NULL,"
     " steps INTEGER NOT NULL, seconds INTEGER NOT NULL, PRIMARY KEY(player, id));";
+
+// Copies of the game started together wait this long for each other while one makes the
+// file; it happens once, before the first frame, so it may take longer than a write in play.
+constexpr int SET_UP_WAIT_MS = 2000;
 
 void BindText(sqlite3_stmt* stmt, int index, const std::string& text)
 {
@@ -100,29 +110,98 @@ bool GameServicesStore::OpenFile(const std::string& dataDir, int busyTimeoutMs)
         m_problem = "the folder " + dataDir + " is read-only";
         return false;
     }
-    bool fresh = false;
-    if (!IsOursOrNew(fresh))
+    if (!IsOursOrNew())
         return false;
 
     if (sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         m_problem = m_path + " cannot be opened (" + (m_db ? sqlite3_errmsg(m_db) : "no memory") + ")";
         return false;
     }
-    sqlite3_busy_timeout(m_db, busyTimeoutMs);
+    sqlite3_busy_timeout(m_db, SET_UP_WAIT_MS);
     if (sqlite3_db_readonly(m_db, "main") == 1) {
         m_problem = m_path + " is read-only";
         return false;
     }
-    if (!Exec("PRAGMA synchronous=FULL") || !Exec("PRAGMA journal_mode=WAL"))
+    if (!Exec("PRAGMA synchronous=FULL"))
         return false;
-    return !fresh || CreateSchema();
+    // The busy timeout covers a wait for a lock; a few paths in SQLite report busy without
+    // waiting (a journal switch racing a reader), so those are tried again until the wait
+    // is used up.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(SET_UP_WAIT_MS);
+    int rc = SetUp();
+    while ((rc & 0xFF) == SQLITE_BUSY && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        rc = SetUp();
+    }
+    if (rc != SQLITE_OK)
+        return false;
+    sqlite3_busy_timeout(m_db, busyTimeoutMs);
+    return true;
 }
 
-bool GameServicesStore::IsOursOrNew(bool& fresh)
+int GameServicesStore::SetUp()
 {
+    auto failed = [this](int rc) {
+        m_problem = m_path + " cannot be written (" + sqlite3_errmsg(m_db) + ")";
+        if (!sqlite3_get_autocommit(m_db))
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return rc;
+    };
+    // IMMEDIATE takes the write lock before looking, so of copies started together on a new
+    // file exactly one finds it empty and makes the schema; the others wait, then find it made.
+    int rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        return failed(rc);
+    const Contents contents = Inspect(m_db, rc);
+    if (rc != SQLITE_OK)
+        return failed(rc);
+    if (contents != Contents::EMPTY && contents != Contents::OURS) {
+        Refuse(contents);
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return SQLITE_NOTADB;
+    }
+    if (contents == Contents::EMPTY) {
+        const std::string schema = SchemaSql();
+        if ((rc = sqlite3_exec(m_db, schema.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK)
+            return failed(rc);
+    }
+    if ((rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr)) != SQLITE_OK)
+        return failed(rc);
+    // After the schema: the switch needs the file to itself, which the others' waits allow.
+    if ((rc = sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
+        return failed(rc);
+    return SQLITE_OK;
+}
+
+GameServicesStore::Contents GameServicesStore::Inspect(sqlite3* db, int& rc)
+{
+    const int tables = IntPragma(db, "SELECT count(*) FROM sqlite_schema", rc);
+    const int id = rc == SQLITE_OK ? IntPragma(db, "PRAGMA application_id", rc) : 0;
+    const int version = rc == SQLITE_OK ? IntPragma(db, "PRAGMA user_version", rc) : 0;
+    if (tables == 0 && id == 0)
+        return Contents::EMPTY;
+    if (id != APPLICATION_ID)
+        return Contents::FOREIGN;
+    return version == SCHEMA_VERSION ? Contents::OURS : Contents::OTHER_VERSION;
+}
+
+void GameServicesStore::Refuse(Contents contents)
+{
+    if (contents == Contents::FOREIGN)
+        m_problem = m_path + " is not a leaderboard file of this game (move it away to start afresh)";
+    else if (contents == Contents::OTHER_VERSION)
+        m_problem = m_path + " was written by another version of the game";
+}
+
+bool GameServicesStore::IsOursOrNew()
+{
+    // A FIFO would block the open for ever, and nothing but a regular file can be ours.
+    if (const std::string kind = NonRegularFileKind(m_path); !kind.empty()) {
+        m_problem = m_path + " is " + kind + ", not a leaderboard file (move it away to start afresh)";
+        return false;
+    }
     std::error_code ec;
-    fresh = !std::filesystem::exists(m_path, ec);
-    if (fresh)
+    if (!std::filesystem::exists(m_path, ec))
         return true;
     // Read-only until the file is known to be ours: even choosing the journal rewrites the
     // header of someone else's database.
@@ -130,32 +209,23 @@ bool GameServicesStore::IsOursOrNew(bool& fresh)
     int rc = sqlite3_open_v2(m_path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     bool ours = false;
     if (rc == SQLITE_OK) {
-        sqlite3_busy_timeout(db, 20);
+        // Another copy may be making the file right now; its commit is a moment's wait.
+        sqlite3_busy_timeout(db, SET_UP_WAIT_MS);
         sqlite3_stmt* check = nullptr;
         rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
         if (rc == SQLITE_OK)
             rc = sqlite3_step(check);
         const bool intact = rc == SQLITE_ROW && ColumnText(check, 0) == "ok";
         sqlite3_finalize(check);
-        int tables = 0, id = 0, version = 0;
-        if (intact) {
-            tables = IntPragma(db, "SELECT count(*) FROM sqlite_schema", rc);
-            if (rc == SQLITE_OK)
-                id = IntPragma(db, "PRAGMA application_id", rc);
-            if (rc == SQLITE_OK)
-                version = IntPragma(db, "PRAGMA user_version", rc);
-        }
-        if (!intact || rc != SQLITE_OK) {
+        const Contents contents = intact ? Inspect(db, rc) : Contents::FOREIGN;
+        if ((rc & 0xFF) == SQLITE_BUSY)
+            m_problem = "another program is using " + m_path;
+        else if (!intact || rc != SQLITE_OK)
             m_problem = m_path + " is damaged or is not a leaderboard file (move it away to start afresh)";
-        } else if (tables == 0 && id == 0) {
-            fresh = ours = true; // an empty file
-        } else if (id != APPLICATION_ID) {
-            m_problem = m_path + " is not a leaderboard file of this game (move it away to start afresh)";
-        } else if (version != SCHEMA_VERSION) {
-            m_problem = m_path + " was written by another version of the game";
-        } else {
-            ours = true;
-        }
+        else if (contents == Contents::EMPTY || contents == Contents::OURS)
+            ours = true; // an empty file is set up as a new one
+        else
+            Refuse(contents);
     } else if ((rc & 0xFF) == SQLITE_BUSY) {
         m_problem = "another program is using " + m_path;
     } else {
@@ -165,11 +235,15 @@ bool GameServicesStore::IsOursOrNew(bool& fresh)
     return ours;
 }
 
+std::string GameServicesStore::SchemaSql()
+{
+    return std::string(SCHEMA) + "PRAGMA application_id=" + std::to_string(APPLICATION_ID) +
+        ";PRAGMA user_version=" + std::to_string(SCHEMA_VERSION) + ";";
+}
+
 bool GameServicesStore::CreateSchema()
 {
-    const std::string sql = std::string("BEGIN;") + SCHEMA + "PRAGMA application_id=" + std::to_string(APPLICATION_ID) +
-        ";PRAGMA user_version=" + std::to_string(SCHEMA_VERSION) + ";COMMIT;";
-    if (Exec(sql.c_str()))
+    if (Exec(("BEGIN;" + SchemaSql() + "COMMIT;").c_str()))
         return true;
     if (!sqlite3_get_autocommit(m_db))
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);

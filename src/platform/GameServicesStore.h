@@ -45,9 +45,19 @@ public:
     std::vector<AchievementProgress> Achievements(const std::string& playerId);
 
 private:
+    enum class Contents { EMPTY, OURS, FOREIGN, OTHER_VERSION };
+
     bool OpenFile(const std::string& dataDir, int busyTimeoutMs);
     // Looks at an existing file read-only; false, with the problem set, when it is not ours.
-    bool IsOursOrNew(bool& fresh);
+    bool IsOursOrNew();
+    // Makes the schema of a new file and turns on the WAL journal; an SQLite result code.
+    int SetUp();
+    // What a database holds, judged by its header and table count; `rc` says whether it
+    // could be read.
+    static Contents Inspect(sqlite3* db, int& rc);
+    // Sets the problem for a file that holds something else.
+    void Refuse(Contents contents);
+    static std::string SchemaSql();
     void OpenMemory();
     bool CreateSchema();
     bool Exec(const char* sql);

@@ -5,7 +5,6 @@
 
 #include <CLI/Error.hpp>
 #include <CLI/Validators.hpp>
-#include <SDL.h>
 #include <unicode/uloc.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 namespace platform {
 
@@ -276,16 +276,26 @@ std::string Settings::DataDir(std::string* problem) const
 {
     std::string dir = Get("DATA_DIR");
     if (dir.empty()) {
-        // No guess at a folder (the working one, say): saves would scatter wherever the
-        // game happens to be started.
-        char* pref = SDL_GetPrefPath("", "tilehaven");
-        if (!pref) {
+        // The XDG base directory rules, which SDL_GetPrefPath does not keep: an empty or a
+        // relative XDG_DATA_HOME is ignored. No guess at a folder (the working one, say):
+        // saves would scatter wherever the game happens to be started.
+        auto absolute = [](const char* name) -> std::optional<std::string> {
+            const char* value = std::getenv(name);
+            if (!value || value[0] != '/')
+                return std::nullopt;
+            std::string folder = value;
+            while (!folder.empty() && folder.back() == '/')
+                folder.pop_back();
+            return folder; // empty for the root itself
+        };
+        const std::optional<std::string> xdg = absolute("XDG_DATA_HOME");
+        const std::optional<std::string> home = absolute("HOME");
+        if (!xdg && !home) {
             if (problem)
-                *problem = SDL_GetError();
+                *problem = "neither XDG_DATA_HOME nor HOME is set to an absolute folder";
             return {};
         }
-        dir = pref;
-        SDL_free(pref);
+        dir = xdg ? *xdg + "/tilehaven" : *home + "/.local/share/tilehaven";
     }
     while (dir.size() > 1 && dir.back() == '/')
         dir.pop_back();

@@ -44,9 +44,10 @@ public:
     // One message for each TILEHAVEN_* variable that was refused at construction.
     const std::vector<std::string>& EnvironmentProblems() const { return m_environmentProblems; }
 
-    // The folder for saves and caches, created on first use; ends without a slash. Empty
-    // when DATA_DIR is unset and the platform names no per-user folder (neither
-    // XDG_DATA_HOME nor HOME set, or it cannot be made); `problem` then says why.
+    // The folder for saves and caches, created on first use; ends without a slash. Unless
+    // DATA_DIR names one, $XDG_DATA_HOME/tilehaven or else $HOME/.local/share/tilehaven, each
+    // only when the variable holds an absolute path. Empty when none of them does; `problem`
+    // then says why.
     std::string DataDir(std::string* problem = nullptr) const;
     // The folder holding svg/, anim/, audio/ and JsonData/.
     std::string AssetDir() const;

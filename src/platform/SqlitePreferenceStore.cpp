@@ -1,5 +1,6 @@
 #include "platform/SqlitePreferenceStore.h"
 
+#include "platform/FileKind.h"
 #include "platform/MemoryPreferenceStore.h"
 
 #include <SDL.h>
@@ -199,6 +200,12 @@ int SqlitePreferenceStore::UseWal()
 
 bool SqlitePreferenceStore::IsOursOrNew()
 {
+    // A FIFO would block the open for ever, and nothing but a regular file can be a save.
+    if (const std::string kind = NonRegularFileKind(m_path); !kind.empty()) {
+        m_reason = m_path + " is " + kind + ", not a save file (move it away to start afresh)";
+        m_failure = Failure::DAMAGED;
+        return false;
+    }
     std::error_code ec;
     m_fresh = !std::filesystem::exists(m_path, ec);
     if (m_fresh)

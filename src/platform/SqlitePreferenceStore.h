@@ -17,8 +17,9 @@ namespace platform {
 // The preference store on disk: `prefs.sqlite3` in the data folder, one table
 // prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL), WAL journal. Set and Delete collect
 // in memory and Flush writes them in one transaction, so a killed process leaves either
-// the old or the new entries, never a torn file. Two copies of the game may share the
-// folder: WAL lets readers run beside a writer and writers wait briefly for each other.
+// the old or the new entries, never a torn file. Another program may share the file (a
+// backup, an sqlite3 shell; a second copy of the game is kept off the folder by DataDirLock):
+// WAL lets readers run beside a writer and writers wait briefly for each other.
 // A write that finds the file locked for longer is held in memory and tried again later,
 // so no save stalls a frame. A file that is not ours (another program's database, a
 // damaged one) is only ever opened read-only and stays byte for byte as it was.

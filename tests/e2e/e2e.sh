@@ -58,10 +58,15 @@ bad-values)
   ;;
 quoted-cap)
   # A huge bad value reaches stderr as a short, printable quote.
-  { printf 'wait 1\n'; head -c 10000000 /dev/zero | tr '\0' 'x'; printf '\033[2J\n'; } > huge.txt
+  { printf 'wait 1\n'; head -c 4000 /dev/zero | tr '\0' 'x'; printf '\033[2J\n'; } > huge.txt
   [ "$(run --headless --script huge.txt --data-dir data)" = 2 ] || fail "a bad script should exit 2"
   [ "$(stat -c %s err.txt)" -lt 400 ] || fail "stderr got $(stat -c %s err.txt) bytes"
   grep -q "huge.txt:2: unknown command 'xxxxxxxx" err.txt || fail "message was: $(head -c 300 err.txt)"
+  # Past the script's limits the text is not even parsed, let alone quoted.
+  { printf 'wait 1\n'; head -c 10000000 /dev/zero | tr '\0' 'x'; printf '\033[2J\n'; } > huger.txt
+  [ "$(run --headless --script huger.txt --data-dir data)" = 2 ] || fail "a 10 MB script should exit 2"
+  [ "$(stat -c %s err.txt)" -lt 400 ] || fail "stderr got $(stat -c %s err.txt) bytes for a 10 MB script"
+  grep -q "^tilehaven: huger.txt: a script holds at most 4 MiB" err.txt || fail "message was: $(head -c 300 err.txt)"
   printf 'tap 1 nan\nwait 2147483647\n' > nan.txt
   [ "$(run --headless --script nan.txt --data-dir data)" = 2 ] || fail "tap 1 nan should be refused"
   grep -q "nan.txt:1: tap wants X from 0 to 640 and Y from 0 to 1136.*got 'nan'" err.txt || fail "message was: $(cat err.txt)"
@@ -256,6 +261,89 @@ menu)
     fail "the music switch should be stored off: $(grep -A3 SETTING_BGM dump.json)"
   tr -d ' \n' < dump.json | grep -q '"buttons":\["CLOSE","BGM","SOUND","OURGAMES","RANK","PRIVACY","CONTINUE","RESTART"\],"name":"MenuUI"' ||
     fail "the dump's screens should list the open menu: $(tr -d ' \n' < dump.json | grep -o '"screens":.*' | head -c 600)"
+  ;;
+two-copies)
+  # A second copy on a folder in use is turned away before it opens anything there; the
+  # folder is free again once the first ends, however it ends.
+  first=
+  trap '[ -z "$first" ] || kill -KILL "$first" 2>/dev/null; rm -rf "$work"' EXIT
+  printf 'wait 600\n' > long.txt
+  started() { # waits for a copy in the background to open its save
+    for _ in $(seq 300); do [ -f "$1/prefs.sqlite3" ] && return 0; sleep 0.1; done
+    fail "the first copy did not start: $(cat first.txt)"
+  }
+  "$bin" --headless --script long.txt --data-dir data >/dev/null 2>first.txt &
+  first=$!
+  started data
+  [ "$(run --headless --frames 5 --data-dir data)" = 2 ] || fail "a second copy on the same folder should exit 2"
+  grep -q "^tilehaven: another copy of the game is using the data folder data; .*--data-dir" err.txt ||
+    fail "the message should say so and name --data-dir: $(cat err.txt)"
+  [ "$(wc -l < err.txt)" = 1 ] || fail "one line expected, got: $(cat err.txt)"
+  [ "$(run --headless --frames 5 --data-dir other)" = 0 ] || fail "a copy on another folder should run: $(cat err.txt)"
+  wait "$first" || fail "the first copy failed: $(cat first.txt)"
+  [ "$(run --headless --frames 5 --data-dir data)" = 0 ] || fail "after the first ended a copy should start: $(cat err.txt)"
+  printf 'wait 216000\n' > hour.txt
+  "$bin" --headless --script hour.txt --data-dir killed >/dev/null 2>first.txt &
+  first=$!
+  started killed
+  [ "$(run --headless --frames 5 --data-dir killed)" = 2 ] || fail "the folder should be in use"
+  kill -KILL "$first"
+  wait "$first"
+  [ "$(run --headless --frames 5 --data-dir killed)" = 0 ] || fail "a killed copy should free the folder: $(cat err.txt)"
+  ;;
+odd-files)
+  # A FIFO where the save or the leaderboard belongs is not ours: the run ends within its
+  # frames and leaves it as it was. The timeout is only a guard against a hang.
+  odd() { # NAME: a run on a folder where NAME is a FIFO
+    rm -rf data && mkdir data && mkfifo "data/$1"
+    code="$(timeout -s KILL 120 "$bin" --headless --frames 30 --data-dir data --dump dump.json >out.txt 2>err.txt; echo $?)"
+    [ "$code" = 0 ] || fail "with a FIFO as $1 expected exit 0, got $code (137: it hung and was killed): $(cat err.txt)"
+    [ -p "data/$1" ] || fail "the FIFO $1 was replaced"
+  }
+  odd prefs.sqlite3
+  grep -q '"persistent": false' dump.json || fail "the dump should say saving is off"
+  grep -q '"problem": "data/prefs.sqlite3 is a FIFO, not a save file' dump.json ||
+    fail "the dump should say why: $(grep -A3 '"save"' dump.json)"
+  odd leaderboard.sqlite3
+  grep -q "leaderboard is kept for this run only because data/leaderboard.sqlite3 is a FIFO, not a leaderboard file" \
+    err.txt || fail "stderr should say why and where: $(cat err.txt)"
+  grep -q '"persistent": true' dump.json || fail "the save beside the FIFO should still be kept"
+  ;;
+input-limits)
+  # Input that never ends and output that never lands are refused, each in one line.
+  code="$(timeout -s KILL 120 "$bin" --headless --script /dev/zero --data-dir data >out.txt 2>err.txt; echo $?)"
+  [ "$code" = 2 ] || fail "--script /dev/zero: expected exit 2, got $code (137: it read on and on and was killed)"
+  grep -q "^tilehaven: /dev/zero: a script holds at most 4 MiB" err.txt || fail "message was: $(head -c 300 err.txt)"
+  [ "$(wc -l < err.txt)" = 1 ] || fail "one line expected, got: $(head -c 300 err.txt)"
+  { printf 'wait 1\n'; head -c 5000 /dev/zero | tr '\0' '#'; printf '\n'; } > long.txt
+  [ "$(run --headless --script long.txt --data-dir data)" = 2 ] || fail "a 5000-byte line should exit 2"
+  grep -q "^tilehaven: long.txt:2: the line is 5000 bytes long; a script line holds at most 4096" err.txt ||
+    fail "message was: $(head -c 300 err.txt)"
+  for output in "--trace|cannot write the trace to /dev/full" "--screenshot|cannot save the screenshot /dev/full" \
+                "--dump|cannot write the dump /dev/full"; do
+    option="${output%%|*}"
+    [ "$(run --headless --frames 5 --data-dir data "$option" /dev/full)" = 1 ] || fail "$option /dev/full should exit 1"
+    grep -q "^tilehaven: ${output#*|}" err.txt || fail "$option /dev/full said: $(cat err.txt)"
+  done
+  printf 'wait 5\nscreenshot /dev/full\n' > shot.txt
+  [ "$(run --headless --script shot.txt --data-dir data)" = 3 ] || fail "a script's screenshot on /dev/full should exit 3"
+  grep -q "shot.txt:2: could not save the screenshot '/dev/full'" err.txt || fail "message was: $(cat err.txt)"
+  for empty in "--data-dir|" "--set|DATA_DIR="; do
+    [ "$(run --headless --frames 1 "${empty%%|*}" "${empty#*|}")" = 2 ] || fail "$empty (empty) should exit 2"
+    grep -q "wants a folder (created when missing), got ''" err.txt || fail "$empty said: $(cat err.txt)"
+    [ "$(wc -l < err.txt)" = 1 ] || fail "one line expected for $empty, got: $(cat err.txt)"
+  done
+  # A relative XDG_DATA_HOME is no folder by the XDG rules: the home's default is used.
+  mkdir home
+  code="$(env HOME="$work/home" XDG_DATA_HOME=relative "$bin" --headless --frames 5 >out.txt 2>err.txt; echo $?)"
+  [ "$code" = 0 ] || fail "a relative XDG_DATA_HOME: expected exit 0, got $code: $(cat err.txt)"
+  [ -f home/.local/share/tilehaven/prefs.sqlite3 ] || fail "the save should be in HOME/.local/share/tilehaven"
+  [ ! -e relative ] || fail "the relative XDG_DATA_HOME was used"
+  code="$(env HOME="$work/home" XDG_DATA_HOME="$work/xdg" "$bin" --headless --frames 5 >out.txt 2>err.txt; echo $?)"
+  [ "$code" = 0 ] && [ -f xdg/tilehaven/prefs.sqlite3 ] || fail "an absolute XDG_DATA_HOME should hold the save: $(cat err.txt)"
+  code="$(env -u XDG_DATA_HOME HOME=home "$bin" --headless --frames 5 >out.txt 2>err.txt; echo $?)"
+  [ "$code" = 2 ] || fail "a relative HOME alone should leave no folder, got $code"
+  grep -q -- "--data-dir" err.txt || fail "the message should name --data-dir: $(cat err.txt)"
   ;;
 *)
   fail "unknown case"
