@@ -95,8 +95,10 @@ protected:
                 "application/octet-stream", [this](size_t, httplib::DataSink& sink) { return Pour(m_chunked, sink); },
                 [this](bool) { m_chunked.over = true; });
         });
+        // Compressed before any request: made inside the handler, the seconds it takes on a
+        // busy machine (or under the sanitizers) read to the client as a stalled transfer.
+        static const std::string bomb = Gzip(size_t(64) << 20);
         http.Get("/bomb", [](const auto&, auto& res) {
-            static const std::string bomb = Gzip(size_t(64) << 20);
             res.set_header("Content-Encoding", "gzip");
             res.set_content(bomb, "application/json");
         });
