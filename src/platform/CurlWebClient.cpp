@@ -238,7 +238,11 @@ void CurlWebClient::Finished(Transfer& transfer, int curlResult)
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - transfer.started).count();
     const std::string limitText = "body larger than " + Megabytes(transfer.limit);
     std::string problem;
-    if (transfer.tooLarge || curlResult == CURLE_FILESIZE_EXCEEDED)
+    // While a transfer is paused libcurl holds what it decodes itself, up to 64 MiB; a
+    // compressed body that decodes past that ends as "out of memory" before our count sees
+    // it, and is far over any limit of ours.
+    const bool heldPastLimit = curlResult == CURLE_OUT_OF_MEMORY && transfer.paused;
+    if (transfer.tooLarge || curlResult == CURLE_FILESIZE_EXCEEDED || heldPastLimit)
         problem = limitText;
     else if (curlResult != CURLE_OK)
         problem = ProblemText(CURLcode(curlResult), transfer.easy, transfer.errorText, seconds, m_options.totalTimeout);
