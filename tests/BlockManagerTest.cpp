@@ -1,3 +1,4 @@
+#include "EngineFixture.h"
 #include "GridLines.h"
 #include "board/BoardEnum.h"
 #include "core/GameManager.h"
@@ -55,11 +56,10 @@ std::string Show(const Grid& g)
 }
 
 // The real play scene, headless, in PLAY, with an effects channel so sounds reach the trace.
-class PlayBoard : public ::testing::Test {
+class PlayBoard : public ::testing::Test, protected testsupport::EngineFixture {
 protected:
     void SetUp() override
     {
-        engine.GetTime().SetFixedStep(1.0f / 60);
         m_tracePath = ::testing::TempDir() + "board_" +
                       ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".jsonl";
         ASSERT_TRUE(engine.GetTrace().Open(m_tracePath));
@@ -91,11 +91,6 @@ protected:
         ASSERT_EQ(play->PlayState(), PlayState::PLAY);
     }
 
-    void Step(int frames = 1)
-    {
-        for (int i = 0; i < frames; ++i)
-            engine.Step(0);
-    }
     // Starts counting trace events from here.
     void Mark()
     {
@@ -118,7 +113,7 @@ protected:
     Block* At(int x, int y) const { return board->BlockMap()[size_t(y)][size_t(x)]; }
     void Press(Block* tile) { tile->GetParts().selectBtnObj->Get<engine::Button>()->Click(); }
 
-    engine::Engine engine;
+    engine::Engine& engine{Engine()};
     platform::GameRandom random{7};
     platform::Services services;
     BlockManager* board = nullptr;

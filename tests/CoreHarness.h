@@ -10,6 +10,7 @@
 #include "core/GameManager.h"
 #include "core/SoundKey.h"
 #include "core/SoundPlayer.h"
+#include "EngineFixture.h"
 #include "engine/AudioChannel.h"
 #include "engine/AudioClip.h"
 #include "engine/AudioDevice.h"
@@ -32,11 +33,9 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 namespace coretest {
 
-constexpr float FRAME = 1.0f / 60.0f;
+constexpr float FRAME = testsupport::EngineFixture::FRAME;
 
 // A clip of silence that lasts `seconds`.
 inline std::shared_ptr<engine::AudioClip> Clip(const std::string& name, double seconds)
@@ -45,15 +44,12 @@ inline std::shared_ptr<engine::AudioClip> Clip(const std::string& name, double s
     return std::make_shared<engine::AudioClip>(name, std::vector<std::int16_t>(frames * engine::AudioClip::CHANNELS));
 }
 
-struct Harness {
+struct Harness : testsupport::EngineFixture {
     enum class Scenes { REAL, EMPTY };
 
     explicit Harness(Scenes logoAndTitle = Scenes::EMPTY, platform::PreferenceStore* store = nullptr)
+        : EngineFixture("tilehaven-core")
     {
-        dataDir = std::filesystem::path(::testing::TempDir()) /
-                  // Parallel test processes can place the harness at the same address.
-                  ("core_" + std::to_string(::getpid()) + "_" +
-                   std::to_string(reinterpret_cast<std::uintptr_t>(this)));
         settings.Set("DATA_DIR", dataDir.string());
         settings.Set("START_SCENE", "");
         std::ifstream languageFile(settings.AssetDir() + "/JsonData/LanguageText.json");
@@ -66,7 +62,7 @@ struct Harness {
         services.clock = &clock;
         services.texts = &texts;
         services.audio = &audio;
-        engine.GetTime().SetFixedStep(FRAME);
+        PollWebOf(&services);
         engine.RegisterScene("Startup", [this](engine::Scene& s) { scenes::BuildStartupScene(s, services); });
         if (logoAndTitle == Scenes::REAL) {
             engine.RegisterScene("LogoScene", [this](engine::Scene& s) { scenes::BuildLogoScene(s, services); });
@@ -77,11 +73,8 @@ struct Harness {
         }
         engine.RegisterScene("PlayScene", [this](engine::Scene&) { ++playSceneBuilds; });
     }
-    ~Harness()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir, ec);
-    }
+    // The base outlives the services below, which the game points at.
+    ~Harness() { EndEngine(); }
 
     // Builds the start-up scene and gives the players clips of known lengths.
     GameManager& Start()
@@ -99,39 +92,6 @@ struct Harness {
         return *gm;
     }
 
-    // One frame as the game's main loop runs it: web transfers move on first.
-    void Step(int frames = 1)
-    {
-        for (int i = 0; i < frames; ++i) {
-            if (services.web)
-                services.web->Poll();
-            engine.Step(0);
-            audio.Update(engine.GetTime().UnscaledDeltaTime());
-        }
-    }
-
-    // Steps until `done` holds; false when it never did within `limit` frames.
-    template <class F>
-    bool StepUntil(F done, int limit = 600)
-    {
-        for (int i = 0; i < limit; ++i) {
-            if (done())
-                return true;
-            Step();
-        }
-        return done();
-    }
-
-    // Steps until `done` holds or `seconds` of game time have passed.
-    template <class F>
-    bool StepFor(double seconds, F done)
-    {
-        const double until = Now() + seconds;
-        while (!done() && Now() < until)
-            Step();
-        return done();
-    }
-    double Now() const { return engine.GetTime().Now(); }
     // The open dialog and those waiting behind it.
     int Dialogs() const
     {
@@ -156,15 +116,15 @@ struct Harness {
 
     static constexpr double OPENING_SECONDS = 0.5;
 
-    std::filesystem::path dataDir;
+    const std::filesystem::path dataDir{DataDir()};
     platform::Settings settings;
     platform::MemoryPreferenceStore prefs;
     platform::FixedLanguage language{"en_US"};
     platform::FixedClock clock{{2024, 5, 1, 12, 0, 0}}; // a Wednesday
     platform::MemoryTextResource texts;
-    engine::AudioDevice audio{engine::AudioDevice::Mode::SILENT};
+    engine::AudioDevice& audio{Audio()};
     platform::Services services;
-    engine::Engine engine;
+    engine::Engine& engine{Engine()};
     int playSceneBuilds = 0;
 };
 

@@ -1,3 +1,4 @@
+#include "EngineFixture.h"
 #include "board/BoardEnum.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
@@ -26,11 +27,10 @@ namespace {
 
 // The play scene with one tile in the middle of the board, so every direction is a move;
 // the moves are read back from the trace.
-class Swipe : public ::testing::Test {
+class Swipe : public ::testing::Test, protected testsupport::EngineFixture {
 protected:
     void SetUp() override
     {
-        engine.GetTime().SetFixedStep(1.0f / 60);
         m_tracePath = ::testing::TempDir() + "swipe_" +
                       ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".jsonl";
         ASSERT_TRUE(engine.GetTrace().Open(m_tracePath));
@@ -53,11 +53,6 @@ protected:
         board->SetBoard({{{0, 0, 0, 0}, {0, 2, 0, 0}}});
         Step(10);
         m_mark = Moves(true).size();
-    }
-    void Step(int frames = 1)
-    {
-        for (int i = 0; i < frames; ++i)
-            engine.Step(0);
     }
     // A touch of finger `id` from `from` through the offsets, a frame each, then lifted.
     void Drag(Vec2 from, std::vector<Vec2> offsets, long long id = 1)
@@ -88,7 +83,7 @@ protected:
     engine::Input& input() { return engine.GetInput(); }
     Vec2 BoardCentre() const { return board->Object().ScreenRect().Center(); }
 
-    engine::Engine engine;
+    engine::Engine& engine{Engine()};
     platform::GameRandom random{11};
     platform::Services services;
     BlockManager* board = nullptr;

@@ -1,7 +1,6 @@
 #include "TestHost.h"
 
 #include "app/WebRequestLog.h"
-#include "engine/AudioDevice.h"
 #include "engine/AudioLibrary.h"
 #include "engine/ClipLibrary.h"
 #include "engine/FontLibrary.h"
@@ -27,16 +26,10 @@
 
 #include <SDL.h>
 
-#include <unistd.h>
-
-#include <atomic>
-#include <filesystem>
-
 namespace app {
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kScreenHeight = 1136;
 
 engine::Vec2 ToScreen(engine::Vec2 topLeft)
@@ -76,15 +69,6 @@ public:
     std::string Problem() const override { return {}; }
 };
 
-std::string FreshTempDir()
-{
-    static std::atomic<int> counter{0};
-    auto dir = std::filesystem::temp_directory_path() /
-               ("tilehaven-host-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::create_directories(dir);
-    return dir.string();
-}
-
 } // namespace
 
 // Services that need no settings of their own from the test.
@@ -95,7 +79,6 @@ struct TestHost::Parts {
     std::unique_ptr<platform::AssetTextResource> texts;
     std::unique_ptr<platform::GameRandom> random;
     std::unique_ptr<platform::LocalHouseAds> ads;
-    engine::AudioDevice audio{engine::AudioDevice::Mode::SILENT};
     engine::AudioLibrary clips;
     std::unique_ptr<engine::ClipLibrary> anims;
     NoSprites noSprites;
@@ -107,11 +90,12 @@ struct TestHost::Parts {
 
 TestHost::TestHost() : TestHost(Config{}) {}
 
-TestHost::TestHost(Config config) : m_config(std::move(config)), m_parts(std::make_unique<Parts>())
+TestHost::TestHost(Config config)
+    : EngineFixture(config.dataDir.empty() ? "tilehaven-host" : ""), m_config(std::move(config)),
+      m_parts(std::make_unique<Parts>())
 {
     m_settings = std::make_unique<platform::Settings>();
-    m_tempDir = m_config.dataDir.empty() ? FreshTempDir() : std::string();
-    m_settings->Set("DATA_DIR", m_config.dataDir.empty() ? m_tempDir : m_config.dataDir);
+    m_settings->Set("DATA_DIR", m_config.dataDir.empty() ? DataDir() : m_config.dataDir);
     m_settings->Set("START_SCENE", "");
     m_settings->Set("LANGUAGE", "");
     // Refused at once: a scene test never reaches the real content server. Tests that want
@@ -158,7 +142,7 @@ TestHost::TestHost(Config config) : m_config(std::move(config)), m_parts(std::ma
     m_services.random = p.random.get();
     m_services.ads = p.ads.get();
     m_services.games = m_games.get();
-    m_services.audio = &p.audio;
+    m_services.audio = &Audio();
     m_services.clips = &p.clips;
     m_services.anims = p.anims.get();
     m_services.sprites = p.sprites ? static_cast<engine::SpriteLibrary*>(p.sprites.get()) : &p.noSprites;
@@ -170,18 +154,17 @@ TestHost::TestHost(Config config) : m_config(std::move(config)), m_parts(std::ma
     }
     m_services.web = m_config.web ? m_config.web : p.web.get();
 
-    m_engine = std::make_unique<engine::Engine>();
-    m_engine->GetTime().SetFixedStep(kFrame);
-    m_engine->SetRenderer(m_renderer.get());
+    PollWebOf(&m_services);
+    Engine().SetRenderer(m_renderer.get());
     if (p.web)
-        TraceRequests(*p.web, m_engine->GetTrace());
-    scenes::RegisterAll(*m_engine, m_services);
+        TraceRequests(*p.web, Engine().GetTrace());
+    scenes::RegisterAll(Engine(), m_services);
 }
 
 TestHost::~TestHost()
 {
     // The game goes before the services it points at.
-    m_engine.reset();
+    EndEngine();
     m_games.reset();
     if (m_renderer)
         m_renderer->BindSprites(nullptr);
@@ -189,30 +172,16 @@ TestHost::~TestHost()
         m_parts->sprites->Unbind();
     m_parts.reset();
     m_renderer.reset();
-    if (!m_tempDir.empty()) {
-        std::error_code ec;
-        std::filesystem::remove_all(m_tempDir, ec);
-    }
 }
 
 engine::Scene* TestHost::Load(const std::string& scene)
 {
-    return m_engine->LoadScene(scene);
-}
-
-void TestHost::Step(int frames)
-{
-    for (int i = 0; i < frames; ++i) {
-        if (m_services.web)
-            m_services.web->Poll();
-        m_engine->Step(kFrame);
-        m_parts->audio.Update(kFrame);
-    }
+    return Engine().LoadScene(scene);
 }
 
 void TestHost::Tap(engine::Vec2 topLeft)
 {
-    auto& input = m_engine->GetInput();
+    auto& input = Engine().GetInput();
     const engine::Vec2 p = ToScreen(topLeft);
     input.MouseMove(p);
     input.MouseButton(true, p);
@@ -223,7 +192,7 @@ void TestHost::Tap(engine::Vec2 topLeft)
 
 void TestHost::Swipe(engine::Vec2 fromTopLeft, engine::Vec2 toTopLeft, int frames)
 {
-    auto& input = m_engine->GetInput();
+    auto& input = Engine().GetInput();
     const engine::Vec2 a = ToScreen(fromTopLeft), b = ToScreen(toTopLeft);
     input.MouseMove(a);
     input.MouseButton(true, a);

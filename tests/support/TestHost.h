@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EngineFixture.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Vec2.h"
@@ -25,7 +26,7 @@ namespace app {
 // (preference store, language, clock, browser), a silent audio device, the game's seeded
 // random source and fixed 1/60 s frames; with `draw`, an off-screen renderer with the real
 // sprites and fonts. Positions are design pixels from the top-left, as in a screenshot.
-class TestHost {
+class TestHost : private testsupport::EngineFixture {
 public:
     struct Config {
         bool draw = false;
@@ -47,7 +48,7 @@ public:
     TestHost& operator=(const TestHost&) = delete;
     ~TestHost();
 
-    engine::Engine& Engine() { return *m_engine; }
+    using EngineFixture::Engine;
     platform::Services& Services() { return m_services; }
     platform::MemoryPreferenceStore& Prefs() { return *m_prefs; }
     platform::FixedClock& Clock() { return *m_clock; }
@@ -58,30 +59,21 @@ public:
     // Replaces the current scene at once ("Startup", "LogoScene", "TitleScene", "PlayScene");
     // nullptr for an unknown name.
     engine::Scene* Load(const std::string& scene);
-    void Step(int frames = 1);
-    // Steps until `done` holds, at most `maxFrames` frames; false when it never did.
-    template <class Pred>
-    bool StepUntil(Pred done, int maxFrames = 600)
-    {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done())
-                return true;
-            Step();
-        }
-        return done();
-    }
+    using EngineFixture::Step;
+    using EngineFixture::StepFor;
+    using EngineFixture::StepUntil;
 
     // A press and release (two frames).
     void Tap(engine::Vec2 topLeft);
     // A drag of touch 0 over `frames` frames, then the release.
     void Swipe(engine::Vec2 fromTopLeft, engine::Vec2 toTopLeft, int frames = 6);
-    void Key(engine::Key key) { m_engine->GetInput().KeyDown(key); }
-    bool Press(const std::string& buttonName) { return m_engine->PressButton(buttonName); }
+    void Key(engine::Key key) { Engine().GetInput().KeyDown(key); }
+    bool Press(const std::string& buttonName) { return Engine().PressButton(buttonName); }
 
     template <class T>
     T* Find() const
     {
-        return m_engine->FindFirst<T>();
+        return Engine().FindFirst<T>();
     }
     // Only with `draw`: the last frame as PNG; false without a renderer.
     bool SavePng(const std::string& path) const;
@@ -90,7 +82,6 @@ public:
 private:
     struct Parts;
     Config m_config;
-    std::string m_tempDir;
     std::unique_ptr<Parts> m_parts;
     std::unique_ptr<platform::Settings> m_settings;
     std::unique_ptr<platform::MemoryPreferenceStore> m_prefs;
@@ -99,7 +90,6 @@ private:
     std::unique_ptr<platform::LocalGameServices> m_games;
     std::unique_ptr<engine::SdlRenderer> m_renderer;
     platform::Services m_services;
-    std::unique_ptr<engine::Engine> m_engine;
 };
 
 } // namespace app
