@@ -57,7 +57,8 @@ TEST_F(GameDataTest, ValuesAreStoredNormalisedAndKeptAsGivenInMemory)
         {GameDataKey::LAND_ITEM_8, " 42 ", "42"},
         {GameDataKey::LAND_TIME_64, "481516", "481516"},
         {GameDataKey::LAND_ITEM_0, "1000000000", "1000000000"},
-        {GameDataKey::OURGAMES_LENGTH, "2147483648", "0"},
+        {GameDataKey::OURGAMES_LENGTH, "2147483648", "2147483647"},
+        {GameDataKey::OURGAMES_BANG, "-99999999999", "-2147483648"},
         {GameDataKey::SETTING_BGM, "", "0"},
         {GameDataKey::LAND_TIME_0, "-15", "-15"},
     };
@@ -103,6 +104,43 @@ TEST_F(GameDataTest, MissingEmptyOrDamagedEntriesComeBackAsTheirDefault)
     EXPECT_EQ(Stored(GameDataKey::COIN), "0");
     EXPECT_EQ(Stored(GameDataKey::POBBI_ITEM_0), "2");
     EXPECT_EQ(data.GetData("LAND_ITEM_16"), std::optional<std::string>("0"));
+}
+
+TEST_F(GameDataTest, StoredTextThatIsNoNumberOrPastTheRangeIsLeftAsSavedUntilSet)
+{
+    const struct {
+        GameDataKey key;
+        std::string stored; // readable, as a save from elsewhere might hold it
+        std::string memory;
+        std::string storedAfterLoad;
+    } cases[] = {
+        {GameDataKey::COIN, "lots", "0", "lots"},
+        {GameDataKey::BEST_SCORE, "12abc", "0", "12abc"},
+        {GameDataKey::POBBI_ITEM_0, "worn", "2", "worn"},
+        {GameDataKey::LAND_ITEM_8, "5000000000", "5000000000", "5000000000"},
+        {GameDataKey::LAND_TIME_0, "-99999999999", "-99999999999", "-99999999999"},
+        // Numbers in range are only tidied, as before.
+        {GameDataKey::LAND_ITEM_16, " 42 ", " 42 ", "42"},
+        {GameDataKey::LAND_TIME_8, "-5", "-5", "-5"},
+        {GameDataKey::OURGAMES_LENGTH, "2147483647", "2147483647", "2147483647"},
+    };
+    for (const auto& c : cases)
+        ASSERT_TRUE(prefs.SetString(std::string(CustomEnum::Name(c.key)), c.stored));
+    GameData data(prefs);
+    for (const auto& c : cases) {
+        EXPECT_EQ(data.GetValue(c.key), c.memory) << c.stored;
+        EXPECT_EQ(Stored(c.key), c.storedAfterLoad) << c.stored;
+    }
+    // A later save of everything (the game paused) still leaves them; setting one stores it.
+    data.AllSaveData();
+    for (const auto& c : cases)
+        EXPECT_EQ(Stored(c.key), c.storedAfterLoad) << c.stored;
+    data.SetValue(GameDataKey::COIN, "12");
+    EXPECT_EQ(Stored(GameDataKey::COIN), "12");
+    data.SetValue(GameDataKey::LAND_ITEM_8, "200");
+    data.AllSaveData();
+    EXPECT_EQ(Stored(GameDataKey::LAND_ITEM_8), "200");
+    EXPECT_EQ(Stored(GameDataKey::BEST_SCORE), "12abc");
 }
 
 TEST_F(GameDataTest, GetDataAndSaveDataByName)

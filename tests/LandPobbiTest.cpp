@@ -3,6 +3,7 @@
 #include "board/BoardEnum.h"
 #include "core/GameDataKey.h"
 #include "core/GameManager.h"
+#include "core/TitleScene.h"
 #include "core/SoundPlayer.h"
 #include "engine/Button.h"
 #include "engine/ClipAnimation.h"
@@ -141,6 +142,34 @@ TEST_F(Mascot, ASaveWithNoCostumeWornShowsTheFirst)
     pobbi = host.Find<LandPobbi>();
     EXPECT_EQ(pobbi->GetPobbiType(), PobbiType::POBBI_S01);
     EXPECT_EQ(pobbi->GetParts().landPobbiAnim->CurrentClip(), "s01_01idle");
+}
+
+TEST_F(Mascot, SeveralCostumesMarkedWornWearTheTitlesChoiceAndTheMarksStay)
+{
+    const struct {
+        const char* stored[4];
+        PobbiType worn;
+    } cases[] = {
+        {{"2", "2", "2", "2"}, PobbiType::POBBI_S04},
+        {{"2", "2", "1", "0"}, PobbiType::POBBI_S02},
+        {{"1", "2", "0", "2"}, PobbiType::POBBI_S04},
+        {{"0", "2", "2", "5000000000"}, PobbiType::POBBI_S03},
+    };
+    Start(PobbiType::POBBI_S01);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CustomEnum::Name(c.worn));
+        for (int i = 0; i < 4; ++i)
+            gm->SetData(CustomEnum::Offset(CustomEnum::GameDataKey::POBBI_ITEM_0, i), c.stored[i]);
+        host.Load("PlayScene");
+        host.Step(2);
+        pobbi = host.Find<LandPobbi>();
+        ASSERT_NE(pobbi, nullptr);
+        EXPECT_EQ(pobbi->GetPobbiType(), c.worn);
+        EXPECT_EQ(TitleScene::WornCostume(*gm), int(c.worn));
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(gm->GetData(CustomEnum::Offset(CustomEnum::GameDataKey::POBBI_ITEM_0, i)), c.stored[i])
+                << "wearing one stores nothing, costume " << i;
+    }
 }
 
 TEST_F(Mascot, SkillButtonComesOncePerThousandTwentyFourAndGoesOnCostumeChangeAndNewGame)

@@ -127,6 +127,62 @@ TEST_F(Hud, ScoreAndBestAreGroupedAndTheBestChangesOnlyAtAGameStart)
     EXPECT_EQ(score.GetParts().bestText->text, "BEST 2,500");
 }
 
+TEST_F(Hud, AStoredBestIsReadAsAtLeastZeroAndTooLargeAsTheLargest)
+{
+    auto& score = *host.Find<ScoreUI>();
+    const struct {
+        const char* stored;
+        int score;
+        const char* shown;
+        bool isNew;
+    } cases[] = {
+        {"-100", 0, "BEST 0", false},
+        {"-100", 1, "BEST 0", true},
+        {"-99999999999", 0, "BEST 0", false},
+        {"5000000000", 2000000000, "BEST 2,147,483,647", false},
+        {"2147483648", 0, "BEST 2,147,483,647", false},
+        {"no best", 0, "BEST 0", false},
+        {"  64 ", 64, "BEST 64", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        game->SetData(GameDataKey::BEST_SCORE, c.stored);
+        play->SetPlayState(PlayState::PLAY); // RESTART again would be no change of state
+        play->SetPlayState(PlayState::RESTART);
+        EXPECT_EQ(score.GetParts().bestText->text, c.shown);
+        play->PlusScore(c.score);
+        EXPECT_EQ(play->SaveBestScore(), c.isNew);
+        EXPECT_EQ(Stored(GameDataKey::BEST_SCORE), c.isNew ? std::to_string(c.score) : c.stored);
+    }
+}
+
+TEST_F(Hud, LandProgressStoredOutOfRangeKeepsItsSide)
+{
+    ASSERT_EQ(Wallet::SHOP_LAND_PRICE[1], 200);
+    const struct {
+        const char* stored;
+        const char* afterOne; // after one more 8
+        const char* shop;
+    } cases[] = {
+        {"5000000000", "200", "on"},
+        {"2147483648", "200", "on"},
+        {"201", "200", "on"},
+        {"-5", "1", "off"},
+        {"-99999999999", "1", "off"},
+        {"eight", "1", "off"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        game->SetData(GameDataKey::LAND_ITEM_8, c.stored);
+        counts->CheckShopIcon();
+        EXPECT_EQ(shop->CurrentClip(), c.shop) << "before the tile";
+        counts->SetCount(8);
+        EXPECT_EQ(Stored(GameDataKey::LAND_ITEM_8), c.afterOne);
+        game->SetData(GameDataKey::LAND_ITEM_8, "0");
+        counts->CheckShopIcon();
+    }
+}
+
 TEST_F(Hud, PanelButtonsSoundAndAct)
 {
     auto& panel = *host.Find<PlayPanel>();

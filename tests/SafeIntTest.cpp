@@ -44,6 +44,41 @@ TEST(SafeIntTest, ParsesTextLeniently)
     }
 }
 
+TEST(SafeIntTest, ClampedParsingKeepsTheSideOfTheRange)
+{
+    const std::optional<int32_t> none;
+    const int32_t max = std::numeric_limits<int32_t>::max();
+    const int32_t min = std::numeric_limits<int32_t>::min();
+    const struct {
+        const char* text;
+        int32_t low;
+        int32_t high;
+        std::optional<int32_t> parsed;
+    } cases[] = {
+        {"2147483648", 0, 999999999, 999999999},
+        {"1000000000000", 0, 999999999, 999999999},
+        {"99999999999999999999999999999999", 0, max, max},
+        {"-5", 0, 999999999, 0},
+        {"-99999999999999999999", 0, max, 0},
+        {"-99999999999999999999", min, max, min},
+        {"2147483648", min, max, max},
+        {"-2147483649", min, max, min},
+        {" 42 ", 0, 100, 42},
+        {"100", 0, 100, 100},
+        {"101", 0, 100, 100},
+        {"+0", 0, 100, 0},
+        {"abc", 0, 100, none},
+        {"", 0, 100, none},
+        {"12abc", 0, 100, none},
+        {"99999999999999999999x", 0, 100, none},
+        {"-", 0, 100, none},
+        {"1e12", 0, max, none},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SafeInt::TryParseClamped(c.text, c.low, c.high), c.parsed)
+            << '"' << c.text << "\" into [" << c.low << ", " << c.high << "]";
+}
+
 TEST(SafeIntTest, ZeroFilledAndDisposedHoldZero)
 {
     SafeInt blank;

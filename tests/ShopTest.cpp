@@ -2,6 +2,9 @@
 #include "TestHost.h"
 #include "core/AlertManager.h"
 #include "core/Config.h"
+#include "core/SafeInt.h"
+#include "core/TitleScene.h"
+#include "core/Wallet.h"
 #include "core/GameDataKey.h"
 #include "core/GameManager.h"
 #include "engine/Button.h"
@@ -151,6 +154,91 @@ TEST_F(Shop, WearingTheWornCostumeTicksAgainAndHidesTheSkillButton)
     EXPECT_EQ(Sounds().back(), "SHOP_CHAR_SELECT");
 }
 
+TEST_F(Shop, SeveralCostumesMarkedWornShowTheTitlesChoiceAndKeepTheMarksUntilOneIsPicked)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> stored;
+        std::vector<ShopPobbiState> shown;
+        PobbiType worn;
+    };
+    const std::vector<Case> cases{
+        {"all four", {"2", "2", "2", "2"}, {OFF, OFF, OFF, ON}, PobbiType::POBBI_S04},
+        {"the first two", {"2", "2", "0", "0"}, {OFF, ON, B, B}, PobbiType::POBBI_S02},
+        {"two apart", {"1", "2", "1", "2"}, {OFF, OFF, OFF, ON}, PobbiType::POBBI_S04},
+        {"one, written loosely", {"2", " 2 ", "1", "0"}, {OFF, ON, OFF, B}, PobbiType::POBBI_S02},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int i = 0; i < 4; ++i)
+            game->SetData(CustomEnum::Offset(GameDataKey::POBBI_ITEM_0, i), c.stored[static_cast<size_t>(i)]);
+        host.Load("PlayScene");
+        ASSERT_TRUE(host.StepUntil(
+            [&] { return host.Find<PlayScene>() && host.Find<PlayScene>()->PlayState() == PlayState::PLAY; }, 240));
+        mascot = host.Find<LandPobbi>();
+        EXPECT_EQ(mascot->GetPobbiType(), c.worn) << "the mascot wears what the title shows";
+        EXPECT_EQ(TitleScene::WornCostume(*game), static_cast<int>(c.worn));
+        ASSERT_TRUE(host.Press("SHOP"));
+        host.Step(40);
+        shop = host.Find<ShopUI>();
+        ASSERT_NE(shop, nullptr);
+        EXPECT_EQ(Costumes(), c.shown);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(CustomUtil::SafeInt::TryParse(game->GetData(CustomEnum::Offset(GameDataKey::POBBI_ITEM_0, i))),
+                CustomUtil::SafeInt::TryParse(c.stored[static_cast<size_t>(i)]))
+                << "opening the shop stores no resolution, costume " << i;
+        ASSERT_TRUE(host.Press("CLOSE"));
+        host.Step(40);
+    }
+
+    // Picking a costume stores the one choice.
+    ASSERT_TRUE(host.Press("SHOP"));
+    host.Step(40);
+    ASSERT_TRUE(host.Press("CHECK_S01"));
+    host.Step(2);
+    EXPECT_EQ(Costumes(), (std::vector<ShopPobbiState>{ON, OFF, OFF, B}));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(game->GetData(CustomEnum::Offset(GameDataKey::POBBI_ITEM_0, i)), std::to_string(i == 0 ? 2 : i == 3 ? 0 : 1));
+    EXPECT_EQ(TitleScene::WornCostume(*game), 0);
+}
+
+TEST_F(Shop, TheBalanceReadsClampedIntoZeroToTheMostCoins)
+{
+    const struct {
+        const char* stored;
+        int coins;
+    } cases[] = {
+        {"-5", 0},
+        {"2147483648", Config::MAX_COIN},
+        {"1000000000000", Config::MAX_COIN},
+        {"999999999", Config::MAX_COIN},
+        {"1000000000", Config::MAX_COIN},
+        {"-99999999999", 0},
+        {"lots", 0},
+        {" 5000 ", 5000},
+    };
+    for (const auto& c : cases) {
+        game->SetData(GameDataKey::COIN, c.stored);
+        EXPECT_EQ(play->GetCoin(), c.coins) << c.stored;
+    }
+    // Buying with a balance saved too large spends from the top of the range.
+    game->SetData(GameDataKey::COIN, "5000000000");
+    Reopen();
+    ASSERT_TRUE(host.Press("BUY_S02"));
+    host.Step(2);
+    EXPECT_EQ(game->GetData(GameDataKey::COIN), std::to_string(Config::MAX_COIN - Wallet::SHOP_POBBI_PRICE[1]));
+    // A balance is never set below 0, nor a debit taken past it.
+    play->SetCoin(-5, true);
+    EXPECT_EQ(game->GetData(GameDataKey::COIN), "0");
+    const struct {
+        int64_t sum;
+        int clamped;
+    } sums[] = {{-1, 0}, {INT32_MIN, 0}, {int64_t(INT32_MIN) - 1, 0}, {0, 0}, {Config::MAX_COIN, Config::MAX_COIN},
+        {int64_t(INT32_MAX) + 1, Config::MAX_COIN}};
+    for (const auto& c : sums)
+        EXPECT_EQ(Wallet::ClampCoin(c.sum), c.clamped) << c.sum;
+}
+
 TEST_F(Shop, LandRowsFollowTheStoredProgress)
 {
     struct Case {
@@ -168,6 +256,9 @@ TEST_F(Shop, LandRowsFollowTheStoredProgress)
         {LandType::LAND_8, BUILT, ShopLandState::COMPLETE, "Collect 200/200", 1},
         {LandType::LAND_8, "not a number", ShopLandState::LOCK, "Collect 0/200", 0},
         {LandType::LAND_8192, "5", ShopLandState::ACCEPT, "Collect 1/1", 1},
+        {LandType::LAND_8, "5000000000", ShopLandState::ACCEPT, "Collect 200/200", 1},
+        {LandType::LAND_8, "-5", ShopLandState::LOCK, "Collect 0/200", 0},
+        {LandType::LAND_16, "-99999999999", ShopLandState::LOCK, "Collect 0/200", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);

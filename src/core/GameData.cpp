@@ -7,6 +7,8 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+
 using CustomEnum::GameDataKey;
 
 GameData::GameData(EncryptPlayerPrefs& prefs)
@@ -21,6 +23,7 @@ GameData::GameData(EncryptPlayerPrefs& prefs)
     const bool hadRows = !store.Keys().empty();
     int unreadable = 0;
     int readable = 0;
+    int notNumbers = 0;
     for (const auto& entry : CustomEnum::Members<GameDataKey>()) {
         const std::string name(entry.name);
         bool damaged = false;
@@ -30,7 +33,21 @@ GameData::GameData(EncryptPlayerPrefs& prefs)
         else if (stored)
             ++readable;
         m_dataDic[name] = stored && !stored->empty() ? *stored : DefaultValue(entry.member);
+        if (!stored || stored->empty() || CustomUtil::SafeInt::TryParse(*stored))
+            continue;
+        // The write-back could only replace these with a guess: text that is no number
+        // would become "0", a number past the 32-bit range its clamp. Readers clamp the
+        // latter into their own range; the former plays on with its default.
+        m_keptAsStored.insert(name);
+        if (!CustomUtil::SafeInt::TryParseClamped(*stored, INT32_MIN, INT32_MAX)) {
+            m_dataDic[name] = DefaultValue(entry.member);
+            ++notNumbers;
+        }
     }
+    if (notNumbers > 0)
+        SDL_Log("%d saved values are not whole numbers: they start from their defaults, and the save keeps "
+                "them as they were until the game changes them",
+            notNumbers);
     if (readable == 0 && hadRows) {
         // Not one entry can be read: a save made under another key text, or a table of
         // somebody else's. Writing defaults over it would wipe it for good.
@@ -62,6 +79,7 @@ void GameData::SetValue(GameDataKey saveKey, const std::string& value)
     if (name.empty())
         return;
     m_dataDic[name] = value;
+    m_keptAsStored.erase(name);
     SaveData(name);
 }
 
@@ -72,7 +90,9 @@ bool GameData::SaveData(const std::string& saveKey)
         SDL_Log("GameData: no saved value is named \"%s\"", saveKey.c_str());
         return false;
     }
-    const int32_t number = CustomUtil::SafeInt::TryParse(it->second).value_or(0);
+    if (m_keptAsStored.count(saveKey))
+        return false;
+    const int32_t number = CustomUtil::SafeInt::TryParseClamped(it->second, INT32_MIN, INT32_MAX).value_or(0);
     return m_prefs.SetString(saveKey, std::to_string(number));
 }
 

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -17,7 +18,9 @@ class EncryptPlayerPrefs;
 class GameData {
 public:
     // Loads every key (a missing or unreadable entry takes its default) and writes all of
-    // them back. Before the write-back would replace entries that could not be read, the
+    // them back, except entries that hold text that is no number (kept in memory as the
+    // default) or a number past the 32-bit range (kept in memory as it is): those stay as
+    // stored until the game sets them. Before the write-back would replace entries that could not be read, the
     // store keeps a copy of the file. When the store holds entries but not one can be read
     // (a save made under another key text), the file is left alone and the run plays on
     // in memory, with the store's FailureReason saying why.
@@ -27,8 +30,9 @@ public:
 
     const std::string& GetValue(CustomEnum::GameDataKey saveKey) const;
     void SetValue(CustomEnum::GameDataKey saveKey, const std::string& value);
-    // Stores the in-memory text normalised to a 32-bit integer ("0" for anything else).
-    // True once it is on disk. An unknown name writes nothing.
+    // Stores the in-memory text normalised to a 32-bit integer (clamped into the range; "0"
+    // for text that is no number). True once it is on disk. An unknown name, or an entry
+    // left as stored at load and not set since, writes nothing.
     bool SaveData(const std::string& saveKey);
     void AllSaveData();
     // The stored text, or nothing when there is no entry, it is empty or cannot be read.
@@ -43,4 +47,5 @@ private:
     EncryptPlayerPrefs& m_prefs;
     std::vector<std::string> m_saveKey;
     std::map<std::string, std::string> m_dataDic;
+    std::set<std::string> m_keptAsStored;
 };

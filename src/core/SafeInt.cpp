@@ -1,5 +1,6 @@
 #include "core/SafeInt.h"
 
+#include <algorithm>
 #include <limits>
 #include <random>
 
@@ -20,6 +21,34 @@ int32_t DrawMask()
 bool IsBlank(char c)
 {
     return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// TryParse's syntax with the magnitude held just past the 32-bit range, however many digits
+// follow, so that both readings can tell "too large" from "not a number".
+std::optional<int64_t> ParseSaturated(std::string_view text)
+{
+    constexpr int64_t PAST_RANGE = 2147483649LL;
+    size_t begin = 0;
+    size_t end = text.size();
+    while (begin < end && IsBlank(text[begin]))
+        ++begin;
+    while (end > begin && IsBlank(text[end - 1]))
+        --end;
+    bool negative = false;
+    if (begin < end && (text[begin] == '+' || text[begin] == '-')) {
+        negative = text[begin] == '-';
+        ++begin;
+    }
+    if (begin == end)
+        return std::nullopt;
+    int64_t magnitude = 0;
+    for (size_t i = begin; i < end; ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        magnitude = std::min(magnitude * 10 + (c - '0'), PAST_RANGE);
+    }
+    return negative ? -magnitude : magnitude;
 }
 
 int32_t Wrap(int64_t n)
@@ -53,32 +82,18 @@ std::string SafeInt::ToString() const
 
 std::optional<int32_t> SafeInt::TryParse(std::string_view text)
 {
-    size_t begin = 0;
-    size_t end = text.size();
-    while (begin < end && IsBlank(text[begin]))
-        ++begin;
-    while (end > begin && IsBlank(text[end - 1]))
-        --end;
-    bool negative = false;
-    if (begin < end && (text[begin] == '+' || text[begin] == '-')) {
-        negative = text[begin] == '-';
-        ++begin;
-    }
-    if (begin == end)
+    const std::optional<int64_t> number = ParseSaturated(text);
+    if (!number || *number < std::numeric_limits<int32_t>::min() || *number > std::numeric_limits<int32_t>::max())
         return std::nullopt;
-    int64_t magnitude = 0;
-    for (size_t i = begin; i < end; ++i) {
-        const char c = text[i];
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        magnitude = magnitude * 10 + (c - '0');
-        if (magnitude > 2147483648LL)
-            return std::nullopt;
-    }
-    const int64_t number = negative ? -magnitude : magnitude;
-    if (number > std::numeric_limits<int32_t>::max())
+    return static_cast<int32_t>(*number);
+}
+
+std::optional<int32_t> SafeInt::TryParseClamped(std::string_view text, int32_t min, int32_t max)
+{
+    const std::optional<int64_t> number = ParseSaturated(text);
+    if (!number)
         return std::nullopt;
-    return static_cast<int32_t>(number);
+    return static_cast<int32_t>(std::clamp<int64_t>(*number, min, max));
 }
 
 SafeInt operator+(const SafeInt& a, const SafeInt& b)

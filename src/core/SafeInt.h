@@ -27,6 +27,9 @@ struct SafeInt {
     // (space, tab, CR, LF, VT, FF), at most one leading sign, at least one ASCII digit, and
     // a number within the 32-bit signed range. Anything else is nothing.
     static std::optional<int32_t> TryParse(std::string_view text);
+    // The same reading with no limit on magnitude: the number clamped into [min, max], so a
+    // saved value past its range keeps its side of the range instead of becoming nothing.
+    static std::optional<int32_t> TryParseClamped(std::string_view text, int32_t min, int32_t max);
 };
 
 // Two's-complement wrap-around; division truncates toward zero. Division by zero and

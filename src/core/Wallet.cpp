@@ -17,7 +17,9 @@ GameManager* Wallet::Game() const
 int Wallet::GetCoin() const
 {
     const GameManager* game = Game();
-    return game ? CustomUtil::SafeInt::TryParse(game->GetData(CustomEnum::GameDataKey::COIN)).value_or(0) : 0;
+    return game ? CustomUtil::SafeInt::TryParseClamped(game->GetData(CustomEnum::GameDataKey::COIN), 0, Config::MAX_COIN)
+                      .value_or(0)
+                : 0;
 }
 
 void Wallet::Reload()
@@ -27,7 +29,7 @@ void Wallet::Reload()
 
 int Wallet::ClampCoin(int64_t coin)
 {
-    return int(std::clamp<int64_t>(coin, INT32_MIN, Config::MAX_COIN));
+    return int(std::clamp<int64_t>(coin, 0, Config::MAX_COIN));
 }
 
 void Wallet::SetCoin(int coin, bool isSave)
@@ -45,4 +47,11 @@ void Wallet::PlusCoin(int coin)
     const int balance = ClampCoin(int64_t(m_coinSafe.GetValue()) + coin);
     SetCoin(balance, true);
     GetEngine().GetTrace().Emit("coin", {{"plus", coin}, {"coin", balance}});
+}
+
+int Wallet::LandProgress(std::string_view stored, int land)
+{
+    const int required = SHOP_LAND_PRICE[static_cast<size_t>(land)];
+    const int count = CustomUtil::SafeInt::TryParseClamped(stored, 0, INT32_MAX).value_or(0);
+    return count == Config::LAND_COMPLETE_CODE ? count : std::min(count, required);
 }

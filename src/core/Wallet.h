@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 class GameManager;
 
@@ -24,18 +25,23 @@ public:
     // Every balance set, for the counters that show it.
     engine::Signal<int> m_onBalance;
 
-    // The stored balance: COIN as a decimal integer, 0 when it does not parse.
+    // The stored balance: COIN as a decimal integer clamped to 0..MAX_COIN, 0 when it does
+    // not parse.
     int GetCoin() const;
     // Takes the stored balance as the balance (a new game).
     void Reload();
-    // Clamps to MAX_COIN, shows it and (with isSave) stores it.
+    // Clamps to 0..MAX_COIN, shows it and (with isSave) stores it.
     void SetCoin(int coin, bool isSave);
     // Credits (or, negative, debits) coin and stores the clamped sum; traced as "coin".
     void PlusCoin(int coin);
     // The balance as last set.
     int CoinBalance() const { return m_coinSafe.GetValue(); }
-    // At most MAX_COIN; a sum past the 32-bit range is clamped too.
+    // 0 to MAX_COIN; a sum past the 32-bit range is clamped too.
     static int ClampCoin(int64_t coin);
+    // A land's stored progress (LAND_ITEM_n; `land` by LandType) as the game reads it:
+    // LAND_COMPLETE_CODE once built, otherwise the count clamped to 0..the requirement, 0
+    // when it does not parse. A count kept past the requirement means a land ready to build.
+    static int LandProgress(std::string_view stored, int land);
 
 private:
     // The application controller when one runs; a scene built alone (tests) keeps the

@@ -53,7 +53,7 @@ void CountUI::SetCount(int blockNum)
         return;
     const int land = index - 1;
     const GameDataKey key = LandKey(land);
-    int count = CustomUtil::SafeInt(game->GetData(key)).GetValue();
+    int count = Wallet::LandProgress(game->GetData(key), land);
     const int required = Wallet::SHOP_LAND_PRICE[size_t(land)];
     // A built land holds LAND_COMPLETE_CODE, above every requirement: it counts no more.
     if (count > required)
@@ -68,7 +68,7 @@ void CountUI::CheckShopIcon()
 {
     GameManager* game = Game();
     for (int land = 0; land < int(Wallet::SHOP_LAND_PRICE.size()); ++land) {
-        const int count = game ? CustomUtil::SafeInt(game->GetData(LandKey(land))).GetValue() : 0;
+        const int count = game ? Wallet::LandProgress(game->GetData(LandKey(land)), land) : 0;
         if (count == Wallet::SHOP_LAND_PRICE[size_t(land)]) {
             PlayShopAnim("on", true);
             return;

@@ -14,6 +14,7 @@
 #include "play/CountUI.h"
 #include "play/PlayEnum.h"
 #include "play/PlayPanel.h"
+#include "play/ScoreUI.h"
 
 #include <nlohmann/json.hpp>
 
@@ -194,7 +195,7 @@ bool PlayScene::SaveBestScore()
     GameManager* game = GameManager::Instance();
     if (!game)
         return false;
-    const int best = CustomUtil::SafeInt(game->GetData(GameDataKey::BEST_SCORE)).GetValue();
+    const int best = ScoreUI::StoredBest(game->GetData(GameDataKey::BEST_SCORE));
     if (best >= Score())
         return false;
     game->SetData(GameDataKey::BEST_SCORE, std::to_string(Score()));

@@ -7,6 +7,7 @@
 #include "engine/Text.h"
 #include "platform/NumberFormat.h"
 
+#include <cstdint>
 #include <string>
 
 void ScoreUI::Started()
@@ -24,9 +25,14 @@ void ScoreUI::SetScore(int score)
 void ScoreUI::SetBestScore()
 {
     GameManager* game = GetEngine().FindFirst<GameManager>();
-    const int best = game ? CustomUtil::SafeInt(game->GetData(CustomEnum::GameDataKey::BEST_SCORE)).GetValue() : 0;
+    const int best = game ? StoredBest(game->GetData(CustomEnum::GameDataKey::BEST_SCORE)) : 0;
     if (m_parts.bestText)
         m_parts.bestText->text = "BEST " + Format(best);
+}
+
+int ScoreUI::StoredBest(std::string_view stored)
+{
+    return CustomUtil::SafeInt::TryParseClamped(stored, 0, INT32_MAX).value_or(0);
 }
 
 std::string ScoreUI::Format(int value) const

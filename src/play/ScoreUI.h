@@ -3,6 +3,7 @@
 #include "engine/Component.h"
 
 #include <string>
+#include <string_view>
 
 namespace engine {
 class Text;
@@ -27,8 +28,11 @@ public:
 
     // "{0:N0}" of the score.
     void SetScore(int score);
-    // "BEST {0:N0}" of the stored best score (0 when it does not parse).
+    // "BEST {0:N0}" of the stored best score (see StoredBest).
     void SetBestScore();
+    // The best score as the game reads BEST_SCORE: at least 0, a number past the 32-bit
+    // range its largest value, 0 when it does not parse.
+    static int StoredBest(std::string_view stored);
 
     void Started() override;
 

@@ -5,6 +5,7 @@
 #include "core/GameManager.h"
 #include "core/SafeInt.h"
 #include "core/SoundKey.h"
+#include "core/TitleScene.h"
 #include "engine/Camera.h"
 #include "engine/ClipAnimation.h"
 #include "engine/Engine.h"
@@ -85,15 +86,13 @@ void LandPobbi::Started()
     if (m_parts.skillBtnObj)
         m_parts.skillBtnObj->SetActive(false);
 
-    // The last costume marked as worn wins. A save that marks none still shows the first
-    // costume, which every player owns, rather than a mascot standing still.
+    // The title's choice among several costumes marked as worn, so the two screens agree. A
+    // save that marks none still shows the first costume, which every player owns, rather
+    // than a mascot standing still.
     PobbiType worn = PobbiType::POBBI_S01;
     if (const GameManager* gm = Manager())
-        for (const auto& member : CustomEnum::Members<PobbiType>()) {
-            const auto key = CustomEnum::Offset(CustomEnum::GameDataKey::POBBI_ITEM_0, int(member.member));
-            if (CustomUtil::SafeInt::TryParse(gm->GetData(key)).value_or(0) == 2)
-                worn = member.member;
-        }
+        if (const int costume = TitleScene::WornCostume(*gm); costume >= 0)
+            worn = PobbiType(costume);
     SetPobbiType(worn);
 }
 

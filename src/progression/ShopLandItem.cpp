@@ -35,7 +35,9 @@ void ShopLandItem::InitBtnState()
 {
     GameManager* game = GameManager::Instance();
     const int required = Wallet::SHOP_LAND_PRICE[static_cast<size_t>(m_parts.landType)];
-    const int v = game ? CustomUtil::SafeInt(game->GetData(ProgressKey(m_parts.landType))).GetValue() : 0;
+    const int v =
+        game ? Wallet::LandProgress(game->GetData(ProgressKey(m_parts.landType)), static_cast<int>(m_parts.landType))
+             : 0;
     m_minCount = CustomUtil::SafeInt(v);
     const bool built = v == Config::LAND_COMPLETE_CODE;
     if (m_parts.acceptBtn) {

@@ -27,6 +27,14 @@ void ShopPobbiItem::Created()
 
 void ShopPobbiItem::SetState(ShopPobbiState state)
 {
+    ShowState(state);
+    if (GameManager* game = GameManager::Instance())
+        game->SetData(CustomEnum::Offset(GameDataKey::POBBI_ITEM_0, static_cast<int>(m_parts.pobbiType)),
+            std::to_string(static_cast<int>(state)));
+}
+
+void ShopPobbiItem::ShowState(ShopPobbiState state)
+{
     const ShopPobbiState previous = m_state;
     m_state = state;
     const bool owned = state != ShopPobbiState::BUY;
@@ -38,9 +46,6 @@ void ShopPobbiItem::SetState(ShopPobbiState state)
         SetCheckBtn(false);
     else if (state == ShopPobbiState::CHECK_ON)
         SetCheckBtn(true);
-    if (GameManager* game = GameManager::Instance())
-        game->SetData(CustomEnum::Offset(GameDataKey::POBBI_ITEM_0, static_cast<int>(m_parts.pobbiType)),
-            std::to_string(static_cast<int>(state)));
 }
 
 void ShopPobbiItem::SetCheckBtn(bool isCheck)

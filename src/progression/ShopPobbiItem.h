@@ -31,7 +31,10 @@ public:
     CustomEnum::ShopPobbiState BtnState() const { return m_state; }
 
     // Shows the state's button and stores the state.
+    // Shows the state and stores it.
     void SetState(CustomEnum::ShopPobbiState state);
+    // Shows the state only (a costume the save marks worn but the mascot passed over).
+    void ShowState(CustomEnum::ShopPobbiState state);
     void SetCheckBtn(bool isCheck);
     // "CHECK" wears the costume, "BUY" buys it.
     void OnTouchButton(const std::string& name);

@@ -5,6 +5,7 @@
 #include "core/GameManager.h"
 #include "core/SafeInt.h"
 #include "core/SoundKey.h"
+#include "core/TitleScene.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "core/Wallet.h"
@@ -86,12 +87,20 @@ void ShopUI::OnTouchButton(const std::string& name)
 void ShopUI::InitPobbiItem()
 {
     GameManager* game = GameManager::Instance();
+    const int worn = game ? TitleScene::WornCostume(*game) : -1;
     for (size_t i = 0; i < m_pobbiItems.size(); ++i) {
         const auto key = CustomEnum::Offset(GameDataKey::POBBI_ITEM_0, static_cast<int>(i));
         const int value = game ? CustomUtil::SafeInt(game->GetData(key)).GetValue() : 0;
         // A stored value outside the three states counts as not owned.
         const bool known = value >= 0 && value <= static_cast<int>(ShopPobbiState::CHECK_ON);
-        m_pobbiItems[i]->SetState(known ? static_cast<ShopPobbiState>(value) : ShopPobbiState::BUY);
+        ShopPobbiItem& item = *m_pobbiItems[i];
+        if (value == static_cast<int>(ShopPobbiState::CHECK_ON) && static_cast<int>(i) != worn) {
+            // Another costume marked as worn that the title and the mascot passed over: shown
+            // owned, not worn, and the save keeps its marks until the player next picks one.
+            item.ShowState(ShopPobbiState::CHECK_OFF);
+            continue;
+        }
+        item.SetState(known ? static_cast<ShopPobbiState>(value) : ShopPobbiState::BUY);
     }
 }
 
@@ -143,7 +152,7 @@ void ShopUI::SetLandScrollMove()
     bool isLastBuilt = false;
     for (size_t i = 0; i < price.size(); ++i) {
         const auto key = CustomEnum::Offset(GameDataKey::LAND_ITEM_0, static_cast<int>(i));
-        const int v = game ? CustomUtil::SafeInt(game->GetData(key)).GetValue() : 0;
+        const int v = game ? Wallet::LandProgress(game->GetData(key), static_cast<int>(i)) : 0;
         if (i + 1 == price.size())
             isLastBuilt = v == Config::LAND_COMPLETE_CODE;
         if (firstReady < 0 && v != Config::LAND_COMPLETE_CODE && v >= price[i])
