@@ -1,14 +1,25 @@
 #include "ChildWithin.h"
+#include "LogCapture.h"
+#include "PlayStart.h"
+#include "app/Dump.h"
+#include "engine/GameObject.h"
+#include "engine/Text.h"
+#include "online/LeaderboardUI.h"
+#include "online/SocialManager.h"
 #include "platform/FixedClock.h"
 #include "platform/GameServicesStore.h"
 #include "platform/LocalGameServices.h"
+#include "platform/Settings.h"
+#include "widgets/PopupCurve.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -21,6 +32,9 @@ namespace {
 using platform::GameServicesStore;
 using platform::LeaderboardScore;
 using platform::LocalGameServices;
+
+// 2023-11-14 22:13:20 UTC: a date a game can have made, for stores judged by the machine's clock.
+constexpr int64_t T = 1700000000;
 
 // One folder per test: CTest runs the cases as parallel processes.
 class LeaderboardFile : public ::testing::Test {
@@ -72,17 +86,17 @@ TEST_F(LeaderboardFile, ScoresOutliveTheStoreBestFirstWithTheirDates)
     {
         GameServicesStore store(dir.string());
         ASSERT_TRUE(store.IsPersistent()) << store.Problem();
-        EXPECT_TRUE(store.AddScore("board", "local", 1200, 1000));
-        EXPECT_TRUE(store.AddScore("board", "local", 5000, 2000));
-        EXPECT_TRUE(store.AddScore("board", "local", 1200, 500));
-        EXPECT_TRUE(store.AddScore("board", "friend", 9000, 3000));
-        EXPECT_TRUE(store.AddScore("other", "local", 99999, 4000));
+        EXPECT_TRUE(store.AddScore("board", "local", 1200, T + 1000));
+        EXPECT_TRUE(store.AddScore("board", "local", 5000, T + 2000));
+        EXPECT_TRUE(store.AddScore("board", "local", 1200, T + 500));
+        EXPECT_TRUE(store.AddScore("board", "friend", 9000, T + 3000));
+        EXPECT_TRUE(store.AddScore("other", "local", 99999, T + 4000));
     }
     GameServicesStore again(dir.string());
     ASSERT_TRUE(again.IsPersistent()) << again.Problem();
-    EXPECT_EQ(again.TopScores("board", 1), (std::vector<LeaderboardScore>{{9000, 3000, "friend"}}));
+    EXPECT_EQ(again.TopScores("board", 1), (std::vector<LeaderboardScore>{{9000, T + 3000, "friend"}}));
     EXPECT_EQ(again.PlayerScores("board", "local", 5),
-        (std::vector<LeaderboardScore>{{5000, 2000, "local"}, {1200, 500, "local"}, {1200, 1000, "local"}}));
+        (std::vector<LeaderboardScore>{{5000, T + 2000, "local"}, {1200, T + 500, "local"}, {1200, T + 1000, "local"}}));
     EXPECT_TRUE(again.TopScores("nobody's board", 1).empty());
     // As durable as the save.
     EXPECT_EQ(Pragma("PRAGMA journal_mode"), "wal");
@@ -93,11 +107,11 @@ TEST_F(LeaderboardFile, TextsReachTheSqlOnlyAsValues)
     const std::string hostile = "x'); DROP TABLE scores; --";
     {
         GameServicesStore store(dir.string());
-        ASSERT_TRUE(store.AddScore(hostile, hostile, 7, 1));
+        ASSERT_TRUE(store.AddScore(hostile, hostile, 7, T));
         ASSERT_TRUE(store.SetProgress(hostile, hostile, 100, 1));
     }
     GameServicesStore again(dir.string());
-    EXPECT_EQ(again.TopScores(hostile, 1), (std::vector<LeaderboardScore>{{7, 1, hostile}}));
+    EXPECT_EQ(again.TopScores(hostile, 1), (std::vector<LeaderboardScore>{{7, T, hostile}}));
     ASSERT_EQ(again.Achievements(hostile).size(), 1u);
     EXPECT_EQ(again.Achievements(hostile)[0].id, hostile);
 }
@@ -152,7 +166,7 @@ TEST_F(LeaderboardFile, AnEmptyFileBecomesOurs)
     {
         GameServicesStore store(dir.string());
         ASSERT_TRUE(store.IsPersistent()) << store.Problem();
-        store.AddScore("board", "local", 3, 1);
+        store.AddScore("board", "local", 3, T);
     }
     EXPECT_EQ(GameServicesStore(dir.string()).TopScores("board", 1).size(), 1u);
 }
@@ -181,7 +195,7 @@ TEST_F(LeaderboardFile, CopiesStartedTogetherShareOneNewBoardAndKeepEveryScore)
                 GameServicesStore store(dir.string());
                 if (!store.IsPersistent())
                     _exit(3);
-                _exit(store.AddScore("board", "copy" + std::to_string(c), 100 + c, round) ? 0 : 4);
+                _exit(store.AddScore("board", "copy" + std::to_string(c), 100 + c, T + round) ? 0 : 4);
             }
             copies.push_back(pid);
         }
@@ -197,9 +211,100 @@ TEST_F(LeaderboardFile, CopiesStartedTogetherShareOneNewBoardAndKeepEveryScore)
         GameServicesStore after(dir.string());
         ASSERT_TRUE(after.IsPersistent()) << after.Problem();
         EXPECT_EQ(after.TopScores("board", 10),
-            (std::vector<LeaderboardScore>{{102, round, "copy2"}, {101, round, "copy1"}, {100, round, "copy0"}}));
+            (std::vector<LeaderboardScore>{
+                {102, T + round, "copy2"}, {101, T + round, "copy1"}, {100, T + round, "copy0"}}));
         EXPECT_EQ(Pragma("PRAGMA journal_mode"), "wal");
     }
+}
+
+struct CraftedRow {
+    const char* what;
+    std::string value; // SQL literals, written into the file by another program
+    std::string seconds;
+    bool kept;
+};
+
+// Rows another program wrote into our file: only those a game can have made are read.
+TEST_F(LeaderboardFile, RowsNoGameCanHaveMadeAreSkippedAndLogged)
+{
+    const platform::FixedClock clock{platform::CivilTime{2026, 12, 23, 12, 0, 0}};
+    const std::string now = std::to_string(clock.NowSeconds());
+    const std::vector<CraftedRow> cases = {
+        {"a text score", "'lots'", now, false},
+        {"a fractional score", "12.5", now, false},
+        {"a negative score", "-5", now, false},
+        {"a score of nothing", "0", now, true},
+        {"the largest score a game can count", "2147483647", now, true},
+        {"one above it", "2147483648", now, false},
+        {"INT64_MAX", "9223372036854775807", now, false},
+        {"a text date", "200", "'yesterday'", false},
+        {"a fractional date", "200", now + ".5", false},
+        {"the last second of 1999", "200", "946684799", false},
+        {"the first of 2000", "200", "946684800", true},
+        {"a day ahead of now", "200", now + "+86400", true},
+        {"a day and a second ahead", "200", now + "+86401", false},
+        {"the year 5828963", "200", "183882168921600", false},
+    };
+    for (const CraftedRow& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        {
+            GameServicesStore made(dir.string());
+            ASSERT_TRUE(made.AddScore("board", "local", 100, clock.NowSeconds()));
+        }
+        MakeDatabase(("INSERT INTO scores VALUES('board', 'local', " + c.value + ", " + c.seconds + ")").c_str());
+        LogCapture log;
+        GameServicesStore store(dir.string());
+        store.SetClock(clock);
+        const std::vector<LeaderboardScore> top = store.TopScores("board", 1);
+        const std::vector<LeaderboardScore> mine = store.PlayerScores("board", "local", 5);
+        ASSERT_EQ(mine.size(), c.kept ? 2u : 1u);
+        EXPECT_EQ(std::count(mine.begin(), mine.end(), LeaderboardScore{100, clock.NowSeconds(), "local"}), 1);
+        for (const LeaderboardScore& score : mine) {
+            EXPECT_GE(score.value, 0);
+            EXPECT_LE(score.value, GameServicesStore::MAX_SCORE);
+        }
+        ASSERT_EQ(top.size(), 1u);
+        EXPECT_EQ(top[0], mine[0]) << "the top row is the best of the rows read";
+        const std::string skipped = "skipped 1 leaderboard rows that no game can have made";
+        EXPECT_EQ(log.Count(skipped), c.kept ? 0 : 2) << "once for each of the two loads";
+    }
+}
+
+// A crafted row neither takes the top of the board on the screen nor in the dump, and a
+// real score below it is shown in its place.
+TEST_F(LeaderboardFile, TheScreenAndTheDumpAgreeOnTheTopOfACraftedFile)
+{
+    const platform::FixedClock clock{platform::CivilTime{2026, 12, 23, 12, 0, 0}};
+    {
+        GameServicesStore made(dir.string());
+        ASSERT_TRUE(made.AddScore("board", LocalGameServices::PLAYER_ID, 4500, clock.NowSeconds() - 60));
+    }
+    MakeDatabase("INSERT INTO scores VALUES('board', 'local', 'lots', 1798000000);"
+                 "INSERT INTO scores VALUES('board', 'rival', 9223372036854775807, 1798000000);"
+                 "INSERT INTO scores VALUES('board', 'local', 9000, 183882168921600);");
+    LogCapture log;
+    app::TestHost host({.dataDir = dir.string(), .leaderboardFile = true});
+    host.Settings().Set("LEADERBOARD_STRING", "board");
+    ASSERT_TRUE(StartInPlay(host));
+    host.Step();
+    SocialManager* social = host.Find<SocialManager>();
+    ASSERT_TRUE(social && social->GetParts().leaderboardUI);
+    EXPECT_EQ(social->TopScore(), 4500);
+    LeaderboardUI* ui = social->GetParts().leaderboardUI;
+    social->ShowLeaderboardUI();
+    ASSERT_TRUE(host.StepUntil([&] { return ui->IsOpen() && !ui->GetParts().popupCurve->m_isOpen; }, 60));
+    EXPECT_EQ(ui->GetParts().topScoreText->text, "4,500");
+    std::vector<std::string> shown;
+    for (const LeaderboardUI::Row& row : ui->GetParts().rows)
+        if (row.obj->ActiveSelf())
+            shown.push_back(row.score->text);
+    EXPECT_EQ(shown, std::vector<std::string>{"4,500"});
+    const nlohmann::json dump = app::BuildDump(host.Engine(), host.Services())["social"];
+    EXPECT_EQ(dump["top_score"], 4500);
+    EXPECT_EQ(dump["leaderboard"]["top_score"], "4,500");
+    EXPECT_GE(log.Count("skipped 3 leaderboard rows that no game can have made"), 1);
 }
 
 // Opening a FIFO blocks until a writer comes, which no one ever does: it must not be opened.

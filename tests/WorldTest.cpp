@@ -307,6 +307,66 @@ TEST_F(World, LandTimingCountsWholeClockHours)
     }
 }
 
+struct StartAhead {
+    int hoursAhead; // of the stored start hour, from the hour the land is shown
+    bool restarts; // the wait restarts at the hour shown, and that is stored
+    platform::CivilTime lastWaiting; // the one-hour land still waits here
+    platform::CivilTime ready;
+};
+
+// A clock moved back a little keeps its wait; a start hour stored under a clock that ran far
+// fast would otherwise wait for as long as the clock was wrong.
+TEST_F(World, AStartHourFarAheadOfTheClockRestartsTheWait)
+{
+    const platform::CivilTime shown = At(10, 20);
+    const int now = int(platform::Clock::FromCivil(shown) / 3600);
+    const std::vector<StartAhead> cases = {
+        {1, false, At(11, 59), At(12, 0)},
+        {24, false, At(10, 59, 24), At(11, 0, 24)},
+        {25, true, At(10, 59), At(11, 0)},
+        {8760, true, At(10, 59), At(11, 0)}, // a year fast
+    };
+    for (const StartAhead& c : cases) {
+        SCOPED_TRACE("start hour now+" + std::to_string(c.hoursAhead));
+        game->SetData(ItemKey(LandType::LAND_0), COMPLETE);
+        const std::string stored = std::to_string(now + c.hoursAhead);
+        game->SetData(TimeKey(LandType::LAND_0), stored);
+        host.Clock().SetLocal(shown);
+        Enter();
+        EXPECT_EQ(Data(TimeKey(LandType::LAND_0)), c.restarts ? std::to_string(now) : stored);
+        EXPECT_EQ(LandOf(LandType::LAND_0).StartHour(), c.restarts ? now : now + c.hoursAhead);
+        host.Clock().SetLocal(c.lastWaiting);
+        host.Step();
+        EXPECT_FALSE(LandOf(LandType::LAND_0).IsMaxTime()) << "at " << c.lastWaiting.day << " " << c.lastWaiting.hour
+                                                           << ":" << c.lastWaiting.minute;
+        host.Clock().SetLocal(c.ready);
+        host.Step();
+        EXPECT_TRUE(LandOf(LandType::LAND_0).IsMaxTime())
+            << "at " << c.ready.day << " " << c.ready.hour << ":" << c.ready.minute;
+    }
+}
+
+// A harvest under a clock a year fast, then the clock is set right while the game runs.
+TEST_F(World, AClockSetRightWhileRunningRestartsAWaitFromTheFastClock)
+{
+    game->SetData(ItemKey(LandType::LAND_0), COMPLETE);
+    game->SetData(TimeKey(LandType::LAND_0), "0");
+    host.Clock().SetLocal({2027, 12, 23, 10, 20, 0});
+    Enter();
+    host.Clock().SetLocal({2027, 12, 23, 11, 0, 0});
+    host.Step();
+    ASSERT_TRUE(host.Press("COIN_LAND_0"));
+    const int fast = int(platform::Clock::FromCivil({2027, 12, 23, 11, 0, 0}) / 3600);
+    ASSERT_EQ(Data(TimeKey(LandType::LAND_0)), std::to_string(fast));
+
+    host.Clock().SetLocal(At(10, 20));
+    host.Step();
+    EXPECT_EQ(Data(TimeKey(LandType::LAND_0)), std::to_string(platform::Clock::FromCivil(At(10, 0)) / 3600));
+    host.Clock().SetLocal(At(11, 0));
+    host.Step();
+    EXPECT_TRUE(LandOf(LandType::LAND_0).IsMaxTime()) << "one hour after the clock was set right";
+}
+
 TEST_F(World, AfterDaysAwayALandPaysOnceAndWaitsFromTheHarvest)
 {
     game->SetData(GameDataKey::COIN, "0");

@@ -1,5 +1,6 @@
 #include "platform/GameServicesStore.h"
 
+#include "platform/Clock.h"
 #include "platform/FileKind.h"
 
 #include <SDL.h>
@@ -29,6 +30,11 @@ constexpr const char* SCHEMA =
     "CREATE INDEX IF NOT EXISTS scores_by_value ON scores(board, value DESC, seconds);"
     "CREATE TABLE IF NOT EXISTS achievements(player TEXT NOT NULL, id TEXT NOT NULL, percent REAL NOT NULL,"
     " steps INTEGER NOT NULL, seconds INTEGER NOT NULL, PRIMARY KEY(player, id));";
+
+// What a row a game made holds, judged in SQL because only there is a text score told from
+// an integer one. ?10 is MAX_SCORE, ?11 and ?12 the first and last possible date.
+constexpr const char* POSSIBLE_ROW = "typeof(value) = 'integer' AND value BETWEEN 0 AND ?10"
+                                     " AND typeof(seconds) = 'integer' AND seconds BETWEEN ?11 AND ?12";
 
 // Copies of the game started together wait this long for each other while one makes the
 // file; it happens once, before the first frame, so it may take longer than a write in play.
@@ -282,21 +288,65 @@ bool GameServicesStore::Run(const char* sql, const std::function<void(sqlite3_st
     return true;
 }
 
-std::vector<LeaderboardScore> GameServicesStore::Scores(const char* sql, const std::function<void(sqlite3_stmt*)>& bind)
+int64_t GameServicesStore::NowSeconds() const
+{
+    if (m_clock)
+        return m_clock->NowSeconds();
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+std::vector<LeaderboardScore> GameServicesStore::Scores(
+    const std::string& scope, int rows, const std::function<void(sqlite3_stmt*)>& bindScope)
 {
     std::vector<LeaderboardScore> scores;
     if (!m_db)
         return scores;
+    // Only a file can hold rows another program wrote; the memory store holds this run's
+    // own reports.
+    const std::string possible = m_persistent ? POSSIBLE_ROW : "1";
+    const int64_t now = NowSeconds();
+    auto bind = [&](sqlite3_stmt* s) {
+        bindScope(s);
+        sqlite3_bind_int(s, 9, std::max(rows, 0));
+        sqlite3_bind_int64(s, 10, MAX_SCORE);
+        sqlite3_bind_int64(s, 11, MIN_SECONDS);
+        sqlite3_bind_int64(s, 12, now + MAX_SECONDS_AHEAD);
+    };
+    // Filtered before the LIMIT, so a crafted row never takes a real score's place.
+    const std::string select = "SELECT value, seconds, player FROM scores WHERE " + scope + " AND " + possible +
+        " ORDER BY value DESC, seconds LIMIT ?9";
     sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr);
+    int rc = sqlite3_prepare_v2(m_db, select.c_str(), -1, &stmt, nullptr);
     if (rc == SQLITE_OK) {
         bind(stmt);
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
             scores.push_back({sqlite3_column_int64(stmt, 0), sqlite3_column_int64(stmt, 1), ColumnText(stmt, 2)});
     }
     sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE)
+    if (rc != SQLITE_DONE) {
         LogFailure("reading scores");
+        return scores;
+    }
+    if (!m_persistent)
+        return scores;
+
+    const std::string count = "SELECT count(*) FROM scores WHERE " + scope + " AND NOT (" + possible + ")";
+    long long skipped = 0;
+    rc = sqlite3_prepare_v2(m_db, count.c_str(), -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        bind(stmt);
+        if ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            skipped = sqlite3_column_int64(stmt, 0);
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_ROW)
+        LogFailure("counting unreadable scores");
+    else if (skipped > 0)
+        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION,
+            "skipped %lld leaderboard rows that no game can have made (they stay in %s; delete them there to "
+            "silence this)",
+            skipped, m_path.c_str());
     return scores;
 }
 
@@ -313,23 +363,16 @@ bool GameServicesStore::AddScore(
 
 std::vector<LeaderboardScore> GameServicesStore::TopScores(const std::string& boardId, int rows)
 {
-    return Scores("SELECT value, seconds, player FROM scores WHERE board = ?1 ORDER BY value DESC, seconds LIMIT ?2",
-        [&](sqlite3_stmt* s) {
-            BindText(s, 1, boardId);
-            sqlite3_bind_int(s, 2, std::max(rows, 0));
-        });
+    return Scores("board = ?1", rows, [&](sqlite3_stmt* s) { BindText(s, 1, boardId); });
 }
 
 std::vector<LeaderboardScore> GameServicesStore::PlayerScores(
     const std::string& boardId, const std::string& playerId, int rows)
 {
-    return Scores("SELECT value, seconds, player FROM scores WHERE board = ?1 AND player = ?2"
-                  " ORDER BY value DESC, seconds LIMIT ?3",
-        [&](sqlite3_stmt* s) {
-            BindText(s, 1, boardId);
-            BindText(s, 2, playerId);
-            sqlite3_bind_int(s, 3, std::max(rows, 0));
-        });
+    return Scores("board = ?1 AND player = ?2", rows, [&](sqlite3_stmt* s) {
+        BindText(s, 1, boardId);
+        BindText(s, 2, playerId);
+    });
 }
 
 bool GameServicesStore::SetProgress(

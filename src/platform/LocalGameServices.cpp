@@ -11,6 +11,8 @@ LocalGameServices::LocalGameServices(std::unique_ptr<GameServicesStore> store, c
     , m_options(options)
     , m_signedIn(options.signedIn)
 {
+    // The scores are dated by this clock, so their dates are judged by it too.
+    m_store->SetClock(m_clock);
 }
 
 LocalGameServices::~LocalGameServices() = default;

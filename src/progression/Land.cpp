@@ -68,18 +68,29 @@ void Land::ShowLand(bool isActive)
     GameManager* game = GetEngine().FindFirst<GameManager>();
     const std::string stored = game ? game->GetData(StartHourKey()) : std::string();
     m_startHour = CustomUtil::SafeInt::TryParse(stored).value_or(0);
-    if (m_startHour <= 0) {
-        m_startHour = HourCount();
-        if (game)
-            game->SetData(StartHourKey(), HourText(m_startHour));
-    }
+    // Without a clock there is no now to judge a stored hour by (and the land never gets ready).
+    if (m_startHour <= 0 || (m_parts.clock && !IsPlausibleStart(m_startHour, HourCount())))
+        RestartWait(game);
+}
+
+void Land::RestartWait(GameManager* game)
+{
+    m_startHour = HourCount();
+    if (game)
+        game->SetData(StartHourKey(), HourText(m_startHour));
 }
 
 void Land::Update()
 {
-    if (m_isMaxTime || m_startHour <= 0)
+    if (m_isMaxTime || m_startHour <= 0 || !m_parts.clock)
         return;
-    if (HourCount() - m_startHour < COIN_TIME[Index(m_parts.landType)])
+    const double now = HourCount();
+    // The clock set right while the game runs, after a harvest under a fast one.
+    if (!IsPlausibleStart(m_startHour, now)) {
+        RestartWait(GetEngine().FindFirst<GameManager>());
+        return;
+    }
+    if (now - m_startHour < COIN_TIME[Index(m_parts.landType)])
         return;
     m_isMaxTime = true;
     if (m_parts.coinBtn)
@@ -96,9 +107,7 @@ void Land::OnTouchButton()
     if (game)
         game->PlaySound(CustomEnum::Sound::COIN_TAP);
     m_isMaxTime = false;
-    m_startHour = HourCount();
-    if (game)
-        game->SetData(StartHourKey(), HourText(m_startHour));
+    RestartWait(game);
     if (m_parts.coinBtnAnim)
         m_parts.coinBtnAnim->Play(0, "00_gold_touch", false);
     const int coin = PLUS_COIN[Index(m_parts.landType)];

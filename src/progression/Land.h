@@ -17,6 +17,7 @@ class Clock;
 }
 
 class Coin;
+class GameManager;
 
 // One land of the world. Once built it produces its coins over real time, counted in whole
 // hours of the local wall clock: when the wait has passed, the gold coin button pops up
@@ -28,6 +29,10 @@ public:
     // Coins per harvest and hours between harvests, by LandType.
     static constexpr std::array<int, LAND_COUNT> PLUS_COIN{3, 7, 5, 12, 15, 40, 50, 120, 150, 500, 500, 500};
     static constexpr std::array<float, LAND_COUNT> COIN_TIME{1, 2, 1, 2, 2, 4, 4, 8, 8, 8, 4, 2};
+    // A start hour ahead of the clock waits (the clock was moved back a little); one further
+    // ahead than this was stored under a clock that ran fast, and waiting it out could take
+    // a year, so it counts as unreadable.
+    static constexpr double MAX_HOURS_AHEAD = 24;
 
     // What the scene builder wires.
     struct Parts {
@@ -42,7 +47,7 @@ public:
     const Parts& GetParts() const { return m_parts; }
 
     // Shows or hides the land; a shown land reads its start hour, starting the wait now
-    // when none (or no readable one) is stored.
+    // (and storing it) when none, no readable one or one beyond MAX_HOURS_AHEAD is stored.
     void ShowLand(bool isActive);
     // The gold coin button: harvests a ready land.
     void OnTouchButton();
@@ -51,6 +56,11 @@ public:
     double StartHour() const { return m_startHour; }
     // Whole hours from 1970-01-01 00:00 to now on the local clock.
     double HourCount() const;
+    // Whether a wait that began at `startHour` can be waited out from `nowHour`.
+    static bool IsPlausibleStart(double startHour, double nowHour)
+    {
+        return startHour > 0 && startHour <= nowHour + MAX_HOURS_AHEAD;
+    }
 
     // Built, start hour and readiness, for the automation dump.
     nlohmann::json DumpState() const;
@@ -60,6 +70,7 @@ public:
 
 private:
     CustomEnum::GameDataKey StartHourKey() const;
+    void RestartWait(GameManager* game);
 
     Parts m_parts;
     double m_startHour = 0;
