@@ -4,14 +4,22 @@
 #include <optional>
 #include <string>
 
-// Sets one environment variable for the life of the object and restores it afterwards.
+// Sets one environment variable (or, given no value, unsets it) for the life of the object
+// and restores it afterwards.
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, const char* value) : m_name(name)
+    ScopedEnv(const char* name, const char* value)
+        : ScopedEnv(name, value ? std::optional<std::string>(value) : std::nullopt)
+    {
+    }
+    ScopedEnv(const char* name, const std::optional<std::string>& value) : m_name(name)
     {
         if (const char* old = std::getenv(name))
             m_old = old;
-        setenv(name, value, 1);
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
     }
     ~ScopedEnv()
     {

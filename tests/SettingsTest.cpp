@@ -16,32 +16,6 @@ namespace {
 using platform::InputText;
 using platform::Settings;
 
-// An environment variable set to a value or unset for the life of the object, then restored.
-class VariableAs {
-public:
-    VariableAs(const char* name, const std::optional<std::string>& value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        if (value)
-            setenv(name, value->c_str(), 1);
-        else
-            unsetenv(name);
-    }
-    ~VariableAs()
-    {
-        if (m_old)
-            setenv(m_name, m_old->c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-    VariableAs(const VariableAs&) = delete;
-    VariableAs& operator=(const VariableAs&) = delete;
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
 
 struct ValueCase {
     const char* name;
@@ -174,11 +148,11 @@ TEST(Settings, TheDefaultDataFolderKeepsTheXdgRules)
         {"a relative home", std::nullopt, "home", ""},
         {"neither", std::nullopt, std::nullopt, ""},
     };
-    VariableAs chosen("TILEHAVEN_DATA_DIR", std::nullopt);
+    ScopedEnv chosen("TILEHAVEN_DATA_DIR", std::nullopt);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        VariableAs xdg("XDG_DATA_HOME", c.xdg);
-        VariableAs homeVariable("HOME", c.home);
+        ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+        ScopedEnv homeVariable("HOME", c.home);
         std::string problem;
         EXPECT_EQ(Settings().DataDir(&problem), c.folder);
         if (c.folder.empty())
@@ -189,7 +163,7 @@ TEST(Settings, TheDefaultDataFolderKeepsTheXdgRules)
     EXPECT_FALSE(std::filesystem::exists("relative")) << "nothing is made in the working folder";
     EXPECT_FALSE(std::filesystem::exists("home"));
     // DATA_DIR wins over both.
-    VariableAs xdg("XDG_DATA_HOME", root + "/xdg");
+    ScopedEnv xdg("XDG_DATA_HOME", root + "/xdg");
     Settings settings;
     ASSERT_TRUE(settings.Set("DATA_DIR", root + "/chosen/"));
     EXPECT_EQ(settings.DataDir(), root + "/chosen");
