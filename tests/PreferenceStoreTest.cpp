@@ -398,6 +398,74 @@ TEST(PreferenceStoreTest, AHeldLockNeitherStallsStartUpNorLosesItsWrites)
     EXPECT_EQ(other.Get("held"), std::nullopt);
 }
 
+// An earning and what it was earned by, set together: under each way a write can fail, and
+// with the program ending before it is tried again, the disk holds both halves or neither.
+TEST(PreferenceStoreTest, ValuesSetTogetherReachTheDiskTogetherOrNotAtAll)
+{
+    struct Case {
+        const char* name;
+        bool lockHeld;
+        int64_t maxPageCount;
+    };
+    for (const Case& c : {Case{"a lock held by another program", true, 0}, Case{"a full disk", false, 1}}) {
+        TempDir dir;
+        {
+            SqlitePreferenceStore store(dir.path, {});
+            EncryptPlayerPrefs prefs(store, KEY_TEXT);
+            GameData data(prefs);
+            ASSERT_TRUE(data.SetValues({{GameDataKey::COIN, "100"}, {GameDataKey::LAND_TIME_0, "500"}})) << c.name;
+        }
+        FakeClock clock;
+        SqlitePreferenceStore::Options options = clock.Options();
+        options.maxPageCount = c.maxPageCount;
+        std::unique_ptr<WriteLockHolder> holder;
+        if (c.lockHeld) {
+            holder = std::make_unique<WriteLockHolder>(dir.File());
+            ASSERT_TRUE(holder->Held());
+        }
+        {
+            SqlitePreferenceStore store(dir.path, options);
+            ASSERT_TRUE(store.IsOpen()) << c.name << ": " << store.FailureReason();
+            EncryptPlayerPrefs prefs(store, KEY_TEXT);
+            GameData data(prefs);
+            if (!c.lockHeld)
+                store.Set("big", std::string(200000, 'x')); // pending beside them: the commit cannot fit
+            EXPECT_FALSE(data.SetValues({{GameDataKey::COIN, "103"}, {GameDataKey::LAND_TIME_0, "508"}})) << c.name;
+            EXPECT_EQ(data.GetValue(GameDataKey::COIN), "103") << c.name << ": the game plays on with them";
+            EXPECT_EQ(prefs.GetSavedString("COIN"), std::optional<std::string>("100")) << c.name;
+            EXPECT_EQ(prefs.GetSavedString("LAND_TIME_0"), std::optional<std::string>("500")) << c.name;
+        } // the program ends with the write still held
+        if (holder)
+            holder->Release();
+        SqlitePreferenceStore after(dir.path, {});
+        EncryptPlayerPrefs afterPrefs(after, KEY_TEXT);
+        EXPECT_EQ(afterPrefs.GetString("COIN"), std::optional<std::string>("100")) << c.name;
+        EXPECT_EQ(afterPrefs.GetString("LAND_TIME_0"), std::optional<std::string>("500")) << c.name;
+    }
+}
+
+// Held by a lock, the two go to the disk in the same retry once it clears.
+TEST(PreferenceStoreTest, ValuesHeldTogetherAreWrittenTogetherWhenTheLockClears)
+{
+    TempDir dir;
+    SaveBestScore(dir.path, "2048");
+    FakeClock clock;
+    WriteLockHolder holder(dir.File());
+    ASSERT_TRUE(holder.Held());
+    SqlitePreferenceStore store(dir.path, clock.Options());
+    ASSERT_TRUE(store.IsOpen()) << store.FailureReason();
+    EncryptPlayerPrefs prefs(store, KEY_TEXT);
+    GameData data(prefs);
+    EXPECT_FALSE(data.SetValues({{GameDataKey::COIN, "5000"}, {GameDataKey::POBBI_ITEM_1, "1"}}));
+    EXPECT_EQ(prefs.GetSavedString("COIN"), std::optional<std::string>("0"));
+    EXPECT_EQ(prefs.GetSavedString("POBBI_ITEM_1"), std::optional<std::string>("0"));
+    holder.Release();
+    clock.Advance(SqlitePreferenceStore::Options{}.retryIntervalMs);
+    store.RetryHeldWrites();
+    EXPECT_EQ(prefs.GetSavedString("COIN"), std::optional<std::string>("5000"));
+    EXPECT_EQ(prefs.GetSavedString("POBBI_ITEM_1"), std::optional<std::string>("1"));
+}
+
 TEST(PreferenceStoreTest, ALockThatNeverClearsTurnsSavingOffOnceAndWritesWhenItDoes)
 {
     TempDir dir;

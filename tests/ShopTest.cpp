@@ -5,6 +5,7 @@
 #include "core/SafeInt.h"
 #include "core/TitleScene.h"
 #include "core/Wallet.h"
+#include "core/GameData.h"
 #include "core/GameDataKey.h"
 #include "core/GameManager.h"
 #include "engine/Button.h"
@@ -14,6 +15,7 @@
 #include "engine/Input.h"
 #include "engine/Scene.h"
 #include "engine/Text.h"
+#include "platform/MemoryPreferenceStore.h"
 #include "platform/Settings.h"
 #include "play/PlayEnum.h"
 #include "play/PlayScene.h"
@@ -292,6 +294,50 @@ TEST_F(Shop, AcceptingBuildsTheLand)
     EXPECT_TRUE(land->Object().ActiveSelf()) << "built in the world at once";
     EXPECT_EQ(Sounds().back(), "SHOP_BUILD");
     EXPECT_FALSE(host.Press("ACCEPT_8")) << "a built land's button takes no press";
+}
+
+// A purchase killed right after its first write to the disk: a restart finds all of it or
+// none of it, never the coins gone without the costume or a built land without its wait.
+TEST_F(Shop, APurchaseKilledAfterItsFirstCommitIsSavedWholeOrNotAtAll)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<GameDataKey, std::string>> before;
+        std::vector<const char*> presses;
+        GameDataKey price; // the half paid
+        GameDataKey bought; // the half got
+    };
+    const std::vector<Case> cases{
+        {"a costume", {{GameDataKey::COIN, "6000"}, {GameDataKey::POBBI_ITEM_1, "0"}}, {"BUY_S02"},
+            GameDataKey::COIN, GameDataKey::POBBI_ITEM_1},
+        {"a land", {{GameDataKey::LAND_ITEM_8, "200"}, {GameDataKey::LAND_TIME_8, "0"}}, {"TAB_LAND", "ACCEPT_8"},
+            GameDataKey::LAND_ITEM_8, GameDataKey::LAND_TIME_8},
+    };
+    const auto saved = [&](GameDataKey key) {
+        for (const auto& [name, memory, stored] : game->Data()->Snapshot())
+            if (name == CustomEnum::Name(key))
+                return stored.value_or("(none)");
+        return std::string("(no such key)");
+    };
+    for (const Case& c : cases) {
+        for (const auto& [key, value] : c.before)
+            game->SetData(key, value);
+        Reopen();
+        const std::string paidBefore = saved(c.price), gotBefore = saved(c.bought);
+        host.Prefs().KillAfterCommits(1);
+        for (const char* press : c.presses) {
+            ASSERT_TRUE(host.Press(press)) << c.what << ": " << press;
+            host.Step();
+        }
+        const std::string paid = saved(c.price), got = saved(c.bought);
+        host.Prefs().Revive();
+        EXPECT_NE(game->GetData(c.bought), gotBefore) << c.what << ": bought in the game";
+        const bool whole = paid == game->GetData(c.price) && got == game->GetData(c.bought);
+        const bool none = paid == paidBefore && got == gotBefore;
+        EXPECT_TRUE(whole || none) << c.what << ": saved " << CustomEnum::Name(c.price) << " " << paidBefore << " -> "
+                                   << paid << ", " << CustomEnum::Name(c.bought) << " " << gotBefore << " -> " << got;
+        EXPECT_TRUE(whole) << c.what << ": one commit holds all of it";
+    }
 }
 
 TEST_F(Shop, LandListOpensOnTheFirstReadyLand)

@@ -1,5 +1,6 @@
 #include "TestHost.h"
 #include "core/Config.h"
+#include "core/GameData.h"
 #include "core/GameDataKey.h"
 #include "core/GameManager.h"
 #include "engine/ClipAnimation.h"
@@ -86,6 +87,15 @@ protected:
     Land& LandOf(LandType type) { return *Lands().GetParts().landObj[size_t(CustomEnum::Value(type))]; }
     std::string Data(GameDataKey key) { return game->GetData(key); }
     int StoredCoin() { return std::stoi(Data(GameDataKey::COIN)); }
+    // What the disk holds, as a restart after a kill would read it.
+    std::string Saved(GameDataKey key)
+    {
+        for (const auto& [name, memory, stored] : game->Data()->Snapshot())
+            if (name == CustomEnum::Name(key))
+                return stored.value_or("(none)");
+        return "(no such key)";
+    }
+    std::string SavedCoin() { return Saved(GameDataKey::COIN); }
     void Seconds(float s) { host.Step(int(s * FPS + 0.5f)); }
 
     void OpenTrace()
@@ -141,7 +151,7 @@ TEST_F(World, TheCounterShowsTheStoredBalanceAndABrokenOneAsZero)
     }
 }
 
-TEST_F(World, AFlightCreditsOnLandingAndARestartedFlightCreditsEachAmountOnce)
+TEST_F(World, AFlightIsStoredAtTheTouchShownOnLandingAndARestartedFlightCreditsEachAmountOnce)
 {
     game->SetData(GameDataKey::COIN, "100");
     game->SetData(ItemKey(LandType::LAND_8), COMPLETE);
@@ -149,18 +159,21 @@ TEST_F(World, AFlightCreditsOnLandingAndARestartedFlightCreditsEachAmountOnce)
     Coin& coin = *LandOf(LandType::LAND_8).GetParts().coin;
 
     coin.TouchCoin(5);
+    EXPECT_EQ(SavedCoin(), "105") << "the store holds the coins before they fly";
     host.Step(20);
     EXPECT_TRUE(coin.IsMove());
-    EXPECT_EQ(StoredCoin(), 100) << "nothing is credited before the coin lands";
+    EXPECT_EQ(Counter().GetParts().coinText->text, "100") << "the counter waits for the coin to land";
 
     coin.TouchCoin(7); // restarted before landing
-    EXPECT_EQ(StoredCoin(), 105) << "the first amount is settled at once, not dropped";
+    EXPECT_EQ(SavedCoin(), "112");
+    EXPECT_EQ(Counter().GetParts().coinText->text, "105") << "the first flight is shown landed at once";
     EXPECT_EQ(coin.PendingCoin(), 7);
     EXPECT_EQ(coin.Timer(), 0) << "the flight starts over";
     host.Step(29);
-    EXPECT_EQ(StoredCoin(), 105) << "the second flight takes its full 0.5 s";
+    EXPECT_EQ(Counter().GetParts().coinText->text, "105") << "the second flight takes its full 0.5 s";
     host.Step(2);
     EXPECT_FALSE(coin.IsMove());
+    EXPECT_EQ(Counter().GetParts().coinText->text, "112");
     EXPECT_EQ(StoredCoin(), 112);
     Seconds(2);
     EXPECT_EQ(StoredCoin(), 112) << "each amount is credited once";
@@ -168,6 +181,42 @@ TEST_F(World, AFlightCreditsOnLandingAndARestartedFlightCreditsEachAmountOnce)
     coin.TouchCoin(0);
     Seconds(1);
     EXPECT_EQ(StoredCoin(), 112) << "a flight of 0 coins is only a show";
+}
+
+// Every earning is on disk whole the moment it is touched, before anything shows it: a kill
+// at any later point finds the coins and what they were earned by together.
+TEST_F(World, EveryEarningIsSavedWholeAtItsTouch)
+{
+    const std::string harvestHour = std::to_string(platform::Clock::FromCivil(At(10, 0)) / 3600);
+    struct Case {
+        const char* name;
+        std::function<void()> touch;
+        int paid;
+        std::string startHour; // what LAND_TIME_8 holds after it
+    };
+    const std::string before = std::to_string(platform::Clock::FromCivil(At(7, 0)) / 3600);
+    const std::vector<Case> cases{
+        {"harvest", [&] { ASSERT_TRUE(host.Press("COIN_LAND_8")); }, Land::PLUS_COIN[1], harvestHour},
+        {"balloon", [&] { Balloon().OnTouchButton(); }, Config::COIN_BALLOON_PLUSCOIN, before},
+        {"video bonus", [&] { Play().PlusCoin(50); }, 50, before},
+    };
+    for (const Case& c : cases) {
+        game->SetData(GameDataKey::COIN, "100");
+        game->SetData(ItemKey(LandType::LAND_8), COMPLETE);
+        game->SetData(TimeKey(LandType::LAND_8), before);
+        host.Clock().SetLocal(At(10, 30));
+        Enter();
+        host.Step();
+        Play().PlusScore(Config::ENABLE_COIN_BALLOON);
+        c.touch();
+        EXPECT_EQ(SavedCoin(), std::to_string(100 + c.paid)) << c.name;
+        EXPECT_EQ(Saved(TimeKey(LandType::LAND_8)), c.startHour) << c.name;
+        Seconds(1);
+        EXPECT_EQ(SavedCoin(), std::to_string(100 + c.paid)) << c.name << ": the landing adds nothing";
+        std::string shown = Counter().GetParts().coinText->text;
+        std::erase(shown, ',');
+        EXPECT_EQ(shown, std::to_string(100 + c.paid)) << c.name << ": shown once it has landed";
+    }
 }
 
 TEST_F(World, AFlightCutShortByLeavingTheSceneIsCreditedOnce)

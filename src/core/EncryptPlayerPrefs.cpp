@@ -137,12 +137,27 @@ std::string EncryptPlayerPrefs::CipherKey() const
 
 bool EncryptPlayerPrefs::SetString(const std::string& key, const std::string& value)
 {
-    const std::optional<std::string> cipher = platform::Crypto::TripleDesEncrypt(CipherKey(), value);
-    if (!cipher) {
-        SDL_Log("saving %s failed: the cipher is unavailable", key.c_str());
-        return false;
+    return SetStrings({{key, value}});
+}
+
+bool EncryptPlayerPrefs::SetStrings(const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    if (entries.empty())
+        return true;
+    // Every cipher first: one that fails must not leave the others half-written.
+    std::vector<std::pair<std::string, std::string>> stored;
+    stored.reserve(entries.size());
+    for (const auto& [key, value] : entries) {
+        const std::optional<std::string> cipher = platform::Crypto::TripleDesEncrypt(CipherKey(), value);
+        if (!cipher) {
+            SDL_Log("saving %s failed: the cipher is unavailable", key.c_str());
+            return false;
+        }
+        stored.emplace_back(StoreKey(key), platform::Crypto::Base64Encode(*cipher));
     }
-    m_store.Set(StoreKey(key), platform::Crypto::Base64Encode(*cipher));
+    for (const auto& [key, value] : stored)
+        m_store.Set(key, value);
+    // The store commits everything set since the last Flush in one transaction.
     return m_store.Flush();
 }
 

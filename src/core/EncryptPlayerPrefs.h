@@ -4,6 +4,8 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace platform {
 class PreferenceStore;
@@ -20,6 +22,9 @@ public:
 
     // Writes and flushes at once. True once the entry is on disk.
     bool SetString(const std::string& key, const std::string& value);
+    // Writes every entry and flushes them as one transaction: the disk gets all or none.
+    // When one cannot be enciphered, none is written.
+    bool SetStrings(const std::vector<std::pair<std::string, std::string>>& entries);
     // Nothing when there is no entry, and also when the entry is not valid Base64, fails
     // its padding, or does not decrypt to UTF-8 (logged once per key and run).
     std::optional<std::string> GetString(const std::string& key);

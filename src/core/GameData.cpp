@@ -83,6 +83,25 @@ void GameData::SetValue(GameDataKey saveKey, const std::string& value)
     SaveData(name);
 }
 
+bool GameData::SetValues(const Values& values)
+{
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (const auto& [key, value] : values) {
+        const std::string name(CustomEnum::Name(key));
+        if (name.empty())
+            continue;
+        m_dataDic[name] = value;
+        m_keptAsStored.erase(name);
+        entries.emplace_back(name, StoredText(value));
+    }
+    return m_prefs.SetStrings(entries);
+}
+
+std::string GameData::StoredText(const std::string& value)
+{
+    return std::to_string(CustomUtil::SafeInt::TryParseClamped(value, INT32_MIN, INT32_MAX).value_or(0));
+}
+
 bool GameData::SaveData(const std::string& saveKey)
 {
     auto it = m_dataDic.find(saveKey);
@@ -92,8 +111,7 @@ bool GameData::SaveData(const std::string& saveKey)
     }
     if (m_keptAsStored.count(saveKey))
         return false;
-    const int32_t number = CustomUtil::SafeInt::TryParseClamped(it->second, INT32_MIN, INT32_MAX).value_or(0);
-    return m_prefs.SetString(saveKey, std::to_string(number));
+    return m_prefs.SetString(saveKey, StoredText(it->second));
 }
 
 void GameData::AllSaveData()

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 class EncryptPlayerPrefs;
@@ -30,6 +31,12 @@ public:
 
     const std::string& GetValue(CustomEnum::GameDataKey saveKey) const;
     void SetValue(CustomEnum::GameDataKey saveKey, const std::string& value);
+    // Values that only make sense together (an earning and what it was earned by, a price
+    // and what it bought).
+    using Values = std::vector<std::pair<CustomEnum::GameDataKey, std::string>>;
+    // Sets each as SetValue does, but stores them in one transaction: a kill or a failed
+    // write leaves the disk with all of them or none. True once they are on disk.
+    bool SetValues(const Values& values);
     // Stores the in-memory text normalised to a 32-bit integer (clamped into the range; "0"
     // for text that is no number). True once it is on disk. An unknown name, or an entry
     // left as stored at load and not set since, writes nothing.
@@ -44,6 +51,9 @@ public:
     static std::string DefaultValue(CustomEnum::GameDataKey saveKey);
 
 private:
+    // The stored form of an in-memory text: a 32-bit integer, clamped, "0" for no number.
+    static std::string StoredText(const std::string& value);
+
     EncryptPlayerPrefs& m_prefs;
     std::vector<std::string> m_saveKey;
     std::map<std::string, std::string> m_dataDic;

@@ -233,6 +233,12 @@ void GameManager::SetData(CustomEnum::GameDataKey key, const std::string& value)
         m_gameData->SetValue(key, value);
 }
 
+void GameManager::SetDataTogether(const std::vector<std::pair<CustomEnum::GameDataKey, std::string>>& values)
+{
+    if (m_gameData)
+        m_gameData->SetValues(values);
+}
+
 void GameManager::AllSaveData()
 {
     if (m_gameData)

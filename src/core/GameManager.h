@@ -10,6 +10,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 class AudioClip;
@@ -83,6 +85,8 @@ public:
 
     std::string GetData(CustomEnum::GameDataKey key) const;
     void SetData(CustomEnum::GameDataKey key, const std::string& value);
+    // One transaction: the disk holds all of them or none (see GameData::SetValues).
+    void SetDataTogether(const std::vector<std::pair<CustomEnum::GameDataKey, std::string>>& values);
     void AllSaveData();
     std::string GetLanguageText(CustomEnum::LanguageTextType type) const;
 

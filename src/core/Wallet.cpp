@@ -32,20 +32,51 @@ int Wallet::ClampCoin(int64_t coin)
     return int(std::clamp<int64_t>(coin, 0, Config::MAX_COIN));
 }
 
+void Wallet::Store(int coin, const Values& together)
+{
+    GameManager* game = Game();
+    if (!game)
+        return;
+    Values values{{CustomEnum::GameDataKey::COIN, std::to_string(coin)}};
+    values.insert(values.end(), together.begin(), together.end());
+    game->SetDataTogether(values);
+}
+
 void Wallet::SetCoin(int coin, bool isSave)
 {
     coin = ClampCoin(coin);
     m_coinSafe = CustomUtil::SafeInt(coin);
     m_onBalance.Emit(coin);
     if (isSave)
-        if (GameManager* game = Game())
-            game->SetData(CustomEnum::GameDataKey::COIN, std::to_string(coin));
+        Store(coin, {});
+}
+
+void Wallet::SetCoin(int coin, const Values& together)
+{
+    coin = ClampCoin(coin);
+    m_coinSafe = CustomUtil::SafeInt(coin);
+    m_onBalance.Emit(coin);
+    Store(coin, together);
 }
 
 void Wallet::PlusCoin(int coin)
 {
+    CreditWith(coin, {});
+    ShowCredit(coin);
+}
+
+int Wallet::CreditWith(int coin, const Values& together)
+{
     const int balance = ClampCoin(int64_t(m_coinSafe.GetValue()) + coin);
-    SetCoin(balance, true);
+    m_coinSafe = CustomUtil::SafeInt(balance);
+    Store(balance, together);
+    return balance;
+}
+
+void Wallet::ShowCredit(int coin)
+{
+    const int balance = m_coinSafe.GetValue();
+    m_onBalance.Emit(balance);
     GetEngine().GetTrace().Emit("coin", {{"plus", coin}, {"coin", balance}});
 }
 

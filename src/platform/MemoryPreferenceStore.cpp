@@ -41,6 +41,11 @@ bool MemoryPreferenceStore::Flush()
     // A fallback store never makes anything durable; the plain one is a stand-in for tests.
     if (!m_reason.empty())
         return false;
+    if (m_commitsLeft) {
+        if (*m_commitsLeft <= 0)
+            return false;
+        --*m_commitsLeft;
+    }
     for (const std::string& key : m_unsaved) {
         if (auto it = m_entries.find(key); it != m_entries.end())
             m_saved.insert_or_assign(key, it->second);

@@ -30,6 +30,11 @@ public:
     void LeaveFileAlone(std::string reason) override { m_reason = std::move(reason); }
 
     int FlushCount() const { return m_flushCount; }
+    // Stands in for a kill: after `commits` more Flushes reach the pretend disk no later one
+    // does, so GetSaved shows what a restart after a kill at that point would read.
+    void KillAfterCommits(int commits) { m_commitsLeft = commits; }
+    // Flushes reach the pretend disk again.
+    void Revive() { m_commitsLeft.reset(); }
 
 private:
     std::map<std::string, std::string, std::less<>> m_entries;
@@ -38,6 +43,7 @@ private:
     std::set<std::string, std::less<>> m_unsaved;
     std::string m_reason;
     int m_flushCount = 0;
+    std::optional<int> m_commitsLeft;
 };
 
 } // namespace platform

@@ -44,12 +44,16 @@ void Coin::Started()
         m_parts.coinObj->SetActive(false);
 }
 
-void Coin::TouchCoin(int coin)
+void Coin::TouchCoin(int coin, const Wallet::Values& together)
 {
     if (m_isMove)
         Land(false);
-    if (!m_parts.coinObj || !m_tr)
+    Credit(coin, together);
+    if (!m_parts.coinObj || !m_tr) {
+        if (coin >= 1 && m_parts.wallet)
+            m_parts.wallet->ShowCredit(coin);
         return;
+    }
     m_parts.coinObj->SetActive(true);
     m_coinTr = m_parts.coinObj;
     m_startPos = WorldPoint(*m_tr);
@@ -83,7 +87,7 @@ void Coin::Hidden()
 }
 
 // `show`: the landing is seen (particle, sound); otherwise the flight was cut short and
-// only its amount is settled.
+// only its amount is shown. The store has held it since the touch.
 void Coin::Land(bool show)
 {
     m_isMove = false;
@@ -99,13 +103,19 @@ void Coin::Land(bool show)
         if (GameManager* game = GetEngine().FindFirst<GameManager>())
             game->PlaySound(CustomEnum::Sound::COIN);
     }
-    if (coin >= 1)
-        Credit(coin);
+    // The wallet outlives the scene, so a flight cut short while it is left still shows.
+    if (coin >= 1 && m_parts.wallet)
+        m_parts.wallet->ShowCredit(coin);
 }
 
-void Coin::Credit(int coin)
+void Coin::Credit(int coin, const Wallet::Values& together)
 {
-    // The wallet outlives the scene, so a flight cut short while it is left still pays.
-    if (m_parts.wallet)
-        m_parts.wallet->PlusCoin(coin);
+    if (m_parts.wallet) {
+        if (coin != 0 || !together.empty())
+            m_parts.wallet->CreditWith(coin, together);
+    } else if (!together.empty()) {
+        // No wallet (a scene built alone): what the earning changes is still stored.
+        if (GameManager* game = GetEngine().FindFirst<GameManager>())
+            game->SetDataTogether(together);
+    }
 }

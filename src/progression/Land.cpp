@@ -4,6 +4,7 @@
 #include "core/GameManager.h"
 #include "core/SafeInt.h"
 #include "core/SoundKey.h"
+#include "core/Wallet.h"
 #include "engine/ClipAnimation.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -107,15 +108,30 @@ void Land::OnTouchButton()
     if (game)
         game->PlaySound(CustomEnum::Sound::COIN_TAP);
     m_isMaxTime = false;
-    RestartWait(game);
+    m_startHour = HourCount();
+    const int coin = PLUS_COIN[Index(m_parts.landType)];
+    // The coins and the next wait are one earning: stored together before anything shows
+    // it, so a kill at any point finds both or neither.
+    const Wallet::Values together{{StartHourKey(), HourText(m_startHour)}};
+    if (m_parts.coin)
+        m_parts.coin->TouchCoin(coin, together);
+    else if (game)
+        game->SetDataTogether(together);
     if (m_parts.coinBtnAnim)
         m_parts.coinBtnAnim->Play(0, "00_gold_touch", false);
-    const int coin = PLUS_COIN[Index(m_parts.landType)];
     GetEngine().GetTrace().Emit("harvest",
         {{"land", std::string(CustomEnum::Name(m_parts.landType))}, {"coin", coin},
             {"startHour", static_cast<long long>(m_startHour)}});
-    if (m_parts.coin)
-        m_parts.coin->TouchCoin(coin);
+}
+
+std::optional<std::pair<CustomEnum::GameDataKey, std::string>> Land::WaitToStore() const
+{
+    const GameManager* game = GetEngine().FindFirst<GameManager>();
+    const std::string stored = game ? game->GetData(StartHourKey()) : std::string();
+    const double startHour = CustomUtil::SafeInt::TryParse(stored).value_or(0);
+    if (startHour > 0 && (!m_parts.clock || IsPlausibleStart(startHour, HourCount())))
+        return std::nullopt;
+    return std::make_pair(StartHourKey(), HourText(HourCount()));
 }
 
 nlohmann::json Land::DumpState() const

@@ -5,6 +5,9 @@
 #include "progression/ProgressionEnum.h"
 
 #include <array>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -51,6 +54,9 @@ public:
     void ShowLand(bool isActive);
     // The gold coin button: harvests a ready land.
     void OnTouchButton();
+    // The start hour ShowLand(true) would store now, or nothing when it would keep the
+    // stored one: for building the land, whose progress is stored in the same transaction.
+    std::optional<std::pair<CustomEnum::GameDataKey, std::string>> WaitToStore() const;
 
     bool IsMaxTime() const { return m_isMaxTime; }
     double StartHour() const { return m_startHour; }

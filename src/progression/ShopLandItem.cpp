@@ -6,6 +6,8 @@
 #include "core/SoundKey.h"
 #include "engine/GameObject.h"
 #include "core/Wallet.h"
+#include "progression/Land.h"
+#include "progression/LandManager.h"
 #include "progression/ShopUI.h"
 #include "progression/ProgressionEnum.h"
 #include "progression/ShopAcceptBtn.h"
@@ -25,6 +27,12 @@ GameDataKey ProgressKey(LandType land)
 }
 
 } // namespace
+
+const Land* ShopLandItem::BuiltLand() const
+{
+    const LandManager* lands = m_parts.shopUI ? m_parts.shopUI->GetParts().landManager : nullptr;
+    return lands ? lands->GetParts().landObj[static_cast<size_t>(m_parts.landType) % Land::LAND_COUNT] : nullptr;
+}
 
 void ShopLandItem::Bind(const Parts& parts)
 {
@@ -60,7 +68,13 @@ void ShopLandItem::OnTouchAcceptBtn()
     }
     if (game) {
         game->PlaySound(Sound::SHOP_BUILD);
-        game->SetData(ProgressKey(m_parts.landType), std::to_string(Config::LAND_COMPLETE_CODE));
+        // A built land without its first wait, or a wait without the land, would be half a
+        // purchase: both go to the store in one transaction, before the land is shown.
+        Wallet::Values values{{ProgressKey(m_parts.landType), std::to_string(Config::LAND_COMPLETE_CODE)}};
+        if (const Land* land = BuiltLand())
+            if (auto wait = land->WaitToStore())
+                values.push_back(*wait);
+        game->SetDataTogether(values);
     }
     m_parts.acceptBtn->SetState(ShopLandState::COMPLETE);
     if (m_parts.checkObj)

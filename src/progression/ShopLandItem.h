@@ -8,6 +8,7 @@ namespace engine {
 class GameObject;
 }
 
+class Land;
 class ShopAcceptBtn;
 class ShopUI;
 
@@ -33,5 +34,8 @@ public:
     void Shown() override { InitBtnState(); }
 
 private:
+    // The world's land this row builds, when the shop knows the world.
+    const Land* BuiltLand() const;
+
     Parts m_parts;
 };

@@ -29,8 +29,12 @@ void ShopPobbiItem::SetState(ShopPobbiState state)
 {
     ShowState(state);
     if (GameManager* game = GameManager::Instance())
-        game->SetData(CustomEnum::Offset(GameDataKey::POBBI_ITEM_0, static_cast<int>(m_parts.pobbiType)),
-            std::to_string(static_cast<int>(state)));
+        game->SetData(StateKey(), std::to_string(static_cast<int>(state)));
+}
+
+GameDataKey ShopPobbiItem::StateKey() const
+{
+    return CustomEnum::Offset(GameDataKey::POBBI_ITEM_0, static_cast<int>(m_parts.pobbiType));
 }
 
 void ShopPobbiItem::ShowState(ShopPobbiState state)
@@ -75,10 +79,12 @@ void ShopPobbiItem::BuyItem()
     const int coins = wallet->GetCoin();
     const int price = Wallet::SHOP_POBBI_PRICE[static_cast<size_t>(m_parts.pobbiType)];
     if (coins >= price) {
-        wallet->SetCoin(coins - price, true);
+        // The price and the costume in one transaction: a kill between them would take the
+        // coins and give nothing.
+        wallet->SetCoin(coins - price, {{StateKey(), std::to_string(static_cast<int>(ShopPobbiState::CHECK_OFF))}});
         if (game)
             game->PlaySound(Sound::SHOP_CHAR_BUY);
-        SetState(ShopPobbiState::CHECK_OFF);
+        ShowState(ShopPobbiState::CHECK_OFF);
         return;
     }
     if (game)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/KeyFwd.h"
 #include "engine/Component.h"
 #include "progression/ProgressionEnum.h"
 
@@ -44,5 +45,7 @@ public:
     void Created() override;
 
 private:
+    CustomEnum::GameDataKey StateKey() const;
+
     Parts m_parts;
 };

@@ -291,6 +291,74 @@ two-copies)
   wait "$first"
   [ "$(run --headless --frames 5 --data-dir killed)" = 0 ] || fail "a killed copy should free the folder: $(cat err.txt)"
   ;;
+kill-earnings)
+  # An earning is stored whole at the touch: killed the moment its trace line is written, a
+  # restart finds the coins and the next wait both there or both not, never one of them.
+  # TILEHAVEN_KILL_ROUNDS rounds of each (5 by default).
+  rounds="${TILEHAVEN_KILL_ROUNDS:-5}"
+  case "$rounds" in '' | *[!0-9]*) fail "TILEHAVEN_KILL_ROUNDS takes a whole number, got '$rounds'";; esac
+  victim=
+  trap '[ -z "$victim" ] || kill -KILL "$victim" 2>/dev/null; rm -rf "$work"' EXIT
+  # A finished game earns the first land, which is built at once: its wait begins.
+  { printf 'wait 120\nboard 2 2 8 16  32 64 128 256  512 1024 2048 4096  8 32 4 64\nswipe left\nwait 60\n'
+    printf 'press RESTART\nwait 60\npress SHOP\nwait 30\npress TAB_LAND\nwait 30\npress ACCEPT_0\nwait 30\npress CLOSE\nwait 30\n'; } > setup.txt
+  [ "$(run --headless --play --seed 5 --script setup.txt --data-dir base --dump base.json)" = 0 ] ||
+    fail "the setup run failed: $(cat err.txt)"
+  saved() { # KEY FILE: what the disk holds under KEY in a dump
+    tr -d ' \n' < "$2" | grep -o "\"key\":\"$1\",\"memory\":\"[^\"]*\",\"stored\":\"[^\"]*\"" | sed 's/.*"stored":"//; s/"$//'
+  }
+  coin0="$(saved COIN base.json)"
+  hour0="$(saved LAND_TIME_0 base.json)"
+  [ -n "$hour0" ] && [ "$hour0" != 0 ] || fail "the built land should have a start hour: $(grep -A2 LAND_TIME_0 base.json)"
+  # Eight hours later the land is ready.
+  later='CLOCK_OFFSET_SECONDS=28800'
+  printf 'wait 60\npress COIN_LAND_0\nwait 216000\n' > harvest.txt
+  printf 'wait 90\nboard 1024 1024 0 0  0 0 0 0  0 0 0 0  0 0 0 2\nkey left\nwait 5\npress BALLOON\nwait 216000\n' > balloon.txt
+  whole=0
+  none=0
+  for round in $(seq "$rounds"); do
+    for kind in harvest balloon; do
+      d="$kind$round"
+      rm -rf "$d" && cp -r base "$d" && rm -f "$d.jsonl"
+      : > "$d.jsonl"
+      if [ "$kind" = harvest ]; then line='"event":"harvest"'; else line='"event":"balloon".*"state":"GET"'; fi
+      "$bin" --headless --play --seed 5 --set "$later" --script "$kind.txt" --data-dir "$d" --trace "$d.jsonl" \
+        >/dev/null 2>"$d.err" &
+      victim=$!
+      for _ in $(seq 20000); do
+        grep -qE "$line" "$d.jsonl" && break
+        kill -0 "$victim" 2>/dev/null || break
+      done
+      kill -KILL "$victim" 2>/dev/null
+      wait "$victim" 2>/dev/null
+      victim=
+      grep -qE "$line" "$d.jsonl" || fail "round $round: no $kind line was traced: $(cat "$d.err")"
+      [ "$(run --headless --frames 5 --set "$later" --data-dir "$d" --dump "$d.json")" = 0 ] ||
+        fail "round $round: the restart after the kill failed: $(cat err.txt)"
+      coin="$(saved COIN "$d.json")"
+      hour="$(saved LAND_TIME_0 "$d.json")"
+      if [ "$kind" = harvest ]; then
+        paid="$(grep -E "$line" "$d.jsonl" | sed 's/.*"coin":\([0-9]*\).*/\1/')"
+        next="$(grep -E "$line" "$d.jsonl" | sed 's/.*"startHour":\([0-9]*\).*/\1/')"
+        if [ "$coin" = "$((coin0 + paid))" ] && [ "$hour" = "$next" ]; then
+          whole=$((whole + 1))
+        elif [ "$coin" = "$coin0" ] && [ "$hour" = "$hour0" ]; then
+          none=$((none + 1))
+        else
+          fail "round $round: a harvest killed in flight left half of it: coins $coin0 -> $coin (+$paid paid), start hour $hour0 -> $hour (next $next)"
+        fi
+      else
+        [ "$hour" = "$hour0" ] || fail "round $round: the balloon moved the land's start hour: $hour0 -> $hour"
+        case "$coin" in
+          "$coin0") none=$((none + 1));;
+          *) [ "$coin" -gt "$coin0" ] || fail "round $round: the balloon's kill lost coins: $coin0 -> $coin"
+             whole=$((whole + 1));;
+        esac
+      fi
+    done
+  done
+  echo "kill-earnings: $rounds rounds of each; whole $whole, none $none"
+  ;;
 odd-files)
   # A FIFO where the save or the leaderboard belongs is not ours: the run ends within its
   # frames and leaves it as it was. The timeout is only a guard against a hang.
