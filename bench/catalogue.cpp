@@ -19,10 +19,16 @@
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <httplib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -222,6 +228,136 @@ void BM_BareCurlFetch(benchmark::State& state)
     Report(state);
 }
 BENCHMARK(BM_BareCurlFetch)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---- Picture bombs: memory, not time ----
+
+constexpr int BOMB_ENTRIES = 40;
+constexpr int BOMB_SIDE = 4000;    // under the side limit, 64 MB once decoded as RGBA: refused
+constexpr int DECODED_SIDE = 3500; // the largest square under the decoded limit: decoded, shrunk
+constexpr int ENTRY_BOX = 264;  // an entry's 132-point picture well at 2 pixels a point
+
+// An all-zero RGBA PNG. It is encoded in a child process, so making the bomb never puts its
+// decoded pixels in this process and the peak measured afterwards is the game's own.
+std::string MakeBombPng(int side)
+{
+    const std::string path = (fs::temp_directory_path() / ("tilehaven-bomb-" + std::to_string(getpid()) + ".png")).string();
+    const pid_t child = fork();
+    if (child == 0) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32);
+        const std::string png = s ? platform::EncodePng(s) : std::string();
+        std::ofstream(path, std::ios::binary).write(png.data(), std::streamsize(png.size()));
+        _exit(png.empty() ? 1 : 0);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {};
+    std::ifstream in(path, std::ios::binary);
+    std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::error_code ec;
+    fs::remove(path, ec);
+    return png;
+}
+
+// The most memory the process has held so far, from the kernel's high-water mark.
+long PeakKilobytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    return -1;
+}
+
+class BombServer {
+public:
+    BombServer()
+    {
+        m_bomb = MakeBombPng(BOMB_SIDE);
+        m_decoded = MakeBombPng(DECODED_SIDE);
+        m_ordinary = MakePng(0);
+        m_http.Http().Get(R"(/bomb/bomb-(\d+)\.png)", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content(m_bomb, "image/png");
+        });
+        m_http.Http().Get(R"(/decoded/decoded-(\d+)\.png)", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content(m_decoded, "image/png");
+        });
+        m_http.Http().Get(R"(/plain/plain-(\d+)\.png)", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content(m_ordinary, "image/png");
+        });
+        m_ok = !m_bomb.empty() && !m_decoded.empty() && m_http.Start();
+    }
+    bool Ok() const { return m_ok; }
+    size_t BombBytes() const { return m_bomb.size(); }
+    std::string Url(const std::string& kind, int i) const
+    {
+        // Names of their own: the cache keeps pictures by name.
+        return m_http.Url("/" + kind + "/" + kind + "-" + std::to_string(i) + ".png");
+    }
+
+private:
+    LocalWebServer m_http;
+    std::string m_bomb;
+    std::string m_decoded;
+    std::string m_ordinary;
+    bool m_ok = false;
+};
+
+// Fetches a list's pictures the way the cross-promotion screen does, keeping every one
+// until the end as the screen's entries hold them. The number of pictures that arrived.
+int LoadList(platform::CurlWebClient& web, const std::string& dataDir, const BombServer& server,
+    const std::string& kind, std::vector<std::shared_ptr<SDL_Surface>>& kept)
+{
+    const PictureCache cache(&web, dataDir);
+    for (int i = 0; i < BOMB_ENTRIES; ++i) {
+        const std::string url = server.Url(kind, i);
+        auto fetch = cache.Fetch(PictureCache::OURGAMES_FOLDER, url, url, ENTRY_BOX, ENTRY_BOX);
+        while (!fetch->IsDone())
+            web.Poll();
+        if (fetch->Picture())
+            kept.push_back(fetch->Picture());
+    }
+    return int(kept.size());
+}
+
+// One pass only: the high-water mark never comes down, so the ordinary list is measured
+// first and the bomb list's peak is read against it.
+void BM_PictureBombPeak(benchmark::State& state)
+{
+    BombServer server;
+    if (!server.Ok()) {
+        state.SkipWithError("the server did not start");
+        return;
+    }
+    const std::string dataDir = FreshDir();
+    long ordinary = 0, bomb = 0, decoded = 0;
+    int bombShown = 0, decodedShown = 0;
+    for (auto _ : state) {
+        platform::CurlWebClient web{ClientOptions(dataDir)};
+        std::vector<std::shared_ptr<SDL_Surface>> kept;
+        if (LoadList(web, dataDir, server, "plain", kept) != BOMB_ENTRIES) {
+            state.SkipWithError("the ordinary list did not load");
+            break;
+        }
+        ordinary = PeakKilobytes();
+        kept.clear();
+        bombShown = LoadList(web, dataDir, server, "bomb", kept);
+        bomb = PeakKilobytes();
+        kept.clear();
+        decodedShown = LoadList(web, dataDir, server, "decoded", kept);
+        decoded = PeakKilobytes();
+    }
+    std::error_code ec;
+    fs::remove_all(dataDir, ec);
+    std::printf("picture bomb: %d entries of a %zu-byte %d x %d PNG (%d decoded); peak %ld MB after an ordinary "
+                "list, %ld MB after the bomb list (%+ld MB), %ld MB after %d x %d ones (%d decoded, %+ld MB)\n",
+        BOMB_ENTRIES, server.BombBytes(), BOMB_SIDE, BOMB_SIDE, bombShown, ordinary / 1024, bomb / 1024,
+        (bomb - ordinary) / 1024, decoded / 1024, DECODED_SIDE, DECODED_SIDE, decodedShown, (decoded - ordinary) / 1024);
+    state.counters["ordinary_peak_MB"] = double(ordinary) / 1024;
+    state.counters["bomb_peak_MB"] = double(bomb) / 1024;
+    state.counters["decoded_bomb_peak_MB"] = double(decoded) / 1024;
+}
+BENCHMARK(BM_PictureBombPeak)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

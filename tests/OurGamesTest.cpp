@@ -15,6 +15,7 @@
 #include "online/OurGamesUI.h"
 #include "online/PictureCache.h"
 #include "platform/GameRandom.h"
+#include "platform/Picture.h"
 #include "platform/RecordingBrowser.h"
 #include "core/Config.h"
 #include "scenes/OurGamesBuilder.h"
@@ -25,6 +26,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 using coretest::Harness;
@@ -228,6 +231,66 @@ TEST_F(OurGames, EntriesWaitForThePicturesBeforeThem)
     h.Step(2);
     EXPECT_EQ(Listed(), (std::vector<std::string>{"slow", "next"}));
     EXPECT_TRUE(screen->GetParts().ourGamesObj->ActiveSelf());
+}
+
+// A document of thousands of entries lists no more than the screen uses, and fetches only
+// the pictures of those it lists.
+TEST_F(OurGames, AHugeListFetchesOnlyWhatItShows)
+{
+    std::vector<OurgameJson> games;
+    for (int i = 0; i < 3000; ++i)
+        games.push_back(Game("g" + std::to_string(i), PICS + "g" + std::to_string(i) + ".png"));
+    Open(games);
+    const std::vector<std::string> listed = Listed();
+    ASSERT_EQ(listed.size(), OurGamesUI::MAX_ENTRIES);
+    EXPECT_EQ(listed.front(), "g0");
+    EXPECT_EQ(listed.back(), "g" + std::to_string(OurGamesUI::MAX_ENTRIES - 1));
+    const std::vector<std::string> asked = web.Asked(PICS);
+    ASSERT_EQ(asked.size(), OurGamesUI::MAX_ENTRIES);
+    EXPECT_EQ(asked.back(), PICS + "g" + std::to_string(OurGamesUI::MAX_ENTRIES - 1) + ".png");
+    EXPECT_TRUE(screen->GetParts().ourGamesObj->ActiveSelf()) << "the list is complete at its last shown entry";
+}
+
+// Whatever size a server sends, an entry's picture is kept (in memory and in the cache) at
+// most at the size it is drawn, two pixels a point.
+TEST_F(OurGames, PicturesAreKeptAtMostAtTheirDrawnSize)
+{
+    struct Case {
+        const char* name;
+        int w, h;
+    };
+    const Case cases[] = {{"square bomb", 2000, 2000}, {"wide", 3000, 600}, {"tall", 500, 2500}, {"small", 100, 80}};
+    std::vector<OurgameJson> games;
+    for (const Case& c : cases) {
+        const std::string url = PICS + c.name[0] + std::to_string(c.w) + "x" + std::to_string(c.h) + ".png";
+        web.PictureAt(url, c.w, c.h);
+        games.push_back(Game(c.name, url));
+    }
+    games.push_back(Game("last"));
+    Open(games);
+    ASSERT_EQ(Listed().size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const engine::Image* image =
+            screen->GetParts().gameScrollView->m_itemList[i]->Get<OurGameItem>()->GetParts().gameImage;
+        const engine::Vec2 drawn = image->Object().rect.size;
+        const float most = std::max(drawn.x, drawn.y) * OurGamesUI::PIXELS_PER_POINT;
+        const std::string file = dataDir + "/" + PictureOf(i);
+        std::ifstream in(file, std::ios::binary);
+        const std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        int w = 0, h = 0;
+        ASSERT_TRUE(platform::CheckPictureHeader(png, &w, &h, nullptr)) << file;
+        EXPECT_LE(w, drawn.x * OurGamesUI::PIXELS_PER_POINT);
+        EXPECT_LE(h, drawn.y * OurGamesUI::PIXELS_PER_POINT);
+        EXPECT_LE(std::max(image->sprite.size.x, image->sprite.size.y), most);
+        if (c.w <= drawn.x * OurGamesUI::PIXELS_PER_POINT && c.h <= drawn.y * OurGamesUI::PIXELS_PER_POINT)
+            EXPECT_EQ(std::make_pair(w, h), std::make_pair(c.w, c.h)) << "a picture that fits is kept as sent";
+        else if (c.w >= c.h)
+            EXPECT_NEAR(float(h), float(w) * float(c.h) / float(c.w), 1.0f) << "the shape is kept, to a pixel";
+        else
+            EXPECT_NEAR(float(w), float(h) * float(c.w) / float(c.h), 1.0f) << "the shape is kept, to a pixel";
+    }
 }
 
 TEST_F(OurGames, FridayMarksTheListAsSeen)

@@ -251,3 +251,36 @@ TEST(PictureCacheServer, TheSecondFetchReadsTheFileNotTheServer)
     EXPECT_TRUE(fs::is_regular_file(dir / "ourgames" / "a.jpg"));
     fs::remove_all(dir);
 }
+
+namespace {
+
+// A fetch with a box keeps and caches the picture shrunk into it, from the network and from
+// the cache alike, whatever the web client handed over.
+TEST_F(PictureCacheTest, AFetchWithABoxKeepsAndCachesThePictureWithinIt)
+{
+    struct Case {
+        const char* name;
+        int w, h;
+        int wantW, wantH;
+    };
+    const Case cases[] = {
+        {"bomb.png", 2000, 2000, 264, 264}, {"wide.png", 2640, 264, 264, 26}, {"fits.png", 160, 100, 160, 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string remote = std::string("https://pics.test/") + c.name;
+        web.PictureAt(remote, c.w, c.h);
+        for (const bool cached : {false, true}) {
+            auto fetch = cache.Fetch(FOLDER, remote, remote, 264, 264);
+            ASSERT_TRUE(fetch->IsDone());
+            ASSERT_TRUE(fetch->Picture()) << fetch->Problem();
+            EXPECT_EQ(fetch->FromCache(), cached);
+            EXPECT_EQ(fetch->Picture()->w, c.wantW);
+            EXPECT_EQ(fetch->Picture()->h, c.wantH);
+        }
+        int w = 0, h = 0;
+        ASSERT_TRUE(platform::CheckPictureHeader(Read(c.name), &w, &h, nullptr));
+        EXPECT_EQ(std::make_pair(w, h), std::make_pair(c.wantW, c.wantH)) << "the cached file is the kept size";
+    }
+}
+
+} // namespace

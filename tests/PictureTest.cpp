@@ -129,3 +129,111 @@ TEST(PictureTest, DecodeRefusesBadPicturesWithAReason)
 }
 
 } // namespace
+
+namespace {
+
+std::shared_ptr<SDL_Surface> Colour(int width, int height, Uint8 r, Uint8 g, Uint8 b, Uint8 a)
+{
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, r, g, b, a));
+    return {s, SDL_FreeSurface};
+}
+
+SDL_Color PixelAt(SDL_Surface* s, int x, int y)
+{
+    const auto* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+} // namespace
+
+// A picture is kept no larger than its box, in its own shape, and one that fits is the
+// very surface it was.
+TEST(PictureTest, FitPictureTable)
+{
+    struct Case {
+        const char* name;
+        int w, h, boxW, boxH;
+        int wantW, wantH;
+    };
+    const Case cases[] = {
+        {"fits: kept as it is", 160, 160, 264, 264, 160, 160},
+        {"no box: kept as it is", 4000, 4000, 0, 0, 4000, 4000},
+        {"a bomb into an entry's well", 4000, 4000, 264, 264, 264, 264},
+        {"wide, held back by the width", 4000, 1000, 1280, 640, 1280, 320},
+        {"tall, held back by the height", 1000, 4000, 1280, 640, 160, 640},
+        {"a thin strip keeps one pixel", 4000, 3, 100, 100, 100, 1},
+        {"one side over", 600, 2000, 1200, 2000, 600, 2000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto picture = Colour(c.w, c.h, 10, 20, 30, 255);
+        const auto fitted = platform::FitPicture(picture, c.boxW, c.boxH);
+        ASSERT_TRUE(fitted);
+        EXPECT_EQ(fitted->w, c.wantW);
+        EXPECT_EQ(fitted->h, c.wantH);
+        EXPECT_EQ(fitted == picture, c.wantW == c.w && c.wantH == c.h);
+        EXPECT_EQ(platform::PictureBytes(fitted.get()), size_t(fitted->pitch) * size_t(fitted->h));
+    }
+}
+
+// Each kept pixel is the mean of those it covers, colours weighed by their alpha, so a
+// clear neighbour darkens nothing.
+TEST(PictureTest, FitPictureAveragesWhatEachPixelCovers)
+{
+    auto picture = Colour(4, 2, 0, 0, 0, 0);
+    SDL_Rect left{0, 0, 2, 2};
+    SDL_FillRect(picture.get(), &left, SDL_MapRGBA(picture->format, 200, 100, 50, 255));
+    SDL_Rect corner{2, 0, 1, 1};
+    SDL_FillRect(picture.get(), &corner, SDL_MapRGBA(picture->format, 0, 0, 255, 255));
+    const auto fitted = platform::FitPicture(picture, 2, 1);
+    ASSERT_TRUE(fitted);
+    ASSERT_EQ(fitted->w, 2);
+    ASSERT_EQ(fitted->h, 1);
+    const SDL_Color opaque = PixelAt(fitted.get(), 0, 0);
+    EXPECT_EQ((std::vector<int>{opaque.r, opaque.g, opaque.b, opaque.a}), (std::vector<int>{200, 100, 50, 255}));
+    const SDL_Color quarter = PixelAt(fitted.get(), 1, 0);
+    EXPECT_EQ((std::vector<int>{quarter.r, quarter.g, quarter.b, quarter.a}), (std::vector<int>{0, 0, 255, 64}))
+        << "one blue pixel among three clear ones";
+}
+
+// The decoded size is checked from the header, before any pixel is made: a picture bomb one
+// side short of the side limit is refused without its memory ever being taken.
+TEST(PictureTest, DecodedSizeLimitTable)
+{
+    struct Case {
+        const char* name;
+        uint32_t w, h;
+        bool tooLarge;
+    };
+    const Case cases[] = {
+        {"4000 x 4000 zeros", 4000, 4000, true},
+        {"at the side limit", 4096, 4096, true},
+        {"one row over the decoded limit", 4096, 3073, true},
+        {"at the decoded limit", 4096, 3072, false},
+        {"ordinary", 160, 160, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(CheckPictureHeader(PngHeader(c.w, c.h), nullptr, nullptr, nullptr)) << "passes the side check";
+        std::string problem;
+        EXPECT_FALSE(DecodePicture(PngHeader(c.w, c.h), &problem)) << "the header has no pixels";
+        EXPECT_EQ(problem.find("too large to decode") != std::string::npos, c.tooLarge) << problem;
+    }
+}
+
+// Decoding with a box hands back only the shrunk picture.
+TEST(PictureTest, DecodeIntoABox)
+{
+    const std::string png = EncodePng(Colour(800, 400, 1, 2, 3, 255).get());
+    ASSERT_FALSE(png.empty());
+    std::string problem;
+    const auto picture = DecodePicture(png, &problem, 264, 264);
+    ASSERT_TRUE(picture) << problem;
+    EXPECT_EQ(picture->w, 264);
+    EXPECT_EQ(picture->h, 132);
+    EXPECT_EQ(picture->format->format, SDL_PIXELFORMAT_RGBA32);
+    const auto whole = DecodePicture(png, &problem);
+    ASSERT_TRUE(whole) << problem;
+    EXPECT_EQ(whole->w, 800);
+}

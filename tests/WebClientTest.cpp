@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -14,6 +15,8 @@
 #include <thread>
 
 namespace {
+
+constexpr int ZEROS_SIDE = 1000; // 4 MB decoded
 
 using platform::CurlWebClient;
 using platform::WebRequest;
@@ -118,6 +121,16 @@ protected:
             png[19] = png[23] = char(0x80);
             png[17] = png[21] = 0;
             res.set_content(png, "image/png");
+        });
+        // Zeros compress to almost nothing: a small body that decodes to ZEROS_SIDE squared.
+        http.Get(R"(/zeros/(\d+)\.png)", [](const auto&, auto& res) {
+            static const std::string zeros = [] {
+                SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, ZEROS_SIDE, ZEROS_SIDE, 32, SDL_PIXELFORMAT_RGBA32);
+                std::string png = platform::EncodePng(s);
+                SDL_FreeSurface(s);
+                return png;
+            }();
+            res.set_content(zeros, "image/png");
         });
         http.Get("/counting", [](const auto&, auto& res) { res.set_content(Counting(), "application/octet-stream"); });
         http.Get("/page.html", [](const auto&, auto& res) { res.set_content("<html></html>", "text/html"); });
@@ -355,6 +368,61 @@ TEST_F(WebClientTest, OnlyTheNewestFinishedRequestsAreKept)
     EXPECT_EQ(client.Requests()[0], running) << "a running request is never let go";
     EXPECT_EQ(client.Requests()[1]->Url(), "ftp://a/2");
     EXPECT_EQ(client.Requests()[2]->Url(), "ftp://a/3");
+}
+
+// A picture with a box is shrunk while it is decoded, keeping its shape; the client never
+// hands out, or keeps, the picture at the size the server sent.
+TEST_F(WebClientTest, APictureWithABoxIsDecodedIntoIt)
+{
+    struct Case {
+        int boxW, boxH;
+        int w, h;
+    };
+    for (const Case c : {Case{0, 0, ZEROS_SIDE, ZEROS_SIDE}, Case{264, 264, 264, 264}, Case{1280, 640, 640, 640},
+             Case{ZEROS_SIDE, ZEROS_SIDE, ZEROS_SIDE, ZEROS_SIDE}, Case{1, 500, 1, 1}}) {
+        SCOPED_TRACE(std::to_string(c.boxW) + " x " + std::to_string(c.boxH));
+        CurlWebClient client(Short());
+        const auto r = client.Get(m_server.Url("/zeros/0.png"), Kind::PICTURE);
+        r->FitPictureWithin(c.boxW, c.boxH);
+        Finish(client, *r);
+        ASSERT_TRUE(r->Picture()) << r->Error();
+        EXPECT_EQ(r->Picture()->w, c.w);
+        EXPECT_EQ(r->Picture()->h, c.h);
+        EXPECT_EQ(platform::PictureBytes(r->Picture().get()), size_t(c.w) * size_t(c.h) * 4);
+    }
+}
+
+// A list of picture bombs fetched without boxes: the pictures the client keeps for its
+// dump stay within their byte budget, the oldest let go first, while one still held by
+// its caller is never taken from it.
+TEST_F(WebClientTest, KeptPicturesStayWithinTheirByteBudget)
+{
+    auto options = Short();
+    const size_t one = size_t(ZEROS_SIDE) * ZEROS_SIDE * 4;
+    options.keptPictureBytes = 3 * one + one / 2;
+    CurlWebClient client(options);
+    const auto held = client.Get(m_server.Url("/zeros/0.png"), Kind::PICTURE);
+    Finish(client, *held);
+    ASSERT_TRUE(held->Picture()) << held->Error();
+    std::vector<std::string> urls;
+    for (int i = 1; i <= 8; ++i) {
+        auto r = client.Get(m_server.Url("/zeros/" + std::to_string(i) + ".png"), Kind::PICTURE);
+        Finish(client, *r);
+        ASSERT_TRUE(r->Picture()) << r->Error();
+    }
+    size_t kept = 0;
+    std::vector<std::string> withPictures;
+    for (const auto& r : client.Requests())
+        if (r->Picture()) {
+            kept += platform::PictureBytes(r->Picture().get());
+            withPictures.push_back(r->Url());
+        }
+    EXPECT_LE(kept, options.keptPictureBytes);
+    EXPECT_TRUE(held->Picture()) << "a request its caller still holds keeps its picture";
+    ASSERT_FALSE(withPictures.empty());
+    EXPECT_EQ(withPictures.back(), m_server.Url("/zeros/8.png")) << "the newest picture is kept";
+    EXPECT_EQ(std::find(withPictures.begin(), withPictures.end(), m_server.Url("/zeros/1.png")), withPictures.end())
+        << "the oldest is let go first";
 }
 
 TEST_F(WebClientTest, AllowHttpOpensPlainHttpToOtherHosts)

@@ -20,6 +20,7 @@
 #include <SDL.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <vector>
 
 void GameBannerPopup::Started()
@@ -85,7 +86,8 @@ engine::Sequence GameBannerPopup::CSetGameBanner()
 
     const PictureCache cache(m_parts.services->web, m_parts.services->settings->DataDir());
     auto fetch = cache.Fetch(PictureCache::GAME_BANNER_FOLDER, chosen.imagePath,
-        PictureCache::JoinServer(ServerConfig::SERVER_ADDRESS(*m_parts.services->settings), chosen.imagePath));
+        PictureCache::JoinServer(ServerConfig::SERVER_ADDRESS(*m_parts.services->settings), chosen.imagePath),
+        static_cast<int>(MAX_PICTURE_W * PIXELS_PER_POINT), static_cast<int>(MAX_PICTURE_H * PIXELS_PER_POINT));
     if (!fetch->IsDone()) {
         // Named, not a temporary of the co_await: GCC 12 frees a lambda temporary there
         // while the wait still holds it.
@@ -97,7 +99,9 @@ engine::Sequence GameBannerPopup::CSetGameBanner()
         Object().SetActive(false);
         co_return;
     }
-    const engine::Vec2 size{static_cast<float>(picture->w), static_cast<float>(picture->h)};
+    const float fit = std::min({1.0f, MAX_PICTURE_W / static_cast<float>(picture->w),
+        MAX_PICTURE_H / static_cast<float>(picture->h)});
+    const engine::Vec2 size{static_cast<float>(picture->w) * fit, static_cast<float>(picture->h) * fit};
     const std::string name = "gamebanner/" + PictureCache::SafeName(chosen.imagePath);
     if (m_parts.gameBannerImage) {
         engine::Sprite sprite;

@@ -45,6 +45,10 @@ public:
     const Parts& GetParts() const { return m_parts; }
 
     static constexpr float FRAME_MARGIN_X = 40, FRAME_MARGIN_Y = 60;
+    // The picture is drawn at its own size, but never larger than this (design pixels), so
+    // the frame stays on the screen; it is kept at up to PIXELS_PER_POINT pixels a point.
+    static constexpr float MAX_PICTURE_W = 600, MAX_PICTURE_H = 1000;
+    static constexpr float PIXELS_PER_POINT = 2;
     std::string m_landingPageURL;
     std::optional<JsonData::GameBannerJsonArray> m_gameBannerJsonArray;
 

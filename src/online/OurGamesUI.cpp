@@ -30,6 +30,7 @@
 #include <SDL.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <vector>
 
 using CustomEnum::GameDataKey;
@@ -161,7 +162,8 @@ engine::Sequence OurGamesUI::CSetBottomBanner()
 
     const std::string remote =
         PictureCache::JoinServer(ServerConfig::SERVER_ADDRESS(*m_parts.services->settings), chosen.imagePath);
-    auto fetch = Cache().Fetch(PictureCache::OURGAMES_BANNER_FOLDER, chosen.imagePath, remote);
+    auto fetch = Cache().Fetch(PictureCache::OURGAMES_BANNER_FOLDER, chosen.imagePath, remote,
+        static_cast<int>(MAX_BANNER_W * PIXELS_PER_POINT), static_cast<int>(MAX_BANNER_H * PIXELS_PER_POINT));
     if (!fetch->IsDone()) {
         // Named, not a temporary of the co_await: GCC 12 frees a lambda temporary there
         // while the wait still holds it.
@@ -175,10 +177,12 @@ engine::Sequence OurGamesUI::CSetBottomBanner()
         m_parts.bannerImage->Object().SetActive(false);
         co_return;
     }
+    const engine::Vec2 size =
+        FitWithin(static_cast<float>(picture->w), static_cast<float>(picture->h), {MAX_BANNER_W, MAX_BANNER_H});
     m_parts.bannerImage->sprite =
-        MakeSprite(picture, {0.5f, 0}, "ourgamesbanner/" + PictureCache::SafeName(chosen.imagePath));
+        MakeSprite(picture, size, {0.5f, 0}, "ourgamesbanner/" + PictureCache::SafeName(chosen.imagePath));
     m_parts.bannerImage->color = engine::Color::White();
-    m_parts.bannerImage->Object().rect.size = {static_cast<float>(picture->w), static_cast<float>(picture->h)};
+    m_parts.bannerImage->Object().rect.size = size;
     // A banner hidden after an earlier failure shows again once one arrives.
     m_parts.bannerImage->Object().SetActive(true);
 }
@@ -194,7 +198,7 @@ engine::Sequence OurGamesUI::CAddItems()
         const JsonData::OurgameJson& entry = games[i];
         if (entry.aosBundleID == own)
             continue;
-        if (!m_parts.gameScrollView || !m_parts.itemPf)
+        if (!m_parts.gameScrollView || !m_parts.itemPf || m_parts.gameScrollView->m_itemList.size() >= MAX_ENTRIES)
             break;
         engine::GameObject& item =
             GetEngine().Instantiate(m_parts.itemPf, m_parts.gameScrollView->ContentTr(), Object().GetScene());
@@ -209,7 +213,11 @@ engine::Sequence OurGamesUI::CAddItems()
         view->SetItem(entry);
         if (entry.imagePath.empty())
             continue;
-        auto fetch = Cache().Fetch(PictureCache::OURGAMES_FOLDER, entry.imagePath, entry.imagePath);
+        // Kept at the size the entry draws it, whatever size the server sends.
+        const engine::Image* well = view->GetParts().gameImage;
+        const engine::Vec2 drawn = well ? well->Object().rect.size : engine::Vec2{};
+        auto fetch = Cache().Fetch(PictureCache::OURGAMES_FOLDER, entry.imagePath, entry.imagePath,
+            static_cast<int>(drawn.x * PIXELS_PER_POINT), static_cast<int>(drawn.y * PIXELS_PER_POINT));
         if (!fetch->IsDone()) {
             // Named, not a temporary of the co_await: GCC 12 frees a lambda temporary there
             // while the wait still holds it.
@@ -217,7 +225,8 @@ engine::Sequence OurGamesUI::CAddItems()
             co_await arrived;
         }
         if (const auto picture = fetch->Picture())
-            view->SetImage(MakeSprite(picture, {0.5f, 0.5f}, "ourgames/" + PictureCache::SafeName(entry.imagePath)));
+            view->SetImage(MakeSprite(picture, {static_cast<float>(picture->w), static_cast<float>(picture->h)},
+                {0.5f, 0.5f}, "ourgames/" + PictureCache::SafeName(entry.imagePath)));
     }
     if (m_parts.ourGamesObj)
         m_parts.ourGamesObj->SetActive(true);
@@ -293,10 +302,17 @@ PictureCache OurGamesUI::Cache() const
     return PictureCache(m_parts.services->web, m_parts.services->settings->DataDir());
 }
 
-engine::Sprite OurGamesUI::MakeSprite(
-    const std::shared_ptr<SDL_Surface>& picture, engine::Vec2 pivot, const std::string& name) const
+engine::Vec2 OurGamesUI::FitWithin(float width, float height, engine::Vec2 box)
 {
-    const engine::Vec2 size{static_cast<float>(picture->w), static_cast<float>(picture->h)};
+    if (width <= box.x && height <= box.y)
+        return {width, height};
+    const float scale = std::min(box.x / width, box.y / height);
+    return {width * scale, height * scale};
+}
+
+engine::Sprite OurGamesUI::MakeSprite(const std::shared_ptr<SDL_Surface>& picture, engine::Vec2 size,
+    engine::Vec2 pivot, const std::string& name) const
+{
     engine::Sprite sprite;
     if (m_parts.services && m_parts.services->sprites)
         sprite = m_parts.services->sprites->FromSurface(picture.get(), size, name);

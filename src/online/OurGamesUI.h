@@ -39,6 +39,12 @@ class ScrollView;
 class OurGamesUI : public engine::Component {
 public:
     static constexpr float ITEM_HEIGHT = 186; // one entry's card and the gap below it
+    // Entries listed at most: a document of thousands fetches no more pictures than this.
+    static constexpr size_t MAX_ENTRIES = 30;
+    // The bottom banner is drawn at its own size, but never larger than this (design pixels).
+    static constexpr float MAX_BANNER_W = 640, MAX_BANNER_H = 320;
+    // Pictures are kept at up to this many pixels per design pixel: enough for a 2x screen.
+    static constexpr float PIXELS_PER_POINT = 2;
 
     struct Parts {
         ScrollView* gameScrollView = nullptr;
@@ -61,6 +67,9 @@ public:
     std::string m_bannerLandingPageURL;
     std::optional<JsonData::OurgameJsonArray> m_ourgameJsonArray;
     std::optional<JsonData::OurgameBannerJsonArray> m_ourgameBannerJsonArray;
+
+    // `width` x `height` shrunk to fit `box`, keeping its shape; one that fits stays as it is.
+    static engine::Vec2 FitWithin(float width, float height, engine::Vec2 box);
 
     // Opens the screen and loads the list anew.
     virtual void ShowOurGamesUI();
@@ -89,8 +98,8 @@ private:
     void OnListDocument(platform::WebRequest& request);
     void OnBannerDocument(platform::WebRequest& request);
     PictureCache Cache() const;
-    engine::Sprite MakeSprite(
-        const std::shared_ptr<SDL_Surface>& picture, engine::Vec2 pivot, const std::string& name) const;
+    engine::Sprite MakeSprite(const std::shared_ptr<SDL_Surface>& picture, engine::Vec2 size, engine::Vec2 pivot,
+        const std::string& name) const;
     // Lays the entries out from the content's top and hides those wholly outside the view
     // (nothing is clipped; the panel's bands cover the rest).
     void Arrange();

@@ -71,10 +71,12 @@ bool PictureCache::IsCached(const std::string& folder, std::string_view imagePat
     return !path.empty() && fs::is_regular_file(path, ec);
 }
 
-std::shared_ptr<PictureFetch> PictureCache::Fetch(
-    const std::string& folder, std::string_view imagePath, const std::string& remoteUrl) const
+std::shared_ptr<PictureFetch> PictureCache::Fetch(const std::string& folder, std::string_view imagePath,
+    const std::string& remoteUrl, int maxWidth, int maxHeight) const
 {
     auto fetch = std::make_shared<PictureFetch>();
+    fetch->m_maxWidth = maxWidth;
+    fetch->m_maxHeight = maxHeight;
     fetch->m_web = m_web;
     fetch->m_localPath = LocalPath(folder, imagePath);
     fetch->m_remoteUrl = remoteUrl;
@@ -83,10 +85,10 @@ std::shared_ptr<PictureFetch> PictureCache::Fetch(
         return fetch;
     }
     if (IsCached(folder, imagePath)) {
-        fetch->m_request = m_web->Get(FileUrl(fetch->m_localPath), platform::WebRequest::Kind::PICTURE);
+        fetch->Request(FileUrl(fetch->m_localPath));
     } else if (!remoteUrl.empty()) {
         fetch->m_fromNetwork = true;
-        fetch->m_request = m_web->Get(remoteUrl, platform::WebRequest::Kind::PICTURE);
+        fetch->Request(remoteUrl);
     } else {
         fetch->Fail("not cached");
     }

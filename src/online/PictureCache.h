@@ -34,9 +34,11 @@ public:
     }
 
     // The picture named by `imagePath` from `folder` of the cache when it is there, else from
-    // `remoteUrl` (then written to the cache). An empty `remoteUrl` only reads the cache.
-    std::shared_ptr<PictureFetch> Fetch(
-        const std::string& folder, std::string_view imagePath, const std::string& remoteUrl) const;
+    // `remoteUrl` (then written to the cache). An empty `remoteUrl` only reads the cache. With
+    // a box (both sides above 0) the picture is shrunk into it as it is decoded, so a huge
+    // one never stays in memory at its own size; the cached file is the shrunk picture too.
+    std::shared_ptr<PictureFetch> Fetch(const std::string& folder, std::string_view imagePath,
+        const std::string& remoteUrl, int maxWidth = 0, int maxHeight = 0) const;
     // Where the picture is or would be kept; empty when its name cannot be cached.
     std::string LocalPath(const std::string& folder, std::string_view imagePath) const;
     bool IsCached(const std::string& folder, std::string_view imagePath) const;

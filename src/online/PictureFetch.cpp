@@ -19,10 +19,13 @@ bool PictureFetch::IsDone()
     if (!m_request || !m_request->IsDone())
         return false;
     if (m_request->Error().empty() && m_request->Picture()) {
-        m_picture = m_request->Picture();
+        // A web client that ignored the box (a test's, say) still leaves no big copy here.
+        m_picture = platform::FitPicture(m_request->Picture(), m_maxWidth, m_maxHeight);
         m_done = true;
         if (m_fromNetwork)
             Store();
+        // The request would otherwise pin its own copy for as long as this fetch lives.
+        m_request.reset();
         return true;
     }
     // A cached copy that no longer reads (damaged by hand, say) would hide the picture for
@@ -32,11 +35,18 @@ bool PictureFetch::IsDone()
             "the cached picture " + m_localPath + " cannot be read (" + m_request->Error() + "); downloading it again",
             "PictureCache");
         m_fromNetwork = true;
-        m_request = m_web->Get(m_remoteUrl, platform::WebRequest::Kind::PICTURE);
+        Request(m_remoteUrl);
         return IsDone();
     }
     Fail(m_request->Error());
     return true;
+}
+
+void PictureFetch::Request(const std::string& url)
+{
+    m_request = m_web->Get(url, platform::WebRequest::Kind::PICTURE);
+    if (m_request)
+        m_request->FitPictureWithin(m_maxWidth, m_maxHeight);
 }
 
 void PictureFetch::Fail(std::string problem)

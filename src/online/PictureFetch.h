@@ -26,6 +26,7 @@ public:
 
 private:
     friend class PictureCache;
+    void Request(const std::string& url);
     void Fail(std::string problem);
     void Store();
 
@@ -33,6 +34,8 @@ private:
     std::shared_ptr<platform::WebRequest> m_request;
     std::string m_localPath; // empty: the name is not cacheable, nothing is written
     std::string m_remoteUrl;
+    int m_maxWidth = 0; // the box the picture is kept within; 0: as sent
+    int m_maxHeight = 0;
     bool m_fromNetwork = false;
     bool m_done = false;
     std::shared_ptr<SDL_Surface> m_picture;

@@ -349,7 +349,7 @@ void CurlWebClient::DecodeWaiting(std::chrono::steady_clock::time_point pollStar
         m_decodes.erase(m_decodes.begin());
         WebRequest& request = *next.request;
         std::string problem;
-        std::shared_ptr<SDL_Surface> picture = DecodePicture(next.body, &problem);
+        std::shared_ptr<SDL_Surface> picture = DecodePicture(next.body, &problem, request.FitWidth(), request.FitHeight());
         if (!picture)
             request.Fail(problem, next.status, next.body.size());
         else
@@ -370,6 +370,17 @@ void CurlWebClient::Forget()
         } else {
             ++it;
         }
+    }
+    size_t pictureBytes = 0;
+    for (const auto& r : m_requests)
+        pictureBytes += PictureBytes(r->Picture().get());
+    // Newest kept: a picture just decoded is the one its caller is about to take.
+    for (auto it = m_requests.begin(); pictureBytes > m_options.keptPictureBytes && it != m_requests.end(); ++it) {
+        const std::shared_ptr<SDL_Surface> picture = (*it)->Picture();
+        if (!picture || !(*it)->IsDone() || it->use_count() > 1 || picture.use_count() > 2)
+            continue;
+        pictureBytes -= PictureBytes(picture.get());
+        (*it)->ReleasePicture();
     }
 }
 

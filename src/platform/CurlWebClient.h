@@ -44,6 +44,9 @@ public:
         // Finished requests kept for Requests() (the dump); older ones are let go, so their
         // bodies and pictures do not pile up over a long session.
         size_t keptRequests = 100;
+        // Decoded pictures those kept requests may hold between them; past it the oldest that
+        // nobody else holds let their pictures go.
+        size_t keptPictureBytes = size_t(64) << 20;
     };
 
     explicit CurlWebClient(Options options);

@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -140,12 +142,81 @@ bool CheckPictureHeader(std::string_view bytes, int* width, int* height, std::st
     return true;
 }
 
-std::shared_ptr<SDL_Surface> DecodePicture(std::string_view bytes, std::string* problem)
+size_t PictureBytes(const SDL_Surface* picture)
+{
+    return picture ? size_t(picture->pitch) * size_t(picture->h) : 0;
+}
+
+std::shared_ptr<SDL_Surface> FitPicture(std::shared_ptr<SDL_Surface> picture, int maxWidth, int maxHeight)
+{
+    if (!picture || maxWidth <= 0 || maxHeight <= 0 || (picture->w <= maxWidth && picture->h <= maxHeight))
+        return picture;
+    if (picture->format->format != SDL_PIXELFORMAT_RGBA32) {
+        std::shared_ptr<SDL_Surface> rgba(
+            SDL_ConvertSurfaceFormat(picture.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
+        if (!rgba)
+            return picture;
+        picture = std::move(rgba);
+    }
+    const double scale = std::min(double(maxWidth) / picture->w, double(maxHeight) / picture->h);
+    const int w = std::clamp(int(picture->w * scale), 1, maxWidth);
+    const int h = std::clamp(int(picture->h * scale), 1, maxHeight);
+    std::shared_ptr<SDL_Surface> fitted(
+        SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
+    if (!fitted)
+        return picture;
+    // Straight into the final size, so nothing larger than the result is ever made beside the
+    // decoded picture; colours are weighed by their alpha so clear pixels add no fringe.
+    std::vector<int> columnEnd(static_cast<size_t>(w));
+    for (int x = 0; x < w; ++x)
+        columnEnd[size_t(x)] = std::max(int((long long)(x + 1) * picture->w / w), 1);
+    std::vector<uint64_t> sums(static_cast<size_t>(w) * 4);
+    int sourceRow = 0;
+    for (int y = 0; y < h; ++y) {
+        std::fill(sums.begin(), sums.end(), 0);
+        const int rowEnd = std::max(int((long long)(y + 1) * picture->h / h), sourceRow + 1);
+        const int rows = rowEnd - sourceRow;
+        for (; sourceRow < rowEnd; ++sourceRow) {
+            const auto* row = static_cast<const uint8_t*>(picture->pixels) + size_t(sourceRow) * picture->pitch;
+            int sx = 0;
+            for (int x = 0; x < w; ++x) {
+                uint64_t* sum = &sums[size_t(x) * 4];
+                for (; sx < columnEnd[size_t(x)]; ++sx) {
+                    const uint8_t* p = row + size_t(sx) * 4;
+                    sum[0] += uint64_t(p[0]) * p[3];
+                    sum[1] += uint64_t(p[1]) * p[3];
+                    sum[2] += uint64_t(p[2]) * p[3];
+                    sum[3] += p[3];
+                }
+            }
+        }
+        auto* out = static_cast<uint8_t*>(fitted->pixels) + size_t(y) * fitted->pitch;
+        int columnStart = 0;
+        for (int x = 0; x < w; ++x) {
+            const uint64_t* sum = &sums[size_t(x) * 4];
+            const uint64_t count = uint64_t(rows) * uint64_t(columnEnd[size_t(x)] - columnStart);
+            columnStart = columnEnd[size_t(x)];
+            uint8_t* p = out + size_t(x) * 4;
+            for (int c = 0; c < 3; ++c)
+                p[c] = sum[3] ? uint8_t((sum[c] + sum[3] / 2) / sum[3]) : 0;
+            p[3] = uint8_t((sum[3] + count / 2) / count);
+        }
+    }
+    return fitted;
+}
+
+std::shared_ptr<SDL_Surface> DecodePicture(std::string_view bytes, std::string* problem, int maxWidth, int maxHeight)
 {
     int width = 0;
     int height = 0;
     if (!CheckPictureHeader(bytes, &width, &height, problem))
         return nullptr;
+    if (size_t(width) * size_t(height) * 4 > kMaxDecodedPictureBytes) {
+        Refuse(problem,
+            "picture too large to decode: " + std::to_string(width) + " x " + std::to_string(height) + " (at most " +
+                std::to_string(kMaxDecodedPictureBytes >> 20) + " MiB decoded)");
+        return nullptr;
+    }
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     if (!source) {
         Refuse(problem, std::string("cannot read the picture: ") + SDL_GetError());
@@ -158,13 +229,18 @@ std::shared_ptr<SDL_Surface> DecodePicture(std::string_view bytes, std::string* 
         Refuse(problem, std::string("broken picture: ") + IMG_GetError());
         return nullptr;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
+    // A second full-size copy only when the decoder's layout differs: a picture bomb costs
+    // one decoded picture at a time, not two.
+    SDL_Surface* rgba = loaded;
+    if (loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
+        rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+    }
     if (!rgba) {
         Refuse(problem, std::string("cannot convert the picture: ") + SDL_GetError());
         return nullptr;
     }
-    return std::shared_ptr<SDL_Surface>(rgba, SDL_FreeSurface);
+    return FitPicture(std::shared_ptr<SDL_Surface>(rgba, SDL_FreeSurface), maxWidth, maxHeight);
 }
 
 std::string EncodePng(SDL_Surface* surface)

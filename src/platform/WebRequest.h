@@ -29,6 +29,15 @@ public:
     const std::string& Text() const { return m_body; }
     // The decoded picture of a PICTURE request that succeeded; null otherwise.
     std::shared_ptr<SDL_Surface> Picture() const { return m_picture; }
+    // A picture larger than this box is shrunk into it as it is decoded (0: kept as sent).
+    // Set it before the client polls again; the picture is decoded on a poll.
+    void FitPictureWithin(int maxWidth, int maxHeight)
+    {
+        m_fitWidth = maxWidth;
+        m_fitHeight = maxHeight;
+    }
+    int FitWidth() const { return m_fitWidth; }
+    int FitHeight() const { return m_fitHeight; }
     // Body bytes received (after decoding gzip) and seconds from start to finish.
     size_t Bytes() const { return m_bytes; }
     double Seconds() const { return m_seconds; }
@@ -51,6 +60,8 @@ public:
         m_picture.reset();
         Finish();
     }
+    // Lets the decoded picture go once the client no longer needs to hand it out.
+    void ReleasePicture() { m_picture.reset(); }
 
 private:
     void Finish()
@@ -66,6 +77,8 @@ private:
     long m_status = 0;
     std::string m_body;
     std::shared_ptr<SDL_Surface> m_picture;
+    int m_fitWidth = 0;
+    int m_fitHeight = 0;
     size_t m_bytes = 0;
     double m_seconds = 0;
     std::chrono::steady_clock::time_point m_started = std::chrono::steady_clock::now();
