@@ -147,6 +147,18 @@ void SaveBestScore(const std::string& dir, const char* best)
     data.SetValue(GameDataKey::BEST_SCORE, best);
 }
 
+// A save with BEST_SCORE 2048 whose file another program holds write-locked, opened as the
+// game opens it. The members are built in this order, so the lock is taken before the store.
+struct LockedSave {
+    TempDir dir;
+    bool saved = (SaveBestScore(dir.path, "2048"), true);
+    FakeClock clock;
+    WriteLockHolder holder{dir.File()};
+    SqlitePreferenceStore store{dir.path, clock.Options()};
+    EncryptPlayerPrefs prefs{store, KEY_TEXT};
+    GameData data{prefs};
+};
+
 } // namespace
 
 TEST(PreferenceStoreTest, AnyKeyTextRoundTripsAcrossReopen)
@@ -363,15 +375,10 @@ TEST(PreferenceStoreTest, SomethingOtherThanAFileIsNotASaveAndNeverOpened)
 
 TEST(PreferenceStoreTest, AHeldLockNeitherStallsStartUpNorLosesItsWrites)
 {
-    TempDir dir;
-    SaveBestScore(dir.path, "2048");
-    FakeClock clock;
-    WriteLockHolder holder(dir.File());
+    LockedSave save;
+    auto& [dir, saved, clock, holder, store, prefs, data] = save;
     ASSERT_TRUE(holder.Held());
-    SqlitePreferenceStore store(dir.path, clock.Options());
     ASSERT_TRUE(store.IsOpen()) << store.FailureReason();
-    EncryptPlayerPrefs prefs(store, KEY_TEXT);
-    GameData data(prefs);
     data.SetValue(GameDataKey::BEST_SCORE, "4096");
     // 35 writes, one short wait: the rest are held without asking the file again.
     EXPECT_EQ(store.LockWaits(), 1);
@@ -447,15 +454,10 @@ TEST(PreferenceStoreTest, ValuesSetTogetherReachTheDiskTogetherOrNotAtAll)
 // Held by a lock, the two go to the disk in the same retry once it clears.
 TEST(PreferenceStoreTest, ValuesHeldTogetherAreWrittenTogetherWhenTheLockClears)
 {
-    TempDir dir;
-    SaveBestScore(dir.path, "2048");
-    FakeClock clock;
-    WriteLockHolder holder(dir.File());
+    LockedSave save;
+    auto& [dir, saved, clock, holder, store, prefs, data] = save;
     ASSERT_TRUE(holder.Held());
-    SqlitePreferenceStore store(dir.path, clock.Options());
     ASSERT_TRUE(store.IsOpen()) << store.FailureReason();
-    EncryptPlayerPrefs prefs(store, KEY_TEXT);
-    GameData data(prefs);
     EXPECT_FALSE(data.SetValues({{GameDataKey::COIN, "5000"}, {GameDataKey::POBBI_ITEM_1, "1"}}));
     EXPECT_EQ(prefs.GetSavedString("COIN"), std::optional<std::string>("0"));
     EXPECT_EQ(prefs.GetSavedString("POBBI_ITEM_1"), std::optional<std::string>("0"));

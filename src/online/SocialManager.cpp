@@ -117,7 +117,7 @@ void SocialManager::InitTopPercent(const std::string& leaderboardId)
     m_parts.services->LoadTopScores(leaderboardId, TOP_ROWS,
         m_lifetime.Bind<bool, std::vector<platform::LeaderboardScore>>(
             [this](bool, std::vector<platform::LeaderboardScore> scores) {
-                // Narrowed to int, saturating: a score beyond it is still the top.
+                // Narrowed to int; the store already skips rows above INT32_MAX.
                 m_topScore = scores.empty() ? 0 : int(std::clamp<long long>(scores.front().value, INT_MIN, INT_MAX));
             }));
 }

@@ -34,8 +34,7 @@ nlohmann::json GridJson(const BlockManager::ValueGrid& grid)
 } // namespace
 
 BlockManager::BlockManager(platform::GameRandom& random)
-    : m_random(random)
-    , m_randomDraw([&random](int32_t min, int32_t maxExclusive) { return random.Range(min, maxExclusive); })
+    : m_randomDraw([&random](int32_t min, int32_t maxExclusive) { return random.Range(min, maxExclusive); })
 {
 }
 

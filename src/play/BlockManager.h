@@ -113,7 +113,6 @@ public:
     bool IsEnableTouch() const { return m_isEnableTouch; }
     bool IsClickStart() const { return m_swipeReader.IsClickStart(); }
     PlayScene* GetPlayScene() const { return m_playScene; }
-    platform::GameRandom& Random() const { return m_random; }
     // The game's random source as the board's rules draw from it.
     const Board::Draw& RandomDraw() const { return m_randomDraw; }
     ValueGrid Values() const;
@@ -148,7 +147,6 @@ private:
     int m_mapBlockCount = 0;
     bool m_isEnableTouch = true;
 
-    platform::GameRandom& m_random;
     Board::Draw m_randomDraw;
     Board::Reserved m_reserved{};
     // Bumped whenever the board is cleared, so placements asked for before are dropped.

@@ -31,8 +31,6 @@ class PlayScene : public engine::Component {
 public:
     static constexpr float PLAY_DELAY = 0.5f;
 
-    static constexpr const auto& SHOP_POBBI_PRICE = Wallet::SHOP_POBBI_PRICE;
-    static constexpr const auto& SHOP_LAND_PRICE = Wallet::SHOP_LAND_PRICE;
 
     PlayScene();
     ~PlayScene() override;
