@@ -103,6 +103,9 @@ std::string ShopPobbiItem::BuyQuestion() const
 {
     GameManager* game = GameManager::Instance();
     std::string text = game ? game->GetLanguageText(CustomEnum::LanguageTextType::SHOP_BUY_ASK) : std::string();
+    // Without the texts (already reported when they were read) the question still asks.
+    if (text.empty())
+        text = "Buy {NAME} for {PRICE} coins?";
     const platform::NumberFormat* numbers = m_shopUI ? m_shopUI->GetParts().numbers : nullptr;
     ReplaceAll(text, "{NAME}", m_parts.name);
     ReplaceAll(text, "{PRICE}", numbers ? numbers->FormatN0(Price()) : std::to_string(Price()));
