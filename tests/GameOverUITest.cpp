@@ -175,7 +175,7 @@ TEST_F(GameOverScreen, ShareOpensTheShareScreenWithTheScoreAsShown)
     ShareUI& share = *gameOver->GetParts().shareUI;
     EXPECT_TRUE(share.Object().ActiveInHierarchy());
     EXPECT_TRUE(share.m_isResult);
-    EXPECT_NE(share.m_message.find("98,765"), std::string::npos) << share.m_message;
+    EXPECT_NE(share.m_message.find("98765"), std::string::npos) << share.m_message;
     EXPECT_EQ(analytics.events, std::vector<std::string>{"result result_bt_share=button_click"});
     EXPECT_TRUE(gameOver->Object().ActiveInHierarchy()) << "the result stays under the share screen";
 }

@@ -75,6 +75,7 @@ void GameOverUI::ShowGameOverUI(const std::string& score, bool isBest)
     if (m_parts.adHintText)
         m_parts.adHintText->text = Caption::Pick(AD_HINT, m_parts.language);
 
+    m_score = score;
     const int s = CustomUtil::SafeInt(score).GetValue();
     const int b = game ? CustomUtil::SafeInt(game->GetData(CustomEnum::GameDataKey::BEST_SCORE)).GetValue() : s;
     // The score is grouped like the best beside it, so the two read alike.
@@ -107,7 +108,7 @@ void GameOverUI::OnTouchButton(const std::string& name)
         return;
     if (name == "SHARE") {
         if (m_parts.shareUI)
-            m_parts.shareUI->ShowShareUI(true, m_parts.scoreText ? m_parts.scoreText->text : std::string());
+            m_parts.shareUI->ShowShareUI(true, m_score);
         if (FirebaseManager* analytics = FirebaseManager::Instance())
             analytics->SendAnalytics("result", "result_bt_share", "button_click");
     } else if (name == "RESTART") {

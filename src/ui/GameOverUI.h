@@ -83,6 +83,8 @@ public:
 
 private:
     Parts m_parts;
+    // The score as the game reported it: the share message carries the plain number.
+    std::string m_score;
     bool m_isBest = false;
     bool m_isRestart = false;
     // A rewarded video's pending reward must not pay a destroyed screen.
