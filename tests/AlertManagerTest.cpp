@@ -2,6 +2,7 @@
 
 #include "engine/Button.h"
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Text.h"
 
@@ -10,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,6 +76,15 @@ TEST_F(Dialogs, YesOrNoHasBothAndNoWithoutAHandlerJustCloses)
     alerts->ShowDialog("", "Quit the game?", Type::YES_OR_NO, [&] { ++yes; });
     Step();
     EXPECT_EQ(engine.ShownButtonNames(), (Names{"Yes", "no"}));
+    Names drawn;
+    const std::function<void(const engine::GameObject&)> collect = [&](const engine::GameObject& o) {
+        if (const auto* t = o.Get<engine::Text>(); t && o.Parent() && o.Parent()->Get<engine::Button>())
+            drawn.push_back(t->text);
+        for (const auto& child : o.Children())
+            collect(*child);
+    };
+    collect(engine.DialogLayer());
+    EXPECT_EQ(drawn, (Names{"YES", "NO"})) << "in capitals, like the game's other buttons";
     EXPECT_TRUE(engine.PressButton("no"));
     EXPECT_EQ(yes, 0);
     EXPECT_FALSE(alerts->IsOpen());

@@ -37,13 +37,15 @@ TEST_F(GameOverScreen, ShowsTheResultWithAndWithoutANewBest)
         const char* storedBest;
         const char* score;
         bool isBest;
+        const char* scoreText;
         const char* bestText;
         const char* look;
         const char* sound;
     };
     const Case cases[] = {
-        {"ordinary", "1234567", "12345", false, "BEST 1,234,567", "BONUS", "RESULT_GAMEOVER"},
-        {"new best", "12345", "12345", true, "BEST 12,345", "BEST_BONUS", "RESULT_BEST_SCORE"},
+        {"ordinary", "1234567", "4104", false, "4,104", "BEST 1,234,567", "BONUS", "RESULT_GAMEOVER"},
+        {"new best", "12345", "12345", true, "12,345", "BEST 12,345", "BEST_BONUS", "RESULT_BEST_SCORE"},
+        {"under a thousand", "999", "999", true, "999", "BEST 999", "BEST_BONUS", "RESULT_BEST_SCORE"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -52,7 +54,7 @@ TEST_F(GameOverScreen, ShowsTheResultWithAndWithoutANewBest)
         EXPECT_TRUE(gameOver->Object().ActiveInHierarchy());
         EXPECT_EQ(gameOver->GetParts().titleObj[0]->ActiveSelf(), !c.isBest);
         EXPECT_EQ(gameOver->GetParts().titleObj[1]->ActiveSelf(), c.isBest);
-        EXPECT_EQ(gameOver->GetParts().scoreText->text, c.score) << "the score as passed, without separators";
+        EXPECT_EQ(gameOver->GetParts().scoreText->text, c.scoreText) << "grouped like the best";
         EXPECT_EQ(gameOver->GetParts().BestText->text, c.bestText);
         EXPECT_EQ(gameOver->AdButtonLook(), c.look);
         EXPECT_TRUE(gameOver->GetParts().adBtn->interactable);
@@ -144,11 +146,12 @@ TEST_F(GameOverScreen, RankTextAndColourFollowTheSignIn)
         std::optional<std::string> top;
         const char* text;
         const char* colour;
+        bool hint; // how to sign in, under the rank
     };
     const Case cases[] = {
-        {"signed in", "1.23", "TOP 1.23%", "FFDB51"},
-        {"signed out", std::nullopt, "TOP ??.??%", "808080"},
-        {"signed in at the top", "0", "TOP 0%", "FFDB51"},
+        {"signed in", "1.23", "TOP 1.23%", "FFDB51", false},
+        {"signed out", std::nullopt, "TOP ??.??%", "808080", true},
+        {"signed in at the top", "0", "TOP 0%", "FFDB51", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,6 +162,8 @@ TEST_F(GameOverScreen, RankTextAndColourFollowTheSignIn)
         EXPECT_EQ(gameOver->GetParts().rankText->text, c.text);
         EXPECT_EQ(gameOver->DumpState()["rankColor"], c.colour);
         EXPECT_EQ(gameOver->GetParts().rankText->color.a, 1.0f);
+        EXPECT_EQ(gameOver->GetParts().signInHintObj->ActiveInHierarchy(), c.hint);
+        EXPECT_EQ(gameOver->DumpState()["signInHint"], c.hint);
     }
 }
 

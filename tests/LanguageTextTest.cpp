@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,8 @@ namespace {
 std::string TaggedResource()
 {
     std::string json = "{";
-    const char* members[] = {"comm_moregames", "comm_err", "comm_err_ads", "share_result", "exit_game"};
-    for (int m = 0; m < 5; ++m) {
+    const char* members[] = {"comm_moregames", "comm_err", "comm_err_ads", "share_result", "exit_game", "shop_buy_ask"};
+    for (size_t m = 0; m < std::size(members); ++m) {
         json += std::string(m ? "," : "") + "\"" + members[m] + "\":[";
         for (int slot = 0; slot < 5; ++slot)
             json += std::string(slot ? "," : "") + "\"" + members[m] + "/" + std::to_string(slot) + "\"";
@@ -28,8 +29,8 @@ std::string TaggedResource()
 }
 
 const LanguageTextType ALL_TYPES[] = {LanguageTextType::COMM_MOREGAMES, LanguageTextType::COMM_ERR,
-                                      LanguageTextType::COMM_ERR_ADS, LanguageTextType::SHARE_RESULT,
-                                      LanguageTextType::EXIT_GAME};
+    LanguageTextType::COMM_ERR_ADS, LanguageTextType::SHARE_RESULT, LanguageTextType::EXIT_GAME,
+    LanguageTextType::SHOP_BUY_ASK};
 
 struct LocaleCase {
     const char* locale;
@@ -72,7 +73,8 @@ TEST(LanguageText, EveryTypeReadsItsOwnRowAndTheLanguageIsReadAtEachLookup)
     EXPECT_EQ(texts.GetText(LanguageTextType::EXIT_GAME), "exit_game/1");
     language.Set("zh_CN");
     EXPECT_EQ(texts.GetText(LanguageTextType::EXIT_GAME), "exit_game/4");
-    EXPECT_EQ(texts.GetText(static_cast<LanguageTextType>(5)), "");
+    EXPECT_EQ(texts.GetText(LanguageTextType::SHOP_BUY_ASK), "shop_buy_ask/4");
+    EXPECT_EQ(texts.GetText(static_cast<LanguageTextType>(std::size(ALL_TYPES))), "");
     EXPECT_EQ(texts.GetText(static_cast<LanguageTextType>(-1)), "");
 }
 
@@ -130,6 +132,9 @@ TEST(LanguageText, ShippedResourceIsCompleteInEveryLanguage)
         const std::string share = texts.GetText(LanguageTextType::SHARE_RESULT);
         EXPECT_NE(share.find("{N}"), std::string::npos) << locale;
         EXPECT_NE(share.find("{URL}"), std::string::npos) << locale;
+        const std::string buy = texts.GetText(LanguageTextType::SHOP_BUY_ASK);
+        EXPECT_NE(buy.find("{NAME}"), std::string::npos) << locale;
+        EXPECT_NE(buy.find("{PRICE}"), std::string::npos) << locale;
     }
     language.Set("en_US");
     EXPECT_EQ(texts.GetText(LanguageTextType::EXIT_GAME), "Do you want to quit the game?");

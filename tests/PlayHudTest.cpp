@@ -25,6 +25,7 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <vector>
 
 using CustomEnum::GameDataKey;
 using CustomEnum::PlayState;
@@ -104,8 +105,10 @@ TEST_F(Hud, MergesAreCountedAndTheCountPanelShowsThem)
     ASSERT_TRUE(host.Press("COUNT")) << "a press of the score opens the counts";
     host.Step();
     EXPECT_TRUE(counts->GetParts().countUIObj->ActiveSelf());
-    EXPECT_EQ(counts->GetParts().countText[0]->text, "0\n1\n0\n1\n0\n0\n0\n");
-    EXPECT_EQ(counts->GetParts().countText[1]->text, "0\n0\n0\n0\n0\n0\n");
+    std::vector<std::string> shown;
+    for (const engine::Text* text : counts->GetParts().countText)
+        shown.push_back(text->text);
+    EXPECT_EQ(shown, (std::vector<std::string>{"0", "1", "0", "1", "0", "0", "0", "0", "0", "0", "0", "0", "0"}));
     ASSERT_TRUE(host.Press("COUNT_CLOSE"));
     EXPECT_FALSE(counts->GetParts().countUIObj->ActiveSelf());
 

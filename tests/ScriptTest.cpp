@@ -1,5 +1,6 @@
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
+#include "core/AlertManager.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/Image.h"
@@ -233,6 +234,41 @@ TEST(ScriptRunner, NamesTheElementThatCoversAButton)
     EXPECT_FALSE(runner.BeforeFrame(error));
     EXPECT_EQ(presses, 0);
     EXPECT_EQ(error, "s.txt:1: no shown button named 'START' can be pressed: 'Popup' covers it (shown: START)");
+}
+
+// The dialog draws "YES" and "NO" on buttons named "Yes" and "no": a script may answer with
+// what it reads or with the name, and an answer that is neither still stops the run.
+TEST(ScriptRunner, AnswersADialogInEitherCase)
+{
+    engine::Engine engine;
+    engine.RegisterScene("S", [](engine::Scene&) {});
+    engine.LoadScene("S");
+    AlertManager* alerts = AlertManager::Instance();
+    ASSERT_NE(alerts, nullptr);
+    struct Case {
+        const char* answer;
+        const char* heard; // nullptr when the run stops
+    };
+    for (const Case& c : {Case{"YES", "yes"}, Case{"Yes", "yes"}, Case{"yes", "yes"}, Case{"NO", "no"},
+             Case{"no", "no"}, Case{"maybe", nullptr}}) {
+        SCOPED_TRACE(c.answer);
+        std::string heard;
+        alerts->ShowDialog(
+            "", "Quit?", AlertManager::AlertType::YES_OR_NO, [&] { heard = "yes"; }, [&] { heard = "no"; });
+        engine.Step(0.016f);
+        std::string error;
+        auto script = ParseScript("s.txt", std::string("answer ") + c.answer + "\n", error);
+        ASSERT_TRUE(script) << error;
+        app::ScriptRunner runner(*script, engine, nullptr);
+        EXPECT_EQ(runner.BeforeFrame(error), c.heard != nullptr);
+        if (c.heard) {
+            EXPECT_EQ(heard, c.heard);
+        } else {
+            EXPECT_EQ(error, "s.txt:1: no shown button named 'maybe' (shown: Yes, no)");
+            ASSERT_TRUE(engine.PressButton("no"));
+        }
+        engine.Step(0.016f);
+    }
 }
 
 TEST(ScriptRunner, TapIsAPressThenAReleaseOnTouchZero)

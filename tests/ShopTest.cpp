@@ -2,12 +2,12 @@
 #include "TestHost.h"
 #include "core/AlertManager.h"
 #include "core/Config.h"
-#include "core/SafeInt.h"
-#include "core/TitleScene.h"
-#include "core/Wallet.h"
 #include "core/GameData.h"
 #include "core/GameDataKey.h"
 #include "core/GameManager.h"
+#include "core/SafeInt.h"
+#include "core/TitleScene.h"
+#include "core/Wallet.h"
 #include "engine/Button.h"
 #include "engine/ClipAnimation.h"
 #include "engine/GameObject.h"
@@ -19,6 +19,7 @@
 #include "platform/Settings.h"
 #include "play/PlayEnum.h"
 #include "play/PlayScene.h"
+#include "progression/CoinUI.h"
 #include "progression/Land.h"
 #include "progression/LandManager.h"
 #include "progression/LandPobbi.h"
@@ -96,21 +97,25 @@ TEST_F(Shop, CostumeRowsBuyAndSelect)
         std::vector<std::string> stored; // POBBI_ITEM_0..3 before the shop opens
         int coins;
         const char* press;
+        const char* question; // asked before anything is spent, or nullptr
+        const char* answer;
         std::vector<ShopPobbiState> expected;
         int coinsAfter;
-        bool dialog;
+        bool notEnough;
         PobbiType worn;
     };
     const std::vector<Case> cases{
-        {"fresh install, nothing pressed", {"2", "0", "0", "0"}, 0, nullptr, {ON, B, B, B}, 0, false,
+        {"fresh install, nothing pressed", {"2", "0", "0", "0"}, 0, nullptr, nullptr, nullptr, {ON, B, B, B}, 0, false,
             PobbiType::POBBI_S01},
-        {"buy at exactly the price: owned, not worn", {"2", "0", "0", "0"}, 5000, "BUY_S02", {ON, OFF, B, B}, 0, false,
-            PobbiType::POBBI_S01},
-        {"one coin short: the dialog, nothing else", {"2", "0", "0", "0"}, 11999, "BUY_S04", {ON, B, B, B}, 11999, true,
-            PobbiType::POBBI_S01},
-        {"wear an owned one: the worn one is let go", {"2", "0", "1", "0"}, 0, "CHECK_S03", {OFF, B, ON, B}, 0, false,
-            PobbiType::POBBI_S03},
-        {"wear the worn one again", {"1", "2", "0", "0"}, 0, "CHECK_S02", {OFF, ON, B, B}, 0, false,
+        {"buy at exactly the price: owned, not worn", {"2", "0", "0", "0"}, 5000, "BUY_S02",
+            "Buy Builder Pobbi for 5,000 coins?", "Yes", {ON, OFF, B, B}, 0, false, PobbiType::POBBI_S01},
+        {"asked and answered no: nothing spent", {"2", "0", "0", "0"}, 20000, "BUY_S04",
+            "Buy Twin Pobbi for 12,000 coins?", "no", {ON, B, B, B}, 20000, false, PobbiType::POBBI_S01},
+        {"one coin short: the dialog, nothing else", {"2", "0", "0", "0"}, 11999, "BUY_S04", nullptr, nullptr,
+            {ON, B, B, B}, 11999, true, PobbiType::POBBI_S01},
+        {"wear an owned one: the worn one is let go", {"2", "0", "1", "0"}, 0, "CHECK_S03", nullptr, nullptr,
+            {OFF, B, ON, B}, 0, false, PobbiType::POBBI_S03},
+        {"wear the worn one again", {"1", "2", "0", "0"}, 0, "CHECK_S02", nullptr, nullptr, {OFF, ON, B, B}, 0, false,
             PobbiType::POBBI_S02},
     };
     for (const Case& c : cases) {
@@ -124,20 +129,107 @@ TEST_F(Shop, CostumeRowsBuyAndSelect)
             ASSERT_TRUE(host.Press(c.press)) << c.press;
             host.Step(2);
         }
+        if (c.question) {
+            const nlohmann::json asked = host.Find<AlertManager>()->DumpState();
+            ASSERT_TRUE(asked.is_object());
+            EXPECT_EQ(asked["message"], c.question);
+            EXPECT_EQ(asked["buttons"], nlohmann::json::array({"Yes", "no"}));
+            EXPECT_EQ(play->GetCoin(), c.coins) << "nothing is spent before the answer";
+            ASSERT_TRUE(host.Press(c.answer));
+            host.Step(2);
+        }
         EXPECT_EQ(Costumes(), c.expected);
         EXPECT_EQ(play->GetCoin(), c.coinsAfter);
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(game->GetData(CustomEnum::Offset(GameDataKey::POBBI_ITEM_0, i)),
                 std::to_string(static_cast<int>(c.expected[static_cast<size_t>(i)])));
         const nlohmann::json dialog = host.Find<AlertManager>()->DumpState();
-        EXPECT_EQ(!dialog.is_null(), c.dialog) << dialog.dump();
-        if (c.dialog) {
+        EXPECT_EQ(!dialog.is_null(), c.notEnough) << dialog.dump();
+        if (c.notEnough) {
             EXPECT_EQ(dialog["message"], "Not enough coin!");
             host.Key(engine::Key::Escape);
             host.Step(3);
         }
         EXPECT_EQ(mascot->GetPobbiType(), c.worn);
     }
+}
+
+// The balance sits in the shop and follows every change while it is open; a price it cannot
+// pay looks unavailable (the picture is checked where the shop is drawn) yet still answers a
+// press; the worn costume's button says so.
+TEST_F(Shop, TheBalanceIsShownAndGreysThePricesItCannotPay)
+{
+    const auto balanceText = [&] { return shop->GetParts().coinUI->GetParts().coinText->text; };
+    const auto affordable = [&] {
+        std::vector<bool> out;
+        for (const ShopPobbiItem* item : shop->m_pobbiItems)
+            out.push_back(item->IsAffordable());
+        return out;
+    };
+    const auto checkCaptions = [&] {
+        std::vector<std::string> out;
+        for (const ShopPobbiItem* item : shop->m_pobbiItems)
+            out.push_back(item->GetParts().checkText->text);
+        return out;
+    };
+    play->SetCoin(6000, true);
+    Reopen();
+    EXPECT_EQ(balanceText(), "6,000");
+    EXPECT_EQ(shop->DumpState()["balance"], 6000);
+    EXPECT_EQ(affordable(), (std::vector<bool>{true, true, false, false}));
+    EXPECT_EQ(checkCaptions()[0], "WORN");
+
+    // An unavailable price still answers, and spends nothing.
+    ASSERT_TRUE(host.Press("BUY_S03"));
+    host.Step(2);
+    EXPECT_EQ(host.Find<AlertManager>()->DumpState()["message"], "Not enough coin!");
+    ASSERT_TRUE(host.Press("OK"));
+    host.Step(2);
+    EXPECT_EQ(play->GetCoin(), 6000);
+
+    ASSERT_TRUE(host.Press("BUY_S02"));
+    host.Step(2);
+    ASSERT_TRUE(host.Press("Yes"));
+    host.Step(2);
+    EXPECT_EQ(balanceText(), "1,000") << "the purchase shows at once";
+    EXPECT_EQ(affordable(), (std::vector<bool>{true, false, false, false}));
+    EXPECT_EQ(checkCaptions(), (std::vector<std::string>{"WORN", "WEAR", "WEAR", "WEAR"}));
+
+    play->PlusCoin(10000); // coins that land while the shop is open
+    EXPECT_EQ(balanceText(), "11,000");
+    EXPECT_EQ(affordable(), (std::vector<bool>{true, true, true, false}));
+
+    ASSERT_TRUE(host.Press("CHECK_S02"));
+    host.Step(2);
+    EXPECT_EQ(checkCaptions(), (std::vector<std::string>{"WEAR", "WORN", "WEAR", "WEAR"}));
+}
+
+// The question belongs to the press that asked it: a "Yes" that comes when the balance no
+// longer pays, or after the shop is gone, spends nothing.
+TEST_F(Shop, AYesThatComesTooLateBuysNothing)
+{
+    play->SetCoin(5000, true);
+    Reopen();
+    ASSERT_TRUE(host.Press("BUY_S02"));
+    host.Step(2);
+    play->SetCoin(100, true);
+    ASSERT_TRUE(host.Press("Yes"));
+    host.Step(2);
+    EXPECT_EQ(host.Find<AlertManager>()->DumpState()["message"], "Not enough coin!");
+    ASSERT_TRUE(host.Press("OK"));
+    EXPECT_EQ(Costumes()[1], B);
+    EXPECT_EQ(play->GetCoin(), 100);
+
+    play->SetCoin(5000, true);
+    Reopen();
+    ASSERT_TRUE(host.Press("BUY_S02"));
+    host.Step(2);
+    host.Load("TitleScene");
+    host.Step(2);
+    ASSERT_TRUE(host.Press("Yes")) << "the dialog outlives the scene";
+    host.Step(2);
+    EXPECT_EQ(game->GetData(GameDataKey::COIN), "5000");
+    EXPECT_EQ(game->GetData(GameDataKey::POBBI_ITEM_1), "0");
 }
 
 TEST_F(Shop, WearingTheWornCostumeTicksAgainAndHidesTheSkillButton)
@@ -228,6 +320,8 @@ TEST_F(Shop, TheBalanceReadsClampedIntoZeroToTheMostCoins)
     Reopen();
     ASSERT_TRUE(host.Press("BUY_S02"));
     host.Step(2);
+    ASSERT_TRUE(host.Press("Yes"));
+    host.Step(2);
     EXPECT_EQ(game->GetData(GameDataKey::COIN), std::to_string(Config::MAX_COIN - Wallet::SHOP_POBBI_PRICE[1]));
     // A balance is never set below 0, nor a debit taken past it.
     play->SetCoin(-5, true);
@@ -308,7 +402,7 @@ TEST_F(Shop, APurchaseKilledAfterItsFirstCommitIsSavedWholeOrNotAtAll)
         GameDataKey bought; // the half got
     };
     const std::vector<Case> cases{
-        {"a costume", {{GameDataKey::COIN, "6000"}, {GameDataKey::POBBI_ITEM_1, "0"}}, {"BUY_S02"},
+        {"a costume", {{GameDataKey::COIN, "6000"}, {GameDataKey::POBBI_ITEM_1, "0"}}, {"BUY_S02", "Yes"},
             GameDataKey::COIN, GameDataKey::POBBI_ITEM_1},
         {"a land", {{GameDataKey::LAND_ITEM_8, "200"}, {GameDataKey::LAND_TIME_8, "0"}}, {"TAB_LAND", "ACCEPT_8"},
             GameDataKey::LAND_ITEM_8, GameDataKey::LAND_TIME_8},

@@ -4,6 +4,9 @@
 #include "platform/InputText.h"
 #include "play/BlockManager.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace app {
 
 namespace {
@@ -12,6 +15,12 @@ constexpr float kScreenHeight = 1136;
 engine::Vec2 ToScreen(engine::Vec2 topLeft)
 {
     return {topLeft.x, kScreenHeight - topLeft.y};
+}
+
+bool SameIgnoringCase(const std::string& a, const std::string& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+        [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 std::string Joined(const std::vector<std::string>& names)
@@ -47,6 +56,12 @@ bool ScriptRunner::RunInstant(const ScriptCommand& c, std::string& error)
             return false;
         }
         if (std::string cover; !m_engine.PressButton(c.text, &cover)) {
+            // A dialog draws its captions in capitals while its buttons keep their own
+            // casing ("Yes", "no"): an answer matches either.
+            if (c.kind == K::Answer)
+                for (const std::string& shown : m_engine.ShownButtonNames())
+                    if (shown != c.text && SameIgnoringCase(shown, c.text) && m_engine.PressButton(shown))
+                        return true;
             error = Where(c) + "no shown button named " + platform::InputText::Quote(c.text) +
                     (cover.empty() ? "" : " can be pressed: " + platform::InputText::Quote(cover) + " covers it") + " (shown: " +
                     Joined(m_engine.ShownButtonNames()) + ")";

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 
 namespace {
 
@@ -194,7 +195,11 @@ engine::GameObject& AlertManager::MakeButton(engine::GameObject& parent, const s
     Stretch(label);
     label.rect.anchoredPosition = {0, 4};
     auto& text = label.Add<engine::Text>();
+    // Drawn in capitals like every other button of the game; the button keeps the caption as
+    // its name, which scripts and the dump go by.
     text.text = caption;
+    std::transform(
+        text.text.begin(), text.text.end(), text.text.begin(), [](unsigned char c) { return char(std::toupper(c)); });
     text.fontSize = 34;
     text.color = engine::Color::White();
     text.outline = INK;

@@ -83,12 +83,14 @@ void CountUI::ShowCountUI(bool isShow)
         m_parts.countUIObj->SetActive(isShow);
     if (!isShow)
         return;
-    for (size_t column = 0; column < m_parts.countText.size(); ++column) {
-        std::string text;
-        for (size_t i = column == 0 ? 0 : 7; i < (column == 0 ? 7 : size_t(VALUE_COUNT)); ++i)
-            text += std::to_string(m_numCount[i]) + "\n";
-        if (m_parts.countText[column])
-            m_parts.countText[column]->text = text;
+    for (size_t i = 0; i < m_parts.countText.size(); ++i) {
+        engine::Text* text = m_parts.countText[i];
+        if (!text)
+            continue;
+        text->text = std::to_string(m_numCount[i]);
+        const size_t digits = text->text.size();
+        text->fontSize = digits > size_t(m_parts.fitChars) ? m_parts.fontSize * float(m_parts.fitChars) / float(digits)
+                                                           : m_parts.fontSize;
     }
 }
 

@@ -25,9 +25,15 @@ public:
 
     // What the scene builder wires.
     struct Parts {
-        std::array<engine::Text*, 2> countText{}; // values 2 to 128, and 256 to 8192
+        // One a tile value, 2 to 8192, each alone in its row: a column of lines would take
+        // the font's line height as its row pitch, and no type that fills a line fits a row.
+        std::array<engine::Text*, VALUE_COUNT> countText{};
         engine::GameObject* countUIObj = nullptr;
         engine::ClipAnimation* shopBtnAnim = nullptr;
+        // The counts' size for up to fitChars digits; longer counts get smaller type, so they
+        // keep to their rows.
+        float fontSize = 30;
+        int fitChars = 6;
     };
     void Bind(const Parts& parts) { m_parts = parts; }
     const Parts& GetParts() const { return m_parts; }

@@ -4,15 +4,29 @@
 #include "core/GameDataKey.h"
 #include "core/GameManager.h"
 #include "core/SoundKey.h"
+#include "core/TextKey.h"
 #include "core/Wallet.h"
 #include "engine/ClipAnimation.h"
 #include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Text.h"
+#include "platform/NumberFormat.h"
 #include "progression/ProgressionEnum.h"
 #include "progression/ShopUI.h"
 
 using CustomEnum::GameDataKey;
 using CustomEnum::ShopPobbiState;
 using CustomEnum::Sound;
+
+namespace {
+
+void ReplaceAll(std::string& text, const std::string& what, const std::string& with)
+{
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+        text.replace(at, what.size(), with);
+}
+
+} // namespace
 
 void ShopPobbiItem::Bind(const Parts& parts)
 {
@@ -46,6 +60,8 @@ void ShopPobbiItem::ShowState(ShopPobbiState state)
         m_parts.buyBtnObj->SetActive(!owned);
     if (m_parts.checkBtnObj)
         m_parts.checkBtnObj->SetActive(owned);
+    if (m_parts.checkText)
+        m_parts.checkText->text = CHECK_CAPTION[state == ShopPobbiState::CHECK_ON ? 1 : 0];
     if (state == ShopPobbiState::CHECK_OFF && previous == ShopPobbiState::CHECK_ON)
         SetCheckBtn(false);
     else if (state == ShopPobbiState::CHECK_ON)
@@ -70,24 +86,71 @@ void ShopPobbiItem::OnTouchButton(const std::string& name)
     }
 }
 
+int ShopPobbiItem::Price() const
+{
+    return Wallet::SHOP_POBBI_PRICE[static_cast<size_t>(m_parts.pobbiType)];
+}
+
+void ShopPobbiItem::SetAffordable(bool canPay)
+{
+    m_isAffordable = canPay;
+    const engine::Sprite& look = m_parts.buySprite[canPay ? 0 : 1];
+    if (m_parts.buyBtnImage && look)
+        m_parts.buyBtnImage->sprite = look;
+}
+
+std::string ShopPobbiItem::BuyQuestion() const
+{
+    GameManager* game = GameManager::Instance();
+    std::string text = game ? game->GetLanguageText(CustomEnum::LanguageTextType::SHOP_BUY_ASK) : std::string();
+    // Without the texts (already reported when they were read) the question still asks.
+    if (text.empty())
+        text = "Buy {NAME} for {PRICE} coins?";
+    const platform::NumberFormat* numbers = m_shopUI ? m_shopUI->GetParts().numbers : nullptr;
+    ReplaceAll(text, "{NAME}", m_parts.name);
+    ReplaceAll(text, "{PRICE}", numbers ? numbers->FormatN0(Price()) : std::to_string(Price()));
+    return text;
+}
+
 void ShopPobbiItem::BuyItem()
 {
     Wallet* wallet = m_shopUI ? m_shopUI->GetParts().wallet : nullptr;
-    GameManager* game = GameManager::Instance();
     if (!wallet)
         return;
-    const int coins = wallet->GetCoin();
-    const int price = Wallet::SHOP_POBBI_PRICE[static_cast<size_t>(m_parts.pobbiType)];
-    if (coins >= price) {
-        // The price and the costume in one transaction: a kill between them would take the
-        // coins and give nothing.
-        wallet->SetCoin(coins - price, {{StateKey(), std::to_string(static_cast<int>(ShopPobbiState::CHECK_OFF))}});
-        if (game)
-            game->PlaySound(Sound::SHOP_CHAR_BUY);
-        ShowState(ShopPobbiState::CHECK_OFF);
+    if (wallet->GetCoin() < Price()) {
+        SayNotEnough();
         return;
     }
-    if (game)
+    if (GameManager* game = GameManager::Instance())
+        game->PlaySound(Sound::BTN_COMMON);
+    // Thousands of coins go on one press: the player says yes first, so a stray click spends
+    // nothing.
+    if (AlertManager* alerts = AlertManager::Instance())
+        alerts->ShowDialog("", BuyQuestion(), AlertManager::AlertType::YES_OR_NO,
+            m_lifetime.Bind<>([this] { ConfirmBuy(); }), nullptr);
+}
+
+void ShopPobbiItem::ConfirmBuy()
+{
+    Wallet* wallet = m_shopUI ? m_shopUI->GetParts().wallet : nullptr;
+    if (!wallet || m_state != ShopPobbiState::BUY)
+        return;
+    const int coins = wallet->GetCoin();
+    if (coins < Price()) {
+        SayNotEnough();
+        return;
+    }
+    // The price and the costume in one transaction: a kill between them would take the
+    // coins and give nothing.
+    wallet->SetCoin(coins - Price(), {{StateKey(), std::to_string(static_cast<int>(ShopPobbiState::CHECK_OFF))}});
+    if (GameManager* game = GameManager::Instance())
+        game->PlaySound(Sound::SHOP_CHAR_BUY);
+    ShowState(ShopPobbiState::CHECK_OFF);
+}
+
+void ShopPobbiItem::SayNotEnough() const
+{
+    if (GameManager* game = GameManager::Instance())
         game->PlaySound(Sound::BTN_COMMON);
     if (AlertManager* alerts = AlertManager::Instance())
         alerts->ShowDialog("", "Not enough coin!", AlertManager::AlertType::OK, nullptr, nullptr);

@@ -6,10 +6,11 @@
 #include "core/SafeInt.h"
 #include "core/SoundKey.h"
 #include "core/TitleScene.h"
+#include "core/Wallet.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
-#include "core/Wallet.h"
 #include "play/CountUI.h"
+#include "progression/CoinUI.h"
 #include "progression/LandManager.h"
 #include "progression/LandPobbi.h"
 #include "progression/ProgressionEnum.h"
@@ -39,12 +40,25 @@ void CollectRows(engine::GameObject& o, std::vector<ShopPobbiItem*>& out)
 void ShopUI::Bind(const Parts& parts)
 {
     m_parts = parts;
+    m_balance = m_parts.wallet ? m_parts.wallet->m_onBalance.Connect([this](int coin) { ShowBalance(coin); })
+                               : engine::Connection();
+}
+
+void ShopUI::ShowBalance(int coin)
+{
+    m_shownBalance = coin;
+    if (m_parts.coinUI)
+        m_parts.coinUI->SetCoin(coin);
+    for (ShopPobbiItem* item : m_pobbiItems)
+        item->SetAffordable(coin >= item->Price());
 }
 
 void ShopUI::Started()
 {
     m_pobbiItems.clear();
     CollectRows(Object(), m_pobbiItems);
+    if (m_parts.wallet)
+        ShowBalance(m_parts.wallet->GetCoin());
     SetTab(0);
     if (!m_isShowAsked)
         Object().SetActive(false);
@@ -58,6 +72,9 @@ void ShopUI::ShowShopUI()
     if (m_parts.popupCurve)
         m_parts.popupCurve->Object().SetActive(true);
     InitPobbiItem();
+    // The stored balance, which is what a purchase spends.
+    if (m_parts.wallet)
+        ShowBalance(m_parts.wallet->GetCoin());
 }
 
 void ShopUI::InvokeUIActiveFalse()
@@ -192,7 +209,7 @@ nlohmann::json ShopUI::DumpState() const
     nlohmann::json costumes = nlohmann::json::array();
     for (const ShopPobbiItem* item : m_pobbiItems)
         costumes.push_back({{"costume", std::string(CustomEnum::Name(item->GetParts().pobbiType))},
-            {"state", std::string(CustomEnum::Name(item->BtnState()))}});
+            {"state", std::string(CustomEnum::Name(item->BtnState()))}, {"affordable", item->IsAffordable()}});
     nlohmann::json lands = nlohmann::json::array();
     for (const ShopLandItem* item : m_parts.landItems) {
         nlohmann::json row = {
@@ -201,7 +218,7 @@ nlohmann::json ShopUI::DumpState() const
             row["state"] = std::string(CustomEnum::Name(item->GetParts().acceptBtn->LandState()));
         lands.push_back(row);
     }
-    return {{"tab", m_tabIndex == 0 ? "POBBI" : "LAND"},
+    return {{"tab", m_tabIndex == 0 ? "POBBI" : "LAND"}, {"balance", m_shownBalance},
         {"landScroll", m_parts.landContentTr ? m_parts.landContentTr->rect.anchoredPosition.y : 0.0f},
         {"costumes", costumes}, {"lands", lands}};
 }

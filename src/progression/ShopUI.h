@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Signal.h"
 #include "engine/Sprite.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -13,7 +14,11 @@ namespace engine {
 class GameObject;
 class Image;
 } // namespace engine
+namespace platform {
+class NumberFormat;
+}
 
+class CoinUI;
 class CountUI;
 class LandManager;
 class LandPobbi;
@@ -22,8 +27,9 @@ class ShopLandItem;
 class ShopPobbiItem;
 class Wallet;
 
-// The shop popup over the play screen: a costume tab (buy, wear) and a land tab (build).
-// It sits on the popup's root; the panel below it carries the slide.
+// The shop popup over the play screen: a costume tab (buy, wear) and a land tab (build),
+// under the coin balance, which follows every change while the shop is open. It sits on the
+// popup's root; the panel below it carries the slide.
 class ShopUI : public engine::Component {
 public:
     static constexpr float LAND_ROW_HEIGHT = 185;
@@ -35,7 +41,9 @@ public:
         engine::GameObject* landContentTr = nullptr; // scrolls; anchored and pivoted at its top
         engine::GameObject* landViewPortTr = nullptr;
         LandPobbi* landPobbi = nullptr;
-        Wallet* wallet = nullptr; // pays for costumes
+        Wallet* wallet = nullptr; // pays for costumes; its balance is shown as it changes
+        CoinUI* coinUI = nullptr; // the balance in the shop's header, set by the shop
+        const platform::NumberFormat* numbers = nullptr; // groups the prices' digits
         LandManager* landManager = nullptr; // shows a land once it is built
         CountUI* countUI = nullptr; // the shop button's signal
         // The tab buttons' pictures and their looks (index 0 shown, 1 not).
@@ -45,10 +53,15 @@ public:
         // the viewport are hidden and the panel's opaque bands cover the rest.
         std::vector<ShopLandItem*> landItems;
     };
+    // Also follows the wallet's balance from now on.
     void Bind(const Parts& parts);
     const Parts& GetParts() const { return m_parts; }
 
     std::vector<ShopPobbiItem*> m_pobbiItems; // in PobbiType order
+
+    // Shows `coin` as the balance, and each price it cannot pay as unavailable.
+    void ShowBalance(int coin);
+    int ShownBalance() const { return m_shownBalance; }
 
     // A land built in the shop appears in the world at once.
     void ShowLand(int landType);
@@ -77,6 +90,8 @@ private:
     void CullLandRows();
 
     Parts m_parts;
+    engine::Connection m_balance;
+    int m_shownBalance = 0;
     int m_tabIndex = 0;
     bool m_isShowAsked = false; // a show before Started must not be undone by it
 };

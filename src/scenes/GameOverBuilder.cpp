@@ -44,7 +44,8 @@ constexpr engine::Vec2 TITLE_SIZE{540, 150};
 constexpr engine::Vec2 TITLE_BEST_SIZE{540, 170};
 constexpr Box SCORE_PLATE{{0, 200}, {460, 150}};
 constexpr Box BEST{{0, 82}, {460, 50}};
-constexpr Box RANK{{0, 10}, {320, 70}};
+constexpr Box RANK{{0, 16}, {320, 66}};
+constexpr Box SIGN_IN_HINT{{0, -44}, {500, 30}};
 constexpr Box BONUS_HINT{{24, -95}, {360, 40}};
 constexpr Box AD{{24, -180}, {360, 120}};
 constexpr engine::Vec2 AD_SIZE = AD.size;
@@ -63,6 +64,10 @@ constexpr Caption::Label SCORE{"SCORE", "점수", "スコア", "分數", "分数
 constexpr Caption::Label BEST_ZERO{"BEST 0", "최고 0", "ベスト 0", "最佳 0", "最佳 0"};
 constexpr Caption::Label SHARE{"SHARE", "공유", "シェア", "分享", "分享"};
 constexpr Caption::Label RESTART{"RESTART", "다시 시작", "リスタート", "重新開始", "重新开始"};
+// The rank needs the leaderboard, and the menu's RANKING button signs in to it.
+constexpr Caption::Label SIGN_IN{"Sign in with RANKING in the menu to see your rank",
+    "메뉴의 랭킹에서 로그인하면 순위를 볼 수 있어요", "メニューのランキングからサインインで順位表示",
+    "從選單的「排行榜」登入即可查看排名", "从菜单的“排行榜”登录即可查看排名"};
 constexpr Caption::Label AD_HINT{"Watch a video for bonus coins", "영상 보고 보너스 코인 받기",
     "動画を見てボーナスコイン", "看影片領取獎勵金幣", "看视频领取奖励金币"};
 
@@ -201,6 +206,9 @@ GameOverUI& BuildGameOver(engine::Scene& scene, platform::Services& services, Co
     engine::GameObject& rank = Element(scene, "Rank", panel, RANK);
     UiParts::Picture(rank, services, "ui/rank_plate.svg", INK, 30);
     parts.rankText = &UiParts::Label(scene, rank, "TOP ??.??%", 34, engine::Color::FromHex(0x808080), {0, 2});
+    engine::GameObject& signIn = Element(scene, "SignInHint", panel, SIGN_IN_HINT);
+    Caption::Add(scene, services, signIn, SIGN_IN, 20, SOFT_INK).style = engine::Text::Style::Regular;
+    parts.signInHintObj = &signIn;
 
     engine::GameObject& bonus = Element(scene, "BonusHint", panel, BONUS_HINT);
     engine::Text& hint = UiParts::Label(scene, bonus, Caption::Pick(AD_HINT, services.language), 22, SOFT_INK);

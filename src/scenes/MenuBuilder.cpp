@@ -11,6 +11,7 @@
 #include "widgets/PopupCurve.h"
 #include "widgets/UiParts.h"
 
+#include <algorithm>
 #include <string>
 
 // The menu panel, 540 x 860, in the middle of the screen. Its purple header holds the title
@@ -25,6 +26,9 @@ constexpr engine::Vec2 PANEL_SIZE{540, 860};
 constexpr engine::Vec2 ROW_SIZE{460, 84};
 constexpr engine::Vec2 SWITCH_SIZE{136, 66};
 constexpr engine::Vec2 ROUND_SIZE{104, 104};
+constexpr float ROUND_X = 160; // the outer round buttons either side of the middle one
+constexpr engine::Vec2 ROUND_CAPTION_SIZE{166, 36};
+constexpr float ROUND_CAPTION_FONT = 24;
 constexpr engine::Vec2 WIDE_SIZE{330, 110};
 
 using Label = Caption::Label;
@@ -87,13 +91,13 @@ struct Build {
         parts.btnImage[index] = &image;
     }
 
-    void RoundButton(engine::GameObject& panel, const std::string& name, const Label& label, const char* picture,
-                     engine::Color fallback, float x)
+    engine::Text& RoundButton(engine::GameObject& panel, const std::string& name, const Label& label,
+        const char* picture, engine::Color fallback, float x)
     {
         engine::GameObject& button = Button(panel, name, {x, 10}, ROUND_SIZE);
         UiParts::Picture(button, services, picture, fallback, ROUND_SIZE.x / 2);
-        engine::GameObject& caption = UiParts::Element(scene, "Caption", panel, {x, -68}, {160, 36});
-        Caption(caption, label, 24, INK, 156, {0, 0}, 0);
+        engine::GameObject& caption = UiParts::Element(scene, "Caption", panel, {x, -68}, ROUND_CAPTION_SIZE);
+        return Caption(caption, label, ROUND_CAPTION_FONT, INK, ROUND_CAPTION_SIZE.x, {0, 0}, 0);
     }
 
     void WideButton(engine::GameObject& panel, const std::string& name, const Label& label, const char* picture,
@@ -142,9 +146,17 @@ MenuUI& BuildMenu(engine::Scene& scene, platform::Services& services, OurGamesUI
     b.SwitchRow(panel, "BGM", MUSIC, "ui/icon_music_on.svg", "ui/icon_music_off.svg", 222, 0);
     b.SwitchRow(panel, "SOUND", SOUND, "ui/icon_sound_on.svg", "ui/icon_sound_off.svg", 126, 1);
 
-    b.RoundButton(panel, "OURGAMES", MORE_GAMES, "ui/btn_games.svg", engine::Color::FromHex(0xFF8FB8), -150);
-    b.RoundButton(panel, "RANK", RANKING, "ui/btn_leaderboard.svg", engine::Color::FromHex(0xFFD447), 0);
-    b.RoundButton(panel, "PRIVACY", PRIVACY, "ui/btn_privacy.svg", engine::Color::FromHex(0xA98BFF), 150);
+    engine::Text* roundCaptions[] = {
+        &b.RoundButton(panel, "OURGAMES", MORE_GAMES, "ui/btn_games.svg", engine::Color::FromHex(0xFF8FB8), -ROUND_X),
+        &b.RoundButton(panel, "RANK", RANKING, "ui/btn_leaderboard.svg", engine::Color::FromHex(0xFFD447), 0),
+        &b.RoundButton(panel, "PRIVACY", PRIVACY, "ui/btn_privacy.svg", engine::Color::FromHex(0xA98BFF), ROUND_X),
+    };
+    // A row of captions reads as one: all take the size of the one that had to shrink most.
+    float roundFont = ROUND_CAPTION_FONT;
+    for (const engine::Text* caption : roundCaptions)
+        roundFont = std::min(roundFont, caption->fontSize);
+    for (engine::Text* caption : roundCaptions)
+        caption->fontSize = roundFont;
 
     b.WideButton(panel, "CONTINUE", CONTINUE, "ui/btn_big_green.svg", "ui/icon_play.svg",
                  engine::Color::FromHex(0x7BD957), -180);

@@ -39,6 +39,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <cmath>
 #include <string>
 
 // The play screen, 640 x 1136. The HUD takes the strip above the board: the menu button,
@@ -112,8 +113,9 @@ constexpr Spot BANNER_CLOSE{{260, 100}, {100, 100}};
 constexpr Look CLOSE_LOOK{engine::Color::FromHex(0xFF6F6F), 50};
 
 // The tile counts: a title over a 440 x 420 panel in the middle of the screen. The panel's
-// stripes are 54 apart from y = 24 (44 tall); the counts' lines must match them. Two
-// columns 200 apart from x = 20, each a tile beside its counts; from the panel's top-left.
+// stripes are 54 apart from y = 24 (44 tall), and each tile and its count sit in the middle
+// of one. Two columns 200 apart from x = 20, each a tile beside its count, split by the
+// divider at x = 220; from the panel's top-left.
 constexpr Spot COUNT_TITLE{{0, 250}, {400, 60}};
 constexpr float COUNT_TITLE_FONT_SIZE = 36;
 constexpr float COUNT_TITLE_OUTLINE = 4;
@@ -122,15 +124,16 @@ constexpr Look COUNT_PANEL_LOOK{engine::Color::FromHex(0xFFF7E6), 30};
 constexpr float COUNT_ROW = 54;
 constexpr float COUNT_FIRST_ROW_TOP = 24;
 constexpr float COUNT_STRIPE_HEIGHT = 44;
-constexpr float COUNT_PROBE_FONT_SIZE = 40; // measured to find the size of a 54 line
-constexpr float COUNT_FONT_SIZE = 36; // without a font to measure
+constexpr float COUNT_PROBE_FONT_SIZE = 40; // measured to find the size whose line fits a stripe
+constexpr float COUNT_LINE_HEIGHT = 36; // a count's line, centred in its 44 stripe
+constexpr float COUNT_FONT_SIZE = 30; // without a font to measure
 constexpr float COUNT_COLUMN_LEFT = 20;
 constexpr float COUNT_COLUMN_PITCH = 200;
 constexpr float COUNT_TILE_SIDE = 38;
 constexpr float COUNT_TILE_INSET = 8; // the tile's left edge from the column's
 constexpr float COUNT_TILE_RADIUS = 8;
 constexpr float COUNT_TEXT_INSET = 54; // the counts' left edge from the column's
-constexpr float COUNT_TEXT_WIDTH = 136;
+constexpr float COUNT_TEXT_WIDTH = 124; // ending 20 short of the divider and of the stripe's end
 
 engine::GameObject& TopElement(engine::Scene& scene, const std::string& name, engine::GameObject* parent,
                                engine::Vec2 centreFromTop, engine::Vec2 size)
@@ -305,22 +308,22 @@ void BuildCountPanel(engine::Scene& scene, platform::Services& services, const H
     panel.rect.size = COUNT_PANEL.size;
     UiParts::Picture(panel, services, "ui/count_panel.svg", COUNT_PANEL_LOOK.fallback, COUNT_PANEL_LOOK.radius);
 
-    // The font size is chosen for a line height of one stripe pitch.
+    // The font size is chosen for a line that sits inside a stripe with room around it.
     float fontSize = COUNT_FONT_SIZE;
     int w = 0, h = 0;
     if (services.fonts && services.fonts->Measure(" ", COUNT_PROBE_FONT_SIZE, engine::FontLibrary::Style::Bold, w, h) &&
         h > 0)
-        fontSize = COUNT_PROBE_FONT_SIZE * COUNT_ROW / float(h);
-    CountUI::Parts parts{.shopBtnAnim = hud.shopBtnAnim};
+        fontSize = std::floor(COUNT_PROBE_FONT_SIZE * COUNT_LINE_HEIGHT / float(h));
+    CountUI::Parts parts{.shopBtnAnim = hud.shopBtnAnim, .fontSize = fontSize};
     for (int column = 0; column < 2; ++column) {
         const int first = column == 0 ? 0 : 7, last = column == 0 ? 7 : CountUI::VALUE_COUNT;
         const float left = COUNT_COLUMN_LEFT + column * COUNT_COLUMN_PITCH; // from the panel's left edge
         for (int i = first; i < last; ++i) {
+            // The stripe's middle, down from the panel's top.
+            const float middle = COUNT_FIRST_ROW_TOP + COUNT_ROW * float(i - first) + COUNT_STRIPE_HEIGHT / 2;
             engine::GameObject& tile = scene.CreateUI("Tile", &panel);
             tile.rect.anchorMin = tile.rect.anchorMax = {0, 1};
-            // Each tile centred on its stripe.
-            tile.rect.anchoredPosition = {left + COUNT_TILE_INSET + COUNT_TILE_SIDE / 2,
-                -(COUNT_FIRST_ROW_TOP + COUNT_ROW * (i - first) + COUNT_STRIPE_HEIGHT / 2)};
+            tile.rect.anchoredPosition = {left + COUNT_TILE_INSET + COUNT_TILE_SIDE / 2, -middle};
             tile.rect.size = {COUNT_TILE_SIDE, COUNT_TILE_SIDE};
             auto& image = tile.Add<engine::Image>();
             if (services.sprites)
@@ -333,17 +336,17 @@ void BuildCountPanel(engine::Scene& scene, platform::Services& services, const H
                 image.color = TileFaces::LookFor(i).face;
                 image.cornerRadius = COUNT_TILE_RADIUS;
             }
+            engine::GameObject& count = scene.CreateUI("Count_" + std::to_string(2 << i), &panel);
+            count.rect.anchorMin = count.rect.anchorMax = {0, 1};
+            count.rect.pivot = {0, 0.5f};
+            count.rect.anchoredPosition = {left + COUNT_TEXT_INSET, -middle};
+            count.rect.size = {COUNT_TEXT_WIDTH, COUNT_STRIPE_HEIGHT};
+            auto& text = count.Add<engine::Text>();
+            text.fontSize = fontSize;
+            text.color = INK;
+            text.align = engine::Text::Align::Right;
+            parts.countText[size_t(i)] = &text;
         }
-        engine::GameObject& counts = scene.CreateUI("Counts", &panel);
-        counts.rect.anchorMin = counts.rect.anchorMax = {0, 1};
-        counts.rect.pivot = {0, 1};
-        counts.rect.anchoredPosition = {left + COUNT_TEXT_INSET, -COUNT_FIRST_ROW_TOP};
-        counts.rect.size = {COUNT_TEXT_WIDTH, COUNT_ROW * 7};
-        auto& text = counts.Add<engine::Text>();
-        text.fontSize = fontSize;
-        text.color = INK;
-        text.align = engine::Text::Align::TopRight;
-        parts.countText[size_t(column)] = &text;
     }
     parts.countUIObj = &root;
     countUI.Bind(parts);

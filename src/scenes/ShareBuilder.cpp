@@ -22,7 +22,8 @@
 #include <string>
 
 // The share panel, 580 x 880: the title in its header band with the close button at its
-// corner, the framed preview, the message as it will be posted, and the three targets at
+// corner, then inside the inner panel (from 284 above the centre to 400 below it) the framed
+// preview, the message as it will be posted, and the three targets with their captions at
 // the bottom, which rise into place each time the screen opens.
 namespace scenes {
 
@@ -33,18 +34,19 @@ constexpr engine::Vec2 PANEL_CENTRE{0, -10};
 constexpr engine::Vec2 PANEL_SIZE{580, 880};
 constexpr engine::Vec2 TITLE_SIZE{400, 90};
 constexpr engine::Vec2 CLOSE_SIZE{100, 100};
-constexpr float PREVIEW_Y = 150;
-constexpr float PREVIEW_SIDE = 340;
-constexpr float FRAME_MARGIN = 40; // the frame around the preview, both sides together
-constexpr engine::Vec2 MESSAGE_CENTRE{0, -115};
-constexpr engine::Vec2 MESSAGE_SIZE{500, 120};
-constexpr float TARGETS_Y = -300;
+constexpr float PREVIEW_Y = 112;
+constexpr float PREVIEW_SIDE = 300;
+constexpr float FRAME_MARGIN = 36; // the frame around the preview, both sides together
+constexpr int PICTURE_SIDE = 680; // the shared picture's pixels; the preview draws it smaller
+constexpr engine::Vec2 MESSAGE_CENTRE{0, -120};
+constexpr engine::Vec2 MESSAGE_SIZE{500, 110};
+constexpr float TARGETS_Y = -280;
 constexpr float ROW_HEIGHT = 200;
 constexpr float ROW_WIDTH = 540;
-constexpr engine::Vec2 TARGET_SIZE{150, 150};
-constexpr float TARGET_Y = 22;
-constexpr engine::Vec2 TARGET_CAPTION_SIZE{176, 40};
-constexpr float TARGET_CAPTION_Y = -78;
+constexpr engine::Vec2 TARGET_SIZE{132, 132};
+constexpr float TARGET_Y = 26; // from the row's centre, which rests 10 below the holder's
+constexpr engine::Vec2 TARGET_CAPTION_SIZE{176, 38};
+constexpr float TARGET_CAPTION_Y = -60;
 constexpr float TITLE_FONT = 54;
 constexpr float TEXT_FONT = 26;
 constexpr engine::Color PANEL_COLOR = engine::Color::FromHex(0xFFF7E6);
@@ -157,14 +159,13 @@ ShareUI& BuildShare(engine::Scene& scene, platform::Services& services)
     UiParts::Picture(close, services, "ui/btn_close.svg", CLOSE_COLOR, CLOSE_SIZE.x / 2);
     close.Add<engine::Button>().onClick = [&share](const std::string& name) { share.OnTouchButton(name); };
 
-    // The preview sits in the frame's 360 x 360 window.
+    // The preview fills the frame's window, 364 of its 400 pixels.
     engine::GameObject& frame = UiParts::Element(
         scene, "Preview", panel, {0, PREVIEW_Y}, {PREVIEW_SIDE + FRAME_MARGIN, PREVIEW_SIDE + FRAME_MARGIN});
     engine::GameObject& picture = UiParts::Element(scene, "ScreenShot", frame, {0, 0}, {PREVIEW_SIDE, PREVIEW_SIDE});
     auto& image = picture.Add<engine::Image>();
     if (services.sprites) {
-        const int side = int(PREVIEW_SIDE * 2);
-        parts.screenShotPicture = MakeSharePicture(services, side);
+        parts.screenShotPicture = MakeSharePicture(services, PICTURE_SIDE);
         if (parts.screenShotPicture)
             image.sprite = services.sprites->FromSurface(
                 parts.screenShotPicture.get(), {PREVIEW_SIDE, PREVIEW_SIDE}, "share_preview");

@@ -1,5 +1,6 @@
 #include "scenes/ShopBuilder.h"
 
+#include "core/Wallet.h"
 #include "engine/Button.h"
 #include "engine/ClipAnimation.h"
 #include "engine/ClipLibrary.h"
@@ -8,8 +9,9 @@
 #include "engine/Scene.h"
 #include "engine/SpriteLibrary.h"
 #include "engine/Text.h"
+#include "platform/NumberFormat.h"
 #include "platform/Services.h"
-#include "core/Wallet.h"
+#include "progression/CoinUI.h"
 #include "progression/ProgressionEnum.h"
 #include "progression/ShopAcceptBtn.h"
 #include "progression/ShopLandItem.h"
@@ -22,8 +24,9 @@
 #include <array>
 #include <string>
 
-// The shop panel, 620 x 1080, fills the screen's height. Its orange header holds the title
-// and the close button; the two tabs sit under it, and the rows of the shown tab below them.
+// The shop panel, 620 x 1080, fills the screen's height. Its orange header holds the coin
+// balance, the title and the close button; the two tabs sit under it, and the rows of the
+// shown tab below them.
 // The land list scrolls inside a 650-pixel window; since nothing is clipped, the panel's top
 // and bottom bands are drawn again over the list and hide what runs past the window.
 namespace scenes {
@@ -42,6 +45,15 @@ constexpr float LIST_TOP = 300; // where the rows begin
 constexpr float VIEW_HEIGHT = 650; // the land list's window
 constexpr float ROW_WIDTH = 560;
 constexpr float TITLE_FONT = 54;
+constexpr float HEADER_Y = PANEL_SIZE.y / 2 - 68; // the header band's middle
+
+// The balance at the header's left, drawn like the play screen's coin counter, clear of the
+// title in the middle.
+constexpr engine::Vec2 BALANCE_CENTRE{-200, HEADER_Y};
+constexpr engine::Vec2 BALANCE_SIZE{180, 50};
+constexpr engine::Vec2 BALANCE_TEXT_CENTRE{22, 1};
+constexpr engine::Vec2 BALANCE_TEXT_SIZE{120, 44};
+constexpr float BALANCE_FONT = 26;
 
 // A costume row, its 200-pixel pitch, and its parts from the row's centre.
 constexpr engine::Vec2 COSTUME_ROW_SIZE{540, 190};
@@ -50,11 +62,14 @@ constexpr engine::Vec2 COSTUME_BUTTON_CENTRE{150, -45};
 constexpr engine::Vec2 COSTUME_BUTTON_SIZE{190, 80};
 constexpr float COSTUME_CAPTION_FONT = 30;
 
-// A land row and its parts, from the row's centre.
+// A land row and its parts, from the row's centre. The card's face runs from 84 above the
+// centre to 76 below it; the button keeps clear of its edge and of the gauge.
 constexpr engine::Vec2 LAND_ROW_SIZE{ROW_WIDTH, 175};
-constexpr engine::Vec2 LAND_BUTTON_CENTRE{95, -40};
-constexpr engine::Vec2 LAND_BUTTON_SIZE{190, 76};
-constexpr engine::Vec2 GAUGE_SIZE{320, 36};
+constexpr engine::Vec2 LAND_NAME_CENTRE{95, 58};
+constexpr engine::Vec2 LAND_BUTTON_CENTRE{95, -34};
+constexpr engine::Vec2 LAND_BUTTON_SIZE{170, 62};
+constexpr engine::Vec2 GAUGE_CENTRE{95, 19};
+constexpr engine::Vec2 GAUGE_SIZE{320, 32};
 
 struct Costume {
     const char* card;
@@ -77,13 +92,10 @@ engine::Text& Caption(
     return t;
 }
 
-// 12000 -> "12,000": prices read the same in every language.
-std::string Grouped(int value)
+// Grouped like the balance above them ("{0:N0}"), so prices and balance read alike.
+std::string Grouped(const platform::Services& services, int value)
 {
-    std::string digits = std::to_string(value);
-    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3)
-        digits.insert(static_cast<size_t>(i), ",");
-    return digits;
+    return services.numbers ? services.numbers->FormatN0(value) : std::to_string(value);
 }
 
 void BuildCostumeRow(engine::Scene& scene, const platform::Services& services, engine::GameObject& tab, int index)
@@ -94,7 +106,7 @@ void BuildCostumeRow(engine::Scene& scene, const platform::Services& services, e
         {0, LIST_TOP - 95 - static_cast<float>(index) * COSTUME_ROW_PITCH}, COSTUME_ROW_SIZE);
     UiParts::Picture(row, services, look.card, engine::Color::White(), 34);
     auto& item = row.Add<ShopPobbiItem>();
-    ShopPobbiItem::Parts parts{.pobbiType = static_cast<CustomEnum::PobbiType>(index)};
+    ShopPobbiItem::Parts parts{.pobbiType = static_cast<CustomEnum::PobbiType>(index), .name = look.name};
 
     engine::GameObject& name = UiParts::Element(scene, "Name", row, {100, 46}, {320, 44});
     engine::Text& nameText = UiParts::Label(scene, name, look.name, 32, INK);
@@ -105,15 +117,18 @@ void BuildCostumeRow(engine::Scene& scene, const platform::Services& services, e
     skillText.style = engine::Text::Style::Regular;
 
     engine::GameObject& buy = UiParts::Element(scene, "BUY" + suffix, row, COSTUME_BUTTON_CENTRE, COSTUME_BUTTON_SIZE);
-    UiParts::Picture(buy, services, "shop/btn_buy.svg", GREEN, 40);
-    Caption(scene, buy, Grouped(Wallet::SHOP_POBBI_PRICE[static_cast<size_t>(index)]), COSTUME_CAPTION_FONT, {22, 4});
+    parts.buyBtnImage = &UiParts::Picture(buy, services, "shop/btn_buy.svg", GREEN, 40);
+    parts.buySprite = {UiParts::Sprite(services, "shop/btn_buy.svg", COSTUME_BUTTON_SIZE),
+        UiParts::Sprite(services, "shop/btn_buy_off.svg", COSTUME_BUTTON_SIZE)};
+    Caption(scene, buy, Grouped(services, Wallet::SHOP_POBBI_PRICE[static_cast<size_t>(index)]), COSTUME_CAPTION_FONT,
+        {22, 4});
     buy.Add<engine::Button>().onClick = [&item](const std::string&) { item.OnTouchButton("BUY"); };
     parts.buyBtnObj = &buy;
 
     engine::GameObject& check =
         UiParts::Element(scene, "CHECK" + suffix, row, COSTUME_BUTTON_CENTRE, COSTUME_BUTTON_SIZE);
     UiParts::Picture(check, services, "shop/btn_select.svg", engine::Color::FromHex(0x6CC7FF), 40);
-    Caption(scene, check, "WEAR", COSTUME_CAPTION_FONT, {26, 4});
+    parts.checkText = &Caption(scene, check, ShopPobbiItem::CHECK_CAPTION[0], COSTUME_CAPTION_FONT, {26, 4});
     check.Add<engine::Button>().onClick = [&item](const std::string&) { item.OnTouchButton("CHECK"); };
     if (services.sprites && services.anims)
         if (auto data = services.anims->Get("check")) {
@@ -156,16 +171,16 @@ ShopLandItem& BuildLandRow(
     mark.SetActive(false);
     parts.checkObj = &mark;
 
-    engine::GameObject& title = UiParts::Element(scene, "Name", row, {95, 56}, {320, 40});
+    engine::GameObject& title = UiParts::Element(scene, "Name", row, LAND_NAME_CENTRE, {320, 40});
     engine::Text& titleText = UiParts::Label(scene, title, index == 0 ? "Home Island" : "Island of " + value, 30, INK);
     titleText.align = engine::Text::Align::Left;
 
-    engine::GameObject& gauge = UiParts::Element(scene, "Gauge", row, {95, 14}, GAUGE_SIZE);
-    UiParts::Picture(gauge, services, "shop/gauge_bg.svg", engine::Color::FromHex(0xE9DDF0), 19);
+    engine::GameObject& gauge = UiParts::Element(scene, "Gauge", row, GAUGE_CENTRE, GAUGE_SIZE);
+    UiParts::Picture(gauge, services, "shop/gauge_bg.svg", engine::Color::FromHex(0xE9DDF0), GAUGE_SIZE.y / 2);
     engine::GameObject& fill = UiParts::Element(scene, "Fill", gauge, {0, 0}, GAUGE_SIZE);
-    engine::Image& fillImage = UiParts::Picture(fill, services, "shop/gauge_fill.svg", GREEN, 19);
+    engine::Image& fillImage = UiParts::Picture(fill, services, "shop/gauge_fill.svg", GREEN, GAUGE_SIZE.y / 2);
     fillImage.fill = engine::Image::Fill::Horizontal;
-    engine::Text& gaugeText = Caption(scene, gauge, "", 22, {0, 1});
+    engine::Text& gaugeText = Caption(scene, gauge, "", 21, {0, 1});
     gaugeText.outlineWidth = 3;
 
     engine::GameObject& button = UiParts::Element(scene, "ACCEPT_" + value, row, LAND_BUTTON_CENTRE, LAND_BUTTON_SIZE);
@@ -176,7 +191,7 @@ ShopLandItem& BuildLandRow(
             UiParts::Sprite(services, "shop/btn_land_complete.svg", LAND_BUTTON_SIZE)}};
     acceptParts.btnImage =
         &UiParts::Picture(button, services, "shop/btn_land_lock.svg", engine::Color::FromHex(0xFF9F43), 40);
-    acceptParts.btnText = &Caption(scene, button, ShopAcceptBtn::CAPTION[0], 26, {26, 4});
+    acceptParts.btnText = &Caption(scene, button, ShopAcceptBtn::CAPTION[0], 25, {24, 3});
     acceptParts.gaugeText = &gaugeText;
     acceptParts.gaugeImage = &fillImage;
     auto& pressable = button.Add<engine::Button>();
@@ -237,6 +252,22 @@ void BuildTabButton(engine::Scene& scene, const platform::Services& services, en
     Caption(scene, tab, isLand ? "LANDS" : "COSTUMES", 28, {26, 2});
 }
 
+// The shop sets the balance itself, on opening and at every change, and greys the prices it
+// cannot pay with the same figure.
+CoinUI& BuildBalance(engine::Scene& scene, const platform::Services& services, engine::GameObject& panel)
+{
+    engine::GameObject& box = UiParts::Element(scene, "Balance", panel, BALANCE_CENTRE, BALANCE_SIZE);
+    UiParts::Picture(box, services, "ui/coin_box.svg", CREAM, BALANCE_SIZE.y / 2);
+    engine::GameObject& label = UiParts::Element(scene, "BalanceText", box, BALANCE_TEXT_CENTRE, BALANCE_TEXT_SIZE);
+    auto& text = label.Add<engine::Text>();
+    text.fontSize = BALANCE_FONT;
+    text.color = INK;
+    auto& counter = box.Add<CoinUI>();
+    counter.Bind({.coinText = &text, .numbers = services.numbers, .fontSize = BALANCE_FONT});
+    counter.SetCoin(0);
+    return counter;
+}
+
 } // namespace
 
 ShopUI& BuildShop(engine::Scene& scene, platform::Services& services, engine::GameObject& playUI, const ShopLinks& links)
@@ -248,6 +279,7 @@ ShopUI& BuildShop(engine::Scene& scene, platform::Services& services, engine::Ga
         .playUIObj = &playUI,
         .landPobbi = &links.landPobbi,
         .wallet = &links.wallet,
+        .numbers = services.numbers,
         .landManager = &links.lands,
         .countUI = &links.counts,
         .tabSprite = {UiParts::Sprite(services, "shop/tab_on.svg", TAB_SIZE),
@@ -269,7 +301,7 @@ ShopUI& BuildShop(engine::Scene& scene, platform::Services& services, engine::Ga
     parts.tabPanel = {&costumes, &BuildLandTab(scene, services, panel, shop, parts)};
 
     // Drawn after the tabs, over the land list's top band.
-    engine::GameObject& title = UiParts::Element(scene, "Title", panel, {0, PANEL_SIZE.y / 2 - 68}, {400, 90});
+    engine::GameObject& title = UiParts::Element(scene, "Title", panel, {0, HEADER_Y}, {180, 90});
     engine::Text& titleText = UiParts::Label(scene, title, "SHOP", TITLE_FONT, engine::Color::White());
     titleText.outline = INK;
     titleText.outlineWidth = 5;
@@ -280,6 +312,7 @@ ShopUI& BuildShop(engine::Scene& scene, platform::Services& services, engine::Ga
         UiParts::Element(scene, "CLOSE", panel, {PANEL_SIZE.x / 2 - 44, PANEL_SIZE.y / 2 - 44}, {100, 100});
     UiParts::Picture(close, services, "ui/btn_close.svg", engine::Color::FromHex(0xFF6F6F), 50);
     close.Add<engine::Button>().onClick = [&shop](const std::string& name) { shop.OnTouchButton(name); };
+    parts.coinUI = &BuildBalance(scene, services, panel);
     shop.Bind(parts);
     return shop;
 }

@@ -75,19 +75,25 @@ void GameOverUI::ShowGameOverUI(const std::string& score, bool isBest)
     if (m_parts.adHintText)
         m_parts.adHintText->text = Caption::Pick(AD_HINT, m_parts.language);
 
+    m_score = score;
     const int s = CustomUtil::SafeInt(score).GetValue();
     const int b = game ? CustomUtil::SafeInt(game->GetData(CustomEnum::GameDataKey::BEST_SCORE)).GetValue() : s;
+    // The score is grouped like the best beside it, so the two read alike.
+    auto grouped = [this](int value) {
+        return m_parts.numbers ? m_parts.numbers->FormatN0(value) : std::to_string(value);
+    };
     if (m_parts.BestText)
-        m_parts.BestText->text = std::string(Caption::Pick(BEST_CAPTION, m_parts.language)) + " " +
-            (m_parts.numbers ? m_parts.numbers->FormatN0(b) : std::to_string(b));
+        m_parts.BestText->text = std::string(Caption::Pick(BEST_CAPTION, m_parts.language)) + " " + grouped(b);
     if (m_parts.scoreText)
-        m_parts.scoreText->text = score;
+        m_parts.scoreText->text = grouped(s);
 
     if (m_parts.rankText) {
         SocialManager* social = SocialManager::Instance();
         const std::optional<std::string> top = social ? social->GetTopPercentPrecess(s) : std::nullopt;
         m_parts.rankText->text = top ? "TOP " + *top + "%" : "TOP ??.??%";
         m_parts.rankText->color = GameManager::HexToColor(top ? RANK_COLOR : NO_RANK_COLOR);
+        if (m_parts.signInHintObj)
+            m_parts.signInHintObj->SetActive(!top);
     }
 
     if (m_parts.gameOverObj)
@@ -102,7 +108,7 @@ void GameOverUI::OnTouchButton(const std::string& name)
         return;
     if (name == "SHARE") {
         if (m_parts.shareUI)
-            m_parts.shareUI->ShowShareUI(true, m_parts.scoreText ? m_parts.scoreText->text : std::string());
+            m_parts.shareUI->ShowShareUI(true, m_score);
         if (FirebaseManager* analytics = FirebaseManager::Instance())
             analytics->SendAnalytics("result", "result_bt_share", "button_click");
     } else if (name == "RESTART") {
@@ -174,7 +180,8 @@ nlohmann::json GameOverUI::DumpState() const
         rankColor = hex;
     }
     return {{"best", m_isBest}, {"bestText", text(m_parts.BestText)}, {"scoreText", text(m_parts.scoreText)},
-        {"rankText", text(m_parts.rankText)}, {"rankColor", rankColor}, {"adButton", AdButtonLook()},
+        {"rankText", text(m_parts.rankText)}, {"rankColor", rankColor},
+        {"signInHint", m_parts.signInHintObj && m_parts.signInHintObj->ActiveSelf()}, {"adButton", AdButtonLook()},
         {"adBonusMascot", m_parts.adBestBonusPobbiObj && m_parts.adBestBonusPobbiObj->ActiveSelf()},
         {"restarting", m_isRestart}};
 }

@@ -39,6 +39,7 @@ public:
         engine::Text* BestText = nullptr;
         engine::Text* scoreText = nullptr;
         engine::Text* rankText = nullptr;
+        engine::GameObject* signInHintObj = nullptr; // under the rank while signed out: how to get one
         engine::GameObject* gameOverObj = nullptr; // the content; it carries popupCurve
         ShareUI* shareUI = nullptr;
         engine::Button* adBtn = nullptr;
@@ -52,7 +53,7 @@ public:
         engine::GameObject* adBestBonusPobbiObj = nullptr; // beside the button while 40 is offered
         PopupCurve* popupCurve = nullptr;
         Coin* adCoin = nullptr; // flies the bonus to the counter as a show
-        const platform::NumberFormat* numbers = nullptr; // groups the best score's digits
+        const platform::NumberFormat* numbers = nullptr; // groups the digits of both scores
         const platform::SystemLanguage* language = nullptr; // the captions' language; English without one
     };
     void Bind(const Parts& parts);
@@ -82,6 +83,8 @@ public:
 
 private:
     Parts m_parts;
+    // The score as the game reported it: the share message carries the plain number.
+    std::string m_score;
     bool m_isBest = false;
     bool m_isRestart = false;
     // A rewarded video's pending reward must not pay a destroyed screen.
