@@ -8,6 +8,7 @@
 #include "engine/ClipLibrary.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
+#include "engine/ParticleBurst.h"
 #include "engine/Text.h"
 #include "platform/FixedClock.h"
 #include "platform/Settings.h"
@@ -21,6 +22,7 @@
 #include "progression/LandManager.h"
 #include "progression/ProgressionEnum.h"
 #include "progression/ShopUI.h"
+#include "ui/GameOverUI.h"
 #include "ui/MenuUI.h"
 
 #include <gtest/gtest.h>
@@ -235,6 +237,48 @@ TEST_F(World, AFlightCutShortByLeavingTheSceneIsCreditedOnce)
     EXPECT_EQ(Play().CoinBalance(), 103);
     Seconds(1);
     EXPECT_EQ(StoredCoin(), 103);
+}
+
+// Every coin's landing sparkle flashes on the counter's coin: a land's, the balloon's and the
+// game over bonus's.
+TEST_F(World, EveryLandingSparkleFlashesOnTheCounter)
+{
+    game->SetData(ItemKey(LandType::LAND_8), COMPLETE);
+    Enter();
+    const engine::Vec2 counter = Counter().Object().FindChild("CoinIcon")->ScreenPivot();
+    GameOverUI& gameOver = *host.Engine().FindIncludingHidden<GameOverUI>();
+    struct Case {
+        const char* name;
+        Coin* coin;
+        std::function<void()> fly;
+    };
+    Coin* landCoin = LandOf(LandType::LAND_8).GetParts().coin;
+    const Case cases[] = {
+        {"land", landCoin, [&] { landCoin->TouchCoin(5); }},
+        {"balloon", Balloon().GetParts().coin,
+            [&] {
+                Play().PlusScore(Config::ENABLE_COIN_BALLOON);
+                Balloon().OnTouchButton();
+            }},
+        {"game over bonus", gameOver.GetParts().adCoin,
+            [&] {
+                Play().SetPlayState(PlayState::GAMEOVER);
+                ASSERT_TRUE(host.StepUntil([&] { return gameOver.Object().ActiveInHierarchy(); }, 120));
+                gameOver.AdPlusCoin();
+            }},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.coin, nullptr) << c.name;
+        const engine::ParticleBurst* sparkle = c.coin->GetParts().coinUIParticle;
+        ASSERT_NE(sparkle, nullptr) << c.name << " lands without a sparkle";
+        c.fly();
+        ASSERT_TRUE(c.coin->IsMove()) << c.name;
+        ASSERT_TRUE(host.StepUntil([&] { return !c.coin->IsMove(); }, FPS)) << c.name;
+        EXPECT_TRUE(sparkle->IsPlaying()) << c.name;
+        const engine::Vec2 at = sparkle->Object().ScreenPivot();
+        EXPECT_NEAR(at.x, counter.x, 1) << c.name;
+        EXPECT_NEAR(at.y, counter.y, 1) << c.name;
+    }
 }
 
 // ---- Balloon ----

@@ -70,7 +70,8 @@ constexpr float COIN_FONT_SIZE = 28;
 constexpr engine::Vec2 BALLOON_SIZE{200, 300};
 constexpr Spot BALLOON_COIN{{0, 40}, {8, 8}}; // the bag, from the balloon's bottom
 constexpr Spot CONFETTI{{320, 120}, {8, 8}};
-constexpr Spot COIN_LANDING{{36, 48}, {8, 8}}; // over the counter's icon
+// Over the counter's icon; each landing puts it on the flight's target anyway.
+constexpr Spot COIN_LANDING{{COIN_BOX.at.x + COIN_ICON.at.x, COIN_BOX.at.y - COIN_ICON.at.y}, {8, 8}};
 constexpr int COIN_LANDING_SPARKLES = 12;
 constexpr uint32_t COIN_LANDING_SEED = 99;
 constexpr engine::Vec2 FLYING_COIN_SIZE{46, 46};
