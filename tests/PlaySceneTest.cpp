@@ -98,7 +98,7 @@ protected:
     }
 
     engine::GameObject& UI(const std::string& name) { return *host.Engine().ActiveScene()->Canvas().FindChild(name); }
-    // The first text under the canvas element at `path` ("PlayUI/Best").
+    // The first text under the canvas element at `path` ("CoinUI/Best").
     std::string Text(const std::string& path)
     {
         engine::GameObject* o = &host.Engine().ActiveScene()->Canvas();
@@ -116,7 +116,7 @@ protected:
             (UI("PlayUI").ActiveSelf() ? "on" : "off") + ", game over " +
             (gameOver->Object().ActiveSelf() ? "on" : "off") + ", shop " +
             UI("PlayUI").FindChild("SHOP")->GetInChildren<engine::ClipAnimation>()->CurrentClip() + ", " +
-            UI("PlayUI").FindChild("Best")->GetInChildren<engine::Text>()->text + ", tiles " +
+            UI("CoinUI").FindChild("Best")->GetInChildren<engine::Text>()->text + ", tiles " +
             std::to_string(board->MapBlockCount()) + ", ads " + std::to_string(game->AdCount()) + ", stored best " +
             game->GetData(GameDataKey::BEST_SCORE);
     }
@@ -179,7 +179,7 @@ TEST_F(PlayFlow, EachTransitionRunsItsActionsInOrder)
             "score 0 | loading off, panel on, game over off, shop on, BEST 0, tiles 16, ads 1, "
             "stored best 300",
         }));
-    EXPECT_EQ(Text("PlayUI/Best"), "BEST 300") << "the best is shown after the score";
+    EXPECT_EQ(Text("CoinUI/Best"), "BEST 300") << "the best is shown after the score";
     EXPECT_EQ(board->MapBlockCount(), 2) << "a new board after the best";
     EXPECT_EQ(play->Score(), 0);
 

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
+
 using coretest::Harness;
 using CustomEnum::GameDataKey;
 using CustomEnum::GameState;
@@ -61,6 +63,68 @@ TEST(TitleSceneFlow, LogoHandsOverOneSecondAfterItsLastFrame)
     ASSERT_TRUE(t.h.StepUntil([&] { return t.gm->GameState() == GameState::TITLE; }));
     const double seconds = (t.h.engine.GetTime().FrameCount() - shown) / 60.0;
     EXPECT_NEAR(seconds, Logo::LAST_FRAME_TIME + 1.0, 0.05);
+}
+
+// From the logo's first second on, a press, a click, Enter, Space or Escape goes to the title
+// through the fader; before it, or while a dialog holds the input, the logo plays on. Presses
+// in every frame after the first still give one scene change.
+TEST(TitleSceneFlow, APressAfterTheLogosFirstSecondSkipsToTheTitleOnce)
+{
+    const engine::Vec2 middle{320, 568};
+    using Press = std::function<void(engine::Input&)>;
+    const std::vector<std::pair<const char*, Press>> presses{
+        {"tap", [&](engine::Input& in) { in.PointerDown(1, middle), in.PointerUp(1, middle); }},
+        {"click", [&](engine::Input& in) { in.MouseButton(true, middle), in.MouseButton(false, middle); }},
+        {"enter", [](engine::Input& in) { in.KeyDown(engine::Key::Enter); }},
+        {"space", [](engine::Input& in) { in.KeyDown(engine::Key::Space); }},
+        {"escape", [](engine::Input& in) { in.KeyDown(engine::Key::Escape); }},
+    };
+    for (const auto& [name, press] : presses) {
+        Title t;
+        engine::Input& input = t.h.engine.GetInput();
+        const FadeInOut& fader = *t.gm->GetParts().fadeInOut;
+        ASSERT_TRUE(t.h.StepUntil([&] { return t.h.SceneName() == "LogoScene"; })) << name;
+        t.h.Step(54); // 0.9 s
+        press(input);
+        t.h.Step(12);
+        EXPECT_EQ(t.gm->GameState(), GameState::LOGO) << name << " in the first second";
+
+        press(input); // 1.1 s
+        t.h.Step();
+        EXPECT_EQ(t.gm->GameState(), GameState::TITLE) << name;
+        int loads = 0;
+        bool loading = false;
+        for (int frame = 0; frame < 5 * 60; ++frame) {
+            if (t.h.SceneName() == "LogoScene")
+                press(input);
+            t.h.Step();
+            loads += fader.IsLoading() && !loading;
+            loading = fader.IsLoading();
+        }
+        EXPECT_EQ(t.h.SceneName(), "TitleScene") << name;
+        EXPECT_EQ(loads, 1) << name << ": one scene change however many presses";
+    }
+
+    // A press on a dialog, or an Escape that answers it, is the dialog's.
+    Title t;
+    engine::Input& input = t.h.engine.GetInput();
+    ASSERT_TRUE(t.h.StepUntil([&] { return t.h.SceneName() == "LogoScene"; }));
+    t.h.Step(66);
+    AlertManager::Instance()->ShowDialog("", "message", AlertManager::AlertType::OK, nullptr, nullptr);
+    t.h.Step();
+    const engine::Vec2 onTheDim{320, 1050};
+    input.PointerDown(1, onTheDim);
+    input.PointerUp(1, onTheDim);
+    t.h.Step(3);
+    EXPECT_EQ(t.h.Dialogs(), 1);
+    input.KeyDown(engine::Key::Escape);
+    t.h.Step();
+    EXPECT_EQ(t.h.Dialogs(), 0) << "Escape answered the dialog";
+    t.h.Step(3);
+    EXPECT_EQ(t.gm->GameState(), GameState::LOGO);
+    input.KeyDown(engine::Key::Enter);
+    t.h.Step();
+    EXPECT_EQ(t.gm->GameState(), GameState::TITLE) << "the next press skips";
 }
 
 TEST(TitleSceneFlow, PlaysTheOpeningThenMainAndOffersTheBanner)

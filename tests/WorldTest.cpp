@@ -6,7 +6,9 @@
 #include "engine/ClipAnimation.h"
 #include "engine/ClipData.h"
 #include "engine/ClipLibrary.h"
+#include "engine/Button.h"
 #include "engine/Image.h"
+#include "engine/ParticleBurst.h"
 #include "engine/Text.h"
 #include "platform/FixedClock.h"
 #include "platform/Settings.h"
@@ -20,6 +22,8 @@
 #include "progression/LandManager.h"
 #include "progression/ProgressionEnum.h"
 #include "progression/ShopUI.h"
+#include "ui/GameOverUI.h"
+#include "ui/MenuUI.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -27,6 +31,8 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -233,6 +239,48 @@ TEST_F(World, AFlightCutShortByLeavingTheSceneIsCreditedOnce)
     EXPECT_EQ(StoredCoin(), 103);
 }
 
+// Every coin's landing sparkle flashes on the counter's coin: a land's, the balloon's and the
+// game over bonus's.
+TEST_F(World, EveryLandingSparkleFlashesOnTheCounter)
+{
+    game->SetData(ItemKey(LandType::LAND_8), COMPLETE);
+    Enter();
+    const engine::Vec2 counter = Counter().Object().FindChild("CoinIcon")->ScreenPivot();
+    GameOverUI& gameOver = *host.Engine().FindIncludingHidden<GameOverUI>();
+    struct Case {
+        const char* name;
+        Coin* coin;
+        std::function<void()> fly;
+    };
+    Coin* landCoin = LandOf(LandType::LAND_8).GetParts().coin;
+    const Case cases[] = {
+        {"land", landCoin, [&] { landCoin->TouchCoin(5); }},
+        {"balloon", Balloon().GetParts().coin,
+            [&] {
+                Play().PlusScore(Config::ENABLE_COIN_BALLOON);
+                Balloon().OnTouchButton();
+            }},
+        {"game over bonus", gameOver.GetParts().adCoin,
+            [&] {
+                Play().SetPlayState(PlayState::GAMEOVER);
+                ASSERT_TRUE(host.StepUntil([&] { return gameOver.Object().ActiveInHierarchy(); }, 120));
+                gameOver.AdPlusCoin();
+            }},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.coin, nullptr) << c.name;
+        const engine::ParticleBurst* sparkle = c.coin->GetParts().coinUIParticle;
+        ASSERT_NE(sparkle, nullptr) << c.name << " lands without a sparkle";
+        c.fly();
+        ASSERT_TRUE(c.coin->IsMove()) << c.name;
+        ASSERT_TRUE(host.StepUntil([&] { return !c.coin->IsMove(); }, FPS)) << c.name;
+        EXPECT_TRUE(sparkle->IsPlaying()) << c.name;
+        const engine::Vec2 at = sparkle->Object().ScreenPivot();
+        EXPECT_NEAR(at.x, counter.x, 1) << c.name;
+        EXPECT_NEAR(at.y, counter.y, 1) << c.name;
+    }
+}
+
 // ---- Balloon ----
 
 TEST_F(World, ABalloonAfter2048SwaysBetweenItsTurningPointsAndPaysOnce)
@@ -277,6 +325,59 @@ TEST_F(World, ABalloonAfter2048SwaysBetweenItsTurningPointsAndPaysOnce)
     EXPECT_TRUE(balloon.GetParts().coin->IsMove()) << "the coin flight is only a show";
     Seconds(1);
     EXPECT_FALSE(balloon.IsShown()) << "gone when its pop has played";
+    EXPECT_EQ(StoredCoin(), 1010);
+}
+
+// The balloon passes behind the HUD's buttons: where the two overlap the button takes the
+// press, all the way out and back; elsewhere a press pops the balloon.
+TEST_F(World, TheHudsButtonsTakeThePressesWhereTheBalloonPassesThem)
+{
+    game->SetData(GameDataKey::COIN, "10");
+    Enter();
+    engine::Engine& engine = host.Engine();
+    // A point of the balloon's middle line inside the button, if there is one now.
+    const auto overlap = [&](const std::string& name) -> std::optional<engine::Vec2> {
+        const engine::Rect b = Balloon().Object().DrawnRect(), r = engine.FindObject(name)->DrawnRect();
+        const float x = b.x + b.w / 2;
+        const float bottom = std::max(b.y, r.y), top = std::min(b.y + b.h, r.y + r.h);
+        if (x < r.x + 5 || x > r.x + r.w - 5 || top - bottom < 4)
+            return std::nullopt;
+        return engine::Vec2{x, (top + bottom) / 2};
+    };
+    const auto takenBy = [&](engine::Vec2 p) {
+        for (const engine::GameObject* o = engine.HitTest(p); o; o = o->Parent())
+            if (o->Get<engine::Button>())
+                return o->Name();
+        return std::string("nothing");
+    };
+    const std::vector<std::string> hud{"MENU", "COUNT", "SHOP"};
+    Play().PlusScore(Config::ENABLE_COIN_BALLOON);
+    std::set<std::string> passed;
+    for (int frame = 0; frame < 26 * FPS && !HasFailure(); ++frame) { // out to the right and back
+        host.Step();
+        for (const std::string& name : hud)
+            if (const auto p = overlap(name)) {
+                passed.insert(name);
+                EXPECT_EQ(takenBy(*p), name) << "at frame " << frame;
+            }
+    }
+    EXPECT_EQ(passed.size(), hud.size()) << "the balloon passes behind every button";
+
+    // A real tap on MENU where the balloon is over it opens the menu; the balloon floats on.
+    Enter();
+    Play().PlusScore(Config::ENABLE_COIN_BALLOON);
+    ASSERT_TRUE(host.StepUntil([&] { return overlap("MENU").has_value(); }, 10 * FPS));
+    const engine::Vec2 p = *overlap("MENU");
+    host.Tap({p.x, 1136 - p.y});
+    EXPECT_NE(host.Find<MenuUI>(), nullptr) << "the menu opens";
+    EXPECT_EQ(Balloon().State(), CoinBalloonState::IDLE);
+    EXPECT_EQ(StoredCoin(), 10);
+
+    ASSERT_TRUE(host.Press("CLOSE"));
+    ASSERT_TRUE(host.StepUntil([&] { return host.Find<MenuUI>() == nullptr; }, FPS));
+    const engine::Rect b = Balloon().Object().DrawnRect(); // the bag, clear of every button
+    host.Tap({b.x + b.w / 2, 1136 - (b.y + b.h * 0.1f)});
+    EXPECT_EQ(Balloon().State(), CoinBalloonState::GET);
     EXPECT_EQ(StoredCoin(), 1010);
 }
 

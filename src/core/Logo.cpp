@@ -1,9 +1,14 @@
 #include "core/Logo.h"
 
+#include "core/AlertManager.h"
+#include "core/FadeInOut.h"
 #include "core/GameEnum.h"
 #include "core/GameManager.h"
 #include "engine/ClipAnimation.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
+
+#include <algorithm>
 
 void Logo::Started()
 {
@@ -14,6 +19,39 @@ void Logo::Started()
     }
     Invoke("SetPobbiZ", POBBI_FRONT_TIME, [this] { SetPobbiZ(); });
     Invoke("EndFrame", LAST_FRAME_TIME, [this] { EndFrame(); });
+}
+
+void Logo::Update()
+{
+    m_seconds += GetEngine().GetTime().DeltaTime();
+    if (!m_isLeaving && m_seconds >= SKIP_AFTER && SkipPressed())
+        InvokeSetState();
+}
+
+bool Logo::SkipPressed() const
+{
+    engine::Engine& engine = GetEngine();
+    if (engine.IsModalOpen())
+        return false;
+    // An Escape that just answered a dialog, or a dialog about to open, is not for the logo.
+    if (const AlertManager* alerts = engine.FindFirst<AlertManager>(); alerts && alerts->TakesBackKey())
+        return false;
+    const GameManager* game = Game();
+    const FadeInOut* fader = game ? game->GetParts().fadeInOut : nullptr;
+    if (fader && (fader->IsFading() || fader->IsLoading()))
+        return false;
+    const engine::Input& input = engine.GetInput();
+    const auto& touches = input.Touches();
+    const bool pressed = input.MouseDown() || std::any_of(touches.begin(), touches.end(), [](const engine::Touch& t) {
+        return t.phase == engine::TouchPhase::Began;
+    });
+    return pressed || input.KeyPressed(engine::Key::Enter) || input.KeyPressed(engine::Key::Space) ||
+        input.KeyPressed(engine::Key::Escape);
+}
+
+GameManager* Logo::Game() const
+{
+    return m_parts.gameManager ? m_parts.gameManager : GameManager::Instance();
 }
 
 void Logo::OnAnimationEvent(const std::string& name)
@@ -37,7 +75,10 @@ void Logo::EndFrame()
 
 void Logo::InvokeSetState()
 {
-    GameManager* gm = m_parts.gameManager ? m_parts.gameManager : GameManager::Instance();
-    if (gm)
+    if (m_isLeaving)
+        return;
+    m_isLeaving = true;
+    CancelInvoke("InvokeSetState");
+    if (GameManager* gm = Game())
         gm->SetGameState(CustomEnum::GameState::TITLE);
 }

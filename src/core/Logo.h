@@ -12,7 +12,9 @@ class GameObject;
 class GameManager;
 
 // Runs the logo scene. The logo clip calls SetPobbiZ when the mascot lands in front of the
-// emblem and EndFrame at its last frame; the title follows one second later.
+// emblem and EndFrame at its last frame; the title follows one second later. From SKIP_AFTER
+// seconds on, a press, a click or Enter, Space or Escape goes to the title at once; however
+// many come, the title is asked for once.
 class Logo : public engine::Component {
 public:
     static constexpr const char* CLIP_NAME = "logo";
@@ -20,6 +22,7 @@ public:
     // the clip's times.
     static constexpr float POBBI_FRONT_TIME = 1.55f;
     static constexpr float LAST_FRAME_TIME = 3.2f;
+    static constexpr float SKIP_AFTER = 1.0f; // seconds of the scene before a press skips it
 
     // Wired by the scene builder.
     struct Parts {
@@ -30,15 +33,23 @@ public:
     void Bind(const Parts& parts) { m_parts = parts; }
 
     void Started() override;
+    void Update() override;
 
     // The mascot moves to the last place among its siblings, over the other logo pictures.
     void SetPobbiZ();
     // The animation's last frame: the title follows after a second.
     void EndFrame();
+    // Asks for the title, once.
     void InvokeSetState();
 
 private:
     void OnAnimationEvent(const std::string& name);
+    GameManager* Game() const;
+    // A press or key of this frame that the logo may take: none while a dialog holds the
+    // input or the fader is busy (it would ignore the change).
+    bool SkipPressed() const;
 
     Parts m_parts;
+    float m_seconds = 0;
+    bool m_isLeaving = false;
 };

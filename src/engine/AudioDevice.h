@@ -15,8 +15,9 @@ class AudioOutput;
 // The audio backend and owner of the channels. With SOUND it opens the default device
 // through SDL_mixer (44.1 kHz, 16-bit stereo, 1024-frame buffer); when that fails it logs
 // "no audio device: the game runs silently (<reason>)" once and carries on silently.
-// SILENT touches no SDL at all. Either way channels keep time through Update, and every
-// start is reported to the play listener.
+// What the sound library itself reports while SDL probes (libasound prints its own lines on
+// stderr) goes to the log as debug lines instead. SILENT touches no SDL at all. Either way
+// channels keep time through Update, and every start is reported to the play listener.
 //
 // Channels live as long as the device; hand out the references freely. Main thread only.
 class AudioDevice {
@@ -45,6 +46,8 @@ public:
     void SetPlayListener(AudioChannel::PlayListener listener) { m_listener = std::move(listener); }
 
 private:
+    // Holds libasound loaded with our error handler, for as long as the output may report.
+    std::unique_ptr<void, void (*)(void*)> m_alsa{nullptr, nullptr};
     // Declared before the channels so it outlives them.
     std::unique_ptr<AudioOutput> m_output;
     AudioChannel::PlayListener m_listener;

@@ -97,6 +97,9 @@ void Coin::Land(bool show)
     m_coinSafe = CustomUtil::SafeInt(0);
     if (show) {
         if (m_parts.coinUIParticle) {
+            // The sparkle flashes where the coin lands, wherever the scene put the effect.
+            if (m_parts.coinUITr)
+                PlaceAt(m_parts.coinUIParticle->Object(), WorldPoint(*m_parts.coinUITr));
             m_parts.coinUIParticle->Stop();
             m_parts.coinUIParticle->Play();
         }

@@ -31,6 +31,7 @@ public:
         engine::Curve animMoveCurve = engine::Curve::Linear(0, 0, 1, 1); // paces the path
     };
     void Bind(const Parts& parts) { m_parts = parts; }
+    const Parts& GetParts() const { return m_parts; }
 
     // Credits `coin` (0: the show alone) and stores it with `together` in one transaction,
     // then starts the flight that shows it. A flight already under way is shown landed at

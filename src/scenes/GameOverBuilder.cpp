@@ -5,11 +5,13 @@
 #include "engine/ClipLibrary.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/ParticleBurst.h"
 #include "engine/Scene.h"
 #include "engine/Text.h"
 #include "platform/Services.h"
 #include "progression/Coin.h"
 #include "progression/CoinUI.h"
+#include "scenes/ParticlePresets.h"
 #include "scenes/ShareBuilder.h"
 #include "widgets/Caption.h"
 #include "ui/GameOverUI.h"
@@ -57,6 +59,8 @@ constexpr float BOTTOM_Y = -330;
 constexpr float SHARE_X = -130;
 constexpr float RESTART_X = 130;
 constexpr engine::Vec2 FLYING_COIN_SIZE{46, 46};
+constexpr int COIN_LANDING_SPARKLES = 12;
+constexpr uint32_t COIN_LANDING_SEED = 99; // the play screen's landing look
 
 constexpr Caption::Label GAME_OVER{"GAME OVER", "게임 오버", "ゲームオーバー", "遊戲結束", "游戏结束"};
 constexpr Caption::Label NEW_BEST{"NEW BEST!", "최고 기록!", "ベスト更新！", "新紀錄！", "新纪录！"};
@@ -162,9 +166,15 @@ void WireAdCoin(engine::Scene& scene, const platform::Services& services, engine
     flying.rect.size = FLYING_COIN_SIZE;
     UiParts::Picture(flying, services, "balloon/coin_fly.svg", engine::Color::FromHex(0xFFC93C), 23);
     flying.SetActive(false);
+    // Over the dim, like the coin; the landing puts it on the counter.
+    engine::GameObject& landing = scene.CreateUI("AdCoinLanding", &root);
+    landing.rect.size = {8, 8};
+    auto& sparkle = landing.Add<engine::ParticleBurst>();
+    SparklesPreset(sparkle, services, COIN_LANDING_SPARKLES, COIN_LANDING_SEED);
     engine::GameObject& counter = coins.Object();
     engine::GameObject* icon = counter.FindChild("CoinIcon");
     adCoin.Bind({.coinObj = &flying,
+        .coinUIParticle = &sparkle,
         .coinUITr = icon ? icon : &counter,
         .wallet = &wallet,
         .animCurve = engine::Curve::Smooth({{0, 1}, {0.45f, 1.1f}, {1, 1}}),

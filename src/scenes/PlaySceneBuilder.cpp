@@ -237,10 +237,11 @@ struct Hud {
     engine::ClipAnimation* shopBtnAnim; // none: the shop button is a still picture
 };
 
-// The HUD on the play panel's object `playUI`: menu, score (a press opens the tile
-// counts), shop with its ready signal, and the best score. The coin counter sits beside
-// the best score (BuildCoins).
-Hud BuildHud(engine::Scene& scene, platform::Services& services, engine::GameObject& playUI, BlockManager& board)
+// The HUD's buttons on the play panel's object `playUI`: menu, score (a press opens the tile
+// counts) and shop with its ready signal; the best score's plate goes with the plates under
+// the balloon (`plates`), where the coin counter sits beside it (BuildCoins).
+Hud BuildHud(engine::Scene& scene, platform::Services& services, engine::GameObject& playUI,
+    engine::GameObject& plates, BlockManager& board)
 {
     auto& panel = playUI.Add<PlayPanel>();
     auto& scoreUI = playUI.Add<ScoreUI>();
@@ -274,7 +275,7 @@ Hud BuildHud(engine::Scene& scene, platform::Services& services, engine::GameObj
     if (!shopAnim)
         UiParts::Picture(shop, services, "ui/btn_shop.svg", SHOP_LOOK.fallback, SHOP_LOOK.radius);
 
-    engine::GameObject& best = TopElement(scene, "Best", &playUI, BEST_PILL.at, BEST_PILL.size);
+    engine::GameObject& best = TopElement(scene, "Best", &plates, BEST_PILL.at, BEST_PILL.size);
     UiParts::Picture(best, services, "ui/best_pill.svg", BEST_LOOK.fallback, BEST_LOOK.radius);
     engine::Text& bestText = UiParts::Label(scene, best, "BEST 0", BEST_FONT_SIZE, engine::Color::White(), BEST_AT);
     bestText.outline = INK;
@@ -399,19 +400,24 @@ void BuildPlayScene(engine::Scene& scene, platform::Services& services)
         background.Add<engine::Image>().sprite = services.sprites->Load("play/bg_play.svg", BACKGROUND_SIZE);
     LandManager& lands = BuildLands(scene, services);
 
-    // The play screen's buttons and score: hidden while a tile is being picked.
-    engine::GameObject& playUI = scene.CreateUI("PlayUI");
-    UiParts::Stretch(playUI);
-
-    // The coin counter's group, hidden while a tile is being picked.
+    // The HUD's plates, the best score and the coin counter: hidden while a tile is being
+    // picked. The balloon floats over them and under the HUD's buttons, so a button always
+    // takes its presses first.
     engine::GameObject& coinUI = scene.CreateUI("CoinUI");
     UiParts::Stretch(coinUI);
+    engine::GameObject& sky = scene.CreateUI("BalloonSky");
+    UiParts::Stretch(sky);
+
+    // The play screen's buttons and score: hidden while a tile is being picked, and while
+    // the shop is open.
+    engine::GameObject& playUI = scene.CreateUI("PlayUI");
+    UiParts::Stretch(playUI);
 
     engine::GameObject& boardObj = TopElement(scene, "Board", nullptr, {0, BOARD_TOP + BOARD_SIZE.y / 2}, BOARD_SIZE);
     BuildBoardBackground(scene, boardObj, services);
     auto& board = boardObj.Add<BlockManager>(*services.random);
     engine::ObjectTemplate tiles = TileTemplate(services);
-    const Hud hud = BuildHud(scene, services, playUI, board);
+    const Hud hud = BuildHud(scene, services, playUI, coinUI, board);
 
     engine::GameObject& removeBanner = BuildSkillBanner(scene, services, board, "UseSkillRemove",
         "ui/skill_banner_remove.svg", "ui/icon_remove.svg", "TAP A TILE TO REMOVE");
@@ -435,7 +441,7 @@ void BuildPlayScene(engine::Scene& scene, platform::Services& services)
     Wallet* wallet = scene.GetEngine().FindFirst<Wallet>();
     if (!wallet)
         wallet = &playSceneObj.Add<Wallet>();
-    const Coins coins = BuildCoins(scene, services, coinUI, lands, *wallet);
+    const Coins coins = BuildCoins(scene, services, coinUI, sky, lands, *wallet);
     GameOverUI& gameOver = BuildGameOver(scene, services, coins.counter, *wallet);
     engine::GameObject& loading = BuildLoading(scene, services);
     ShopUI& shop = BuildShop(scene, services, playUI, {landPobbi, *wallet, lands, hud.countUI});

@@ -38,8 +38,10 @@ constexpr float DESIGN_W = 640, DESIGN_H = 1136;
 constexpr float LAND_SIZE = 104;
 constexpr float COIN_BUTTON_SCALE = 0.5f; // of the 120 x 140 gold coin skeleton
 constexpr float CHAR_SCALE = 0.6f; // of the 120 x 120 character skeletons
-constexpr float BALLOON_SCALE = 0.55f; // of the 200 x 300 balloon skeleton
-constexpr float BALLOON_BOTTOM = 200; // above the board's top edge (215)
+// The balloon hangs in the HUD's second row, over the best score and the coins: its crown
+// passes behind the first row's buttons and its bag stays just above the board (215).
+constexpr float BALLOON_SCALE = 0.4f; // of the 200 x 300 balloon skeleton
+constexpr float BALLOON_BOTTOM = 212;
 
 // A place and a size; where `at` is measured from is said at each use.
 struct Spot {
@@ -68,7 +70,8 @@ constexpr float COIN_FONT_SIZE = 28;
 constexpr engine::Vec2 BALLOON_SIZE{200, 300};
 constexpr Spot BALLOON_COIN{{0, 40}, {8, 8}}; // the bag, from the balloon's bottom
 constexpr Spot CONFETTI{{320, 120}, {8, 8}};
-constexpr Spot COIN_LANDING{{36, 48}, {8, 8}}; // over the counter's icon
+// Over the counter's icon; each landing puts it on the flight's target anyway.
+constexpr Spot COIN_LANDING{{COIN_BOX.at.x + COIN_ICON.at.x, COIN_BOX.at.y - COIN_ICON.at.y}, {8, 8}};
 constexpr int COIN_LANDING_SPARKLES = 12;
 constexpr uint32_t COIN_LANDING_SEED = 99;
 constexpr engine::Vec2 FLYING_COIN_SIZE{46, 46};
@@ -207,8 +210,8 @@ LandManager& BuildLands(engine::Scene& scene, platform::Services& services)
     return manager;
 }
 
-Coins BuildCoins(engine::Scene& scene, platform::Services& services, engine::GameObject& coinGroup, LandManager& lands,
-    Wallet& wallet)
+Coins BuildCoins(engine::Scene& scene, platform::Services& services, engine::GameObject& coinGroup,
+    engine::GameObject& sky, LandManager& lands, Wallet& wallet)
 {
     engine::GameObject& box = Place(scene, "CoinBox", &coinGroup, COIN_BOX.at, COIN_BOX.size);
     auto& boxImage = box.Add<engine::Image>();
@@ -225,8 +228,7 @@ Coins BuildCoins(engine::Scene& scene, platform::Services& services, engine::Gam
     auto& counter = box.Add<CoinUI>();
     counter.Bind({.coinText = &text, .numbers = services.numbers, .wallet = &wallet, .fontSize = COIN_FONT_SIZE});
 
-    // The balloon floats across the top, over the HUD and clear of the board.
-    engine::GameObject& balloon = scene.CreateUI("BALLOON");
+    engine::GameObject& balloon = scene.CreateUI("BALLOON", &sky);
     balloon.rect.anchorMin = balloon.rect.anchorMax = {0, 1};
     balloon.rect.pivot = {0.5f, 0};
     balloon.rect.anchoredPosition = {CoinBalloon::ENTER_X * 100, -BALLOON_BOTTOM};

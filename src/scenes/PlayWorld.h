@@ -20,15 +20,16 @@ namespace scenes {
 // board, the mascot and the HUD draw over it.
 LandManager& BuildLands(engine::Scene& scene, platform::Services& services);
 
-// The coin counter (under `coinGroup`, which tile selection hides), the coin balloon's
-// path across the top of the screen, and the coins' flights from the lands and the
-// balloon to the counter, all paid from `wallet`. Built after the board and the HUD, so
-// balloon and flying coins pass over them.
+// The coin counter (under `coinGroup`, which tile selection hides), the coin balloon (under
+// `sky`, which the scene puts over the HUD's plates and under its buttons, so the buttons
+// always take their presses first), and the coins' flights from the lands and the balloon
+// to the counter, all paid from `wallet`. Built after the board and the HUD, so the flying
+// coins pass over them.
 struct Coins {
     CoinUI& counter;
     CoinBalloon& balloon;
 };
-Coins BuildCoins(engine::Scene& scene, platform::Services& services, engine::GameObject& coinGroup, LandManager& lands,
-    Wallet& wallet);
+Coins BuildCoins(engine::Scene& scene, platform::Services& services, engine::GameObject& coinGroup,
+    engine::GameObject& sky, LandManager& lands, Wallet& wallet);
 
 } // namespace scenes

@@ -84,6 +84,26 @@ quiet)
     fail "a trace that cannot be written should exit 1"
   grep -q "cannot write the trace" err.txt || fail "message was: $(cat err.txt)"
   ;;
+no-sound-card)
+  # libasound's own complaints stay off stderr, which holds the game's one line. An empty
+  # ALSA configuration has no device on any machine, sound card or not.
+  : > asound.conf
+  silent() {
+    env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH="$work/asound.conf" \
+      "$bin" --data-dir data --frames 3 "$@" >out.txt 2>err.txt
+    echo $?
+  }
+  [ "$(silent)" = 0 ] || fail "run failed: $(cat err.txt)"
+  grep -q "ALSA lib" err.txt && fail "libasound printed on stderr: $(cat err.txt)"
+  [ "$(wc -l < err.txt)" = 1 ] && grep -q "^WARN: no audio device: the game runs silently (" err.txt ||
+    fail "only the game's own line should be printed, got: $(cat err.txt)"
+  # Where SDL could reach libasound, what it said is in the log's debug lines.
+  if grep -q "(ALSA" err.txt; then
+    [ "$(silent --verbose)" = 0 ] || fail "verbose run failed: $(cat err.txt)"
+    grep -q "^DEBUG: ALSA .*Unknown PCM default" err.txt ||
+      fail "--verbose should show libasound's lines, got: $(head -c 800 err.txt)"
+  fi
+  ;;
 screenshot)
   [ "$(run --headless --frames 120 --data-dir data --screenshot shot.png --dump dump.json)" = 0 ] ||
     fail "headless run failed: $(cat err.txt)"
