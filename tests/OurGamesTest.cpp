@@ -189,6 +189,45 @@ TEST_F(OurGames, CataloguesListAllButTheLastAndTheRunningGame)
     EXPECT_TRUE(web.Asked(PICS).empty()) << "entries without pictures fetch nothing";
 }
 
+// The document's last entry is the one never listed, as the server sent it: when that one is
+// unusable the others are all listed, and an unusable entry elsewhere still leaves the last
+// one out.
+TEST_F(OurGames, TheEntryLeftOutIsTheLastOneSent)
+{
+    auto entry = [](const std::string& name, const std::string& aos = "") {
+        return nlohmann::json{{"name", name}, {"imagePath", ""}, {"description", name + " is fun"},
+            {"landingPageURL", "https://games.test/" + name},
+            {"aosBundleID", aos.empty() ? "com.nabrix." + name : aos}};
+    };
+    nlohmann::json broken = entry("broken");
+    broken.erase("landingPageURL");
+    struct Case {
+        const char* what;
+        nlohmann::json games;
+        std::vector<std::string> listed;
+    };
+    const Case cases[] = {
+        {"a broken last entry", {entry("a"), entry("b"), broken}, {"a", "b"}},
+        {"a broken middle entry", {entry("a"), broken, entry("c")}, {"a"}},
+        {"the game itself and a broken last entry", {entry("own", OWN), entry("b"), broken}, {"b"}},
+        {"a broken first entry", {broken, entry("b"), entry("c")}, {"b"}},
+        {"a broken last entry that is not an object", {entry("a"), 7}, {"a"}},
+        {"only a broken entry", {broken}, {}},
+    };
+    for (const Case& c : cases) {
+        documents->asked.clear();
+        screen->ShowOurGamesUI();
+        ASSERT_FALSE(documents->asked.empty());
+        platform::WebRequest request(documents->asked[0].url, platform::WebRequest::Kind::DOCUMENT);
+        request.Succeed(200, nlohmann::json{{"games", c.games}}.dump());
+        documents->asked[0].callbackFunc(request);
+        h.Step(3);
+        EXPECT_EQ(Listed(), c.listed) << c.what;
+        EXPECT_EQ(gm->GetData(GameDataKey::OURGAMES_LENGTH), std::to_string(c.games.size())) << c.what;
+        EXPECT_TRUE(screen->GetParts().ourGamesObj->ActiveSelf()) << c.what;
+    }
+}
+
 TEST_F(OurGames, PicturesAreCachedOnceAndReadFromTheCacheAfterwards)
 {
     const std::string a = "https://pics.test/x/a.jpg", shared = "https://pics.test/y/a.jpg";

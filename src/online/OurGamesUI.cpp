@@ -194,7 +194,8 @@ engine::Sequence OurGamesUI::CAddItems()
     const std::string own = AppIdentifier();
     // A copy: the member may be replaced by a later document while this waits for a picture.
     const std::vector<JsonData::OurgameJson> games = m_ourgameJsonArray->games;
-    for (size_t i = 0; i + 1 < games.size(); ++i) {
+    const size_t listable = m_ourgameJsonArray->BeforeLastSent();
+    for (size_t i = 0; i < listable; ++i) {
         const JsonData::OurgameJson& entry = games[i];
         if (entry.aosBundleID == own)
             continue;
