@@ -150,7 +150,7 @@ struct Fixture {
         const PictureCache cache(&web, dataDir);
         for (int i = 0; i < PICTURES; ++i) {
             const std::string url = server.PictureUrl(i);
-            auto fetch = cache.Fetch(PictureCache::OURGAMES_FOLDER, url, url);
+            auto fetch = cache.Fetch(PictureCache::OURGAMES_FOLDER, url);
             while (!fetch->IsDone())
                 web.Poll();
             if (!fetch->Picture())
@@ -311,7 +311,7 @@ int LoadList(platform::CurlWebClient& web, const std::string& dataDir, const Bom
     const PictureCache cache(&web, dataDir);
     for (int i = 0; i < BOMB_ENTRIES; ++i) {
         const std::string url = server.Url(kind, i);
-        auto fetch = cache.Fetch(PictureCache::OURGAMES_FOLDER, url, url, ENTRY_BOX, ENTRY_BOX);
+        auto fetch = cache.Fetch(PictureCache::OURGAMES_FOLDER, url, ENTRY_BOX, ENTRY_BOX);
         while (!fetch->IsDone())
             web.Poll();
         if (fetch->Picture())

@@ -129,6 +129,34 @@ TEST(JsonDataOurgames, SkipsUnusableEntriesAndKeepsTheRest)
     EXPECT_EQ(parsed->SentCount(), 12) << "the length counts every entry the server sent";
 }
 
+// Whether the document's own last entry survived decides how many entries come before it.
+TEST(JsonDataOurgames, KnowsWhetherTheLastEntrySentWasKept)
+{
+    json broken = Entry("broken");
+    broken.erase("aosBundleID");
+    struct Case {
+        const char* what;
+        json games;
+        bool lastSentSkipped;
+        size_t beforeLastSent;
+    };
+    const Case cases[] = {
+        {"all usable", {Entry("a"), Entry("b"), Entry("c")}, false, 2},
+        {"the last broken", {Entry("a"), Entry("b"), broken}, true, 2},
+        {"the last not an object", {Entry("a"), nullptr}, true, 1},
+        {"one in the middle broken", {Entry("a"), broken, Entry("c")}, false, 1},
+        {"only broken ones", {broken, broken}, true, 0},
+        {"none", json::array(), false, 0},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = JsonData::ParseOurgames(json{{"games", c.games}}.dump());
+        ASSERT_TRUE(parsed) << c.what;
+        EXPECT_EQ(parsed->lastSentSkipped, c.lastSentSkipped) << c.what;
+        EXPECT_EQ(parsed->BeforeLastSent(), c.beforeLastSent) << c.what;
+        EXPECT_EQ(parsed->SentCount(), int(c.games.size())) << c.what;
+    }
+}
+
 TEST(JsonDataBanners, MapsBothBannerDocuments)
 {
     const json banners = {{"isActive", true},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -94,6 +95,14 @@ TEST(Options, GoodValuesReachTheOptions)
     ASSERT_EQ(p.options.settings.size(), 2u);
     EXPECT_EQ(p.options.settings[1], (std::pair<std::string, std::string>{"SOUND", "off"}));
     EXPECT_EQ(Parse({"--seed", "010", "--frames", "1"}).options.seed, 10u) << "decimal, never octal";
+
+    // A relative data folder is taken from the working folder at once, in either form.
+    const std::string here = std::filesystem::current_path().string();
+    const Parsed folders = Parse({"--data-dir", "saves", "--set", "DATA_DIR=other/../more", "--frames", "1"});
+    ASSERT_EQ(folders.code, std::nullopt) << folders.err;
+    EXPECT_EQ(folders.options.dataDir, here + "/saves");
+    ASSERT_EQ(folders.options.settings.size(), 1u);
+    EXPECT_EQ(folders.options.settings[0], (std::pair<std::string, std::string>{"DATA_DIR", here + "/more"}));
 }
 
 } // namespace

@@ -1,5 +1,9 @@
 #include "CoreHarness.h"
 #include "FakeWebClient.h"
+#include "LocalWebServer.h"
+#include "PlayStart.h"
+#include "ScopedCwd.h"
+#include "TestHost.h"
 #include "core/GameDataKey.h"
 #include "core/GameEnum.h"
 #include "core/TextKey.h"
@@ -25,10 +29,13 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <thread>
 
 using coretest::Harness;
 using CustomEnum::GameDataKey;
@@ -189,6 +196,45 @@ TEST_F(OurGames, CataloguesListAllButTheLastAndTheRunningGame)
     EXPECT_TRUE(web.Asked(PICS).empty()) << "entries without pictures fetch nothing";
 }
 
+// The document's last entry is the one never listed, as the server sent it: when that one is
+// unusable the others are all listed, and an unusable entry elsewhere still leaves the last
+// one out.
+TEST_F(OurGames, TheEntryLeftOutIsTheLastOneSent)
+{
+    auto entry = [](const std::string& name, const std::string& aos = "") {
+        return nlohmann::json{{"name", name}, {"imagePath", ""}, {"description", name + " is fun"},
+            {"landingPageURL", "https://games.test/" + name},
+            {"aosBundleID", aos.empty() ? "com.nabrix." + name : aos}};
+    };
+    nlohmann::json broken = entry("broken");
+    broken.erase("landingPageURL");
+    struct Case {
+        const char* what;
+        nlohmann::json games;
+        std::vector<std::string> listed;
+    };
+    const Case cases[] = {
+        {"a broken last entry", {entry("a"), entry("b"), broken}, {"a", "b"}},
+        {"a broken middle entry", {entry("a"), broken, entry("c")}, {"a"}},
+        {"the game itself and a broken last entry", {entry("own", OWN), entry("b"), broken}, {"b"}},
+        {"a broken first entry", {broken, entry("b"), entry("c")}, {"b"}},
+        {"a broken last entry that is not an object", {entry("a"), 7}, {"a"}},
+        {"only a broken entry", {broken}, {}},
+    };
+    for (const Case& c : cases) {
+        documents->asked.clear();
+        screen->ShowOurGamesUI();
+        ASSERT_FALSE(documents->asked.empty());
+        platform::WebRequest request(documents->asked[0].url, platform::WebRequest::Kind::DOCUMENT);
+        request.Succeed(200, nlohmann::json{{"games", c.games}}.dump());
+        documents->asked[0].callbackFunc(request);
+        h.Step(3);
+        EXPECT_EQ(Listed(), c.listed) << c.what;
+        EXPECT_EQ(gm->GetData(GameDataKey::OURGAMES_LENGTH), std::to_string(c.games.size())) << c.what;
+        EXPECT_TRUE(screen->GetParts().ourGamesObj->ActiveSelf()) << c.what;
+    }
+}
+
 TEST_F(OurGames, PicturesAreCachedOnceAndReadFromTheCacheAfterwards)
 {
     const std::string a = "https://pics.test/x/a.jpg", shared = "https://pics.test/y/a.jpg";
@@ -199,24 +245,34 @@ TEST_F(OurGames, PicturesAreCachedOnceAndReadFromTheCacheAfterwards)
         Game("a", a), Game("same", shared), Game("none"), Game("broken", "https://pics.test/broken.png"), Game("last")};
     Open(games);
     const std::string blank = PictureOf(2);
+    const std::string fileA = "ourgames/" + PictureCache::FileName(a);
+    const std::string fileShared = "ourgames/" + PictureCache::FileName(shared);
     EXPECT_EQ(Listed(), (std::vector<std::string>{"a", "same", "none", "broken"}));
-    EXPECT_EQ(PictureOf(0), "ourgames/a.jpg");
-    EXPECT_EQ(PictureOf(1), "ourgames/a.jpg") << "the same file name shares the first one's picture";
+    EXPECT_EQ(PictureOf(0), fileA);
+    EXPECT_EQ(PictureOf(1), fileShared) << "the same file name from another address is another picture";
+    EXPECT_NE(fileA, fileShared);
     EXPECT_EQ(PictureOf(3), blank) << "a failed picture keeps the template's";
-    EXPECT_EQ(web.Asked(PICS), (std::vector<std::string>{a, "https://pics.test/broken.png"}));
-    EXPECT_EQ(Files(), std::vector<std::string>{"ourgames/a.jpg"});
-    const auto written = std::filesystem::last_write_time(dataDir + "/ourgames/a.jpg");
+    EXPECT_EQ(web.Asked(PICS), (std::vector<std::string>{a, shared, "https://pics.test/broken.png"}));
+    std::vector<std::string> kept = {fileA, fileShared};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(Files(), kept);
+    const auto written = std::filesystem::last_write_time(dataDir + "/" + fileA);
     const nlohmann::json dump = app::BuildDump(h.engine, h.services);
-    EXPECT_EQ(dump["picture_cache"].size(), 1u);
-    EXPECT_EQ(dump["picture_cache"][0]["name"], "a.jpg");
-    EXPECT_EQ(dump["our_games"]["entries"][1]["picture"], "ourgames/a.jpg");
+    ASSERT_EQ(dump["picture_cache"].size(), 2u);
+    EXPECT_EQ("ourgames/" + dump["picture_cache"][0]["name"].get<std::string>(), kept[0]);
+    EXPECT_EQ(dump["our_games"]["entries"][1]["picture"], fileShared);
     EXPECT_EQ(dump["our_games"]["listShown"], true);
 
     Open(games);
     EXPECT_EQ(Listed().size(), 4u) << "the old entries are gone";
-    EXPECT_EQ(web.Asked(PICS).size(), 3u) << "only the broken picture is asked for again";
-    EXPECT_EQ(web.Asked("file://").size(), 3u);
-    EXPECT_EQ(std::filesystem::last_write_time(dataDir + "/ourgames/a.jpg"), written);
+    EXPECT_EQ(PictureOf(0), fileA);
+    EXPECT_EQ(PictureOf(1), fileShared);
+    EXPECT_EQ(screen->GetParts().gameScrollView->m_itemList[1]->Get<OurGameItem>()->GetParts().gameImage->sprite.size,
+        (engine::Vec2{10, 10}))
+        << "each reads its own picture back";
+    EXPECT_EQ(web.Asked(PICS).size(), 4u) << "only the broken picture is asked for again";
+    EXPECT_EQ(web.Asked("file://").size(), 2u) << "the two kept pictures are read from their files";
+    EXPECT_EQ(std::filesystem::last_write_time(dataDir + "/" + fileA), written);
 }
 
 TEST_F(OurGames, EntriesWaitForThePicturesBeforeThem)
@@ -366,7 +422,7 @@ TEST_F(OurGames, BottomBannerCases)
     screen->OnBanners({{banner("https://b.test/", true)}, true});
     EXPECT_EQ(screen->GetParts().bannerImage->Object().rect.size, (engine::Vec2{600, 100})) << "the picture's own size";
     EXPECT_EQ(screen->GetParts().bannerImage->sprite.pivot, (engine::Vec2{0.5f, 0}));
-    EXPECT_EQ(Files(), std::vector<std::string>{"ourgamesbanner/b.png"});
+    EXPECT_EQ(Files(), std::vector<std::string>{"ourgamesbanner/" + PictureCache::FileName(server + "banner/b.png")});
 }
 
 TEST_F(OurGames, ABannerArrivingAfterTheCloseShowsTheScreenAgain)
@@ -496,8 +552,9 @@ TEST_F(TitleBanner, OpensOncePerRunAndReadsTheCacheInTheNext)
     EXPECT_TRUE(gm->IsGameBannerPopup());
     EXPECT_EQ(popup->m_landingPageURL, "https://games.test/a");
     EXPECT_EQ(popup->GetParts().gameBannerImage->Object().rect.size, (engine::Vec2{500, 300}));
-    EXPECT_EQ(popup->DumpState()["picture"], "gamebanner/a.png");
-    EXPECT_EQ(Files(), std::vector<std::string>{"gamebanner/a.png"});
+    const std::string kept = "gamebanner/" + PictureCache::FileName(server + "gb/a.png");
+    EXPECT_EQ(popup->DumpState()["picture"], kept);
+    EXPECT_EQ(Files(), std::vector<std::string>{kept});
 
     ASSERT_TRUE(h.engine.PressButton("LANDING"));
     EXPECT_EQ(browser.Opened(), std::vector<std::string>{"https://games.test/a"});
@@ -571,8 +628,11 @@ TEST_F(Online, HostileNamesAndLandingPages)
         screen.OnList({{entry, Game("last")}});
         h.Step(2);
         ASSERT_EQ(screen.GetParts().gameScrollView->m_itemList.size(), 1u);
-        EXPECT_EQ(Files(), c.kept.empty() ? std::vector<std::string>{} : std::vector<std::string>{"ourgames/" + c.kept})
+        EXPECT_EQ(Files(),
+            c.kept.empty() ? std::vector<std::string>{}
+                           : std::vector<std::string>{"ourgames/" + PictureCache::FileName(entry.imagePath)})
             << c.picture;
+        EXPECT_TRUE(c.kept.empty() || PictureCache::FileName(entry.imagePath).ends_with("-" + c.kept)) << c.picture;
         EXPECT_TRUE(h.engine.PressButton("GAME_0")) << c.picture;
         JsonData::OurgameBannerJson banner;
         banner.isActive = true;
@@ -586,6 +646,113 @@ TEST_F(Online, HostileNamesAndLandingPages)
     EXPECT_FALSE(std::filesystem::exists(dataDir + "/outside.png"));
     screen.OnTouchButton("PRIVACY");
     EXPECT_EQ(browser.Opened().back(), Config::PRIVACY_ADDRESS(h.settings));
+}
+
+// The game on a data folder given as a relative path, against real servers on 127.0.0.1:
+// the first opening downloads and keeps every picture, and with the picture server stopped
+// (and the content server no longer serving the banner) the next opening shows them all
+// from the cache, two entries whose pictures share a file name each with its own.
+TEST(OurGamesRelativeFolder, ShowsTheCachedPicturesOffline)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(::testing::TempDir()) / ("ourgames-relative-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    {
+        const ScopedCwd cwd(root);
+        const std::string first = platform::EncodePng(testweb::Picture(40, 30).get());
+        const std::string second = platform::EncodePng(testweb::Picture(20, 20, 0xE05A3AFF).get());
+        const std::string strip = platform::EncodePng(testweb::Picture(300, 100).get());
+        std::atomic<int> picturesServed{0};
+        std::atomic<int> bannerServed{0};
+        std::atomic<bool> bannerGone{false};
+
+        LocalWebServer pictures;
+        // One request a connection: a kept-alive one would hold Stop() for its five seconds.
+        pictures.Http().set_keep_alive_max_count(1);
+        for (const auto& [path, png] : {std::pair{"/a/icon.png", &first}, std::pair{"/b/icon.png", &second}})
+            pictures.Http().Get(path, [&picturesServed, png](const httplib::Request&, httplib::Response& res) {
+                ++picturesServed;
+                res.set_content(*png, "image/png");
+            });
+        ASSERT_TRUE(pictures.Start());
+        auto entry = [&](const std::string& name, const std::string& picture) {
+            return nlohmann::json{{"name", name}, {"imagePath", picture.empty() ? "" : pictures.Url(picture)},
+                {"description", name}, {"landingPageURL", "https://games.test/" + name},
+                {"aosBundleID", "com.nabrix." + name}};
+        };
+        const std::string catalogue =
+            nlohmann::json{{"games", {entry("a", "/a/icon.png"), entry("b", "/b/icon.png"), entry("last", "")}}}.dump();
+        LocalWebServer content;
+        content.Http().Get("/cdn/ourgames.json",
+            [&](const httplib::Request&, httplib::Response& res) { res.set_content(catalogue, "application/json"); });
+        content.Http().Get("/cdn/ourgames_banner.json", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(R"({"isActive": true, "banners": [{"isActive": true, "imagePath": "banner/strip.png",
+                "landingPageURL": "https://games.test/"}]})",
+                "application/json");
+        });
+        content.Http().Get("/cdn/banner/strip.png", [&](const httplib::Request&, httplib::Response& res) {
+            if (bannerGone) {
+                res.status = 503;
+                return;
+            }
+            ++bannerServed;
+            res.set_content(strip, "image/png");
+        });
+        ASSERT_TRUE(content.Start());
+
+        app::TestHost host({.dataDir = "data"});
+        EXPECT_EQ(host.Settings().DataDir(), (fs::current_path() / "data").string());
+        ASSERT_TRUE(host.Settings().Set("SERVER_ADDRESS", content.Url("/cdn/")));
+        ASSERT_NE(StartInPlay(host), nullptr);
+        OurGamesUI* screen = host.Engine().FindIncludingHidden<OurGamesUI>();
+        ASSERT_NE(screen, nullptr);
+
+        // What each entry and the banner show: the picture's name and size.
+        auto shown = [&] {
+            std::vector<std::string> out;
+            for (const engine::GameObject* item : screen->GetParts().gameScrollView->m_itemList) {
+                const engine::Sprite& sprite = item->Get<OurGameItem>()->GetParts().gameImage->sprite;
+                out.push_back(
+                    sprite.name + " " + std::to_string(int(sprite.size.x)) + "x" + std::to_string(int(sprite.size.y)));
+            }
+            const engine::Image* banner = screen->GetParts().bannerImage;
+            if (banner->Object().ActiveSelf())
+                out.push_back(banner->sprite.name + " " + std::to_string(int(banner->sprite.size.x)) + "x" +
+                    std::to_string(int(banner->sprite.size.y)));
+            return out;
+        };
+        const std::vector<std::string> expected = {
+            "ourgames/" + PictureCache::FileName(pictures.Url("/a/icon.png")) + " 40x30",
+            "ourgames/" + PictureCache::FileName(pictures.Url("/b/icon.png")) + " 20x20",
+            "ourgamesbanner/" + PictureCache::FileName(content.Url("/cdn/banner/strip.png")) + " 300x100"};
+        // Frames take no time here, so the servers get real time between them.
+        auto openAndWait = [&] {
+            screen->ShowOurGamesUI();
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (shown() != expected && std::chrono::steady_clock::now() < end) {
+                host.Step();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            return shown();
+        };
+
+        EXPECT_EQ(openAndWait(), expected) << "the first opening downloads every picture";
+        EXPECT_EQ(picturesServed.load(), 2);
+        EXPECT_EQ(bannerServed.load(), 1);
+        EXPECT_TRUE(
+            fs::is_regular_file(root / "data" / "ourgames" / PictureCache::FileName(pictures.Url("/a/icon.png"))));
+        EXPECT_TRUE(
+            fs::is_regular_file(root / "data" / "ourgames" / PictureCache::FileName(pictures.Url("/b/icon.png"))));
+        screen->GetParts().popupCurve->ClosePopup();
+        host.Step(40);
+
+        pictures.Stop();
+        bannerGone = true;
+        EXPECT_EQ(openAndWait(), expected) << "offline, the pictures come from the cache";
+        EXPECT_EQ(picturesServed.load(), 2);
+        EXPECT_EQ(bannerServed.load(), 1);
+    }
+    fs::remove_all(root);
 }
 
 } // namespace

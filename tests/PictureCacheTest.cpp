@@ -15,6 +15,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -38,15 +39,16 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     // Runs a fetch to its end (the fake answers at once).
-    std::shared_ptr<PictureFetch> Fetch(const std::string& imagePath, const std::string& remote)
+    std::shared_ptr<PictureFetch> Fetch(const std::string& address)
     {
-        auto fetch = cache.Fetch(FOLDER, imagePath, remote);
-        EXPECT_TRUE(fetch->IsDone()) << imagePath;
+        auto fetch = cache.Fetch(FOLDER, address);
+        EXPECT_TRUE(fetch->IsDone()) << address;
         return fetch;
     }
-    std::string Read(const std::string& name) const
+    // The cached file of the picture at `address`.
+    std::string Read(const std::string& address) const
     {
-        std::ifstream in(dir / "ourgames" / name, std::ios::binary);
+        std::ifstream in(dir / "ourgames" / PictureCache::FileName(address), std::ios::binary);
         std::stringstream s;
         s << in.rdbuf();
         return s.str();
@@ -74,70 +76,99 @@ bool IsPng(const std::string& bytes)
 
 TEST_F(PictureCacheTest, FirstOpeningDownloadsAndStoresTheSecondReadsTheFile)
 {
-    web.PictureAt("https://cdn.test/pics/a.png", 20, 10);
+    const std::string a = "https://cdn.test/pics/a.png";
+    web.PictureAt(a, 20, 10);
 
-    auto first = Fetch("https://cdn.test/pics/a.png", "https://cdn.test/pics/a.png");
+    auto first = Fetch(a);
     ASSERT_TRUE(first->Picture());
     EXPECT_FALSE(first->FromCache());
-    const std::string stored = Read("a.png");
+    const std::string stored = Read(a);
     ASSERT_TRUE(IsPng(stored)) << "the cache holds PNG bytes";
 
-    auto second = Fetch("https://cdn.test/pics/a.png", "https://cdn.test/pics/a.png");
+    auto second = Fetch(a);
     ASSERT_TRUE(second->Picture());
     EXPECT_TRUE(second->FromCache());
     EXPECT_EQ(second->Picture()->w, 20);
     EXPECT_EQ(second->Picture()->h, 10);
     EXPECT_EQ(web.Asked("https://").size(), 1u) << "the second opening downloads nothing";
     ASSERT_EQ(web.Asked("file://").size(), 1u);
-    EXPECT_EQ(web.Asked("file://")[0], PictureCache::FileUrl((dir / "ourgames" / "a.png").string()));
-    EXPECT_EQ(Read("a.png"), stored) << "a picture read from the cache is not written again";
+    EXPECT_EQ(web.Asked("file://")[0], PictureCache::FileUrl((dir / "ourgames" / PictureCache::FileName(a)).string()));
+    EXPECT_EQ(Read(a), stored) << "a picture read from the cache is not written again";
 }
 
-TEST_F(PictureCacheTest, PicturesOfTheSameFileNameShareOneFile)
+// Two addresses that end in the same name, or in names that come out the same once made
+// safe, are two pictures: each keeps a file of its own, read back as itself.
+TEST_F(PictureCacheTest, PicturesWhoseAddressesEndAlikeKeepAFileEach)
 {
-    web.PictureAt("https://one.test/x/logo.png", 8, 8);
-    web.PictureAt("https://two.test/y/logo.png", 30, 30);
-    Fetch("https://one.test/x/logo.png", "https://one.test/x/logo.png");
-    auto second = Fetch("https://two.test/y/logo.png", "https://two.test/y/logo.png");
-    ASSERT_TRUE(second->Picture());
-    EXPECT_TRUE(second->FromCache());
-    EXPECT_EQ(second->Picture()->w, 8) << "the second shows the picture saved for the first";
-    EXPECT_EQ(Files(), std::vector<std::string>{"ourgames/logo.png"});
+    const struct {
+        std::string address;
+        int size;
+    } pictures[] = {
+        {"https://one.test/x/logo.png", 8},
+        {"https://two.test/y/logo.png", 30},
+        {"https://one.test/y/logo.png", 12},
+        {"https://one.test/x/logo png", 14},
+        {"https://one.test/x/logo_png", 16},
+    };
+    for (const auto& p : pictures)
+        web.PictureAt(p.address, p.size, p.size);
+    std::vector<std::string> expected;
+    for (const auto& p : pictures) {
+        auto fetch = Fetch(p.address);
+        ASSERT_TRUE(fetch->Picture()) << p.address;
+        EXPECT_FALSE(fetch->FromCache()) << p.address << " is not the picture of another address";
+        expected.push_back("ourgames/" + PictureCache::FileName(p.address));
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Files(), expected);
+    EXPECT_EQ(std::set<std::string>(expected.begin(), expected.end()).size(), std::size(pictures));
+    for (const auto& p : pictures) {
+        auto again = Fetch(p.address);
+        ASSERT_TRUE(again->Picture()) << p.address;
+        EXPECT_TRUE(again->FromCache()) << p.address;
+        EXPECT_EQ(again->Picture()->w, p.size) << p.address;
+    }
+    EXPECT_EQ(web.Asked("https://").size(), std::size(pictures)) << "each downloaded once";
 }
 
 TEST_F(PictureCacheTest, AJpegNameHoldsPngData)
 {
     web.PictureAt("https://cdn.test/photo.jpg", 12, 12);
-    ASSERT_TRUE(Fetch("photo.jpg", "https://cdn.test/photo.jpg")->Picture());
-    EXPECT_TRUE(IsPng(Read("photo.jpg")));
+    ASSERT_TRUE(Fetch("https://cdn.test/photo.jpg")->Picture());
+    EXPECT_TRUE(IsPng(Read("https://cdn.test/photo.jpg")));
+    EXPECT_TRUE(PictureCache::FileName("https://cdn.test/photo.jpg").ends_with("-photo.jpg")) << "named as sent";
 }
 
 TEST_F(PictureCacheTest, AFailureWritesNothing)
 {
     web.Failing("https://cdn.test/broken.png", "HTTP 500");
-    auto failed = Fetch("broken.png", "https://cdn.test/broken.png");
+    auto failed = Fetch("https://cdn.test/broken.png");
     EXPECT_FALSE(failed->Picture());
     EXPECT_FALSE(failed->Problem().empty());
     // A document that "succeeds" without a picture is no success either.
     web.Document("https://cdn.test/notapicture.png", "<html>");
-    EXPECT_FALSE(Fetch("notapicture.png", "https://cdn.test/notapicture.png")->Picture());
+    EXPECT_FALSE(Fetch("https://cdn.test/notapicture.png")->Picture());
     // Nothing answers this one.
-    EXPECT_FALSE(Fetch("nowhere.png", "https://nowhere.test/nowhere.png")->Picture());
+    EXPECT_FALSE(Fetch("https://nowhere.test/nowhere.png")->Picture());
     EXPECT_TRUE(Files().empty());
     EXPECT_FALSE(fs::exists(dir / "ourgames")) << "not even the folder is made";
 }
 
 TEST_F(PictureCacheTest, ADamagedCachedFileIsDownloadedAgainAndReplaced)
 {
+    const std::string a = "https://cdn.test/a.png";
     fs::create_directories(dir / "ourgames");
-    std::ofstream(dir / "ourgames" / "a.png") << "torn";
-    web.PictureAt("https://cdn.test/a.png", 5, 5);
-    auto fetch = Fetch("a.png", "https://cdn.test/a.png");
+    std::ofstream(dir / "ourgames" / PictureCache::FileName(a)) << "torn";
+    web.PictureAt(a, 5, 5);
+    auto fetch = Fetch(a);
     ASSERT_TRUE(fetch->Picture());
-    EXPECT_TRUE(IsPng(Read("a.png")));
-    // Reading only (as the ads do): a damaged file cannot be mended, the fetch just fails.
-    std::ofstream(dir / "ourgames" / "b.png") << "torn";
-    EXPECT_FALSE(cache.Fetch(FOLDER, "b.png", "")->Picture());
+    EXPECT_TRUE(IsPng(Read(a)));
+    // With the address gone as well, the damaged file cannot be mended: the fetch just fails.
+    const std::string gone = "https://gone.test/b.png";
+    std::ofstream(dir / "ourgames" / PictureCache::FileName(gone)) << "torn";
+    auto failed = Fetch(gone);
+    EXPECT_FALSE(failed->Picture());
+    EXPECT_FALSE(failed->Problem().empty());
 }
 
 TEST(PictureCacheNames, HostileNamesStayInsideTheirFolder)
@@ -170,20 +201,34 @@ TEST(PictureCacheNames, HostileNamesStayInsideTheirFolder)
         {longName, std::string(PictureCache::MAX_NAME_BYTES, 'a')},
         {"." + longName, std::string(PictureCache::MAX_NAME_BYTES, 'a')},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(PictureCache::SafeName(c.imagePath), c.safe) << c.imagePath;
+        const std::string file = PictureCache::FileName(c.imagePath);
+        if (c.safe.empty())
+            EXPECT_EQ(file, "") << c.imagePath;
+        else
+            EXPECT_EQ(file.substr(PictureCache::DIGEST_CHARS), "-" + c.safe) << c.imagePath;
+        EXPECT_EQ(
+            file.find_first_not_of("0123456789abcdef"), file.empty() ? std::string::npos : PictureCache::DIGEST_CHARS)
+            << file;
+    }
 }
 
 TEST_F(PictureCacheTest, AnUnsafeNameIsShownButNeverCached)
 {
     for (const std::string remote : {"https://cdn.test/..", "https://cdn.test/.hidden", "https://cdn.test/x/"}) {
         web.PictureAt(remote, 4, 4);
-        auto fetch = Fetch(remote, remote);
+        auto fetch = Fetch(remote);
         EXPECT_TRUE(fetch->Picture()) << remote;
     }
-    web.PictureAt("https://cdn.test/a/../../../../outside.png", 4, 4);
-    Fetch("a/../../../../outside.png", "https://cdn.test/a/../../../../outside.png");
-    EXPECT_EQ(Files(), (std::vector<std::string>{"ourgames/hidden", "ourgames/outside.png"}));
+    const std::string outside = "https://cdn.test/a/../../../../outside.png";
+    web.PictureAt(outside, 4, 4);
+    Fetch(outside);
+    std::vector<std::string> kept = {"ourgames/" + PictureCache::FileName("https://cdn.test/.hidden"),
+        "ourgames/" + PictureCache::FileName(outside)};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(Files(), kept);
+    EXPECT_TRUE(kept[0].ends_with("-hidden") || kept[1].ends_with("-hidden"));
 }
 
 TEST(PictureCacheNames, ServerJoinAndFileAddresses)
@@ -197,16 +242,19 @@ TEST_F(PictureCacheTest, TheDumpListsEachFolderSFiles)
 {
     web.PictureAt("https://cdn.test/b.png", 3, 3);
     web.PictureAt("https://cdn.test/a.png", 3, 3);
-    Fetch("b.png", "https://cdn.test/b.png");
-    Fetch("a.png", "https://cdn.test/a.png");
+    Fetch("https://cdn.test/b.png");
+    Fetch("https://cdn.test/a.png");
     fs::create_directories(dir / "gamebanner");
     std::ofstream(dir / "gamebanner" / ".t.png.0.part") << "half"; // an unfinished write
     const nlohmann::json files = PictureCache::DumpFiles(dir.string());
+    std::vector<std::string> names = {
+        PictureCache::FileName("https://cdn.test/a.png"), PictureCache::FileName("https://cdn.test/b.png")};
+    std::sort(names.begin(), names.end());
     ASSERT_EQ(files.size(), 2u);
     EXPECT_EQ(files[0]["folder"], "/ourgames/");
-    EXPECT_EQ(files[0]["name"], "a.png");
-    EXPECT_EQ(files[0]["bytes"], fs::file_size(dir / "ourgames" / "a.png"));
-    EXPECT_EQ(files[1]["name"], "b.png");
+    EXPECT_EQ(files[0]["name"], names[0]);
+    EXPECT_EQ(files[0]["bytes"], fs::file_size(dir / "ourgames" / names[0]));
+    EXPECT_EQ(files[1]["name"], names[1]);
 }
 
 } // namespace
@@ -233,7 +281,7 @@ TEST(PictureCacheServer, TheSecondFetchReadsTheFileNotTheServer)
     const PictureCache cache(&web, dir.string());
     const std::string url = server.Url("/pics/a.jpg");
     auto run = [&] {
-        auto fetch = cache.Fetch(FOLDER, url, url);
+        auto fetch = cache.Fetch(FOLDER, url);
         for (int i = 0; i < 5000 && !fetch->IsDone(); ++i) {
             web.Poll();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -248,7 +296,7 @@ TEST(PictureCacheServer, TheSecondFetchReadsTheFileNotTheServer)
     EXPECT_TRUE(second->FromCache());
     EXPECT_EQ(second->Picture()->w, 24);
     EXPECT_EQ(served.load(), 1);
-    EXPECT_TRUE(fs::is_regular_file(dir / "ourgames" / "a.jpg"));
+    EXPECT_TRUE(fs::is_regular_file(dir / "ourgames" / PictureCache::FileName(url)));
     fs::remove_all(dir);
 }
 
@@ -270,7 +318,7 @@ TEST_F(PictureCacheTest, AFetchWithABoxKeepsAndCachesThePictureWithinIt)
         const std::string remote = std::string("https://pics.test/") + c.name;
         web.PictureAt(remote, c.w, c.h);
         for (const bool cached : {false, true}) {
-            auto fetch = cache.Fetch(FOLDER, remote, remote, 264, 264);
+            auto fetch = cache.Fetch(FOLDER, remote, 264, 264);
             ASSERT_TRUE(fetch->IsDone());
             ASSERT_TRUE(fetch->Picture()) << fetch->Problem();
             EXPECT_EQ(fetch->FromCache(), cached);
@@ -278,7 +326,7 @@ TEST_F(PictureCacheTest, AFetchWithABoxKeepsAndCachesThePictureWithinIt)
             EXPECT_EQ(fetch->Picture()->h, c.wantH);
         }
         int w = 0, h = 0;
-        ASSERT_TRUE(platform::CheckPictureHeader(Read(c.name), &w, &h, nullptr));
+        ASSERT_TRUE(platform::CheckPictureHeader(Read(remote), &w, &h, nullptr));
         EXPECT_EQ(std::make_pair(w, h), std::make_pair(c.wantW, c.wantH)) << "the cached file is the kept size";
     }
 }

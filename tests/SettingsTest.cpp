@@ -1,5 +1,6 @@
 #include "platform/InputText.h"
 #include "platform/Settings.h"
+#include "ScopedCwd.h"
 #include "ScopedEnv.h"
 
 #include <gtest/gtest.h>
@@ -167,6 +168,48 @@ TEST(Settings, TheDefaultDataFolderKeepsTheXdgRules)
     Settings settings;
     ASSERT_TRUE(settings.Set("DATA_DIR", root + "/chosen/"));
     EXPECT_EQ(settings.DataDir(), root + "/chosen");
+    std::filesystem::remove_all(root);
+}
+
+// A relative data folder is made absolute where it enters, from the command line and from the
+// environment alike: the picture cache's file:// addresses of a relative folder name a host,
+// and nothing cached could ever be read back.
+TEST(Settings, ARelativeDataFolderBecomesAbsoluteWhereItEnters)
+{
+    const std::filesystem::path root =
+        std::filesystem::path(::testing::TempDir()) / ("settings-relative-" + std::to_string(getpid()));
+    {
+        const ScopedCwd cwd(root / "work");
+        const std::string here = std::filesystem::current_path().string();
+        const struct {
+            std::string given, kept;
+        } cases[] = {
+            {"d", here + "/d"},
+            {"./saves/", here + "/saves/"},
+            {"a/../d", here + "/d"},
+            {"../beside", std::filesystem::path(here).parent_path().string() + "/beside"},
+            {".", here + "/"},
+            {root.string() + "/abs", root.string() + "/abs"},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.given);
+            Settings set;
+            ASSERT_TRUE(set.Set("DATA_DIR", c.given));
+            EXPECT_EQ(set.Get("DATA_DIR"), c.kept);
+            {
+                ScopedEnv variable("TILEHAVEN_DATA_DIR", c.given);
+                const Settings fromEnvironment;
+                EXPECT_TRUE(fromEnvironment.EnvironmentProblems().empty());
+                EXPECT_EQ(fromEnvironment.Get("DATA_DIR"), c.kept);
+            }
+            const std::string folder = set.DataDir();
+            EXPECT_EQ(folder.front(), '/') << folder;
+            EXPECT_TRUE(std::filesystem::is_directory(folder)) << folder;
+        }
+        Settings unset;
+        ASSERT_TRUE(unset.Set("DATA_DIR", ""));
+        EXPECT_EQ(unset.Get("DATA_DIR"), "") << "empty still means the per-user folder";
+    }
     std::filesystem::remove_all(root);
 }
 

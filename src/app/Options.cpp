@@ -90,6 +90,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out)
         std::cerr << "tilehaven: " << InputText::Printable(e.what(), 160) << " (tilehaven --help lists the options)\n";
         return 2;
     }
+    // Taken from the working folder now, as the game's own paths (file:// addresses above all)
+    // need an absolute folder.
+    out.dataDir = platform::Settings::AbsoluteFolder(out.dataDir);
     if (!seed.empty())
         out.seed = InputText::WholeUnsigned(seed, maxSeed);
     if (!frames.empty())
@@ -113,7 +116,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out)
             std::cerr << "tilehaven: --set " << name << ": " << why << "\n";
             return 2;
         }
-        out.settings.emplace_back(name, value);
+        out.settings.emplace_back(name, name == "DATA_DIR" ? platform::Settings::AbsoluteFolder(value) : value);
     }
     if (out.headless && !out.frames && out.scriptFile.empty()) {
         std::cerr << "tilehaven: --headless needs --frames N or --script FILE to know when to stop\n";

@@ -10,7 +10,7 @@ namespace app {
 // The command line of the game, as parsed.
 struct Options {
     bool headless = false;
-    std::string dataDir;
+    std::string dataDir; // absolute: a relative --data-dir is taken from the working folder
     std::optional<unsigned long long> seed;
     std::optional<long long> frames;
     std::string scriptFile;

@@ -85,8 +85,9 @@ engine::Sequence GameBannerPopup::CSetGameBanner()
         co_return;
 
     const PictureCache cache(m_parts.services->web, m_parts.services->settings->DataDir());
-    auto fetch = cache.Fetch(PictureCache::GAME_BANNER_FOLDER, chosen.imagePath,
-        PictureCache::JoinServer(ServerConfig::SERVER_ADDRESS(*m_parts.services->settings), chosen.imagePath),
+    const std::string remote =
+        PictureCache::JoinServer(ServerConfig::SERVER_ADDRESS(*m_parts.services->settings), chosen.imagePath);
+    auto fetch = cache.Fetch(PictureCache::GAME_BANNER_FOLDER, remote,
         static_cast<int>(MAX_PICTURE_W * PIXELS_PER_POINT), static_cast<int>(MAX_PICTURE_H * PIXELS_PER_POINT));
     if (!fetch->IsDone()) {
         // Named, not a temporary of the co_await: GCC 12 frees a lambda temporary there
@@ -102,7 +103,7 @@ engine::Sequence GameBannerPopup::CSetGameBanner()
     const float fit = std::min({1.0f, MAX_PICTURE_W / static_cast<float>(picture->w),
         MAX_PICTURE_H / static_cast<float>(picture->h)});
     const engine::Vec2 size{static_cast<float>(picture->w) * fit, static_cast<float>(picture->h) * fit};
-    const std::string name = "gamebanner/" + PictureCache::SafeName(chosen.imagePath);
+    const std::string name = "gamebanner/" + PictureCache::FileName(remote);
     if (m_parts.gameBannerImage) {
         engine::Sprite sprite;
         if (m_parts.services->sprites)

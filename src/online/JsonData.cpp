@@ -117,21 +117,27 @@ std::optional<json> ParseObject(const std::string& body, std::string* problem)
 }
 
 // Maps every usable entry of `array` onto records; entries that are not objects or lack a
-// member the game reads are skipped, and their count goes to `skipped`.
-template <class Record> std::vector<Record> ReadEntries(const json& array, int& skipped)
+// member the game reads are skipped, and their count goes to `skipped`. `lastSkipped` tells
+// whether the array's last entry was one of them.
+template <class Record> std::vector<Record> ReadEntries(const json& array, int& skipped, bool* lastSkipped = nullptr)
 {
     std::vector<Record> records;
+    bool skippedThis = false;
     for (const json& entry : array) {
+        skippedThis = true;
         if (!entry.is_object()) {
             ++skipped;
             continue;
         }
         try {
             records.push_back(entry.get<Record>());
+            skippedThis = false;
         } catch (const MissingMember&) {
             ++skipped;
         }
     }
+    if (lastSkipped)
+        *lastSkipped = skippedThis;
     return records;
 }
 
@@ -184,7 +190,7 @@ void from_json(const json& j, GameBannerJson& record)
 
 void from_json(const json& j, OurgameJsonArray& record)
 {
-    record.games = ReadEntries<OurgameJson>(ReadArray(j, "games"), record.skipped);
+    record.games = ReadEntries<OurgameJson>(ReadArray(j, "games"), record.skipped, &record.lastSentSkipped);
 }
 
 void from_json(const json& j, OurgameBannerJsonArray& record)

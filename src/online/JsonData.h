@@ -26,10 +26,15 @@ struct OurgameJson {
 struct OurgameJsonArray {
     std::vector<OurgameJson> games;
     int skipped = 0; // entries of `games` left out as unusable
+    bool lastSentSkipped = false; // the document's own last entry was one of those
 
     // Entries the server sent, skipped ones included: the list length remembered between
     // runs, so an unusable entry does not make the list look new at every start.
     int SentCount() const { return static_cast<int>(games.size()) + skipped; }
+    // How many entries of `games`, from the front, come before the document's last entry,
+    // which is never listed. That is the last entry as sent: when it was unusable, and so
+    // skipped already, every entry of `games` comes before it.
+    size_t BeforeLastSent() const { return games.empty() || lastSentSkipped ? games.size() : games.size() - 1; }
 };
 
 struct OurgameBannerJson {

@@ -162,7 +162,7 @@ engine::Sequence OurGamesUI::CSetBottomBanner()
 
     const std::string remote =
         PictureCache::JoinServer(ServerConfig::SERVER_ADDRESS(*m_parts.services->settings), chosen.imagePath);
-    auto fetch = Cache().Fetch(PictureCache::OURGAMES_BANNER_FOLDER, chosen.imagePath, remote,
+    auto fetch = Cache().Fetch(PictureCache::OURGAMES_BANNER_FOLDER, remote,
         static_cast<int>(MAX_BANNER_W * PIXELS_PER_POINT), static_cast<int>(MAX_BANNER_H * PIXELS_PER_POINT));
     if (!fetch->IsDone()) {
         // Named, not a temporary of the co_await: GCC 12 frees a lambda temporary there
@@ -180,7 +180,7 @@ engine::Sequence OurGamesUI::CSetBottomBanner()
     const engine::Vec2 size =
         FitWithin(static_cast<float>(picture->w), static_cast<float>(picture->h), {MAX_BANNER_W, MAX_BANNER_H});
     m_parts.bannerImage->sprite =
-        MakeSprite(picture, size, {0.5f, 0}, "ourgamesbanner/" + PictureCache::SafeName(chosen.imagePath));
+        MakeSprite(picture, size, {0.5f, 0}, "ourgamesbanner/" + PictureCache::FileName(remote));
     m_parts.bannerImage->color = engine::Color::White();
     m_parts.bannerImage->Object().rect.size = size;
     // A banner hidden after an earlier failure shows again once one arrives.
@@ -194,7 +194,8 @@ engine::Sequence OurGamesUI::CAddItems()
     const std::string own = AppIdentifier();
     // A copy: the member may be replaced by a later document while this waits for a picture.
     const std::vector<JsonData::OurgameJson> games = m_ourgameJsonArray->games;
-    for (size_t i = 0; i + 1 < games.size(); ++i) {
+    const size_t listable = m_ourgameJsonArray->BeforeLastSent();
+    for (size_t i = 0; i < listable; ++i) {
         const JsonData::OurgameJson& entry = games[i];
         if (entry.aosBundleID == own)
             continue;
@@ -216,7 +217,7 @@ engine::Sequence OurGamesUI::CAddItems()
         // Kept at the size the entry draws it, whatever size the server sends.
         const engine::Image* well = view->GetParts().gameImage;
         const engine::Vec2 drawn = well ? well->Object().rect.size : engine::Vec2{};
-        auto fetch = Cache().Fetch(PictureCache::OURGAMES_FOLDER, entry.imagePath, entry.imagePath,
+        auto fetch = Cache().Fetch(PictureCache::OURGAMES_FOLDER, entry.imagePath,
             static_cast<int>(drawn.x * PIXELS_PER_POINT), static_cast<int>(drawn.y * PIXELS_PER_POINT));
         if (!fetch->IsDone()) {
             // Named, not a temporary of the co_await: GCC 12 frees a lambda temporary there
@@ -226,7 +227,7 @@ engine::Sequence OurGamesUI::CAddItems()
         }
         if (const auto picture = fetch->Picture())
             view->SetImage(MakeSprite(picture, {static_cast<float>(picture->w), static_cast<float>(picture->h)},
-                {0.5f, 0.5f}, "ourgames/" + PictureCache::SafeName(entry.imagePath)));
+                {0.5f, 0.5f}, "ourgames/" + PictureCache::FileName(entry.imagePath)));
     }
     if (m_parts.ourGamesObj)
         m_parts.ourGamesObj->SetActive(true);

@@ -1,6 +1,7 @@
 #include "online/PictureCache.h"
 
 #include "online/PictureFetch.h"
+#include "platform/Crypto.h"
 #include "platform/WebClient.h"
 #include "platform/WebRequest.h"
 
@@ -30,6 +31,21 @@ std::string PictureCache::SafeName(std::string_view imagePath)
     return out;
 }
 
+std::string PictureCache::FileName(std::string_view address)
+{
+    std::string name = SafeName(address);
+    if (name.empty())
+        return name;
+    static constexpr char HEX[] = "0123456789abcdef";
+    const platform::Crypto::Digest digest = platform::Crypto::Md5(address);
+    std::string out;
+    for (size_t i = 0; i < DIGEST_CHARS / 2; ++i) {
+        out.push_back(HEX[digest[i] >> 4]);
+        out.push_back(HEX[digest[i] & 0xF]);
+    }
+    return out + "-" + name;
+}
+
 std::string PictureCache::JoinServer(const std::string& server, const std::string& imagePath)
 {
     if (!imagePath.empty() && imagePath.front() == '/')
@@ -56,41 +72,39 @@ std::string PictureCache::FileUrl(const std::string& path)
     return url;
 }
 
-std::string PictureCache::LocalPath(const std::string& folder, std::string_view imagePath) const
+std::string PictureCache::LocalPath(const std::string& folder, std::string_view address) const
 {
-    const std::string name = SafeName(imagePath);
+    const std::string name = FileName(address);
     if (name.empty() || m_dataDir.empty())
         return {};
     return m_dataDir + folder + name;
 }
 
-bool PictureCache::IsCached(const std::string& folder, std::string_view imagePath) const
+bool PictureCache::IsCached(const std::string& folder, std::string_view address) const
 {
-    const std::string path = LocalPath(folder, imagePath);
+    const std::string path = LocalPath(folder, address);
     std::error_code ec;
     return !path.empty() && fs::is_regular_file(path, ec);
 }
 
-std::shared_ptr<PictureFetch> PictureCache::Fetch(const std::string& folder, std::string_view imagePath,
-    const std::string& remoteUrl, int maxWidth, int maxHeight) const
+std::shared_ptr<PictureFetch> PictureCache::Fetch(
+    const std::string& folder, const std::string& address, int maxWidth, int maxHeight) const
 {
     auto fetch = std::make_shared<PictureFetch>();
     fetch->m_maxWidth = maxWidth;
     fetch->m_maxHeight = maxHeight;
     fetch->m_web = m_web;
-    fetch->m_localPath = LocalPath(folder, imagePath);
-    fetch->m_remoteUrl = remoteUrl;
+    fetch->m_localPath = LocalPath(folder, address);
+    fetch->m_remoteUrl = address;
     if (!m_web) {
         fetch->Fail("no web requests");
         return fetch;
     }
-    if (IsCached(folder, imagePath)) {
+    if (IsCached(folder, address)) {
         fetch->Request(FileUrl(fetch->m_localPath));
-    } else if (!remoteUrl.empty()) {
-        fetch->m_fromNetwork = true;
-        fetch->Request(remoteUrl);
     } else {
-        fetch->Fail("not cached");
+        fetch->m_fromNetwork = true;
+        fetch->Request(address);
     }
     return fetch;
 }

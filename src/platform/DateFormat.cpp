@@ -14,8 +14,10 @@ namespace platform {
 std::string DateFormat::FormatDate(int64_t seconds) const
 {
     const std::string id = m_language.Parts().Id();
-    // An empty id must not reach icu::Locale(""), which means the process environment.
-    icu::Locale locale = id.empty() ? icu::Locale::getRoot() : icu::Locale(id.c_str());
+    // No language (the C and POSIX locales, an unset or unreadable one) reads in English: ICU's
+    // root locale would write "2026 M12 31". And an empty id must not reach icu::Locale(""),
+    // which means the process environment.
+    icu::Locale locale = id.empty() ? icu::Locale::getEnglish() : icu::Locale(id.c_str());
     UErrorCode status = U_ZERO_ERROR;
     // The fonts we ship draw no Arabic-Indic or Devanagari digits.
     locale.setKeywordValue("numbers", "latn", status);

@@ -9,7 +9,8 @@ class SystemLanguage;
 
 // Calendar dates in the device's current locale through ICU ("Dec 23, 2026" in en_US,
 // "23.12.2026" in de_DE, "2026. 12. 23." in ko_KR), in the local time zone, with Latin
-// digits. The locale is read on every call.
+// digits; English where the locale names no language (C, POSIX, C.UTF-8, unset). The locale
+// is read on every call.
 class DateFormat {
 public:
     explicit DateFormat(const SystemLanguage& language)

@@ -236,7 +236,7 @@ Settings::Settings()
         if (const std::string why = Problem(e.name, env); !why.empty())
             m_environmentProblems.push_back("the environment variable " + variable + ": " + why);
         else
-            m_values[e.name] = env;
+            m_values[e.name] = Stored(e.name, env);
     }
 }
 
@@ -245,7 +245,7 @@ bool Settings::Set(const std::string& name, const std::string& value)
     auto it = m_values.find(name);
     if (it == m_values.end() || !Find(name)->accepts(value))
         return false;
-    it->second = value;
+    it->second = Stored(name, value);
     return true;
 }
 
@@ -265,6 +265,22 @@ bool Settings::GetBool(const std::string& name) const
     std::string v = Get(name);
     std::transform(v.begin(), v.end(), v.begin(), [](unsigned char c) { return std::tolower(c); });
     return v == "1" || v == "true" || v == "yes" || v == "on";
+}
+
+std::string Settings::AbsoluteFolder(const std::string& folder)
+{
+    if (folder.empty() || folder.front() == '/')
+        return folder;
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(folder, ec);
+    // Without a working folder there is nothing to resolve against; the folder then stays
+    // as given.
+    return ec ? folder : absolute.lexically_normal().string();
+}
+
+std::string Settings::Stored(const std::string& name, const std::string& value)
+{
+    return name == "DATA_DIR" ? AbsoluteFolder(value) : value;
 }
 
 bool Settings::IsKnown(const std::string& name)

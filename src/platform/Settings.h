@@ -37,6 +37,10 @@ public:
     // "1", "true", "yes" and "on" (any case) are true; everything else is false.
     bool GetBool(const std::string& name) const;
     static bool IsKnown(const std::string& name);
+    // `folder` taken from the working folder when it is relative, so that a data folder is
+    // absolute from where it enters: the picture cache's file:// addresses and every path
+    // built from it need that. Empty stays empty; an absolute folder is kept as given.
+    static std::string AbsoluteFolder(const std::string& folder);
 
     // Why `value` cannot be given to the setting `name`, naming the setting and what it
     // takes; empty when it can. A secret's value is not repeated.
@@ -44,7 +48,8 @@ public:
     // One message for each TILEHAVEN_* variable that was refused at construction.
     const std::vector<std::string>& EnvironmentProblems() const { return m_environmentProblems; }
 
-    // The folder for saves and caches, created on first use; ends without a slash. Unless
+    // The folder for saves and caches, always absolute, created on first use; ends without a
+    // slash. Unless
     // DATA_DIR names one, $XDG_DATA_HOME/tilehaven or else $HOME/.local/share/tilehaven, each
     // only when the variable holds an absolute path. Empty when none of them does; `problem`
     // then says why.
@@ -56,6 +61,8 @@ public:
 
 private:
     static const Entry* Find(const std::string& name);
+    // The text kept for an accepted value: the data folder made absolute, the rest as given.
+    static std::string Stored(const std::string& name, const std::string& value);
 
     std::map<std::string, std::string> m_values;
     std::vector<std::string> m_environmentProblems;

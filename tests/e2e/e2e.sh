@@ -248,7 +248,7 @@ broken-leaderboard)
   [ "$(run --headless --play --frames 30 --data-dir data --dump second.json)" = 0 ] ||
     fail "a broken leaderboard must not stop the game: $(cat err.txt)"
   cmp -s data/leaderboard.sqlite3 original || fail "the broken leaderboard file was changed"
-  grep -q "leaderboard is kept for this run only because data/leaderboard.sqlite3 is damaged" err.txt ||
+  grep -q "leaderboard is kept for this run only because /.*/data/leaderboard.sqlite3 is damaged" err.txt ||
     fail "stderr should say why and where: $(cat err.txt)"
   grep -q '"problem": ".*leaderboard.sqlite3 is damaged' second.json || fail "the dump should give the problem"
   grep -q '"persistent": true' second.json || fail "the save should still be kept"
@@ -296,7 +296,7 @@ two-copies)
   first=$!
   started data
   [ "$(run --headless --frames 5 --data-dir data)" = 2 ] || fail "a second copy on the same folder should exit 2"
-  grep -q "^tilehaven: another copy of the game is using the data folder data; .*--data-dir" err.txt ||
+  grep -q "^tilehaven: another copy of the game is using the data folder /.*/data; .*--data-dir" err.txt ||
     fail "the message should say so and name --data-dir: $(cat err.txt)"
   [ "$(wc -l < err.txt)" = 1 ] || fail "one line expected, got: $(cat err.txt)"
   [ "$(run --headless --frames 5 --data-dir other)" = 0 ] || fail "a copy on another folder should run: $(cat err.txt)"
@@ -390,10 +390,10 @@ odd-files)
   }
   odd prefs.sqlite3
   grep -q '"persistent": false' dump.json || fail "the dump should say saving is off"
-  grep -q '"problem": "data/prefs.sqlite3 is a FIFO, not a save file' dump.json ||
+  grep -q '"problem": "/.*/data/prefs.sqlite3 is a FIFO, not a save file' dump.json ||
     fail "the dump should say why: $(grep -A3 '"save"' dump.json)"
   odd leaderboard.sqlite3
-  grep -q "leaderboard is kept for this run only because data/leaderboard.sqlite3 is a FIFO, not a leaderboard file" \
+  grep -q "leaderboard is kept for this run only because /.*/data/leaderboard.sqlite3 is a FIFO, not a leaderboard file" \
     err.txt || fail "stderr should say why and where: $(cat err.txt)"
   grep -q '"persistent": true' dump.json || fail "the save beside the FIFO should still be kept"
   ;;
