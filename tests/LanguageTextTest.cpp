@@ -17,8 +17,9 @@ namespace {
 std::string TaggedResource()
 {
     std::string json = "{";
-    const char* members[] = {"comm_moregames", "comm_err", "comm_err_ads", "share_result", "exit_game"};
-    for (int m = 0; m < 5; ++m) {
+    const char* members[] = {"comm_moregames", "comm_err", "comm_err_ads", "share_result", "exit_game",
+                             "page_not_opened", "address_copied"};
+    for (int m = 0; m < 7; ++m) {
         json += std::string(m ? "," : "") + "\"" + members[m] + "\":[";
         for (int slot = 0; slot < 5; ++slot)
             json += std::string(slot ? "," : "") + "\"" + members[m] + "/" + std::to_string(slot) + "\"";
@@ -29,7 +30,8 @@ std::string TaggedResource()
 
 const LanguageTextType ALL_TYPES[] = {LanguageTextType::COMM_MOREGAMES, LanguageTextType::COMM_ERR,
                                       LanguageTextType::COMM_ERR_ADS, LanguageTextType::SHARE_RESULT,
-                                      LanguageTextType::EXIT_GAME};
+                                      LanguageTextType::EXIT_GAME, LanguageTextType::PAGE_NOT_OPENED,
+                                      LanguageTextType::ADDRESS_COPIED};
 
 struct LocaleCase {
     const char* locale;
@@ -72,7 +74,8 @@ TEST(LanguageText, EveryTypeReadsItsOwnRowAndTheLanguageIsReadAtEachLookup)
     EXPECT_EQ(texts.GetText(LanguageTextType::EXIT_GAME), "exit_game/1");
     language.Set("zh_CN");
     EXPECT_EQ(texts.GetText(LanguageTextType::EXIT_GAME), "exit_game/4");
-    EXPECT_EQ(texts.GetText(static_cast<LanguageTextType>(5)), "");
+    EXPECT_EQ(texts.GetText(LanguageTextType::ADDRESS_COPIED), "address_copied/4");
+    EXPECT_EQ(texts.GetText(static_cast<LanguageTextType>(7)), "");
     EXPECT_EQ(texts.GetText(static_cast<LanguageTextType>(-1)), "");
 }
 
@@ -130,6 +133,7 @@ TEST(LanguageText, ShippedResourceIsCompleteInEveryLanguage)
         const std::string share = texts.GetText(LanguageTextType::SHARE_RESULT);
         EXPECT_NE(share.find("{N}"), std::string::npos) << locale;
         EXPECT_NE(share.find("{URL}"), std::string::npos) << locale;
+        EXPECT_NE(texts.GetText(LanguageTextType::PAGE_NOT_OPENED).find("{URL}"), std::string::npos) << locale;
     }
     language.Set("en_US");
     EXPECT_EQ(texts.GetText(LanguageTextType::EXIT_GAME), "Do you want to quit the game?");

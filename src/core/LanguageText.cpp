@@ -14,7 +14,8 @@ std::string Incomplete(const JsonData::LanguageJson& record)
     const std::pair<const char*, const std::vector<std::string>*> members[] = {
         {"comm_moregames", &record.comm_moregames}, {"comm_err", &record.comm_err},
         {"comm_err_ads", &record.comm_err_ads},     {"share_result", &record.share_result},
-        {"exit_game", &record.exit_game},
+        {"exit_game", &record.exit_game},           {"page_not_opened", &record.page_not_opened},
+        {"address_copied", &record.address_copied},
     };
     for (const auto& [name, texts] : members)
         if (texts->size() != static_cast<size_t>(LanguageText::LANGUAGE_COUNT))
@@ -59,6 +60,8 @@ LanguageText::LanguageText(const platform::TextResource& resources, const platfo
     m_textList.push_back(std::move(record.comm_err_ads));
     m_textList.push_back(std::move(record.share_result));
     m_textList.push_back(std::move(record.exit_game));
+    m_textList.push_back(std::move(record.page_not_opened));
+    m_textList.push_back(std::move(record.address_copied));
 }
 
 int LanguageText::SlotOf(const platform::LocaleParts& locale)

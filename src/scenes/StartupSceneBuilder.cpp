@@ -5,6 +5,7 @@
 
 #include "core/AlertManager.h"
 #include "core/BgmPlayer.h"
+#include "core/BrowserNotice.h"
 #include "core/FadeInOut.h"
 #include "core/FirebaseManager.h"
 #include "core/GameManager.h"
@@ -114,7 +115,10 @@ void BuildStartupScene(engine::Scene& scene, platform::Services& services)
     gameManager.Bind(
         {.fadeInOut = &fadeInOut, .soundPlayer = &soundPlayer, .bgmPlayer = &bgmPlayer, .services = &services});
 
-    scene.CreateObject("AlertManager").Add<AlertManager>().Bind({.sprites = services.sprites});
+    auto& alerts = scene.CreateObject("AlertManager").Add<AlertManager>();
+    alerts.Bind({.sprites = services.sprites});
+    // Every page the game opens goes through this one browser, so one notice tells them all.
+    root.Add<BrowserNotice>().Bind({.browser = services.browser, .game = &gameManager, .alerts = &alerts});
     scene.CreateObject("FirebaseManager").Add<FirebaseManager>().Bind({.analytics = services.analytics});
 
     auto& net = scene.CreateObject("NetManager").Add<NetManager>();
