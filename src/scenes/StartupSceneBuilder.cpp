@@ -21,6 +21,7 @@
 #include "engine/SpriteLibrary.h"
 #include "engine/Text.h"
 #include "online/AdMobManager.h"
+#include "online/JsonData.h"
 #include "online/NetManager.h"
 #include "online/OurGamesCheck.h"
 #include "online/SocialManager.h"
@@ -139,7 +140,14 @@ void BuildStartupScene(engine::Scene& scene, platform::Services& services)
         if (AdMobManager* ads = AdMobManager::Instance())
             ads->Initialize();
     }));
-    root.Add<OurGamesCheck>().Bind({&gameManager, &net, services.settings});
+    auto& check = root.Add<OurGamesCheck>();
+    check.Bind({&gameManager, &net, services.settings});
+    // Advertisements show the catalogue's games by name; looked up when it arrives, like the
+    // services above.
+    check.Keep(check.m_onCatalogue.Connect([](const JsonData::OurgameJsonArray& catalogue) {
+        if (AdMobManager* ads = AdMobManager::Instance())
+            ads->SetCatalogue(catalogue);
+    }));
 }
 
 } // namespace scenes
