@@ -1,3 +1,4 @@
+#include "LogCapture.h"
 #include "online/AdArt.h"
 #include "platform/Picture.h"
 
@@ -15,6 +16,24 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+std::vector<AdArt::Promotion> Unnamed(const std::vector<std::string>& pictures)
+{
+    std::vector<AdArt::Promotion> out;
+    for (const std::string& p : pictures)
+        out.push_back({.picture = p});
+    return out;
+}
+
+std::vector<std::string> PicturesOf(const std::vector<AdArt::Promotion>& promotions)
+{
+    std::vector<std::string> out;
+    for (const AdArt::Promotion& p : promotions) {
+        EXPECT_TRUE(p.name.empty() && p.landingPageURL.empty()) << "the cache alone knows no game: " << p.name;
+        out.push_back(p.picture);
+    }
+    return out;
+}
 
 class AdArtTest : public ::testing::Test {
 protected:
@@ -70,7 +89,7 @@ TEST_F(AdArtTest, TheCacheListsPicturesOfItsFoldersOnly)
     fs::create_directories(dir / "ourgames/folder.png");
 
     const std::string d = dir.string();
-    EXPECT_EQ(AdArt::CachedPictures(d), (std::vector<std::string>{d + "/ourgames/a.PNG", d + "/ourgames/b.png",
+    EXPECT_EQ(PicturesOf(AdArt::CachedPictures(d)), (std::vector<std::string>{d + "/ourgames/a.PNG", d + "/ourgames/b.png",
                                                                    d + "/ourgamesbanner/c.jpg",
                                                                    d + "/gamebanner/t.jpeg"}));
     EXPECT_TRUE(AdArt::CachedPictures("").empty()) << "no data folder, no cache";
@@ -85,7 +104,7 @@ TEST_F(AdArtTest, WithNothingUsableTheBuiltInAdsTakeTurns)
         if (broken)
             files = {Write("ourgames/empty.png", ""), Write("ourgames/text.png", "not a picture"),
                      Write("ourgames/cut.png", Png(8, 8).substr(0, 30)), (dir / "gone.png").string()};
-        AdArt art(nullptr, [&] { return files; });
+        AdArt art(nullptr, [&] { return Unnamed(files); });
         std::vector<std::string> sources;
         for (int i = 0; i < AdArt::BUILT_IN_COUNT + 1; ++i) {
             const AdArt::Content c = art.Next();
@@ -109,7 +128,7 @@ TEST_F(AdArtTest, CachedPicturesTakeTurnsAndFitTheCardWithoutBlowingUp)
                                             Write("ourgames/broken.png", "nope"),
                                             Write("ourgames/icon.png", Png(100, 100))};
     std::vector<std::string> listed = files;
-    AdArt art(nullptr, [&] { return listed; });
+    AdArt art(nullptr, [&] { return Unnamed(listed); });
 
     struct Case {
         std::string source;
@@ -132,6 +151,38 @@ TEST_F(AdArtTest, CachedPicturesTakeTurnsAndFitTheCardWithoutBlowingUp)
     EXPECT_EQ(art.Next().source, listed[0]);
     listed.clear();
     EXPECT_EQ(art.Next().source.rfind("built-in:", 0), 0u);
+}
+
+TEST_F(AdArtTest, AKnownGameIsNamedAndTakesATapToItsPage)
+{
+    const std::string png = Png(100, 100);
+    if (!Decodes(png))
+        GTEST_SKIP() << "this build decodes no pictures";
+    const std::vector<AdArt::Promotion> promotions = {
+        {(dir / "ourgames/soon.png").string(), "Not Cached Yet", "", "https://games.test/soon"},
+        {Write("ourgames/orchard.png", png), "Bubble Orchard", "Pop bubbles of fruit.", "https://games.test/orchard"},
+        {Write("ourgames/comet.png", png), "Paper Comet", "", "javascript:alert(1)"},
+        {Write("ourgames/bay.png", png), "", "", "https://games.test/bay"},
+    };
+    struct Case {
+        std::string name, headline, subline, landingPageURL;
+    };
+    const Case cases[] = {
+        {"Bubble Orchard", "Bubble Orchard", "Pop bubbles of fruit.", "https://games.test/orchard"},
+        {"Paper Comet", "Paper Comet", "Another game from us", ""}, // a page that would be refused takes no tap
+        {"", "More games from us", "See them all in the menu", "https://games.test/bay"},
+        {"Bubble Orchard", "Bubble Orchard", "Pop bubbles of fruit.", "https://games.test/orchard"},
+    };
+    LogCapture log;
+    AdArt art(nullptr, [&] { return promotions; });
+    for (const Case& c : cases) {
+        const AdArt::Content content = art.Next();
+        EXPECT_EQ(content.name, c.name);
+        EXPECT_EQ(content.headline, c.headline);
+        EXPECT_EQ(content.subline, c.subline);
+        EXPECT_EQ(content.landingPageURL, c.landingPageURL);
+    }
+    EXPECT_EQ(log.Count("soon.png"), 0) << "a picture not cached yet is passed over quietly";
 }
 
 TEST(AdArtFit, BigPicturesShrinkToTwiceTheirBoxKeepingTheirShape)

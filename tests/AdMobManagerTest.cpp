@@ -1,4 +1,5 @@
 #include "PlayStart.h"
+#include "ScriptedWebClient.h"
 #include "TestHost.h"
 #include "core/AlertManager.h"
 #include "core/GameManager.h"
@@ -8,7 +9,10 @@
 #include "engine/GameObject.h"
 #include "online/AdMobManager.h"
 #include "online/AdScreen.h"
+#include "online/PictureCache.h"
+#include "online/ServerConfig.h"
 #include "platform/LocalHouseAds.h"
+#include "platform/RecordingBrowser.h"
 #include "platform/Settings.h"
 #include "play/BlockManager.h"
 #include "play/PlayEnum.h"
@@ -274,10 +278,72 @@ TEST_F(Advertising, ShowingsUseTheCachedPicturesOrTheListTheHouseAdsAreGiven)
     if (first.rfind("built-in:", 0) == 0)
         GTEST_SKIP() << "this build decodes no pictures";
     EXPECT_EQ(first, cached) << "the picture cache is looked in by default";
-    host.Services().ads->SetPicturePaths({listed});
+    host.Services().ads->SetPromotions({{.picture = listed}});
     EXPECT_EQ(contentOfNext(), listed) << "a list given replaces the cache";
-    host.Services().ads->SetPicturePaths({});
+    host.Services().ads->SetPromotions({});
     EXPECT_EQ(contentOfNext().rfind("built-in:", 0), 0u) << "an empty list leaves the built-in ones";
+}
+
+TEST_F(Advertising, ACatalogueGameIsNamedAndATapOpensItsPageWhileTheGameWaitsForTheClose)
+{
+    // The catalogue as the start-up's quiet look at it brings it. This game's own entry and
+    // the document's last one are never advertised, cached or not.
+    ScriptedWebClient web{host.Engine().GetTime()};
+    web.Script(ServerConfig::OURGAME_ADDRESS(host.Settings()), {.body = R"({"games": [
+        {"name": "tilehaven", "imagePath": "https://cdn.test/ourgames/own.png", "description": "", "rewardCoin": "0",
+         "landingPageURL": "https://games.test/own", "iosBundleID": "", "aosBundleID": "org.tilehaven.game"},
+        {"name": "Bubble Orchard", "imagePath": "https://cdn.test/ourgames/orchard.png", "description": "Pop fruit.",
+         "rewardCoin": "0", "landingPageURL": "https://games.test/orchard", "iosBundleID": "", "aosBundleID": "org.b"},
+        {"name": "More soon", "imagePath": "https://cdn.test/ourgames/soon.png", "description": "", "rewardCoin": "0",
+         "landingPageURL": "https://games.test/soon", "iosBundleID": "", "aosBundleID": "org.c"}]})"});
+    host.Services().web = &web;
+    Start(true);
+    ASSERT_TRUE(host.StepUntil([&] { return host.Services().ads->Promotions() != nullptr; }, 300));
+    const std::string dataDir = host.Settings().DataDir();
+    for (const char* name : {"own.png", "orchard.png", "soon.png"}) {
+        const std::string path = dataDir + "/ourgames/" + PictureCache::FileName(std::string("https://cdn.test/ourgames/") + name);
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> s(
+            SDL_CreateRGBSurfaceWithFormat(0, 200, 200, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
+        ASSERT_EQ(IMG_SavePNG(s.get(), path.c_str()), 0);
+    }
+    auto& browser = dynamic_cast<platform::RecordingBrowser&>(*host.Services().browser);
+
+    EndGame(3);
+    ASSERT_TRUE(Showing(Kind::INTERSTITIAL));
+    nlohmann::json shown = ads->DumpState();
+    if (shown["content"].get<std::string>().rfind("built-in:", 0) == 0)
+        GTEST_SKIP() << "this build decodes no pictures";
+    EXPECT_EQ(shown["content"], dataDir + "/ourgames/" + PictureCache::FileName("https://cdn.test/ourgames/orchard.png"));
+    EXPECT_EQ(shown["game"], "Bubble Orchard");
+    EXPECT_EQ(shown["landingPageURL"], "https://games.test/orchard");
+
+    ASSERT_TRUE(host.Press(AdScreen::OPEN_BUTTON));
+    EXPECT_EQ(browser.Opened(), std::vector<std::string>{"https://games.test/orchard"});
+    // A page that cannot open is told over the advertisement, which stays.
+    browser.Fail("xdg-open exited with status 4", true);
+    ASSERT_TRUE(host.Press(AdScreen::OPEN_BUTTON));
+    host.Step();
+    EXPECT_NE(DialogMessage().find("https://games.test/orchard"), std::string::npos) << DialogMessage();
+    ASSERT_TRUE(host.Press("OK"));
+    browser.Fail("");
+    host.Step(60);
+    EXPECT_TRUE(Showing(Kind::INTERSTITIAL)) << "a tap does not close it";
+    EXPECT_FALSE(GameOverShown()) << "the game waits for the close, as for any advertisement";
+    EXPECT_TRUE(ads->DumpState()["callback_pending"].get<bool>());
+
+    ASSERT_TRUE(host.Press(AdScreen::CLOSE_BUTTON));
+    ASSERT_TRUE(host.StepUntil([&] { return GameOverShown(); }, 8)) << "the close goes on 0.1 s later";
+    EXPECT_FALSE(ads->DumpState()["callback_pending"].get<bool>());
+    EXPECT_EQ(browser.Opened().size(), 2u);
+
+    // A built-in advertisement has no page: nothing to tap.
+    host.Services().ads->SetPromotions({});
+    ASSERT_TRUE(host.StepUntil([&] { return ads->IsInterstitialLoaded(); }, 10));
+    ads->ShowInterstitial([] {});
+    ASSERT_TRUE(Showing(Kind::INTERSTITIAL));
+    EXPECT_FALSE(host.Press(AdScreen::OPEN_BUTTON));
+    EXPECT_EQ(ads->DumpState()["game"], "");
 }
 
 TEST_F(Advertising, TheDumpSaysWhatIsLoadedAndShown)

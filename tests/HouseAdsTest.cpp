@@ -87,17 +87,21 @@ TEST_F(HouseAdsTest, AShowingReportsOnlyFromPollAndInOrder)
     EXPECT_EQ(presenter.shown[0].kind, AdPresenter::Kind::REWARDED_VIDEO);
     EXPECT_EQ(presenter.shown[0].adUnitId, "rewarded-unit");
     EXPECT_FALSE(video.IsLoaded()) << "a shown video needs a new load";
+    presenter.shown[0].clicked();
     presenter.shown[0].earned();
     presenter.shown[0].earned();
+    presenter.shown[0].clicked();
     presenter.shown[0].closed();
     EXPECT_TRUE(log.empty()) << "the viewer's acts are queued, not delivered inside them";
     ads.Poll();
-    EXPECT_EQ(log, (std::vector<std::string>{"video opening", "video started", "video rewarded", "video closed"}))
-        << "the reward is granted once";
+    EXPECT_EQ(log, (std::vector<std::string>{"video opening", "video started", "video leaving", "video rewarded",
+                                             "video leaving", "video closed"}))
+        << "the reward is granted once; every tap is told";
 
     // The finished showing's calls do nothing any more.
     log.clear();
     presenter.shown[0].earned();
+    presenter.shown[0].clicked();
     presenter.shown[0].closed();
     ads.Poll();
     EXPECT_TRUE(log.empty());

@@ -18,7 +18,8 @@ namespace {
 std::string TaggedResource()
 {
     std::string json = "{";
-    const char* members[] = {"comm_moregames", "comm_err", "comm_err_ads", "share_result", "exit_game", "shop_buy_ask"};
+    const char* members[] = {"comm_moregames", "comm_err", "comm_err_ads", "share_result", "exit_game",
+                             "shop_buy_ask", "page_not_opened", "address_copied"};
     for (size_t m = 0; m < std::size(members); ++m) {
         json += std::string(m ? "," : "") + "\"" + members[m] + "\":[";
         for (int slot = 0; slot < 5; ++slot)
@@ -30,7 +31,7 @@ std::string TaggedResource()
 
 const LanguageTextType ALL_TYPES[] = {LanguageTextType::COMM_MOREGAMES, LanguageTextType::COMM_ERR,
     LanguageTextType::COMM_ERR_ADS, LanguageTextType::SHARE_RESULT, LanguageTextType::EXIT_GAME,
-    LanguageTextType::SHOP_BUY_ASK};
+    LanguageTextType::SHOP_BUY_ASK, LanguageTextType::PAGE_NOT_OPENED, LanguageTextType::ADDRESS_COPIED};
 
 struct LocaleCase {
     const char* locale;
@@ -74,6 +75,7 @@ TEST(LanguageText, EveryTypeReadsItsOwnRowAndTheLanguageIsReadAtEachLookup)
     language.Set("zh_CN");
     EXPECT_EQ(texts.GetText(LanguageTextType::EXIT_GAME), "exit_game/4");
     EXPECT_EQ(texts.GetText(LanguageTextType::SHOP_BUY_ASK), "shop_buy_ask/4");
+    EXPECT_EQ(texts.GetText(LanguageTextType::ADDRESS_COPIED), "address_copied/4");
     EXPECT_EQ(texts.GetText(static_cast<LanguageTextType>(std::size(ALL_TYPES))), "");
     EXPECT_EQ(texts.GetText(static_cast<LanguageTextType>(-1)), "");
 }
@@ -135,6 +137,7 @@ TEST(LanguageText, ShippedResourceIsCompleteInEveryLanguage)
         const std::string buy = texts.GetText(LanguageTextType::SHOP_BUY_ASK);
         EXPECT_NE(buy.find("{NAME}"), std::string::npos) << locale;
         EXPECT_NE(buy.find("{PRICE}"), std::string::npos) << locale;
+        EXPECT_NE(texts.GetText(LanguageTextType::PAGE_NOT_OPENED).find("{URL}"), std::string::npos) << locale;
     }
     language.Set("en_US");
     EXPECT_EQ(texts.GetText(LanguageTextType::EXIT_GAME), "Do you want to quit the game?");

@@ -31,19 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A browser that takes every page and has none open: no browser installed, say.
-class FailingBrowser : public platform::Browser {
-public:
-    std::vector<std::string> asked;
-
-protected:
-    bool Launch(const std::string& url) override
-    {
-        asked.push_back(url);
-        return false;
-    }
-};
-
 std::string ReadFile(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -260,50 +247,75 @@ TEST_F(ShareScreen, NotFromAResultSendsNoAnalyticsAndKeepsTheLastResultsMessage)
     EXPECT_EQ(share->m_message.rfind("tilehaven에서 55점", 0), 0u) << share->m_message;
 }
 
-TEST_F(ShareScreen, APageThatCannotOpenIsToldAndEndsThePress)
+TEST_F(ShareScreen, APageThatCannotOpenIsToldWithItsAddress)
 {
-    FailingBrowser failing;
-    ShareManager* manager = ShareManager::Instance();
-    ASSERT_TRUE(manager);
-    manager->Bind({.browser = &failing});
+    std::ofstream(fs::path(dataDir) / Config::SCREEN_SHOT_NAME) << "png";
+    const fs::path tracePath = fs::path(dataDir) / "trace.jsonl";
+    ASSERT_TRUE(host.Engine().GetTrace().Open(tracePath.string()));
     OpenFromResult("10");
+    // No opener at all: the press ends there, and no event is sent for a post never handed over.
+    browser->Fail("xdg-open was not found on PATH");
     for (const char* target : {"FACEBOOK", "TWITTER", "MIVO"}) {
         SCOPED_TRACE(target);
         ASSERT_TRUE(host.Press(target));
         host.Step();
-        EXPECT_NE(Dialog().find("could not be opened"), std::string::npos) << Dialog();
+        EXPECT_NE(Dialog().find("This page could not be opened"), std::string::npos) << Dialog();
+        EXPECT_NE(Dialog().find(browser->Opened().back().substr(0, 20)), std::string::npos)
+            << "the dialog shows the address: " << Dialog();
+        EXPECT_EQ(Dialog().find("is in the folder"), std::string::npos) << "no picture to attach to a post not made";
         EXPECT_TRUE(analytics.events.empty()) << "a failed post records no event";
         CloseDialog();
     }
-    EXPECT_EQ(failing.asked.size(), 3u);
-    EXPECT_TRUE(browser->Opened().empty());
-    manager->Bind({});
+    // An opener that fails a moment later: the post was handed over, then its page is told.
+    browser->Fail("xdg-open exited with status 4", true);
+    ASSERT_TRUE(host.Press("TWITTER"));
+    EXPECT_EQ(analytics.events, std::vector<std::string>{"result_p_share result_share_twitter=button_click"});
+    host.Step(2);
+    EXPECT_NE(Dialog().find("https://twitter.com/intent/\ntweet?"), std::string::npos) << Dialog();
+    CloseDialog();
+    browser->Fail("");
+
+    std::vector<bool> opened;
+    std::ifstream in(tracePath);
+    for (std::string line; std::getline(in, line);)
+        if (const nlohmann::json e = nlohmann::json::parse(line); e["event"] == "share")
+            opened.push_back(e["opened"]);
+    EXPECT_EQ(opened, (std::vector<bool>{false, false, false, false}));
 }
 
-// The dialogs speak the player's language and still name the target and the picture.
+// The dialogs speak the player's language and still name the target, the page and the picture.
 TEST_F(ShareScreen, TheDialogsAreInThePlayersLanguage)
 {
     std::ofstream(fs::path(dataDir) / Config::SCREEN_SHOT_NAME) << "png";
-    FailingBrowser failing;
     ShareManager* manager = ShareManager::Instance();
     ASSERT_TRUE(manager);
     OpenFromResult("10");
     struct Case {
         const char* locale;
-        const char* notOpened; // a part of the dialog when the page cannot open
-        const char* where; // and of the one that says where the picture is
+        const char* notOpened; // a part of the dialog when the browser cannot open the page
+        const char* noPage;    // when there is no page to open
+        const char* where;     // and of the one that says where the picture is
     };
-    for (const Case& c : {Case{"ko_KR", "열지 못했어요", "게시물에 첨부해"}, Case{"ja_JP", "開けませんでした", "投稿に添付"},
-             Case{"zh_TW", "無法開啟", "附加到貼文"}, Case{"zh_CN", "无法打开", "添加到帖子"}}) {
+    for (const Case& c : {Case{"ko_KR", "열 수 없습니다", "열지 못했어요", "게시물에 첨부해"},
+             Case{"ja_JP", "ページを開けませんでした。\nhttps", "シェアページを開けません", "投稿に添付"},
+             Case{"zh_TW", "無法開啟此頁面", "無法開啟", "附加到貼文"},
+             Case{"zh_CN", "无法打开此页面", "无法打开", "添加到帖子"}}) {
         SCOPED_TRACE(c.locale);
         host.Language().Set(c.locale);
-        manager->Bind({.browser = &failing});
+        browser->Fail("xdg-open was not found on PATH");
         ASSERT_TRUE(host.Press("TWITTER"));
         host.Step();
         EXPECT_NE(Dialog().find(c.notOpened), std::string::npos) << Dialog();
-        EXPECT_NE(Dialog().find("Twitter"), std::string::npos) << Dialog();
+        EXPECT_NE(Dialog().find("twitter.com"), std::string::npos) << Dialog();
+        EXPECT_EQ(Dialog().find("{URL}"), std::string::npos) << Dialog();
         CloseDialog();
-        manager->Bind({});
+        browser->Fail("");
+        // A link the share page cannot be made of never reaches the browser.
+        EXPECT_FALSE(manager->SharePostForAndroid(ShareManager::SocialType::MIVO, "m", "javascript:alert(1)", dataDir));
+        host.Step();
+        EXPECT_NE(Dialog().find(c.noPage), std::string::npos) << Dialog();
+        EXPECT_NE(Dialog().find("MIVO"), std::string::npos) << Dialog();
+        CloseDialog();
         ASSERT_TRUE(host.Press("TWITTER"));
         host.Step();
         EXPECT_NE(Dialog().find(c.where), std::string::npos) << Dialog();

@@ -31,6 +31,7 @@
 #include "platform/RecordingBrowser.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
+#include "platform/SdlClipboard.h"
 #include "platform/SqlitePreferenceStore.h"
 #include "platform/SystemBrowser.h"
 #include "platform/SystemClock.h"
@@ -106,10 +107,13 @@ int RunGame(const Options& options, platform::Settings& settings, std::optional<
     platform::SystemClock clock(settings);
     platform::NumberFormat numbers(language);
     platform::JsonlAnalytics analytics(dataDir, settings.GetBool("ANALYTICS"), clock);
-    // A headless run never starts the desktop's browser; the trace shows what would open.
-    platform::SystemBrowser systemBrowser;
+    // A headless run never starts the desktop's browser unless asked to; the trace shows what
+    // would open.
+    platform::SdlClipboard clipboard;
+    platform::SystemBrowser systemBrowser({.clipboard = &clipboard});
     platform::RecordingBrowser headlessBrowser;
-    platform::Browser& browser = headless ? static_cast<platform::Browser&>(headlessBrowser) : systemBrowser;
+    const bool recordPages = headless && !settings.GetBool("HEADLESS_BROWSER");
+    platform::Browser& browser = recordPages ? static_cast<platform::Browser&>(headlessBrowser) : systemBrowser;
     // Signed out at start, the player turned down the start-up sign-in; the next one succeeds.
     const bool signedIn = settings.GetBool("SIGNED_IN");
     platform::LocalGameServices games(std::make_unique<platform::GameServicesStore>(dataDir), clock,

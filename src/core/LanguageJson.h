@@ -16,6 +16,8 @@ struct LanguageJson {
     std::vector<std::string> share_result;
     std::vector<std::string> exit_game;
     std::vector<std::string> shop_buy_ask;
+    std::vector<std::string> page_not_opened;
+    std::vector<std::string> address_copied;
 };
 
 // Fills the members present by name. A member that is there but not an array of texts
@@ -34,6 +36,8 @@ inline void from_json(const nlohmann::json& j, LanguageJson& record)
     member("share_result", record.share_result);
     member("exit_game", record.exit_game);
     member("shop_buy_ask", record.shop_buy_ask);
+    member("page_not_opened", record.page_not_opened);
+    member("address_copied", record.address_copied);
 }
 
 } // namespace JsonData

@@ -18,6 +18,8 @@ std::string Incomplete(const JsonData::LanguageJson& record)
         {"share_result", &record.share_result},
         {"exit_game", &record.exit_game},
         {"shop_buy_ask", &record.shop_buy_ask},
+        {"page_not_opened", &record.page_not_opened},
+        {"address_copied", &record.address_copied},
     };
     for (const auto& [name, texts] : members)
         if (texts->size() != static_cast<size_t>(LanguageText::LANGUAGE_COUNT))
@@ -63,6 +65,8 @@ LanguageText::LanguageText(const platform::TextResource& resources, const platfo
     m_textList.push_back(std::move(record.share_result));
     m_textList.push_back(std::move(record.exit_game));
     m_textList.push_back(std::move(record.shop_buy_ask));
+    m_textList.push_back(std::move(record.page_not_opened));
+    m_textList.push_back(std::move(record.address_copied));
 }
 
 int LanguageText::SlotOf(const platform::LocaleParts& locale)

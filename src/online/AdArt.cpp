@@ -3,6 +3,7 @@
 #include "core/DebugLog.h"
 #include "engine/SpriteLibrary.h"
 #include "online/PictureCache.h"
+#include "platform/Browser.h"
 #include "platform/Picture.h"
 #include "widgets/Caption.h"
 
@@ -57,23 +58,26 @@ constexpr Caption::Label CACHED_HEADLINE{
     "More games from us", "저희의 다른 게임들", "ほかのゲームもどうぞ", "我們的更多遊戲", "我们的更多游戏"};
 constexpr Caption::Label CACHED_SUBLINE{
     "See them all in the menu", "메뉴에서 모두 볼 수 있어요", "メニューからすべて見られます", "在選單中查看全部", "在菜单中查看全部"};
+// Under a known game's name when the catalogue says nothing more of it.
+constexpr Caption::Label NAMED_SUBLINE{
+    "Another game from us", "저희의 또 다른 게임", "わたしたちのもうひとつのゲーム", "我們的另一款遊戲", "我们的另一款游戏"};
 
 } // namespace
 
-AdArt::AdArt(engine::SpriteLibrary* sprites, std::function<std::vector<std::string>()> pictures,
+AdArt::AdArt(engine::SpriteLibrary* sprites, std::function<std::vector<Promotion>()> promotions,
     const platform::SystemLanguage* language)
-    : m_sprites(sprites), m_language(language), m_pictures(std::move(pictures))
+    : m_sprites(sprites), m_language(language), m_promotions(std::move(promotions))
 {
 }
 
-std::vector<std::string> AdArt::CachedPictures(const std::string& dataDir)
+std::vector<AdArt::Promotion> AdArt::CachedPictures(const std::string& dataDir)
 {
-    std::vector<std::string> files;
+    std::vector<Promotion> files;
     for (const PictureCache::File& file : PictureCache::Files(dataDir)) {
         std::string ext = fs::path(file.name).extension().string();
         std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
         if (ext == ".png" || ext == ".jpg" || ext == ".jpeg")
-            files.push_back(file.path);
+            files.push_back({.picture = file.path});
     }
     return files;
 }
@@ -82,13 +86,16 @@ AdArt::Content AdArt::Next()
 {
     // Only the picture that is shown gets decoded: a cache of big banners would otherwise
     // stall the frame the advertisement opens in.
-    const std::vector<std::string> paths = m_pictures ? m_pictures() : std::vector<std::string>();
+    const std::vector<Promotion> promotions = m_promotions ? m_promotions() : std::vector<Promotion>();
     std::optional<engine::Sprite> sprite;
-    std::string path;
-    for (size_t tried = 0; tried < paths.size() && !sprite; ++tried) {
-        path = paths[m_nextPicture % paths.size()];
-        m_nextPicture = m_nextPicture % paths.size() + 1;
-        sprite = Decode(path);
+    const Promotion* shown = nullptr;
+    for (size_t tried = 0; tried < promotions.size() && !sprite; ++tried) {
+        shown = &promotions[m_nextPicture % promotions.size()];
+        m_nextPicture = m_nextPicture % promotions.size() + 1;
+        // A game whose picture is not cached yet waits quietly for its turn.
+        std::error_code ec;
+        if (fs::exists(shown->picture, ec))
+            sprite = Decode(shown->picture);
     }
     if (!sprite)
         return BuiltIn(m_nextBuiltIn++ % BUILT_IN_COUNT);
@@ -96,9 +103,17 @@ AdArt::Content AdArt::Next()
     Content c;
     c.card = m_sprites ? m_sprites->Load("ads/card_frame.svg") : engine::Sprite{};
     c.picture = *sprite;
-    c.headline = Caption::Pick(CACHED_HEADLINE, m_language);
-    c.subline = Caption::Pick(CACHED_SUBLINE, m_language);
-    c.source = path;
+    c.source = shown->picture;
+    c.name = shown->name;
+    if (platform::Browser::IsAllowed(shown->landingPageURL))
+        c.landingPageURL = shown->landingPageURL;
+    if (c.name.empty()) {
+        c.headline = Caption::Pick(CACHED_HEADLINE, m_language);
+        c.subline = Caption::Pick(CACHED_SUBLINE, m_language);
+    } else {
+        c.headline = c.name;
+        c.subline = shown->description.empty() ? Caption::Pick(NAMED_SUBLINE, m_language) : shown->description;
+    }
     return c;
 }
 

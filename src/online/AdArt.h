@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Sprite.h"
+#include "platform/HouseAds.h"
 
 #include <functional>
 #include <memory>
@@ -18,9 +19,9 @@ namespace engine {
 class SpriteLibrary;
 }
 
-// What an advertisement shows: one of our own games' pictures from the cross-promotion
-// cache when any is cached, else one of the built-in house ads, so ads work offline. Each
-// showing takes the next in turn.
+// What an advertisement shows: one of our own games, with its picture from the
+// cross-promotion cache, its name and its page when they are known, when any is cached; else
+// one of the built-in house ads, so ads work offline. Each showing takes the next in turn.
 class AdArt {
 public:
     struct Content {
@@ -29,6 +30,8 @@ public:
         std::string headline;
         std::string subline;
         std::string source;     // the cached file, or "built-in:" and the house ad's name
+        std::string name;       // the game advertised; empty for a built-in one or an unknown game
+        std::string landingPageURL; // where a tap goes: an http or https address, or empty
     };
     // Where a picture may go on the card, in design pixels.
     static constexpr float PICTURE_W = 500;
@@ -41,16 +44,16 @@ public:
     // icon stays crisp rather than filling the card.
     static constexpr float MAX_UPSCALE = 2;
 
-    // `pictures` lists the files to choose from; it is asked at every showing, so pictures
-    // cached meanwhile show up.
-    // The words come in `language`, English without one.
-    AdArt(engine::SpriteLibrary* sprites, std::function<std::vector<std::string>()> pictures,
+    using Promotion = platform::HouseAds::Promotion;
+    // `promotions` lists the games to choose from; it is asked at every showing, so pictures
+    // cached meanwhile show up. The words come in `language`, English without one.
+    AdArt(engine::SpriteLibrary* sprites, std::function<std::vector<Promotion>()> promotions,
         const platform::SystemLanguage* language = nullptr);
 
     Content Next();
-    // The picture cache's PNG and JPEG files, by folder and then by name. None without a
-    // data folder.
-    static std::vector<std::string> CachedPictures(const std::string& dataDir);
+    // The picture cache's PNG and JPEG files, by folder and then by name, as promotions of
+    // games not known. None without a data folder.
+    static std::vector<Promotion> CachedPictures(const std::string& dataDir);
     // The largest texture a cached picture is kept at: twice its box, enough for a 2x screen.
     static constexpr float MAX_TEXTURE_W = 2 * PICTURE_W;
     static constexpr float MAX_TEXTURE_H = 2 * PICTURE_H;
@@ -65,7 +68,7 @@ private:
 
     engine::SpriteLibrary* m_sprites;
     const platform::SystemLanguage* m_language;
-    std::function<std::vector<std::string>()> m_pictures;
+    std::function<std::vector<Promotion>()> m_promotions;
     size_t m_nextPicture = 0; // where the look for a usable picture starts next time
     int m_nextBuiltIn = 0;
     std::set<std::string> m_broken; // files, with their size and time, that did not decode

@@ -7,6 +7,8 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "online/AdScreen.h"
+#include "online/JsonData.h"
+#include "online/PictureCache.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
 #include "widgets/UiParts.h"
@@ -145,7 +147,7 @@ void AdMobManager::InitInsterstitial()
     events.failedToLoad = [this](const std::string&) { Trace("INTERSTITIAL", "failed"); };
     events.opening = [] {};
     events.closed = [this] { HandleInterstitialClosed(); };
-    events.leavingApplication = [] {};
+    events.leavingApplication = [this] { Trace("INTERSTITIAL", "clicked"); };
 }
 
 void AdMobManager::InitRewardBasedVideo()
@@ -162,7 +164,7 @@ void AdMobManager::InitRewardBasedVideo()
     events.started = [] {};
     events.rewarded = [this](const std::string&, double) { HandleRewardBasedVideoRewarded(); };
     events.closed = [this] { HandleRewardBasedVideoClosed(); };
-    events.leavingApplication = [] {};
+    events.leavingApplication = [this] { Trace("REWARD_BASED_VIDEO", "clicked"); };
 }
 
 void AdMobManager::RequestRewardBasedVideo()
@@ -240,6 +242,27 @@ void AdMobManager::HandleRewardBasedVideoClosed()
     RequestRewardBasedVideo();
 }
 
+void AdMobManager::SetCatalogue(const JsonData::OurgameJsonArray& catalogue)
+{
+    platform::HouseAds* sdk = Sdk();
+    const platform::Settings* settings = m_parts.services ? m_parts.services->settings : nullptr;
+    if (!sdk || !settings)
+        return;
+    const std::string own = settings->Get("APP_IDENTIFIER");
+    const PictureCache cache(nullptr, settings->DataDir());
+    std::vector<platform::HouseAds::Promotion> promotions;
+    const std::vector<JsonData::OurgameJson>& games = catalogue.games;
+    // The same entries the other-games list shows: never the document's last one as sent.
+    for (size_t i = 0; i < catalogue.BeforeLastSent(); ++i) {
+        const JsonData::OurgameJson& game = games[i];
+        const std::string picture = game.aosBundleID == own ? std::string()
+                                                            : cache.LocalPath(PictureCache::OURGAMES_FOLDER, game.imagePath);
+        if (!picture.empty())
+            promotions.push_back({picture, game.name, game.description, game.landingPageURL});
+    }
+    sdk->SetPromotions(std::move(promotions));
+}
+
 void AdMobManager::AdmobDestroy(AdType adType)
 {
     switch (adType) {
@@ -286,8 +309,11 @@ nlohmann::json AdMobManager::DumpState() const
     out["video"] = {{"loaded", IsRewardBasedVideoLoaded()}, {"shown", video}};
     if (video)
         out["video"]["seconds_left"] = m_screen->SecondsLeft();
-    if (showing)
+    if (showing) {
         out["content"] = m_screen->ContentSource();
+        out["game"] = m_screen->GameName();
+        out["landingPageURL"] = m_screen->LandingPageURL();
+    }
     out["callback_pending"] = m_interstitialCallBack != nullptr;
     out["reward_pending"] = m_callbackFinishedAd != nullptr;
     out["fill"] =

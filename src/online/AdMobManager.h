@@ -17,13 +17,17 @@
 namespace platform {
 struct Services;
 }
+namespace JsonData {
+struct OurgameJsonArray;
+}
 
 class AdScreen;
 
 // Advertising over the house ads: keeps one interstitial and one rewarded video loaded,
-// shows them on request and hands control back through callbacks. The SDK's notifications
-// are handed out from this manager's Update, so every handler runs on the main loop. The
-// advertisements are drawn full screen under this manager's object, over any scene.
+// shows them on request and hands control back through callbacks; a tap that opens an
+// advertisement's page changes none of that, the game goes on when it is closed. The SDK's
+// notifications are handed out from this manager's Update, so every handler runs on the main
+// loop. The advertisements are drawn full screen under this manager's object, over any scene.
 class AdMobManager : public engine::Component {
 public:
     // Kind of advertisement.
@@ -56,6 +60,10 @@ public:
     void AdmobDestroy(AdType adType);
     // Runs and forgets the stored interstitial callback.
     void InvokeInterstitialCallBack();
+    // The games of the cross-promotion catalogue that advertisements may show, named and with
+    // their pages, as the other games' list shows them (not this game, not the last entry);
+    // each is shown once its picture is in the picture cache.
+    void SetCatalogue(const JsonData::OurgameJsonArray& catalogue);
 
     int InitializeCount() const { return m_initializeCount; }
     int RequestAdCount(AdType adType) const { return m_requestAdCounts[size_t(adType)]; }

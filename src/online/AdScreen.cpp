@@ -9,6 +9,7 @@
 #include "engine/Scene.h"
 #include "engine/Text.h"
 #include "online/AdArt.h"
+#include "platform/Browser.h"
 #include "platform/HouseAds.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
@@ -25,6 +26,7 @@ constexpr engine::Color GOLD = engine::Color::FromHex(0xFFC933);
 constexpr float HEADLINE_SIZE = 40;
 
 constexpr Caption::Label AD_TAG{"AD", "광고", "広告", "廣告", "广告"};
+constexpr Caption::Label PLAY_NOW{"PLAY NOW", "플레이하기", "プレイする", "立即遊玩", "立即游玩"};
 constexpr Caption::Label REWARD_EARNED{"Reward earned!", "보상 획득!", "報酬ゲット！", "已獲得獎勵！", "已获得奖励！"};
 // The countdown is the first half, the seconds, then the second half.
 constexpr Caption::Label REWARD_IN_BEFORE{"Reward in ", "보상까지 ", "報酬まであと", "獎勵倒數 ", "奖励倒计时 "};
@@ -70,6 +72,15 @@ void AdScreen::Build()
 
     engine::GameObject& card = UiParts::Element(scene, "AdCard", root, {0, 40}, {560, 740});
     m_card = &card.Add<engine::Image>();
+    // The whole card takes the tap, and so does the PLAY button under it, which is the card's.
+    m_openButton = &card.Add<engine::Button>();
+    m_openButton->name = OPEN_BUTTON;
+    m_openButton->pressedScale = 0.98f;
+    m_openButton->onClick = [this](const std::string& name) { OnTouchButton(name); };
+    m_playButton = &UiParts::Element(scene, "AdPlay", card, {0, PLAY_Y}, {300, 88});
+    UiParts::Picture(*m_playButton, services, "ui/btn_mid_green.svg", engine::Color::FromHex(0x7BD957), 44).takesHits =
+        true;
+    Caption::Add(scene, services, *m_playButton, PLAY_NOW, 34, engine::Color::White(), {0, 4}, 3);
     engine::GameObject& picture =
         UiParts::Element(scene, "AdPicture", card, {0, PICTURE_Y}, {AdArt::PICTURE_W, AdArt::PICTURE_H});
     m_picture = &picture.Add<engine::Image>();
@@ -118,8 +129,8 @@ void AdScreen::Present(Showing showing)
         const platform::Services* services = m_parts.services;
         m_art = std::make_unique<AdArt>(services ? services->sprites : nullptr, [services] {
             if (services && services->ads)
-                if (const std::vector<std::string>* paths = services->ads->PicturePaths())
-                    return *paths;
+                if (const std::vector<AdArt::Promotion>* promotions = services->ads->Promotions())
+                    return *promotions;
             return AdArt::CachedPictures(services && services->settings ? services->settings->DataDir() : "");
         }, services ? services->language : nullptr);
     }
@@ -134,6 +145,10 @@ void AdScreen::Present(Showing showing)
     Caption::Fit(*m_headline, m_parts.services ? m_parts.services->fonts : nullptr, m_headline->Object().rect.size.x);
     m_subline->text = content.subline;
     m_source = content.source;
+    m_gameName = content.name;
+    m_landingPageURL = content.landingPageURL;
+    m_openButton->interactable = !m_landingPageURL.empty();
+    m_playButton->SetActive(!m_landingPageURL.empty());
 
     m_showing = std::move(showing);
     m_isShowing = true;
@@ -141,6 +156,8 @@ void AdScreen::Present(Showing showing)
     m_secondsLeft = video ? REWARD_SECONDS : 0;
     m_countdownPill->SetActive(video);
     m_progressBar->SetActive(video);
+    // A video's progress bar takes the place under the card.
+    m_playButton->rect.anchoredPosition.y = video ? PLAY_Y_UNDER_PROGRESS : PLAY_Y;
     m_rewardNote->SetActive(false);
     m_cardPop = 0;
     m_shownSeconds = 0;
@@ -204,6 +221,16 @@ void AdScreen::Update()
 
 void AdScreen::OnTouchButton(const std::string& name)
 {
+    if (name == OPEN_BUTTON && m_isShowing && !m_landingPageURL.empty()) {
+        if (GameManager* game = GetEngine().FindFirst<GameManager>())
+            game->PlaySound(CustomEnum::Sound::BTN_COMMON);
+        // The same browser as the other games' list, so a page that cannot open is told alike.
+        if (m_parts.services && m_parts.services->browser)
+            m_parts.services->browser->Open(m_landingPageURL);
+        if (auto clicked = m_showing.clicked)
+            clicked();
+        return;
+    }
     if (name != CLOSE_BUTTON || !m_isShowing)
         return;
     if (GameManager* game = GetEngine().FindFirst<GameManager>())
@@ -222,6 +249,8 @@ void AdScreen::Withdraw()
 void AdScreen::EndShowing()
 {
     m_isShowing = false;
+    m_landingPageURL.clear();
+    m_gameName.clear();
     m_showing = {};
     m_secondsLeft = 0;
     Object().SetActive(false);

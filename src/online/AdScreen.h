@@ -7,6 +7,7 @@
 #include <string>
 
 namespace engine {
+class Button;
 class GameObject;
 class Image;
 class Text;
@@ -22,10 +23,15 @@ class AdArt;
 // counts REWARD_SECONDS of real time down (a video plays on whatever the game's time scale)
 // and grants the reward at zero; closed sooner, it grants nothing. Both play the ad jingle
 // through the application controller, so the mute switches apply.
+//
+// One of our games whose page is known takes a tap on its card or its PLAY button, like a
+// real advertisement: the page opens in the browser (a page that cannot open is told by the
+// browser's notice) and the showing stays until it is closed.
 class AdScreen : public engine::Component, public platform::AdPresenter {
 public:
     static constexpr float REWARD_SECONDS = 5;
     static constexpr const char* CLOSE_BUTTON = "AD_CLOSE";
+    static constexpr const char* OPEN_BUTTON = "AD_OPEN";
     // How long the card and its close button take to pop in, in real time.
     static constexpr float POP_SECONDS = 0.25f;
 
@@ -51,10 +57,15 @@ public:
     float SecondsLeft() const { return m_secondsLeft; }
     // Where the shown content came from: a cached picture's path or "built-in:NAME".
     const std::string& ContentSource() const { return m_source; }
+    // The game shown and the page a tap opens; empty when not known.
+    const std::string& GameName() const { return m_gameName; }
+    const std::string& LandingPageURL() const { return m_landingPageURL; }
 
 private:
     void Build();
     static constexpr float PICTURE_Y = 80;  // the picture's resting height on the card
+    static constexpr float PLAY_Y = -445;   // the PLAY button's centre, from the card's
+    static constexpr float PLAY_Y_UNDER_PROGRESS = -520;
     static constexpr float BOB_PIXELS = 7;
     static constexpr float BOB_SPEED = 2.2f; // radians a second
 
@@ -70,6 +81,8 @@ private:
     float m_shownSeconds = 0;
     float m_cardPop = 0;  // seconds into the card's pop
     std::string m_source;
+    std::string m_gameName;
+    std::string m_landingPageURL;
     std::unique_ptr<AdArt> m_art;
 
     engine::Image* m_card = nullptr;
@@ -82,4 +95,6 @@ private:
     engine::GameObject* m_progressBar = nullptr;
     engine::GameObject* m_rewardNote = nullptr;
     engine::GameObject* m_closeButton = nullptr;
+    engine::Button* m_openButton = nullptr;
+    engine::GameObject* m_playButton = nullptr;
 };

@@ -38,4 +38,5 @@ void OurGamesCheck::OnCatalogue(const std::string& body)
     }
     if (m_parts.game)
         m_parts.game->OnOurGamesLength(catalogue->SentCount());
+    m_onCatalogue.Emit(*catalogue);
 }

@@ -5,6 +5,9 @@
 
 #include <string>
 
+namespace JsonData {
+struct OurgameJsonArray;
+}
 namespace platform {
 class Settings;
 }
@@ -24,6 +27,9 @@ public:
     };
     // Connects to the controller's request; without a controller nothing is fetched.
     void Bind(const Parts& parts);
+
+    // The catalogue each time one arrives that can be read (the advertisements show its games).
+    engine::Signal<const JsonData::OurgameJsonArray&> m_onCatalogue;
 
 private:
     void Fetch();

@@ -7,7 +7,8 @@ namespace platform {
 
 // Draws a full-screen advertisement that the house ads show (the game does: the ads are our
 // own). The presenter reports the viewer's part through the showing's calls, each at most
-// once; calls made after the showing ended (destroyed, or a later one began) do nothing.
+// once but `clicked`, which may come at every tap; calls made after the showing ended
+// (destroyed, or a later one began) do nothing.
 class AdPresenter {
 public:
     enum class Kind { INTERSTITIAL, REWARDED_VIDEO };
@@ -16,6 +17,7 @@ public:
         std::string adUnitId;
         std::function<void()> earned; // a rewarded video was watched to its end
         std::function<void()> closed; // the viewer closed it
+        std::function<void()> clicked; // the viewer tapped it and its page was asked to open
     };
 
     virtual ~AdPresenter() = default;

@@ -39,17 +39,6 @@ bool IsUrlChar(char c)
     }
 }
 
-// For the log: the address shortened and with anything unprintable shown as '?'.
-std::string Printable(std::string_view url)
-{
-    std::string out;
-    for (char c : url.substr(0, 200))
-        out += (c >= 0x20 && c < 0x7f) ? c : '?';
-    if (url.size() > 200)
-        out += "...";
-    return out;
-}
-
 } // namespace
 
 bool Browser::IsAllowed(std::string_view url)
@@ -74,16 +63,66 @@ bool Browser::IsAllowed(std::string_view url)
     return !authority.empty() && authority.front() != ':';
 }
 
-bool Browser::Open(std::string_view url)
+std::string Browser::Printable(std::string_view url, size_t maxChars)
+{
+    std::string out;
+    for (char c : url.substr(0, maxChars))
+        out += (c >= 0x20 && c < 0x7f) ? c : '?';
+    if (url.size() > maxChars)
+        out += "...";
+    return out;
+}
+
+bool Browser::Open(std::string_view url, Done done)
 {
     if (!IsAllowed(url)) {
         SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION,
                     "browser: refused to open \"%s\": only well-formed http and https addresses are opened",
                     Printable(url).c_str());
-        Refused(std::string(url));
+        Outcome refused;
+        refused.url = std::string(url);
+        refused.refused = true;
+        refused.problem = "not a well-formed http or https address";
+        Deliver(std::move(refused), std::move(done));
         return false;
     }
-    return Launch(std::string(url));
+    const Ticket ticket = ++m_nextTicket;
+    m_pending.emplace(ticket, std::move(done));
+    // Launches may nest (a wrapping browser opens through another); each keeps its own.
+    const Ticket outer = m_launching;
+    const bool outerFailed = m_launchFailed;
+    m_launching = ticket;
+    m_launchFailed = false;
+    Launch(ticket, std::string(url));
+    const bool failed = m_launchFailed;
+    m_launching = outer;
+    m_launchFailed = outerFailed;
+    return !failed;
+}
+
+void Browser::Poll()
+{
+    CheckOpeners();
+}
+
+void Browser::Finish(Ticket ticket, Outcome outcome)
+{
+    const auto it = m_pending.find(ticket);
+    if (it == m_pending.end())
+        return;
+    Done done = std::move(it->second);
+    m_pending.erase(it);
+    if (ticket == m_launching && !outcome.opened)
+        m_launchFailed = true;
+    Deliver(std::move(outcome), std::move(done));
+}
+
+void Browser::Deliver(Outcome outcome, Done done)
+{
+    Told(outcome);
+    if (done)
+        done(outcome);
+    m_onOutcome.Emit(outcome);
 }
 
 } // namespace platform

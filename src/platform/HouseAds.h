@@ -18,6 +18,14 @@ public:
     // What a load asks for. Empty: no targeting, keywords or test devices.
     struct Request {};
 
+    // One of our own games, as an advertisement shows it.
+    struct Promotion {
+        std::string picture;        // a PNG or JPEG file; one that is not there (yet) is passed over
+        std::string name;           // the game's name; empty when not known
+        std::string description;    // a line about it; empty when not known
+        std::string landingPageURL; // where a tap on the advertisement goes; empty: nowhere
+    };
+
     // Notification handlers; a handler left empty is skipped. A handler may destroy the
     // object it belongs to; nothing of a destroyed object is delivered afterwards.
     struct Events {
@@ -27,7 +35,7 @@ public:
         std::function<void()> started;  // rewarded video only
         std::function<void(const std::string& type, double amount)> rewarded; // rewarded video only
         std::function<void()> closed;
-        std::function<void()> leavingApplication;
+        std::function<void()> leavingApplication; // a tap on it opened its page
     };
 
     class Interstitial {
@@ -71,12 +79,11 @@ public:
     virtual void Poll() = 0;
     // Who draws a showing (null: showings run unseen and close at once).
     virtual void SetPresenter(AdPresenter* presenter) = 0;
-    // The pictures a showing may use (our own games' banners as PNG or JPEG files), in place
-    // of the presenter's own look through the data folder's picture cache. An empty list
-    // leaves only the built-in advertisements.
-    virtual void SetPicturePaths(std::vector<std::string> paths) = 0;
-    // Null until SetPicturePaths was called.
-    virtual const std::vector<std::string>* PicturePaths() const = 0;
+    // Our own games a showing may advertise, in place of the presenter's own look through the
+    // data folder's picture cache. An empty list leaves only the built-in advertisements.
+    virtual void SetPromotions(std::vector<Promotion> promotions) = 0;
+    // Null until SetPromotions was called.
+    virtual const std::vector<Promotion>* Promotions() const = 0;
 };
 
 } // namespace platform

@@ -109,13 +109,19 @@ void LocalHouseAds::Core::Show(const std::shared_ptr<AdState>& state, Events& ev
         s->phase = Phase::IDLE;
         core->Queue(s, [e] { Call(e->closed); });
     };
+    auto clicked = [self, current, e] {
+        auto core = self.lock();
+        auto s = current();
+        if (core && s)
+            core->Queue(s, [e] { Call(e->leavingApplication); });
+    };
     if (!presenter) {
         if (video)
             earned();
         closed();
         return;
     }
-    presenter->Present({kind, unit, earned, closed});
+    presenter->Present({kind, unit, earned, closed, clicked});
 }
 
 namespace {
@@ -243,14 +249,14 @@ void LocalHouseAds::SetPresenter(AdPresenter* presenter)
     m_core->presenter = presenter;
 }
 
-void LocalHouseAds::SetPicturePaths(std::vector<std::string> paths)
+void LocalHouseAds::SetPromotions(std::vector<Promotion> promotions)
 {
-    m_picturePaths = std::move(paths);
+    m_promotions = std::move(promotions);
 }
 
-const std::vector<std::string>* LocalHouseAds::PicturePaths() const
+const std::vector<HouseAds::Promotion>* LocalHouseAds::Promotions() const
 {
-    return m_picturePaths ? &*m_picturePaths : nullptr;
+    return m_promotions ? &*m_promotions : nullptr;
 }
 
 const std::string& LocalHouseAds::AppId() const

@@ -14,6 +14,8 @@ class Settings;
 // House ads with no network: every load is filled a moment later (LOAD_POLLS polls) unless
 // the setting AD_FILL is off, read at each load, when it fails with "no fill". Showings are
 // drawn by the presenter; the banner loads but is drawn by nobody (the game asks for none).
+// A tap on a showing is told as `leavingApplication`, as the SDK tells a click that left for
+// the advertiser's page.
 class LocalHouseAds : public HouseAds {
 public:
     static constexpr int LOAD_POLLS = 2;
@@ -30,8 +32,8 @@ public:
     std::unique_ptr<Banner> CreateBanner(const std::string& adUnitId) override;
     void Poll() override;
     void SetPresenter(AdPresenter* presenter) override;
-    void SetPicturePaths(std::vector<std::string> paths) override;
-    const std::vector<std::string>* PicturePaths() const override;
+    void SetPromotions(std::vector<Promotion> promotions) override;
+    const std::vector<Promotion>* Promotions() const override;
 
     const std::string& AppId() const;
     // Notifications waiting for the next Poll.
@@ -42,7 +44,7 @@ public:
 private:
     std::shared_ptr<Core> m_core;
     std::unique_ptr<RewardBasedVideo> m_video;
-    std::optional<std::vector<std::string>> m_picturePaths;
+    std::optional<std::vector<Promotion>> m_promotions;
 };
 
 } // namespace platform

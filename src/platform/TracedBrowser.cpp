@@ -4,16 +4,23 @@
 
 namespace platform {
 
-bool TracedBrowser::Launch(const std::string& url)
+void TracedBrowser::Launch(Ticket ticket, const std::string& url)
 {
-    const bool opened = m_inner.Open(url);
-    m_trace.Emit("browser", {{"url", url}, {"opened", opened}});
-    return opened;
+    m_inner.Open(url, m_lifetime.Bind<const Outcome&>([this, ticket](const Outcome& outcome) { Finish(ticket, outcome); }));
 }
 
-void TracedBrowser::Refused(const std::string& url)
+void TracedBrowser::Told(const Outcome& outcome)
 {
-    m_trace.Emit("browser", {{"url", url}, {"opened", false}, {"refused", true}});
+    nlohmann::json line = {{"url", outcome.url}, {"opened", outcome.opened}};
+    if (outcome.refused) {
+        line["refused"] = true;
+    } else if (!outcome.opened) {
+        line["problem"] = outcome.problem;
+        line["clipboard"] = outcome.copied;
+        if (!outcome.copied)
+            line["clipboard_problem"] = outcome.clipboardProblem;
+    }
+    m_trace.Emit("browser", line);
 }
 
 } // namespace platform

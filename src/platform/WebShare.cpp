@@ -1,6 +1,6 @@
 #include "platform/WebShare.h"
 
-#include "platform/Browser.h"
+#include <utility>
 
 namespace platform {
 
@@ -55,11 +55,16 @@ std::string WebShare::SharePage(
     }
 }
 
-bool WebShare::CallSharePost(
-    int target, const std::string& message, const std::string& url, const std::string&, const std::string& facebookId)
+bool WebShare::CallSharePost(int target, const std::string& message, const std::string& url, const std::string&,
+    const std::string& facebookId, Browser::Done done)
 {
     const std::string page = SharePage(target, message, url, facebookId);
-    return !page.empty() && m_browser.Open(page);
+    if (page.empty()) {
+        if (done)
+            done({.url = page, .refused = true, .problem = "no share page for target " + std::to_string(target)});
+        return false;
+    }
+    return m_browser.Open(page, std::move(done));
 }
 
 } // namespace platform

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/Browser.h"
+
 #include <string>
 #include <string_view>
 
 namespace platform {
-
-class Browser;
 
 // The desktop stand-in for the maker's share plugin: a post opens the target's own web share
 // page in the browser, with the message and the link percent-encoded into its address.
@@ -26,9 +26,10 @@ public:
     }
 
     // The plugin's one call. `target` is the share target's number; `imagePath` is not sent
-    // anywhere. True when the browser took the page.
+    // anywhere. False when it is already known that the page did not open; `done` hears the
+    // page's outcome in any case (a target with no page is refused).
     bool CallSharePost(int target, const std::string& message, const std::string& url, const std::string& imagePath,
-        const std::string& facebookId);
+        const std::string& facebookId, Browser::Done done = nullptr);
 
     // The page a post to `target` opens; empty for a target there is no page for.
     static std::string SharePage(

@@ -5,6 +5,7 @@
 
 #include "core/AlertManager.h"
 #include "core/BgmPlayer.h"
+#include "core/BrowserNotice.h"
 #include "core/FadeInOut.h"
 #include "core/FirebaseManager.h"
 #include "core/GameManager.h"
@@ -20,6 +21,7 @@
 #include "engine/SpriteLibrary.h"
 #include "engine/Text.h"
 #include "online/AdMobManager.h"
+#include "online/JsonData.h"
 #include "online/NetManager.h"
 #include "online/OurGamesCheck.h"
 #include "online/SocialManager.h"
@@ -114,7 +116,10 @@ void BuildStartupScene(engine::Scene& scene, platform::Services& services)
     gameManager.Bind(
         {.fadeInOut = &fadeInOut, .soundPlayer = &soundPlayer, .bgmPlayer = &bgmPlayer, .services = &services});
 
-    scene.CreateObject("AlertManager").Add<AlertManager>().Bind({.sprites = services.sprites});
+    auto& alerts = scene.CreateObject("AlertManager").Add<AlertManager>();
+    alerts.Bind({.sprites = services.sprites});
+    // Every page the game opens goes through this one browser, so one notice tells them all.
+    root.Add<BrowserNotice>().Bind({.browser = services.browser, .game = &gameManager, .alerts = &alerts});
     scene.CreateObject("FirebaseManager").Add<FirebaseManager>().Bind({.analytics = services.analytics});
 
     auto& net = scene.CreateObject("NetManager").Add<NetManager>();
@@ -135,7 +140,14 @@ void BuildStartupScene(engine::Scene& scene, platform::Services& services)
         if (AdMobManager* ads = AdMobManager::Instance())
             ads->Initialize();
     }));
-    root.Add<OurGamesCheck>().Bind({&gameManager, &net, services.settings});
+    auto& check = root.Add<OurGamesCheck>();
+    check.Bind({&gameManager, &net, services.settings});
+    // Advertisements show the catalogue's games by name; looked up when it arrives, like the
+    // services above.
+    check.Keep(check.m_onCatalogue.Connect([](const JsonData::OurgameJsonArray& catalogue) {
+        if (AdMobManager* ads = AdMobManager::Instance())
+            ads->SetCatalogue(catalogue);
+    }));
 }
 
 } // namespace scenes

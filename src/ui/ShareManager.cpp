@@ -3,6 +3,7 @@
 #include "core/AlertManager.h"
 #include "core/GameManager.h"
 #include "engine/Engine.h"
+#include "platform/Browser.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
 #include "platform/WebShare.h"
@@ -110,22 +111,27 @@ bool ShareManager::SharePostForAndroid(
     Wire();
     const int target = CustomEnum::Value(type);
     const std::string facebookId = m_parts.settings ? FACEBOOK_ID(*m_parts.settings) : std::string();
-    bool opened = false;
-    if (m_parts.browser)
-        opened = platform::WebShare(*m_parts.browser).CallSharePost(target, message, url, imagePath, facebookId);
-    GetEngine().GetTrace().Emit("share",
-        {{"target", std::string(CustomEnum::Name(type))}, {"message", message}, {"url", url}, {"image", imagePath},
-            {"opened", opened}});
-
-    AlertManager* alerts = AlertManager::Instance();
-    if (!opened) {
-        if (alerts)
-            alerts->ShowDialog("", Filled(Caption::Pick(NOT_OPENED, m_parts.language), TargetTitle(type)),
-                AlertManager::AlertType::OK);
+    // Told when the page's outcome is known, which for a desktop browser is some frames on.
+    auto told = m_lifetime.Bind<const platform::Browser::Outcome&>(
+        [this, type, message, url, imagePath](const platform::Browser::Outcome& outcome) {
+            GetEngine().GetTrace().Emit("share", {{"target", std::string(CustomEnum::Name(type))}, {"message", message},
+                                                     {"url", url}, {"image", imagePath}, {"opened", outcome.opened}});
+            if (outcome.opened) {
+                TellWherePictureIs(imagePath);
+                return;
+            }
+            // A page the browser could not open is told, with its address, by the browser's
+            // own notice; here only what never reached a browser.
+            if (outcome.refused)
+                if (AlertManager* alerts = AlertManager::Instance())
+                    alerts->ShowDialog("", Filled(Caption::Pick(NOT_OPENED, m_parts.language), TargetTitle(type)),
+                        AlertManager::AlertType::OK);
+        });
+    if (!m_parts.browser) {
+        told({.refused = true, .problem = "no browser"});
         return false;
     }
-    TellWherePictureIs(imagePath);
-    return true;
+    return platform::WebShare(*m_parts.browser).CallSharePost(target, message, url, imagePath, facebookId, told);
 }
 
 void ShareManager::TellWherePictureIs(const std::string& imagePath)

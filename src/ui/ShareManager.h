@@ -2,6 +2,7 @@
 
 #include "board/EnumTable.h"
 #include "engine/Component.h"
+#include "engine/Signal.h"
 
 #include <string>
 
@@ -17,8 +18,9 @@ class SystemLanguage;
 
 // The share service: hands a message, the share link and a picture path to the share
 // plugin. On the desktop the plugin is the web share stand-in (platform::WebShare), which
-// opens the target's share page in the browser; a page that cannot open, and where the
-// picture lies on the disk, are told to the player in a dialog.
+// opens the target's share page in the browser. Once the page opened, a dialog tells where
+// the picture lies on the disk; a page with no browser to take it is told in a dialog too
+// (one the browser could not open is told by the browser's notice, with its address).
 class ShareManager : public engine::Component {
 public:
     // Share target, passed to the plugin as its number.
@@ -41,7 +43,8 @@ public:
     void Created() override;
 
     // Posts with the picture `imageName` of the data folder; an empty name passes the bare
-    // folder. False when the plugin could not be called (the press then ends there).
+    // folder. False when the post is already known to have failed (the press then ends
+    // there); the "share" trace line follows the page's outcome.
     bool SharePost(SocialType type, const std::string& message, const std::string& url, const std::string& imageName);
     // The plugin call, with the picture's full path.
     bool SharePostForAndroid(
@@ -61,6 +64,7 @@ private:
     void TellWherePictureIs(const std::string& imagePath);
 
     Parts m_parts;
+    engine::Lifetime m_lifetime;
 };
 
 CUSTOM_ENUM_TABLE(ShareManager::SocialType, SHAREMANAGER_SOCIALTYPE)

@@ -227,6 +227,35 @@ result)
     fail "a dialog should say where the picture is: $(grep dialog r.jsonl)"
   [ "$(cat data/screenShot.png)" = earlier ] || fail "the picture file of an earlier run was replaced"
   ;;
+browser)
+  # A headless run told to use the desktop's opener: one that fails, one that is missing and
+  # one that works, each found on a PATH of this case's own.
+  mkdir bin nobin
+  printf 'wait 90\npress MENU\nwait 25\npress PRIVACY\nwait 30\n' > p.txt
+  page='https://www.tilehaven.org/TORVEX_policy/sp?lang=en'
+  printf '#!/bin/sh\nexit 4\n' > bin/xdg-open && chmod +x bin/xdg-open
+  code="$(env PATH="$work/bin" "$bin" --headless --play --script p.txt --data-dir d1 --set HEADLESS_BROWSER=1 \
+    --trace fail.jsonl --dump fail.json >out.txt 2>err.txt; echo $?)"
+  [ "$code" = 0 ] || fail "the run with a failing opener failed: $(cat err.txt)"
+  grep '"event":"browser"' fail.jsonl | grep -q '"clipboard":false,"clipboard_problem":"no clipboard without a window (a headless run)",.*"opened":false,"problem":"xdg-open exited with status 4","url":"'"$page"'"' ||
+    fail "the failure should be traced with why: $(grep browser fail.jsonl)"
+  tr -d '\n' < fail.json | grep -q '"message": "This page could not be opened:\\nhttps://www.tilehaven.org/\\nTORVEX_policy/sp?lang=en"' ||
+    fail "a dialog should show the address: $(grep -A4 '"dialog"' fail.json)"
+  code="$(env PATH="$work/nobin" "$bin" --headless --play --script p.txt --data-dir d2 --set HEADLESS_BROWSER=1 \
+    --trace missing.jsonl >out.txt 2>err.txt; echo $?)"
+  [ "$code" = 0 ] || fail "the run without an opener failed: $(cat err.txt)"
+  grep '"event":"browser"' missing.jsonl | grep -q '"opened":false,"problem":"xdg-open was not found on PATH' ||
+    fail "a missing opener should be traced: $(grep browser missing.jsonl)"
+  grep -q '"event":"dialog".*could not be opened' missing.jsonl || fail "the player should be told: $(grep dialog missing.jsonl)"
+  printf '#!/bin/sh\nprintf "%%s" "$1" > "%s/asked.txt"\n' "$work" > bin/xdg-open
+  code="$(env PATH="$work/bin" "$bin" --headless --play --script p.txt --data-dir d3 --set HEADLESS_BROWSER=1 \
+    --trace works.jsonl >out.txt 2>err.txt; echo $?)"
+  [ "$code" = 0 ] || fail "the run with a working opener failed: $(cat err.txt)"
+  grep '"event":"browser"' works.jsonl | grep -q '"opened":true,"url":"'"$page"'"' ||
+    fail "an opened page should be traced as opened: $(grep browser works.jsonl)"
+  [ "$(cat asked.txt)" = "$page" ] || fail "the opener was handed '$(cat asked.txt)'"
+  ! grep -q '"event":"dialog"' works.jsonl || fail "nothing to tell when the page opened: $(grep dialog works.jsonl)"
+  ;;
 broken-save)
   mkdir data
   head -c 4096 /dev/urandom > data/prefs.sqlite3
