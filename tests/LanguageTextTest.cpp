@@ -17,8 +17,8 @@ namespace {
 std::string TaggedResource()
 {
     std::string json = "{";
-    const char* members[] = {"comm_moregames", "comm_err", "comm_err_ads", "share_result", "exit_game"};
-    for (int m = 0; m < 5; ++m) {
+    const char* members[] = {"comm_moregames", "comm_err", "comm_err_ads", "share_result", "exit_game", "undo_none"};
+    for (int m = 0; m < 6; ++m) {
         json += std::string(m ? "," : "") + "\"" + members[m] + "\":[";
         for (int slot = 0; slot < 5; ++slot)
             json += std::string(slot ? "," : "") + "\"" + members[m] + "/" + std::to_string(slot) + "\"";
@@ -29,7 +29,7 @@ std::string TaggedResource()
 
 const LanguageTextType ALL_TYPES[] = {LanguageTextType::COMM_MOREGAMES, LanguageTextType::COMM_ERR,
                                       LanguageTextType::COMM_ERR_ADS, LanguageTextType::SHARE_RESULT,
-                                      LanguageTextType::EXIT_GAME};
+                                      LanguageTextType::EXIT_GAME, LanguageTextType::UNDO_NONE};
 
 struct LocaleCase {
     const char* locale;
@@ -72,7 +72,8 @@ TEST(LanguageText, EveryTypeReadsItsOwnRowAndTheLanguageIsReadAtEachLookup)
     EXPECT_EQ(texts.GetText(LanguageTextType::EXIT_GAME), "exit_game/1");
     language.Set("zh_CN");
     EXPECT_EQ(texts.GetText(LanguageTextType::EXIT_GAME), "exit_game/4");
-    EXPECT_EQ(texts.GetText(static_cast<LanguageTextType>(5)), "");
+    EXPECT_EQ(texts.GetText(LanguageTextType::UNDO_NONE), "undo_none/4");
+    EXPECT_EQ(texts.GetText(static_cast<LanguageTextType>(6)), "");
     EXPECT_EQ(texts.GetText(static_cast<LanguageTextType>(-1)), "");
 }
 

@@ -15,6 +15,7 @@ struct LanguageJson {
     std::vector<std::string> comm_err_ads;
     std::vector<std::string> share_result;
     std::vector<std::string> exit_game;
+    std::vector<std::string> undo_none;
 };
 
 // Fills the members present by name. A member that is there but not an array of texts
@@ -32,6 +33,7 @@ inline void from_json(const nlohmann::json& j, LanguageJson& record)
     member("comm_err_ads", record.comm_err_ads);
     member("share_result", record.share_result);
     member("exit_game", record.exit_game);
+    member("undo_none", record.undo_none);
 }
 
 } // namespace JsonData

@@ -14,7 +14,7 @@ std::string Incomplete(const JsonData::LanguageJson& record)
     const std::pair<const char*, const std::vector<std::string>*> members[] = {
         {"comm_moregames", &record.comm_moregames}, {"comm_err", &record.comm_err},
         {"comm_err_ads", &record.comm_err_ads},     {"share_result", &record.share_result},
-        {"exit_game", &record.exit_game},
+        {"exit_game", &record.exit_game},           {"undo_none", &record.undo_none},
     };
     for (const auto& [name, texts] : members)
         if (texts->size() != static_cast<size_t>(LanguageText::LANGUAGE_COUNT))
@@ -59,6 +59,7 @@ LanguageText::LanguageText(const platform::TextResource& resources, const platfo
     m_textList.push_back(std::move(record.comm_err_ads));
     m_textList.push_back(std::move(record.share_result));
     m_textList.push_back(std::move(record.exit_game));
+    m_textList.push_back(std::move(record.undo_none));
 }
 
 int LanguageText::SlotOf(const platform::LocaleParts& locale)

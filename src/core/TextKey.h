@@ -5,7 +5,8 @@
 // The rows of the localised text table.
 // clang-format off
 #define CUSTOM_ENUM_LANGUAGETEXTTYPE(X) \
-    X(COMM_MOREGAMES, 0) X(COMM_ERR, 1) X(COMM_ERR_ADS, 2) X(SHARE_RESULT, 3) X(EXIT_GAME, 4)
+    X(COMM_MOREGAMES, 0) X(COMM_ERR, 1) X(COMM_ERR_ADS, 2) X(SHARE_RESULT, 3) X(EXIT_GAME, 4) \
+    X(UNDO_NONE, 5)
 // clang-format on
 
 namespace CustomEnum {
