@@ -62,6 +62,7 @@ protected:
         board->AddBlock();
         host.Step();
         ASSERT_EQ(play->PlayState(), PlayState::GAMEOVER);
+        host.Step(GAME_OVER_BEAT_FRAMES);
     }
     // The open dialog's message; empty when none is open.
     std::string DialogMessage()

@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 #include "GridLines.h"
+#include "PlayStart.h"
 #include "board/BoardEnum.h"
 #include "core/GameManager.h"
 #include "core/SoundKey.h"
@@ -191,25 +192,72 @@ TEST_F(PlayBoard, LanesPackTowardTheEdgeAndEachTileMergesOnce)
     }
 }
 
-TEST_F(PlayBoard, TileObjectsFollowTheMove)
+TEST_F(PlayBoard, TileObjectsFollowTheMoveAndAMergeShowsWhenItsTileArrives)
 {
     // 2 _ 2 4 left: the first 2 stays and takes the second, the 4 slides up to it.
     board->SetBoard(Row(0, {2, 0, 2, 4}));
     Block* kept = At(0, 0);
     Block* absorbed = At(2, 0);
     Block* slid = At(3, 0);
+    Mark();
     ASSERT_TRUE(board->CompareBlock(BlockMoveDir::LEFT));
 
+    // The rules, the score and the trace have the move at once...
+    EXPECT_EQ(board->Values(), Row(0, {4, 4, 0, 0}));
+    EXPECT_EQ(added, std::vector<int>{4});
+    EXPECT_EQ(Events("move").size(), 1u);
     EXPECT_EQ(At(0, 0), kept);
     EXPECT_EQ(kept->BlockNum(), 4);
-    EXPECT_TRUE(kept->IsPopping());
-    EXPECT_FALSE(kept->IsSliding());
-    EXPECT_FALSE(absorbed->Object().ActiveSelf()) << "the absorbed tile goes back to the pool at once";
     EXPECT_EQ(At(1, 0), slid);
     EXPECT_TRUE(slid->IsSliding());
     EXPECT_EQ(slid->MapPos(), (engine::Vec2{1, 0}));
     EXPECT_EQ(At(2, 0), nullptr);
     EXPECT_EQ(At(3, 0), nullptr);
+    // ...the picture follows over one slide: the absorbed tile, off the board, slides into
+    // its partner, which still shows 2 and has not popped.
+    EXPECT_TRUE(absorbed->Object().ActiveSelf());
+    EXPECT_TRUE(absorbed->IsSliding());
+    EXPECT_EQ(kept->ShownNum(), 2);
+    EXPECT_FALSE(kept->IsPopping());
+
+    Step(); // the new tile is placed at the end of this frame, from the pool
+    const auto tiles = Events("tile");
+    ASSERT_EQ(tiles.size(), 1u);
+    EXPECT_NE(At(tiles[0]["cell"][0].get<int>(), tiles[0]["cell"][1].get<int>()), absorbed)
+        << "a tile on its way is not in the pool";
+    Step();
+    const float x = absorbed->AnchoredPosition().x;
+    EXPECT_LT(x, absorbed->CellPosition(2, 0).x);
+    EXPECT_GT(x, absorbed->CellPosition(0, 0).x) << "between where it was and its partner";
+
+    // 0.075 s is five frames: it arrives, and goes, in the fifth, when the partner shows 4.
+    Step(2);
+    EXPECT_TRUE(absorbed->Object().ActiveSelf());
+    EXPECT_EQ(kept->ShownNum(), 2);
+    Step();
+    EXPECT_FALSE(absorbed->Object().ActiveSelf());
+    EXPECT_EQ(kept->ShownNum(), 4);
+    EXPECT_TRUE(kept->IsPopping());
+
+    // Pooled once there: the next new tile is that object, placed without a slide.
+    Mark();
+    board->AddBlock();
+    Step();
+    const auto next = Events("tile");
+    ASSERT_EQ(next.size(), 1u);
+    const int nx = next[0]["cell"][0], ny = next[0]["cell"][1];
+    ASSERT_EQ(At(nx, ny), absorbed) << "the pool hands back the last tile put in";
+    EXPECT_FALSE(absorbed->IsSliding());
+    EXPECT_EQ(absorbed->AnchoredPosition(), absorbed->CellPosition(nx, ny));
+    EXPECT_EQ(absorbed->ShownNum(), absorbed->BlockNum());
+
+    // A board laid out while a merged tile is still on its way takes that tile back too.
+    board->SetBoard(Row(0, {8, 8, 0, 0}));
+    Block* going = At(1, 0);
+    ASSERT_TRUE(board->CompareBlock(BlockMoveDir::LEFT));
+    board->SetBoard(Grid{});
+    EXPECT_FALSE(going->Object().ActiveSelf());
+    EXPECT_EQ(board->MapBlockCount(), 0);
 }
 
 TEST_F(PlayBoard, MoveThatChangesNoCellIsIgnoredEvenWhileTilesSlide)
@@ -269,6 +317,7 @@ TEST_F(PlayBoard, FullBoardWithoutMergesBelow8192IsGameOver)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (play->PlayState() != PlayState::PLAY) {
+            Step(GAME_OVER_BEAT_FRAMES);
             ASSERT_TRUE(engine.PressButton("RESTART")) << "the game over screen offers RESTART";
             Step(80); // the screen slides in and out, then 0.5 s to PLAY
         }
@@ -339,6 +388,7 @@ TEST_F(PlayBoard, UndoInANewGameBeforeItsFirstMoveDoesNothing)
     ASSERT_TRUE(board->CompareBlock(BlockMoveDir::LEFT));
     Step(10);
     play->SetPlayState(PlayState::GAMEOVER);
+    Step(GAME_OVER_BEAT_FRAMES);
     ASSERT_TRUE(engine.PressButton("RESTART")) << "the game over screen offers RESTART";
     Step(80);
     ASSERT_EQ(play->PlayState(), PlayState::PLAY);

@@ -1,5 +1,9 @@
+#include "GridLines.h"
+#include "PlayStart.h"
+#include "TestHost.h"
 #include "board/BoardEnum.h"
 #include "engine/Engine.h"
+#include "engine/SdlRenderer.h"
 #include "platform/GameRandom.h"
 #include "platform/Services.h"
 #include "play/Block.h"
@@ -8,7 +12,10 @@
 #include "play/PlayScene.h"
 #include "scenes/SceneCatalog.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 using CustomEnum::BlockMoveDir;
 using CustomEnum::PlayState;
@@ -128,6 +135,53 @@ TEST_F(TileOnBoard, GrowInPopAndSlideRunOnTheirOwnClocks)
     EXPECT_FALSE(tile.IsSliding());
     EXPECT_EQ(tile.AnchoredPosition(), to);
     EXPECT_FALSE(tile.SetXY(3, 0, false)) << "the same cell starts nothing";
+}
+
+// What a player sees of a merge, read from drawn frames: the absorbed tile is drawn on its way
+// into its partner, which keeps its old face until it arrives.
+TEST(TileDrawing, OneFrameAfterAMergeTheAbsorbedTileIsDrawnBetweenItsCells)
+{
+    app::TestHost host({.draw = true, .seed = 3});
+    PlayScene* play = StartInPlay(host);
+    ASSERT_TRUE(play);
+    BlockManager& board = *host.Find<BlockManager>();
+    host.Step(30);
+
+    struct Rgb {
+        int r, g, b;
+    };
+    // A pixel of the last frame, from the screen's top-left corner.
+    auto pixel = [&host](float x, float y) {
+        SDL_Surface* frame = host.Renderer()->CaptureFrame();
+        const auto* p = static_cast<const Uint8*>(frame->pixels) + int(y) * frame->pitch + int(x) * 4;
+        const Rgb c{p[0], p[1], p[2]};
+        SDL_FreeSurface(frame);
+        return c;
+    };
+    auto same = [](Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) <= 12; };
+
+    // Row 1: a 4 at each end. Cells are 140 apart from x = 110, row 1's centre is at y = 440;
+    // the probes are 40 above it, where no new tile growing in at a cell's centre can reach.
+    board.SetBoard(Row(1, {4, 0, 0, 4}));
+    host.Step();
+    const float y = 440 - 40;
+    const Rgb four = pixel(110 - 37, y);
+    const Rgb emptyWell = pixel(400, y);
+    ASSERT_FALSE(same(four, emptyWell)) << "a 4 is drawn unlike the board";
+    ASSERT_TRUE(same(pixel(560, y), four)) << "the right 4 before the move";
+
+    host.Key(engine::Key::Left);
+    host.Step(); // the move, drawn where the tiles stood
+    host.Step();
+    // Two frames of 0.075 s in, from x = 530 towards 110: its centre is at 530 - 420 · 2/9 ≈ 437.
+    EXPECT_TRUE(same(pixel(437 - 37, y), four)) << "the absorbed 4 is drawn between its cells";
+    EXPECT_TRUE(same(pixel(560, y), emptyWell)) << "and no longer where it was";
+    EXPECT_TRUE(same(pixel(110 - 37, y), four)) << "its partner still shows 4";
+
+    host.Step(3); // arrived: gone, and the partner shows 8
+    EXPECT_TRUE(same(pixel(437 - 37, y), emptyWell));
+    EXPECT_FALSE(same(pixel(110 - 37, y), four));
+    EXPECT_EQ(board.Values()[1][0], 8);
 }
 
 } // namespace

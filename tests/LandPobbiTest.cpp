@@ -1,8 +1,11 @@
 #include "app/Dump.h"
+#include "GridLines.h"
 #include "TestHost.h"
 #include "board/BoardEnum.h"
 #include "core/GameDataKey.h"
+#include "core/AlertManager.h"
 #include "core/GameManager.h"
+#include "core/TextKey.h"
 #include "core/TitleScene.h"
 #include "core/SoundPlayer.h"
 #include "engine/Button.h"
@@ -12,6 +15,7 @@
 #include "engine/GameObject.h"
 #include "engine/ParticleBurst.h"
 #include "engine/Scene.h"
+#include "online/SocialManager.h"
 #include "platform/Settings.h"
 #include "play/Block.h"
 #include "play/BlockManager.h"
@@ -21,6 +25,7 @@
 #include "progression/ProgressionEnum.h"
 #include "progression/UseItemPopup.h"
 #include "progression/UseSkillAnim.h"
+#include "ui/GameOverUI.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -296,11 +301,102 @@ TEST_F(Mascot, RemoveCancelKeepsTheSkillAndATileTakesIt)
     EXPECT_EQ(pobbi->DumpState()["selection"], "NONE");
 
     ASSERT_TRUE(host.Press("SKILL"));
-    At(1, 2)->GetParts().selectBtnObj->Get<engine::Button>()->Click();
-    EXPECT_EQ(At(1, 2), nullptr);
+    Block* tile = At(1, 2);
+    tile->GetParts().selectBtnObj->Get<engine::Button>()->Click();
     EXPECT_FALSE(ButtonShown());
     EXPECT_EQ(Sounds("ITEM_REMOVE"), 1);
-    EXPECT_TRUE(host.Find<UseSkillAnim>()->GetParts().removeAnim->Object().ActiveSelf());
+    engine::ClipAnimation& hammer = *host.Find<UseSkillAnim>()->GetParts().removeAnim;
+    EXPECT_TRUE(hammer.Object().ActiveSelf());
+
+    // The tile waits for the hammer: still on the board and in the dump, and no swipe starts.
+    EXPECT_EQ(At(1, 2), tile);
+    EXPECT_EQ(board->DumpState()["removing"], nlohmann::json::array({1, 2}));
+    EXPECT_FALSE(board->IsInputAdmitted());
+    ASSERT_TRUE(host.StepUntil([&] { return At(1, 2) == nullptr; }, 60));
+    const auto& events = hammer.Data()->FindClip("item_go")->events;
+    const auto hit = std::find_if(events.begin(), events.end(), [](const auto& e) { return e.name == "hit"; });
+    ASSERT_NE(hit, events.end());
+    EXPECT_GE(hammer.ClipTime(), hit->time) << "not before the blow lands";
+    EXPECT_LT(hammer.ClipTime(), hit->time + 1.0f / 60) << "in the frame it lands";
+    EXPECT_FALSE(tile->Object().ActiveSelf()) << "pooled";
+    EXPECT_EQ(board->MapBlockCount(), 1);
+    EXPECT_TRUE(board->DumpState()["removing"].is_null());
+    EXPECT_TRUE(board->IsInputAdmitted());
+    EXPECT_EQ(play->PlayState(), PlayState::PLAY);
+}
+
+// The board a skill leaves behind gets the game-over test a placed tile gets: a game with no
+// move left ends, and its score is kept, saved as the best and reported.
+TEST_F(Mascot, ASkillThatLeavesNoMoveEndsTheGameWithItsScore)
+{
+    struct Case {
+        const char* name;
+        PobbiType costume;
+        Grid board;
+        int x, y; // the tile picked
+        int score; // with 100 made before
+    };
+    const Case cases[] = {
+        {"DOUBLE parts the last equal pair", PobbiType::POBBI_S04,
+         {{{2, 2, 8, 16}, {32, 64, 128, 256}, {8, 16, 32, 64}, {128, 256, 8, 16}}}, 0, 0, 104},
+        {"REMOVE takes the last tile", PobbiType::POBBI_S02, Row(1, {0, 4, 0, 0}), 1, 1, 100},
+    };
+    Start(PobbiType::POBBI_S01);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Wear(c.costume);
+        gm->SetData(CustomEnum::GameDataKey::BEST_SCORE, "0");
+        board->SetBoard(c.board);
+        play->PlusScore(100);
+        pobbi->ShowSkillBtn(true);
+        ASSERT_TRUE(host.Press("SKILL"));
+        At(c.x, c.y)->GetParts().selectBtnObj->Get<engine::Button>()->Click();
+        auto* gameOver = host.Engine().FindIncludingHidden<GameOverUI>();
+        ASSERT_TRUE(host.StepUntil([&] { return gameOver->Object().ActiveSelf(); }, 120))
+            << "the game over screen opens";
+        EXPECT_EQ(play->PlayState(), PlayState::GAMEOVER);
+        EXPECT_EQ(play->Score(), c.score);
+        EXPECT_EQ(gm->GetData(CustomEnum::GameDataKey::BEST_SCORE), std::to_string(c.score));
+        const auto& reported = host.Find<SocialManager>()->ReportedScores();
+        ASSERT_FALSE(reported.empty());
+        EXPECT_EQ(reported.back(), c.score);
+    }
+}
+
+TEST_F(Mascot, UndoWithNothingToTakeBackKeepsTheSkillAndSaysWhy)
+{
+    Start(PobbiType::POBBI_S03); // a new game: no move made yet
+    const Grid fresh = board->Values();
+    ASSERT_FALSE(board->CanUndo());
+    pobbi->ShowSkillBtn(true);
+    host.Step(40);
+    ASSERT_TRUE(host.Press("SKILL"));
+    host.Step(20);
+    ASSERT_TRUE(host.Press("YES"));
+    EXPECT_TRUE(ButtonShown()) << "the skill is kept";
+    EXPECT_EQ(ButtonClip(), "02_undo_idle");
+    EXPECT_EQ(Sounds("ITEM_UNDO"), 0);
+    host.Step(30);
+    EXPECT_FALSE(popup->IsOpen());
+    const nlohmann::json dialog = host.Find<AlertManager>()->DumpState();
+    ASSERT_FALSE(dialog.is_null()) << "the player is told";
+    const std::string why = gm->GetLanguageText(CustomEnum::LanguageTextType::UNDO_NONE);
+    EXPECT_FALSE(why.empty());
+    EXPECT_EQ(dialog["message"], why);
+    EXPECT_EQ(board->Values(), fresh);
+    ASSERT_TRUE(host.Press("OK"));
+    host.Step(2);
+
+    // After a move the kept skill takes it back.
+    using CustomEnum::BlockMoveDir;
+    ASSERT_TRUE(board->CompareBlock(BlockMoveDir::LEFT) || board->CompareBlock(BlockMoveDir::RIGHT));
+    host.Step(10);
+    ASSERT_TRUE(host.Press("SKILL"));
+    host.Step(20);
+    ASSERT_TRUE(host.Press("YES"));
+    EXPECT_FALSE(ButtonShown()) << "spent";
+    host.Step(60);
+    EXPECT_EQ(board->Values(), fresh);
 }
 
 TEST_F(Mascot, AConfirmedRemoveOrDoubleStartsSelectionWhenThePopupHasClosed)
@@ -416,6 +512,10 @@ TEST(MascotClips, EveryNameTheCodePlaysExistsAndMoves)
     const auto* go = clips.Get("undo_fx")->FindClip("item_go");
     ASSERT_TRUE(go);
     EXPECT_TRUE(std::any_of(go->events.begin(), go->events.end(), [](const auto& e) { return e.name == "go"; }));
+    const auto* hammer = clips.Get("remove_fx")->FindClip("item_go");
+    EXPECT_TRUE(
+        std::any_of(hammer->events.begin(), hammer->events.end(), [](const auto& e) { return e.name == "hit"; }))
+        << "the REMOVE takes its tile at the blow";
 }
 
 } // namespace

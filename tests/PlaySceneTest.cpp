@@ -1,3 +1,4 @@
+#include "PlayStart.h"
 #include "TestHost.h"
 #include "core/GameDataKey.h"
 #include "core/GameManager.h"
@@ -129,6 +130,7 @@ protected:
         board->AddBlock();
         host.Step();
         ASSERT_EQ(play->PlayState(), PlayState::GAMEOVER);
+        host.Step(GAME_OVER_BEAT_FRAMES);
     }
     void Restart()
     {
@@ -192,6 +194,45 @@ TEST_F(PlayFlow, EachTransitionRunsItsActionsInOrder)
     log.lines.clear();
     play->SetPlayState(PlayState::PLAY);
     EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(PlayFlow, TheLostBoardStaysInViewForABeatBeforeTheSequence)
+{
+    auto& pobbi = *host.Find<LandPobbi>();
+    pobbi.SetPobbiType(CustomEnum::PobbiType::POBBI_S02);
+    pobbi.ShowSkillBtn(true);
+    // Packing row 0 left frees (3, 0) between a 16 and an 8: the new 2 or 4 ends the game.
+    board->SetBoard({{{0, 8, 2, 16}, {16, 4, 2, 8}, {2, 8, 4, 2}, {4, 2, 8, 4}}});
+    const engine::Vec2 rest = board->Object().rect.anchoredPosition;
+    log.lines.clear();
+    host.Key(engine::Key::Left);
+    host.Step();
+    ASSERT_EQ(play->PlayState(), PlayState::GAMEOVER) << "the last move's tile ends the game in its frame";
+    const BlockManager::ValueGrid lost = board->Values();
+    EXPECT_EQ(pobbi.LandPobbiState(), CustomEnum::PobbiAnimState::SAD) << "at once";
+
+    int frames = 0;
+    bool shook = false;
+    while (!gameOver->Object().ActiveSelf() && frames < 120) {
+        EXPECT_TRUE(log.lines.empty()) << "nothing is reported or shown during the beat";
+        // Nothing a player can press then starts a skill or opens a screen over the board.
+        EXPECT_FALSE(host.Press("MENU"));
+        EXPECT_FALSE(host.Press("SHOP"));
+        if (frames == 10) {
+            EXPECT_TRUE(host.Press("SKILL"));
+            EXPECT_EQ(pobbi.DumpState()["selection"], "NONE");
+        }
+        host.Step();
+        ++frames;
+        shook = shook || board->Object().rect.anchoredPosition != rest;
+    }
+    EXPECT_EQ(frames, 48) << "0.8 s at 60 frames a second";
+    EXPECT_TRUE(shook) << "the board shakes";
+    EXPECT_EQ(board->Object().rect.anchoredPosition, rest) << "and settles where it was";
+    EXPECT_EQ(board->Values(), lost);
+    EXPECT_TRUE(pobbi.IsSkillBtnShown()) << "the skill was not spent";
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0].substr(0, 6), "report") << "then the sequence as it always ran";
 }
 
 TEST_F(PlayFlow, EveryThirdGameOverShowsAnInterstitialBeforeTheScreen)

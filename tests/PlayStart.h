@@ -20,3 +20,7 @@ inline PlayScene* StartInPlay(app::TestHost& host, int maxFrames = 240)
         maxFrames);
     return playing ? play : nullptr;
 }
+
+// The frames of the beat between entering GAMEOVER and the game over sequence at 60 fps,
+// with one to spare: a test that ends a game steps them before it looks for the screen.
+inline constexpr int GAME_OVER_BEAT_FRAMES = int(PlayScene::GAME_OVER_BEAT * 60 + 0.5f) + 1;

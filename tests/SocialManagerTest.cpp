@@ -207,6 +207,7 @@ protected:
         board->AddBlock();
         host.Step();
         ASSERT_EQ(play->PlayState(), CustomEnum::PlayState::GAMEOVER);
+        host.Step(GAME_OVER_BEAT_FRAMES);
     }
     bool Opened(app::TestHost& host)
     {

@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "PlayStart.h"
 #include "board/BoardEnum.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
@@ -196,6 +197,7 @@ TEST_F(Swipe, ASwipeIsAdmittedAgainWhenItsMoveFires)
          [&] { engine.Destroy(*dialog); }},
         {"the game ends", [] {}, [&] { play->SetPlayState(PlayState::GAMEOVER); },
          [&] {
+             Step(GAME_OVER_BEAT_FRAMES);
              ASSERT_TRUE(engine.PressButton("RESTART")) << "the game over screen offers RESTART";
              Step(80); // the screen slides in and out, then 0.5 s to PLAY
          }},

@@ -18,6 +18,7 @@ struct LanguageJson {
     std::vector<std::string> shop_buy_ask;
     std::vector<std::string> page_not_opened;
     std::vector<std::string> address_copied;
+    std::vector<std::string> undo_none;
 };
 
 // Fills the members present by name. A member that is there but not an array of texts
@@ -38,6 +39,7 @@ inline void from_json(const nlohmann::json& j, LanguageJson& record)
     member("shop_buy_ask", record.shop_buy_ask);
     member("page_not_opened", record.page_not_opened);
     member("address_copied", record.address_copied);
+    member("undo_none", record.undo_none);
 }
 
 } // namespace JsonData

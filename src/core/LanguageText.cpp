@@ -20,6 +20,7 @@ std::string Incomplete(const JsonData::LanguageJson& record)
         {"shop_buy_ask", &record.shop_buy_ask},
         {"page_not_opened", &record.page_not_opened},
         {"address_copied", &record.address_copied},
+        {"undo_none", &record.undo_none},
     };
     for (const auto& [name, texts] : members)
         if (texts->size() != static_cast<size_t>(LanguageText::LANGUAGE_COUNT))
@@ -67,6 +68,7 @@ LanguageText::LanguageText(const platform::TextResource& resources, const platfo
     m_textList.push_back(std::move(record.shop_buy_ask));
     m_textList.push_back(std::move(record.page_not_opened));
     m_textList.push_back(std::move(record.address_copied));
+    m_textList.push_back(std::move(record.undo_none));
 }
 
 int LanguageText::SlotOf(const platform::LocaleParts& locale)

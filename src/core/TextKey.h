@@ -6,7 +6,8 @@
 // clang-format off
 #define CUSTOM_ENUM_LANGUAGETEXTTYPE(X) \
     X(COMM_MOREGAMES, 0) X(COMM_ERR, 1) X(COMM_ERR_ADS, 2) X(SHARE_RESULT, 3) X(EXIT_GAME, 4) \
-    X(SHOP_BUY_ASK, 5) X(PAGE_NOT_OPENED, 6) X(ADDRESS_COPIED, 7)
+    X(SHOP_BUY_ASK, 5) X(PAGE_NOT_OPENED, 6) X(ADDRESS_COPIED, 7) \
+    X(UNDO_NONE, 8)
 // clang-format on
 
 namespace CustomEnum {

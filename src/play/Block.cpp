@@ -58,6 +58,9 @@ void Block::Init(BlockManager& blockManager, int blockNum, int indexX, int index
     m_isApeear = false;
     m_isAdd = false;
     m_isMove = false;
+    m_isMerge = false;
+    m_mergeTimer = 0;
+    m_isLeaving = false;
 
     engine::GameObject& board = m_blockManager->Object();
     if (Object().Parent() != &board)
@@ -76,14 +79,39 @@ void Block::SetBlockNum(int blockNum)
     Object().localScale = engine::Vec3::One();
     if (m_blockNum == 0)
         m_isApeear = true;
-    else if (m_blockNum < blockNum)
+    else if (m_shownNum < blockNum)
         m_isAdd = true;
+    m_isMerge = false; // a value set outright shows at once, whatever a merge still waited for
     m_blockNum = blockNum;
     SetBlockBg(blockNum);
 }
 
+void Block::SetMergedNum(int blockNum)
+{
+    m_blockNum = blockNum;
+    // A second merge within the slide time waits for its own absorbed tile.
+    m_isMerge = true;
+    m_mergeTimer = 0;
+}
+
+void Block::MergeInto(int indexX, int indexY)
+{
+    m_isLeaving = true;
+    SetXY(indexX, indexY, false);
+    if (!m_isMove) // already there: nothing to show
+        Arrive();
+}
+
+void Block::Arrive()
+{
+    m_isLeaving = false;
+    if (m_blockManager)
+        m_blockManager->OnBlockArrived(*this);
+}
+
 void Block::SetBlockBg(int blockNum)
 {
+    m_shownNum = blockNum;
     if (m_parts.blockImage)
         m_parts.blockImage->sprite = m_parts.blockSprite[size_t(PlayScene::GetBlockNumIndex(blockNum))];
 }
@@ -134,9 +162,8 @@ void Block::OnTouchButton()
     if (!m_blockManager)
         return;
     BlockManager& board = *m_blockManager;
-    if (m_pobbiSkill == PobbiSkill::REMOVE) {
-        board.RemoveBlock(*this);
-    } else if (m_pobbiSkill == PobbiSkill::DOUBLE) {
+    const CustomEnum::PobbiSkill skill = m_pobbiSkill;
+    if (skill == PobbiSkill::DOUBLE) {
         const Board::Cell cell = CellOf(m_mapPos);
         if (const Board::SkillResult doubled = Board(board.Values()).Double(cell); doubled.isChanged) {
             SetBlockNum(doubled.grid[size_t(cell.y)][size_t(cell.x)]);
@@ -145,9 +172,11 @@ void Block::OnTouchButton()
                 playScene->PlusScore(doubled.score);
         }
     }
-    board.PlaySkillAnim(m_pobbiSkill, *this);
     m_pobbiSkill = PobbiSkill::NONE;
     board.BlocksEnableSkill(PobbiSkill::NONE, true);
+    // Last, once the selection is over: a REMOVE's tile goes when the effect's blow lands, and
+    // a board the skill left without a move ends the game over a closed selection.
+    board.FinishSkill(skill, *this);
 }
 
 engine::Vec3 Block::WorldPosition() const
@@ -164,6 +193,19 @@ void Block::Update()
 {
     const float dt = GetEngine().GetTime().DeltaTime();
     engine::Vec3& scale = Object().localScale;
+
+    // Counted like the slide below, so the new value shows in the frame the absorbed tile
+    // arrives and goes.
+    if (m_isMerge) {
+        m_mergeTimer += dt;
+        if (m_mergeTimer / MOVE_TIME >= 1) {
+            m_isMerge = false;
+            scale = engine::Vec3::One();
+            m_isAdd = m_shownNum < m_blockNum;
+            m_addTimer = 0;
+            SetBlockBg(m_blockNum);
+        }
+    }
 
     if (m_isApeear) {
         scale += engine::Vec3::One() * (APPEAR_SPEED * dt);
@@ -190,6 +232,8 @@ void Block::Update()
             Tr().anchoredPosition = m_targetPos;
             m_isMove = false;
             m_timer = 0;
+            if (m_isLeaving)
+                Arrive(); // hidden and pooled: nothing of this tile may run after it
         }
     }
 }

@@ -22,6 +22,10 @@ class BlockManager;
 // its value grows, a slide when its cell changes. Tile objects come from one template and
 // are reused through the board's pool, so Init must leave no trace of an earlier life.
 //
+// A merge is shown over one slide time: the absorbed tile leaves the board at once but is
+// still drawn sliding into its partner, and goes back to the pool only when it arrives; the
+// partner holds the new value from the start and shows it, with its pop, on that arrival.
+//
 // Placement: the tile's rectangle is anchored at the board's top-left corner with its pivot
 // at the centre; cell (x, y) sits at (x·w + w/2 + 15, -(y·h + h/2 + 15)).
 class Block : public engine::Component {
@@ -50,6 +54,12 @@ public:
     int BlockNum() const { return m_blockNum; }
     // A larger value pops, the first value grows in; either way the picture follows.
     void SetBlockNum(int blockNum);
+    // The value a merge made: held at once, shown and popped one slide time later, when the
+    // absorbed tile arrives.
+    void SetMergedNum(int blockNum);
+    // Slides off the board into the partner at the cell; the board pools the tile once it
+    // is there (BlockManager::OnBlockArrived).
+    void MergeInto(int indexX, int indexY);
     engine::Vec2 MapPos() const { return m_mapPos; }
 
     void SetBlockBg(int blockNum);
@@ -67,6 +77,8 @@ public:
     bool IsSliding() const { return m_isMove; }
     bool IsAppearing() const { return m_isApeear; }
     bool IsPopping() const { return m_isAdd; }
+    // The value the picture shows, which trails BlockNum while a merge is pending.
+    int ShownNum() const { return m_shownNum; }
     engine::Vec2 AnchoredPosition() const;
     // The anchored position of a cell for this tile's size.
     engine::Vec2 CellPosition(int indexX, int indexY) const;
@@ -78,6 +90,7 @@ public:
 
 private:
     engine::RectTransform& Tr();
+    void Arrive();
 
     Parts m_parts;
     engine::RectTransform* m_tr = nullptr;
@@ -90,6 +103,10 @@ private:
     float m_addTimer = 0;
     bool m_isApeear = false;
     bool m_isAdd = false;
+    bool m_isMerge = false; // a merged value waits for its absorbed tile
+    float m_mergeTimer = 0;
+    bool m_isLeaving = false;
+    int m_shownNum = 0;
     CustomEnum::PobbiSkill m_pobbiSkill = CustomEnum::PobbiSkill::NONE;
     int m_blockNum = 0;
 };

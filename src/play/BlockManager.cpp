@@ -13,6 +13,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
 using CustomEnum::BlockMoveDir;
 using CustomEnum::PlayState;
 using CustomEnum::PobbiSkill;
@@ -36,6 +40,7 @@ nlohmann::json GridJson(const BlockManager::ValueGrid& grid)
 BlockManager::BlockManager(platform::GameRandom& random)
     : m_randomDraw([&random](int32_t min, int32_t maxExclusive) { return random.Range(min, maxExclusive); })
 {
+    m_leaving.reserve(BLOCK_COUNT); // a move allocates nothing
 }
 
 void BlockManager::Started()
@@ -54,6 +59,13 @@ void BlockManager::ShowBanners(PobbiSkill skill)
 
 void BlockManager::Update()
 {
+    const float dt = GetEngine().GetTime().DeltaTime();
+    UpdateShake(dt);
+    if (m_removing) {
+        m_removeWait += dt;
+        if (m_removeWait >= REMOVE_HIT_LIMIT)
+            OnRemoveHit(*m_removing, m_generation);
+    }
     InputTouch();
     InputKey();
 }
@@ -88,12 +100,16 @@ bool BlockManager::CompareBlock(BlockMoveDir dir)
             continue;
         }
         const int value = move.merges[merged++].value;
-        at->SetBlockNum(value);
+        at->SetMergedNum(value);
         if (m_playScene)
             m_playScene->PlusScore(value);
         SetBlockCount(value);
         --m_mapBlockCount;
-        StartSequence(CRemoveBlock(t));
+        // Off the board now, but drawn sliding in under its partner, and pooled only once it
+        // is there: the pool must never hand out a tile that is still on its way.
+        at->Object().SetAsLastSibling();
+        m_leaving.push_back(t);
+        t->MergeInto(m.to.x, m.to.y);
     }
 
     if (engine::Trace& trace = GetEngine().GetTrace(); trace.IsOpen()) {
@@ -162,7 +178,14 @@ void BlockManager::PlaceBlock(engine::Vec2 cell, int num)
     block->Init(*this, num, x, y);
     m_blockMap[size_t(y)][size_t(x)] = block;
     GetEngine().GetTrace().Emit("tile", {{"cell", {x, y}}, {"value", block->BlockNum()}});
-    if (!CheckMoveBlocks() && m_playScene)
+    CheckGameOver();
+}
+
+void BlockManager::CheckGameOver()
+{
+    // No tile at all (a REMOVE took the last one) is as lost as a full board: no swipe can
+    // change it, and no new tile would ever come.
+    if (m_playScene && (m_mapBlockCount == 0 || !CheckMoveBlocks()))
         m_playScene->SetPlayState(PlayState::GAMEOVER);
 }
 
@@ -183,6 +206,15 @@ Block* BlockManager::ObtainBlock()
     if (block)
         block->Object().SetActive(true);
     return block;
+}
+
+void BlockManager::OnBlockArrived(Block& block)
+{
+    const auto it = std::find(m_leaving.begin(), m_leaving.end(), &block);
+    if (it == m_leaving.end())
+        return; // pooled already, with the board it left
+    m_leaving.erase(it);
+    PoolBlock(block);
 }
 
 void BlockManager::PoolBlock(Block& block)
@@ -213,6 +245,8 @@ void BlockManager::UseSkill(PobbiSkill skill)
     switch (skill) {
     case PobbiSkill::REMOVE:
     case PobbiSkill::DOUBLE:
+        if (!IsSkillAdmitted())
+            break;
         PlaySound(Sound::BLOCK_SELECT);
         BlocksEnableSkill(skill, false);
         break;
@@ -271,6 +305,10 @@ void BlockManager::ClearBoard()
 {
     ++m_generation;
     m_reserved = {};
+    m_removing = nullptr; // it goes with the rest
+    for (Block* b : m_leaving)
+        PoolBlock(*b);
+    m_leaving.clear();
     for (auto& row : m_blockMap)
         for (Block*& b : row)
             if (b) {
@@ -304,6 +342,7 @@ engine::Sequence BlockManager::CRemoveAllBlock(bool isAddBlock, bool isUndo)
 void BlockManager::ResetMap()
 {
     m_isEnableTouch = true;
+    StopShake();
     // An undo in the new game must never bring back the last one's board.
     m_prevBlockMap.reset();
     if (m_parts.countUI)
@@ -320,7 +359,81 @@ void BlockManager::SetBlockCount(int blockNum)
 
 void BlockManager::PlaySkillAnim(PobbiSkill skillType, Block& block)
 {
-    m_onSkillEffect.Emit(skillType, block.WorldPosition());
+    std::function<void()> hit;
+    if (skillType == PobbiSkill::REMOVE) {
+        m_removing = &block;
+        m_removeWait = 0;
+        hit = m_lifetime.Bind<>([this, &block, generation = m_generation] { OnRemoveHit(block, generation); });
+    }
+    if (m_onSkillEffect.HasListeners())
+        m_onSkillEffect.Emit(skillType, block.WorldPosition(), hit);
+    else if (hit)
+        hit();
+}
+
+void BlockManager::FinishSkill(PobbiSkill skill, Block& block)
+{
+    PlaySkillAnim(skill, block);
+    if (skill == PobbiSkill::DOUBLE)
+        CheckGameOver(); // a doubled tile may have been the last equal pair's
+}
+
+void BlockManager::OnRemoveHit(Block& block, unsigned generation)
+{
+    // A board cleared since (a new game, an undo, a laid-out board) took the tile along.
+    if (m_removing != &block || generation != m_generation)
+        return;
+    m_removing = nullptr;
+    const engine::Vec2 cell = block.MapPos();
+    RemoveBlock(block);
+    GetEngine().GetTrace().Emit(
+        "skill", {{"action", "removed"}, {"skill", "REMOVE"}, {"cell", {int(cell.x), int(cell.y)}}});
+    CheckGameOver();
+}
+
+bool BlockManager::IsSkillAdmitted() const
+{
+    return m_playScene && m_playScene->PlayState() == PlayState::PLAY && !m_removing;
+}
+
+bool BlockManager::CanUndo() const
+{
+    return Board::Undo(m_prevBlockMap).has_value();
+}
+
+// ---- The shake at the end of a game ----
+
+void BlockManager::ShakeBoard()
+{
+    if (!Object().IsRect())
+        return;
+    if (!m_isShaking)
+        m_shakeBase = Object().rect.anchoredPosition;
+    m_isShaking = true;
+    m_shakeTime = 0;
+}
+
+void BlockManager::UpdateShake(float dt)
+{
+    if (!m_isShaking)
+        return;
+    m_shakeTime += dt;
+    const float k = m_shakeTime / SHAKE_TIME;
+    if (k >= 1) {
+        StopShake();
+        return;
+    }
+    // A side-to-side shudder that dies away.
+    const float offset = SHAKE_AMPLITUDE * (1 - k) * std::sin(2 * std::numbers::pi_v<float> * SHAKE_CYCLES * k);
+    Object().rect.anchoredPosition = m_shakeBase + engine::Vec2{offset, 0};
+}
+
+void BlockManager::StopShake()
+{
+    if (!m_isShaking)
+        return;
+    m_isShaking = false;
+    Object().rect.anchoredPosition = m_shakeBase;
 }
 
 void BlockManager::OnTouchButton(const std::string& name)
@@ -340,7 +453,7 @@ void BlockManager::PlaySound(Sound sound) const
 
 bool BlockManager::IsInputAdmitted() const
 {
-    if (!m_playScene || m_playScene->PlayState() != PlayState::PLAY || !m_isEnableTouch)
+    if (!m_playScene || m_playScene->PlayState() != PlayState::PLAY || !m_isEnableTouch || m_removing)
         return false;
     // Popups (their backdrops and panels) take presses and the board does not, so a press at
     // the board's centre reaching anything means something covers the board; a dialog
@@ -398,6 +511,8 @@ nlohmann::json BlockManager::DumpState() const
             {"undo", undo ? GridJson(*undo) : nlohmann::json()},
             {"mapBlockCount", m_mapBlockCount},
             {"reserved", reserved},
+            {"removing", m_removing ? nlohmann::json{int(m_removing->MapPos().x), int(m_removing->MapPos().y)}
+                                    : nlohmann::json()},
             {"enableTouch", m_isEnableTouch},
             {"queuedKeys", m_swipeReader.QueuedKeys()}};
 }

@@ -13,6 +13,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,6 +45,10 @@ class PlayScene;
 //
 // The undo snapshot belongs to one game: a new board drops it.
 //
+// A REMOVE takes its tile off when the effect's hammer lands, not at the pick: until then the
+// tile stays on the board (and in the dump) and swipes wait. After a placement and after a
+// skill, a board with no move left ends the game; so does a board with no tile at all.
+//
 // Input: the per-frame update asks the swipe reader for the touch swipe and then the arrow
 // keys and WASD, both behind one admission test. Key presses are queued and applied one per
 // frame; a frame makes at most one move, so a move never lands in a cell whose new tile is
@@ -62,8 +67,10 @@ public:
     // A tile selection for a skill begins (true) or ends (false): the mascot's skill button
     // is put away or back.
     engine::Signal<bool> m_onSkillSelect;
-    // A skill's effect plays over the tile at this world position.
-    engine::Signal<CustomEnum::PobbiSkill, engine::Vec3> m_onSkillEffect;
+    // A skill's effect plays over the tile at this world position. For REMOVE the listener
+    // calls the function once, on the frame the blow lands (at once if it has no blow to
+    // show); without a listener the tile goes at once.
+    engine::Signal<CustomEnum::PobbiSkill, engine::Vec3, std::function<void()>> m_onSkillEffect;
 
     // What the scene builder wires.
     struct Parts {
@@ -97,6 +104,19 @@ public:
     void ResetMap();
     void SetBlockCount(int blockNum);
     void PlaySkillAnim(CustomEnum::PobbiSkill skillType, Block& block);
+    // The last step of a pick, after the selection has ended: the effect, then for DOUBLE the
+    // game-over test; a REMOVE's tile goes, and the test runs, when the effect's blow lands.
+    void FinishSkill(CustomEnum::PobbiSkill skill, Block& block);
+    // An absorbed tile has slid into its partner: back to the pool.
+    void OnBlockArrived(Block& block);
+    // Sets GAMEOVER when no move is left, or no tile.
+    void CheckGameOver();
+    // A little shake of the board, for the end of a game.
+    void ShakeBoard();
+    // The skill button may start a skill: play state PLAY and no REMOVE waiting for its blow.
+    bool IsSkillAdmitted() const;
+    // An UNDO would bring back a layout (an effective move was made in this game).
+    bool CanUndo() const;
     void OnTouchButton(const std::string& name);
 
     // ---- Input (read by the swipe reader) ----
@@ -110,6 +130,9 @@ public:
     const BlockGrid& BlockMap() const { return m_blockMap; }
     const std::optional<Snapshot>& PrevBlockMap() const { return m_prevBlockMap; }
     int MapBlockCount() const { return m_mapBlockCount; }
+    // The tile a REMOVE takes off when its blow lands; nullptr when none waits.
+    const Block* Removing() const { return m_removing; }
+    bool IsShaking() const { return m_isShaking; }
     bool IsEnableTouch() const { return m_isEnableTouch; }
     bool IsClickStart() const { return m_swipeReader.IsClickStart(); }
     PlayScene* GetPlayScene() const { return m_playScene; }
@@ -138,6 +161,15 @@ private:
     void PoolBlock(Block& block);
     void ClearBoard();
     void PlaySound(CustomEnum::Sound sound) const;
+    void OnRemoveHit(Block& block, unsigned generation);
+    void UpdateShake(float dt);
+    void StopShake();
+
+    // A REMOVE whose blow never came (its effect was cut short) takes its tile after this.
+    static constexpr float REMOVE_HIT_LIMIT = 1.0f;
+    static constexpr float SHAKE_TIME = 0.45f;
+    static constexpr float SHAKE_AMPLITUDE = 12.0f; // design pixels
+    static constexpr float SHAKE_CYCLES = 4.0f;
 
     Parts m_parts;
     std::vector<Block*> m_blockStack; // last in, first out
@@ -153,4 +185,13 @@ private:
     unsigned m_generation = 0;
     SwipeReader m_swipeReader;
     unsigned long long m_lastMoveFrame = ~0ull;
+    // Absorbed tiles still sliding into their partners: off the board, not yet pooled.
+    std::vector<Block*> m_leaving;
+    Block* m_removing = nullptr;
+    float m_removeWait = 0;
+    bool m_isShaking = false;
+    float m_shakeTime = 0;
+    engine::Vec2 m_shakeBase;
+    // The blow's callback must not outlive the board.
+    engine::Lifetime m_lifetime;
 };

@@ -64,8 +64,10 @@ void PlayScene::SetPlayState(CustomEnum::PlayState state)
 {
     if (state == m_playState)
         return;
-    if (m_playState == PlayState::GAMEOVER)
+    if (m_playState == PlayState::GAMEOVER) {
+        CancelInvoke("InvokeGameOver"); // a game left during its beat reports nothing
         RestartMusic();
+    }
     m_playState = state;
     GetEngine().GetTrace().Emit("state", {{"playState", std::string(CustomEnum::Name(state))}, {"score", Score()}});
 
@@ -92,7 +94,17 @@ void PlayScene::EnterGameOver()
     if (GameManager* game = Game(); game && game->GetData(GameDataKey::LAND_ITEM_0) == "0")
         game->SetData(GameDataKey::LAND_ITEM_0, "1");
     m_onGameEnded.Emit();
-    GameOver();
+    // The last move's board stays in view, untouchable (the state is no longer PLAY), before
+    // anything covers it.
+    if (m_parts.blockManager)
+        m_parts.blockManager->ShakeBoard();
+    Invoke("InvokeGameOver", GAME_OVER_BEAT, [this] { InvokeGameOver(); });
+}
+
+void PlayScene::InvokeGameOver()
+{
+    if (m_playState == PlayState::GAMEOVER)
+        GameOver();
 }
 
 void PlayScene::EnterNewGame()

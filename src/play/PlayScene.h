@@ -24,13 +24,15 @@ class PlayPanel;
 
 // The play scene's controller: the play state machine (READY, then PLAY 0.5 s later;
 // GAMEOVER; RESTART), the score, the best score, the game over sequence with its
-// advertisement pacing and the quit dialog on the back key. What the mascot, the lands, the
+// advertisement pacing and the quit dialog on the back key. GAMEOVER first holds the full
+// board for a beat (the mascot sad, the board shaking) and only then runs the sequence. What the mascot, the lands, the
 // balloon, the advertisements, the leaderboard and the game over screen do about it, they
 // hear through the signals below, which the scene builder connects.
 class PlayScene : public engine::Component {
 public:
     static constexpr float PLAY_DELAY = 0.5f;
-
+    // From entering GAMEOVER to the game over sequence: long enough to see the lost board.
+    static constexpr float GAME_OVER_BEAT = 0.8f;
 
     PlayScene();
     ~PlayScene() override;
@@ -76,7 +78,8 @@ public:
     // Runs the transition's actions; writing the current state does nothing at all.
     void SetPlayState(CustomEnum::PlayState state);
     void InvokePlayState();
-
+    // The end of the beat: the game over sequence, if the game is still over.
+    void InvokeGameOver();
 
     // Stops the effects, reports the score, and opens the game over screen, after an
     // interstitial on every third game over since the application started.

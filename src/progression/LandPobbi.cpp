@@ -191,6 +191,10 @@ void LandPobbi::DisableSkillBtn()
 
 void LandPobbi::OnTouchButton()
 {
+    // Outside play (the beat before the game over screen) and while a REMOVE waits for its
+    // blow, a skill would change a board that has to stay as it is.
+    if (m_parts.blockManager && !m_parts.blockManager->IsSkillAdmitted())
+        return;
     if (m_parts.skillBtnAnim)
         m_parts.skillBtnAnim->ClearTracks();
     PlayButton("touch", false);

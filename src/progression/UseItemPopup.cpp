@@ -1,8 +1,10 @@
 #include "progression/UseItemPopup.h"
 
 #include "board/BoardEnum.h"
+#include "core/AlertManager.h"
 #include "core/GameManager.h"
 #include "core/SoundKey.h"
+#include "core/TextKey.h"
 #include "engine/ClipAnimation.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -59,6 +61,10 @@ void UseItemPopup::OnTouchButton(const std::string& name)
     const bool yes = name == "YES";
     GetEngine().GetTrace().Emit(
         "skill", {{"action", yes ? "confirmed" : "cancelled"}, {"skill", std::string(CustomEnum::Name(m_pobbiSkill))}});
+    if (yes && m_pobbiSkill == PobbiSkill::UNDO && !(m_parts.blockManager && m_parts.blockManager->CanUndo())) {
+        KeepUndo();
+        return;
+    }
     if (yes) {
         m_isAnswered = true;
         if (m_pobbiSkill == PobbiSkill::REMOVE || m_pobbiSkill == PobbiSkill::DOUBLE)
@@ -81,6 +87,22 @@ void UseItemPopup::OnTouchButton(const std::string& name)
     // The confirmed UNDO stays up until its animation says "go".
     if ((!yes || m_pobbiSkill != PobbiSkill::UNDO) && m_parts.popupCurve)
         m_parts.popupCurve->ClosePopup();
+}
+
+// Nothing to go back to (no effective move yet in this game): spending the skill would buy
+// nothing, so it stays, and the player is told why the board did not change.
+void UseItemPopup::KeepUndo()
+{
+    m_isAnswered = true;
+    GetEngine().GetTrace().Emit("skill", {{"action", "kept"}, {"skill", "UNDO"}});
+    if (m_parts.landPobbi)
+        m_parts.landPobbi->SkillBtnIdle();
+    if (m_parts.popupCurve)
+        m_parts.popupCurve->ClosePopup();
+    GameManager* gm = m_parts.gameManager ? m_parts.gameManager : GameManager::Instance();
+    if (AlertManager* alerts = AlertManager::Instance())
+        alerts->ShowDialog(
+            "", gm ? gm->GetLanguageText(CustomEnum::LanguageTextType::UNDO_NONE) : "", AlertManager::AlertType::OK);
 }
 
 void UseItemPopup::OnUndoEvent(const std::string& name)

@@ -23,8 +23,9 @@ class PopupCurve;
 // Asks before a skill is spent. It sits on the popup's root, which it hides when first
 // started. YES on UNDO plays the undo animation, whose "go" event restores the board and
 // hides the popup at once; YES on REMOVE or DOUBLE closes it and starts tile selection once
-// the root is hidden. Any other button keeps the skill and closes the popup. After YES
-// nothing more is taken until the popup opens again, so a late press cannot undo the answer.
+// the root is hidden. Any other button keeps the skill and closes the popup, and so does YES
+// on an UNDO with nothing to go back to, which also says so in a dialog. After YES nothing
+// more is taken until the popup opens again, so a late press cannot undo the answer.
 class UseItemPopup : public engine::Component {
 public:
     // What the scene builder wires.
@@ -57,6 +58,7 @@ public:
 private:
     void PlaySound(CustomEnum::Sound sound) const;
     void OnUndoEvent(const std::string& name);
+    void KeepUndo();
 
     Parts m_parts;
     CustomEnum::PobbiSkill m_pobbiSkill = CustomEnum::PobbiSkill::NONE;

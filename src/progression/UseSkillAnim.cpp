@@ -5,11 +5,15 @@
 #include "core/GameManager.h"
 #include "core/SoundKey.h"
 #include "engine/ClipAnimation.h"
+#include "engine/ClipData.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <utility>
 
 using CustomEnum::PobbiSkill;
 using CustomEnum::Sound;
@@ -26,6 +30,28 @@ void UseSkillAnim::Started()
         };
         object->SetActive(false);
     }
+    if (m_parts.removeAnim)
+        m_parts.removeAnim->onEvent = [this](const std::string& name) {
+            if (name == HIT_EVENT)
+                Hit();
+        };
+}
+
+void UseSkillAnim::Hit()
+{
+    // Taken out first: what it does may start the next effect.
+    if (std::function<void()> hit = std::exchange(m_onHit, nullptr))
+        hit();
+}
+
+bool UseSkillAnim::HasHit() const
+{
+    const engine::ClipAnimation* anim = m_parts.removeAnim;
+    const engine::ClipData* data = anim ? anim->Data() : nullptr;
+    const engine::ClipData::Clip* clip = data ? data->FindClip("item_go") : nullptr;
+    return clip && std::any_of(clip->events.begin(), clip->events.end(), [](const engine::ClipData::Event& e) {
+        return e.name == HIT_EVENT;
+    });
 }
 
 void UseSkillAnim::MoveTo(engine::Vec3 pos)
@@ -54,18 +80,24 @@ void UseSkillAnim::Play(engine::ClipAnimation* anim, Sound sound)
     anim->Play(0, "item_go", false);
 }
 
-void UseSkillAnim::PlayAnim(PobbiSkill skillType, engine::Vec3 pos)
+void UseSkillAnim::PlayAnim(PobbiSkill skillType, engine::Vec3 pos, std::function<void()> onHit)
 {
+    // A blow cut short by the next effect still lands.
+    Hit();
     ++m_playAnimCalls;
     m_lastSkill = skillType;
     m_lastPosition = pos;
     MoveTo(pos);
-    if (skillType == PobbiSkill::DOUBLE)
+    if (skillType == PobbiSkill::DOUBLE) {
         Play(m_parts.doubleAnim, Sound::ITEM_DOUBLE);
-    else if (skillType == PobbiSkill::REMOVE)
+    } else if (skillType == PobbiSkill::REMOVE) {
+        m_onHit = std::move(onHit);
         Play(m_parts.removeAnim, Sound::ITEM_REMOVE);
-    else
+    } else {
         return;
+    }
     GetEngine().GetTrace().Emit(
         "skill", {{"action", "applied"}, {"skill", std::string(CustomEnum::Name(skillType))}, {"at", {pos.x, pos.y}}});
+    if (!HasHit())
+        Hit(); // no blow to wait for
 }

@@ -19,7 +19,9 @@
 #include "widgets/PopupCurve.h"
 #include "widgets/UiParts.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 
 namespace scenes {
 
@@ -207,7 +209,9 @@ LandPobbi& BuildMascot(engine::Scene& scene, platform::Services& services, Block
             pobbi.SkillBtnIdle();
     }));
     effect.Keep(board.m_onSkillEffect.Connect(
-        [&effect](CustomEnum::PobbiSkill skill, engine::Vec3 at) { effect.PlayAnim(skill, at); }));
+        [&effect](CustomEnum::PobbiSkill skill, engine::Vec3 at, std::function<void()> onHit) {
+            effect.PlayAnim(skill, at, std::move(onHit));
+        }));
     return pobbi;
 }
 

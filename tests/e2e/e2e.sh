@@ -185,8 +185,9 @@ ads)
   # the game over screen opens; without, the player is told and the screen opens at once.
   export TILEHAVEN_SERVER_ADDRESS=http://127.0.0.1:9/
   lose='board 8 0 16 32  64 128 256 512  2 4 8 16  4 8 16 2'
-  printf 'wait 90\n%s\nkey right\nwait 40\npress RESTART\nwait 60\n' "$lose" "$lose" > two.txt
-  { cat two.txt; printf '%s\nkey right\nwait 40\npress AD_CLOSE\nwait 30\npress RESTART\nwait 60\n' "$lose"; } > fill.txt
+  # The screen, or the advertisement, comes 0.8 s (48 frames) after the last move.
+  printf 'wait 90\n%s\nkey right\nwait 80\npress RESTART\nwait 60\n' "$lose" "$lose" > two.txt
+  { cat two.txt; printf '%s\nkey right\nwait 80\npress AD_CLOSE\nwait 30\npress RESTART\nwait 60\n' "$lose"; } > fill.txt
   [ "$(run --headless --play --seed 3 --script fill.txt --data-dir d1 --trace fill.jsonl --dump fill.json)" = 0 ] ||
     fail "the run with fill failed: $(cat err.txt)"
   [ "$(grep -c '"event":"game_over"' fill.jsonl)" = 3 ] || fail "three game over screens expected: $(grep game_over fill.jsonl)"
@@ -198,7 +199,7 @@ ads)
   [ "$shown" -lt "$third" ] || fail "the third game over screen opened before the advertisement closed"
   tr -d ' \n' < fill.json | grep -q '"interstitial":{"exists":true,"loaded":true,"shown":false}' ||
     fail "a fresh interstitial should be loaded: $(grep -A12 '"ads"' fill.json)"
-  { cat two.txt; printf '%s\nkey right\nwait 40\nanswer OK\nwait 5\npress RESTART\nwait 60\n' "$lose"; } > nofill.txt
+  { cat two.txt; printf '%s\nkey right\nwait 80\nanswer OK\nwait 5\npress RESTART\nwait 60\n' "$lose"; } > nofill.txt
   [ "$(run --headless --play --seed 3 --set AD_FILL=0 --script nofill.txt --data-dir d2 --trace nofill.jsonl)" = 0 ] ||
     fail "the run without fill failed: $(cat err.txt)"
   [ "$(grep -c '"event":"game_over"' nofill.jsonl)" = 3 ] || fail "three game over screens expected without fill"
