@@ -161,8 +161,9 @@ void AlertManager::OpenNext()
     if (captions.size() == 1) {
         MakeButton(body, captions[0], 0, "ui/btn_mid_green.svg");
     } else {
-        MakeButton(body, captions[0], -130, "ui/btn_mid_green.svg");
-        MakeButton(body, captions[1], 130, "ui/btn_mid_grey.svg");
+        // The cancel choice on the left, as in the UNDO popup, so a habit learnt on one holds on the other.
+        MakeButton(body, captions[0], 130, "ui/btn_mid_green.svg");
+        MakeButton(body, captions[1], -130, "ui/btn_mid_grey.svg");
     }
 
     m_open = &root;
