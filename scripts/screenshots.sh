@@ -37,8 +37,8 @@ shoot title "wait 420"
 shoot home-en "wait 420" --set LANGUAGE=en_US
 shoot home-ko "wait 420" --set LANGUAGE=ko_KR
 shoot screenshot "wait 120
-board 4 8 128 4 64 2 16 2 256 64 0 0 0 512 0 0
-swipe up
+board 2 2 128 4 64 64 16 2 256 32 32 8 0 512 0 0
+swipe left
 wait 60" --play --set LANGUAGE=en_US
 shoot menu-en "wait 120
 press MENU
