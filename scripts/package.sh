@@ -6,7 +6,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${TILEHAVEN_PACKAGE_DIR:-$root/build-package}"
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" >&2 # stdout carries only the package's path
 # Debian keeps games in /usr/games and their data in /usr/share/games; its build flags add
 # the hardening (fortified functions, full RELRO) and keep the build path out of the binary.
 cd "$root"
