@@ -6,6 +6,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${TILEHAVEN_PACKAGE_DIR:-$root/build-package}"
+jobs="${TILEHAVEN_JOBS:-$(nproc)}"
 "$root/scripts/install-deps.sh" >&2 # stdout carries only the package's path
 # Debian keeps games in /usr/games and their data in /usr/share/games; its build flags add
 # the hardening (fortified functions, full RELRO) and keep the build path out of the binary.
@@ -18,12 +19,12 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/
   -DTILEHAVEN_TESTS=OFF -DTILEHAVEN_BENCH=OFF >/dev/null
 # Release-level optimisation brings GCC's false alarms (-Wrestrict and the like) that the
 # checked builds do not see; the log keeps them, and shows its end when the build fails.
-if ! cmake --build "$build" -j"$(nproc)" >"$build/build.log" 2>&1; then
+if ! cmake --build "$build" -j"$jobs" >"$build/build.log" 2>&1; then
   tail -n 40 "$build/build.log" >&2
   exit 1
 fi
 rm -f "$build"/*.deb
-(cd "$build" && cpack -G DEB >/dev/null)
+(cd "$build" && cpack -G DEB >&2)
 deb="$(ls "$build"/*.deb)"
 # Lintian refuses to work as root only in its own opinion: the checks are the same.
 lintian --fail-on error --allow-root --tag-display-limit 0 "$deb" >&2

@@ -98,11 +98,16 @@ if [ -n "${LSAN_OPTIONS:-}" ]; then # the suppressions live in the source tree
   export LSAN_OPTIONS="${LSAN_OPTIONS//$source_root\/tests\/lsan.supp/$work/lsan.supp}"
 fi
 hidden=""
-if unshare --mount true 2>/dev/null; then
-  hidden=yes
-else
-  note "unshare --mount is not permitted here: the source and build folders stay in reach"
-fi
+case "$work/" in
+"$source_root"/* | "$build"/*) note "the scratch folder is inside the source or build folder: they stay in reach" ;;
+*)
+  if unshare --mount true 2>/dev/null; then
+    hidden=yes
+  else
+    note "unshare --mount is not permitted here: the source and build folders stay in reach"
+  fi
+  ;;
+esac
 # Runs the installed program with tmpfs over the build and source folders (the build's
 # first, as it may sit inside the source's), in a mount namespace of its own.
 run_hidden() {
