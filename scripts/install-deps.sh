@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
   clang libclang-rt-14-dev
   fonts-comfortaa fonts-droid-fallback fonts-nanum
+  librsvg2-bin help2man desktop-file-utils appstream lintian dpkg-dev python3
 )
 
 missing=()

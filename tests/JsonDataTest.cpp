@@ -1,10 +1,9 @@
 #include "online/JsonData.h"
+#include "SampleContent.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 using nlohmann::json;
@@ -222,19 +221,11 @@ TEST(JsonDataBanners, RefusesDocumentsWithoutTheirTopMembers)
 
 const std::string SAMPLE_ADDRESS = "http://127.0.0.1:8000/cdn/html5-common/";
 
-std::string ReadContent(const std::string& name)
-{
-    std::ifstream in(std::string(TILEHAVEN_SOURCE_DIR) + "/content/cdn/html5-common/" + name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // A picture the sample tree names must be there, as PNG.
 void ExpectPicture(const std::string& relative)
 {
     SCOPED_TRACE(relative);
-    const std::string bytes = ReadContent(relative);
+    const std::string bytes = samplecontent::File(relative);
     ASSERT_GE(bytes.size(), 8u) << "missing from content/cdn/html5-common/";
     EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
 }
@@ -243,7 +234,7 @@ void ExpectPicture(const std::string& relative)
 TEST(JsonDataSamples, TheSampleDocumentsParse)
 {
     std::string problem;
-    const auto games = JsonData::ParseOurgames(ReadContent("ourgames.json"), &problem);
+    const auto games = JsonData::ParseOurgames(samplecontent::Catalogue(SAMPLE_ADDRESS), &problem);
     ASSERT_TRUE(games) << problem;
     EXPECT_EQ(games->skipped, 0);
     ASSERT_EQ(games->games.size(), 5u) << "three others, the game itself, and the last entry that is never listed";
@@ -259,7 +250,7 @@ TEST(JsonDataSamples, TheSampleDocumentsParse)
     }
     EXPECT_EQ(games->games[3].aosBundleID, "org.tilehaven.game");
 
-    const auto banners = JsonData::ParseOurgameBanners(ReadContent("ourgames_banner.json"), &problem);
+    const auto banners = JsonData::ParseOurgameBanners(samplecontent::File("ourgames_banner.json"), &problem);
     ASSERT_TRUE(banners) << problem;
     EXPECT_TRUE(banners->isActive);
     EXPECT_EQ(banners->skipped, 0);
@@ -267,7 +258,7 @@ TEST(JsonDataSamples, TheSampleDocumentsParse)
     for (const JsonData::OurgameBannerJson& b : banners->banners)
         ExpectPicture(b.imagePath);
 
-    const auto popup = JsonData::ParseGameBanners(ReadContent("GameBanner.json"), &problem);
+    const auto popup = JsonData::ParseGameBanners(samplecontent::File("GameBanner.json"), &problem);
     ASSERT_TRUE(popup) << problem;
     EXPECT_TRUE(popup->isActive);
     EXPECT_EQ(popup->skipped, 0);

@@ -4,6 +4,7 @@
 // game clock says so, so the timings stay exact under the virtual frame clock.
 
 #include "CoreHarness.h"
+#include "SampleContent.h"
 #include "core/GameEnum.h"
 #include "online/ServerConfig.h"
 
@@ -34,6 +35,10 @@ public:
     ContentServer()
     {
         m_server.set_mount_point("/", std::string(TILEHAVEN_SOURCE_DIR) + "/content");
+        // The catalogue names its pictures on this server's own port.
+        m_server.Get("/cdn/html5-common/ourgames.json", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content(samplecontent::Catalogue(Address("/cdn/html5-common/")), "application/json");
+        });
         m_server.Get("/fail", [](const httplib::Request&, httplib::Response& res) {
             res.status = 500;
             res.set_content("down for repairs", "text/plain");

@@ -16,6 +16,7 @@
 #include "engine/SdlRenderer.h"
 #include "engine/SvgSpriteLibrary.h"
 #include "engine/TtfFontLibrary.h"
+#include "platform/AssetLocation.h"
 #include "platform/AssetTextResource.h"
 #include "platform/CurlWebClient.h"
 #include "platform/DataDirLock.h"
@@ -284,6 +285,19 @@ int Run(int argc, char** argv)
     if (options.verbose)
         settings.Set("LOG_LEVEL", "debug");
     DebugLog::SetLevel(settings.Get("LOG_LEVEL"));
+
+    // An install that lost its data folder, or a program copied out of its tree.
+    const std::string assets = settings.AssetDir();
+    if (assets.empty()) {
+        std::string looked;
+        for (const std::string& folder : platform::AssetLocation::Candidates(platform::AssetLocation::ProgramFolder()))
+            looked += (looked.empty() ? "" : " and ") + folder;
+        std::cerr << "tilehaven: the game's pictures, sounds and texts are missing (looked in "
+                  << (looked.empty() ? "no folder: the program's own folder is unknown" : looked)
+                  << "): reinstall the game, or name their folder with --set ASSET_DIR=DIR\n";
+        return 1;
+    }
+    SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "assets from %s", assets.c_str());
 
     // Before the data folder, so that a run refused for bad usage leaves no folder behind.
     std::optional<Script> script;

@@ -25,7 +25,8 @@ std::string SettingsHelp()
             out << " (default built in)";
         else if (e.defaultValue[0])
             out << " (default " << e.defaultValue << ")";
-        out << "\n      " << e.description << "\n      takes " << e.takes << "\n";
+        // Indented past 20 columns, as help2man wants a tagged paragraph for the man page.
+        out << "\n                      " << e.description << ";\n                      takes " << e.takes << "\n";
     }
     out << "\nScripts: one command a line, # starts a comment. See the README for the commands.\n";
     return out.str();

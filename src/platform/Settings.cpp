@@ -1,5 +1,6 @@
 #include "platform/Settings.h"
 
+#include "platform/AssetLocation.h"
 #include "platform/InputText.h"
 #include "platform/SystemLanguage.h"
 
@@ -118,16 +119,11 @@ bool IsLocale(const std::string& value)
            Listed(uloc_getISOCountries(), parts.region);
 }
 
+// Empty for the game's own folder (AssetLocation).
 bool IsAssetFolder(const std::string& value)
 {
     std::string dir = value;
-    if (!CLI::ExistingDirectory(dir).empty())
-        return false;
-    std::error_code ec;
-    for (const char* sub : {"svg", "anim", "audio", "JsonData"})
-        if (!std::filesystem::is_directory(std::filesystem::path(value) / sub, ec))
-            return false;
-    return true;
+    return value.empty() || (CLI::ExistingDirectory(dir).empty() && AssetLocation::Holds(value));
 }
 
 // Exactly 16 characters (UTF-8), none of them a control character.
@@ -161,8 +157,11 @@ const std::vector<Settings::Entry>& Settings::Table()
     static const std::vector<Entry> table = {
         {"DATA_DIR", "", "folder for saves and caches (default: the per-user application folder)",
          "a folder, created when missing", false, Accepts(CLI::ExistingDirectory | CLI::NonexistentPath)},
-        {"ASSET_DIR", TILEHAVEN_ASSET_DIR, "folder holding the game's pictures, clips, sounds and texts",
-         "an existing folder holding svg/, anim/, audio/ and JsonData/", false, IsAssetFolder},
+        {"ASSET_DIR", "",
+         "folder holding the game's pictures, clips, sounds and texts (default: " TILEHAVEN_ASSETS_FROM_BIN
+         " from the program's folder, or assets/ beside a program in its build tree)",
+         "an existing folder holding svg/, anim/, audio/ and JsonData/, or nothing for the game's own", false,
+         IsAssetFolder},
         {"APP_IDENTIFIER", "org.tilehaven.game", "application identifier, compared with the content documents",
          "a dotted identifier such as org.example.game", false,
          IsAppIdentifier},
@@ -325,7 +324,8 @@ std::string Settings::DataDir(std::string* problem) const
 
 std::string Settings::AssetDir() const
 {
-    return Get("ASSET_DIR");
+    const std::string dir = Get("ASSET_DIR");
+    return dir.empty() ? AssetLocation::Find(AssetLocation::ProgramFolder()) : dir;
 }
 
 } // namespace platform

@@ -4,6 +4,7 @@
 set -uo pipefail
 bin="$1"
 case_name="$2"
+source_root="$(cd "$(dirname "$0")/../.." && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -311,6 +312,27 @@ menu)
     fail "the music switch should be stored off: $(grep -A3 SETTING_BGM dump.json)"
   tr -d ' \n' < dump.json | grep -q '"buttons":\["CLOSE","BGM","SOUND","OURGAMES","RANK","PRIVACY","CONTINUE","RESTART"\],"name":"MenuUI"' ||
     fail "the dump's screens should list the open menu: $(tr -d ' \n' < dump.json | grep -o '"screens":.*' | head -c 600)"
+  ;;
+sample-content)
+  # The sample tree served on a free port: the catalogue names its pictures on that port, and
+  # the other-games screen shows every one of them.
+  server=
+  trap '[ -z "$server" ] || kill "$server" 2>/dev/null; rm -rf "$work"' EXIT
+  "$source_root/scripts/serve-content.sh" 0 >serve.txt 2>serve.log &
+  server=$!
+  for _ in $(seq 100); do grep -q 'SERVER_ADDRESS=' serve.txt && break; sleep 0.1; done
+  address="$(sed -n 's/.*SERVER_ADDRESS=//p' serve.txt)"
+  [[ "$address" =~ ^http://127\.0\.0\.1:[0-9]+/cdn/html5-common/$ ]] ||
+    fail "the server should print its address, printed: $(cat serve.txt serve.log)"
+  printf 'wait 60\npress MENU\nwait 25\npress OURGAMES\nwait 180\nscreenshot games.png\n' > g.txt
+  [ "$(run --headless --play --script g.txt --data-dir data --set "SERVER_ADDRESS=$address" --dump dump.json \
+        --trace g.jsonl)" = 0 ] || fail "scripted run failed: $(cat err.txt)"
+  for game in bubble_orchard paper_comet lantern_bay; do
+    grep '"event":"request"' g.jsonl | grep -F "\"address\":\"${address}ourgames/$game.png\"" | grep -q '"status":200' ||
+      fail "$game.png should come from $address: $(grep '"event":"request"' g.jsonl)"
+    tr -d ' \n' < dump.json | grep -Eq "\"picture\":\"ourgames/[0-9a-f]{16}-$game.png\"" ||
+      fail "the list should show $game.png: $(tr -d ' \n' < dump.json | grep -o '"our_games":.*' | head -c 600)"
+  done
   ;;
 two-copies)
   # A second copy on a folder in use is turned away before it opens anything there; the
