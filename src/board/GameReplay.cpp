@@ -46,6 +46,12 @@ GameReplay::GameReplay(uint64_t seed) : m_spawn(seed)
     m_board = Board(grid);
 }
 
+GameReplay::GameReplay(uint64_t seed, const Board::Grid& start)
+    : m_spawn(seed)
+    , m_board(start)
+{
+}
+
 void GameReplay::Spawn()
 {
     if (const std::optional<Board::Cell> cell = m_board.PickFreeCell({}, m_spawn.CellDraw()))

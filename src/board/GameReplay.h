@@ -40,6 +40,9 @@ public:
     static const char* Describe(Refusal refusal);
 
     explicit GameReplay(uint64_t seed);
+    // From a laid-out board instead of the new board's two tiles (tests, tools); the tiles
+    // that come in next still follow the seed.
+    GameReplay(uint64_t seed, const Board::Grid& start);
     GameReplay(const GameReplay&) = delete;
     GameReplay& operator=(const GameReplay&) = delete;
 

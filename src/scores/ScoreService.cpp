@@ -31,7 +31,7 @@ constexpr int64_t HOUR_MS = 3'600'000;
 nlohmann::json ParseBody(const std::string& body)
 {
     return nlohmann::json::parse(
-        body, [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) { return depth <= 3; }, false);
+        body, [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) { return depth <= 4; }, false);
 }
 
 std::string IsoDate(int64_t ms)
