@@ -50,6 +50,7 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         m_client = std::make_unique<httplib::Client>("127.0.0.1", m_server.Port());
         m_client->set_read_timeout(10, 0);
+        m_client->set_tcp_nodelay(true);
     }
     ~ScoreFixture()
     {

@@ -5,7 +5,13 @@
 
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <cstdio>
+#include <cstdlib>
 
 namespace scores {
 
@@ -45,6 +51,33 @@ void Guarded(httplib::Response& res, Handler handler)
         std::fprintf(stderr, "tilehaven-scores: %s\n", e.what());
         Send(res, {500, {{"error", "internal error"}, {"code", "internal"}}, 0});
     }
+}
+
+// A hack: Debian's cpp-httplib is built with a listen backlog of 5, so two hundred clients
+// connecting at once see refused and retried connections. Linux lets listen() be called
+// again on a listening socket to raise its backlog; the socket is found as the one of
+// this process that listens on `port`.
+void RaiseBacklog(int port)
+{
+    DIR* fds = opendir("/proc/self/fd");
+    if (!fds)
+        return;
+    while (const dirent* entry = readdir(fds)) {
+        const int fd = std::atoi(entry->d_name);
+        int listening = 0;
+        socklen_t size = sizeof listening;
+        sockaddr_storage address{};
+        socklen_t addressSize = sizeof address;
+        if (fd <= 2 || getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) != 0 || !listening ||
+            getsockname(fd, reinterpret_cast<sockaddr*>(&address), &addressSize) != 0)
+            continue;
+        const int bound = address.ss_family == AF_INET ? ntohs(reinterpret_cast<sockaddr_in*>(&address)->sin_port)
+            : address.ss_family == AF_INET6            ? ntohs(reinterpret_cast<sockaddr_in6*>(&address)->sin6_port)
+                                                       : -1;
+        if (bound == port)
+            listen(fd, SOMAXCONN);
+    }
+    closedir(fds);
 }
 
 } // namespace
@@ -134,11 +167,12 @@ bool ScoreServer::Bind(const std::string& host, int port)
 {
     if (port == 0) {
         m_port = m_http->bind_to_any_port(host);
-        return m_port > 0;
+    } else if (m_http->bind_to_port(host, port)) {
+        m_port = port;
     }
-    if (!m_http->bind_to_port(host, port))
+    if (m_port <= 0)
         return false;
-    m_port = port;
+    RaiseBacklog(m_port);
     return true;
 }
 
