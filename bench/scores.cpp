@@ -41,6 +41,8 @@ struct Totals {
     std::atomic<long long> acknowledged{0}; // answered 200 (verified)
     std::atomic<long long> refused{0};      // answered 422: a bug of the bot or the service
     std::atomic<long long> retries{0};
+    std::atomic<long long> unanswered{0};   // given up on after GIVE_UP
+    std::atomic<int> clientsDone{0};
     std::atomic<long long> moves{0};
     std::mutex latencyMutex;
     std::vector<double> latencyMs;
@@ -105,12 +107,15 @@ private:
 };
 
 // Answers once the service gives a final answer (200 or 422); failures and 503s wait a
-// growing while and try again, as the outbox will.
+// growing while and try again, as the outbox will, for at most GIVE_UP; then no answer.
+constexpr auto GIVE_UP = std::chrono::seconds(60);
+
 httplib::Result Persist(httplib::Client& http, const std::string& path, const httplib::Headers& headers,
     const std::string& body, Totals& totals, double* latencyMs = nullptr)
 {
     int waitMs = 10;
-    for (;;) {
+    const Clock::time_point deadline = Clock::now() + GIVE_UP;
+    while (Clock::now() < deadline) {
         const Clock::time_point start = Clock::now();
         httplib::Result r = http.Post(path.c_str(), headers, body, "application/json");
         if (r && (r->status == 200 || r->status == 422 || r->status == 400 || r->status == 401)) {
@@ -122,6 +127,7 @@ httplib::Result Persist(httplib::Client& http, const std::string& path, const ht
         std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
         waitMs = std::min(waitMs * 2, 500);
     }
+    return httplib::Result(nullptr, httplib::Error::Connection);
 }
 
 void Client(int index, const scores::RedisAddress& server, const std::string& board, long long results, Totals& totals)
@@ -132,13 +138,22 @@ void Client(int index, const scores::RedisAddress& server, const std::string& bo
     http.set_read_timeout(10, 0);
     http.set_connection_timeout(2, 0);
     const httplib::Result player = Persist(http, "/v1/players", {}, R"({"name":"bench )" + std::to_string(index) + R"("})", totals);
-    const std::string token = nlohmann::json::parse(player->body).value("token", "");
+    if (!player) {
+        totals.unanswered++;
+        totals.clientsDone++;
+        return;
+    }
+    const std::string token = nlohmann::json::parse(player->body, nullptr, false).value("token", "");
     const httplib::Headers auth{{"Authorization", "Bearer " + token}};
     const std::string newGame = nlohmann::json{{"board", board}}.dump();
     const CustomEnum::PobbiSkill kind = index % 2 ? CustomEnum::PobbiSkill::REMOVE : CustomEnum::PobbiSkill::DOUBLE;
     std::vector<double> latencies;
     while (totals.sent.fetch_add(1) < results) {
         const httplib::Result game = Persist(http, "/v1/games", auth, newGame, totals);
+        if (!game) {
+            totals.unanswered++;
+            continue;
+        }
         const nlohmann::json issued = nlohmann::json::parse(game->body, nullptr, false);
         const testsupport::PlayedGame played = testsupport::PlayGame(issued.value("seed", uint64_t(0)), kind);
         totals.moves += static_cast<long long>(played.actions.size());
@@ -147,6 +162,10 @@ void Client(int index, const scores::RedisAddress& server, const std::string& bo
         double ms = 0;
         const httplib::Result r =
             Persist(http, "/v1/games/" + issued.value("game", "") + "/result", auth, body, totals, &ms);
+        if (!r) {
+            totals.unanswered++;
+            continue;
+        }
         latencies.push_back(ms);
         if (r->status == 200)
             totals.acknowledged++;
@@ -156,6 +175,7 @@ void Client(int index, const scores::RedisAddress& server, const std::string& bo
         }
     }
     totals.sent--; // the last fetch_add went past the end
+    totals.clientsDone++;
     std::lock_guard lock(totals.latencyMutex);
     totals.latencyMs.insert(totals.latencyMs.end(), latencies.begin(), latencies.end());
 }
@@ -235,7 +255,7 @@ int main(int argc, char** argv)
     if (kill != "none")
         killer = std::thread([&] {
             const auto waitFor = [&](long long n) {
-                while (totals.acknowledged.load() < n)
+                while (totals.acknowledged.load() < n && totals.clientsDone.load() < clients)
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
             };
             if (kill == "service" || kill == "both") {
@@ -271,7 +291,10 @@ int main(int argc, char** argv)
         perSecond);
     std::printf("  result round trip: p50 %.2f ms, p99 %.2f ms; %lld retries; %.0f moves a game\n", p50, p99,
         totals.retries.load(), sent ? double(totals.moves.load()) / double(sent) : 0.0);
-    bool exact = acked == sent && totals.refused.load() == 0;
+    if (totals.unanswered.load() > 0)
+        std::printf("  %lld requests went unanswered for %lld s and were given up\n", totals.unanswered.load(),
+            static_cast<long long>(GIVE_UP.count()));
+    bool exact = acked == sent && totals.refused.load() == 0 && totals.unanswered.load() == 0;
     if (verifiedBefore >= 0) {
         const long long ranked = verifiedOnBoard() - verifiedBefore;
         std::printf("  ranked %lld of %lld sent (%lld acknowledged, %lld refused): %s\n", ranked, sent, acked,
@@ -280,7 +303,8 @@ int main(int argc, char** argv)
     } else {
         std::printf("  %lld of %lld sent acknowledged (give --redis to count what was ranked)\n", acked, sent);
     }
-    std::printf("  goals: >= 2000 results/s %s; p99 < 50 ms %s (the goal is measured at --clients 200)\n",
-        perSecond >= 2000 ? "met" : "not met", p99 < 50 ? "met" : "not met");
+    if (kill == "none")
+        std::printf("  goals: >= 2000 results/s %s; p99 < 50 ms %s (the goal is measured at --clients 200)\n",
+            perSecond >= 2000 ? "met" : "not met", p99 < 50 ? "met" : "not met");
     return exact ? 0 : 1;
 }
