@@ -120,7 +120,14 @@ std::optional<GameResult> GameResult::Parse(const nlohmann::json& body, std::siz
         }
         result.actions.push_back(*action);
     }
-    result.digest = Secret::Sha256Hex(nlohmann::json{{"score", result.score}, {"moves", MovesJson(result.actions)}}.dump());
+    // The steps written one way, so the digest ignores how the body was spaced or ordered.
+    std::string canonical = std::to_string(result.score);
+    canonical.reserve(canonical.size() + 2 * result.actions.size());
+    for (const GameAction& a : result.actions) {
+        canonical += ',';
+        canonical += Describe(a);
+    }
+    result.digest = Secret::Sha256Hex(canonical);
     return result;
 }
 
