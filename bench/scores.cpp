@@ -1,6 +1,6 @@
 // bench_scores: N concurrent clients play real games through the board's rules from the
-// seeds the score service issues, and send every result until it is answered, retrying
-// through failures as the game's outbox will. Prints results per second, p50 and p99 of a
+// seeds the score service issues (games of some 500 moves, cut at --moves), and send every
+// result until it is answered, retrying through failures as the game's outbox will. Prints results per second, p50 and p99 of a
 // result's round trip, and how many results were ranked against sent, read back from the
 // board's own count in Redis. With --kill it kills the service, Redis or both (SIGKILL)
 // halfway and starts them again: nothing acknowledged may be lost and nothing ranked twice.
@@ -130,7 +130,10 @@ httplib::Result Persist(httplib::Client& http, const std::string& path, const ht
     return httplib::Result(nullptr, httplib::Error::Connection);
 }
 
-void Client(int index, const scores::RedisAddress& server, const std::string& board, long long results, Totals& totals)
+// `interval`: the pace of this client's games (zero: as fast as the service answers), the
+// first one `phase` after the start so that paced clients do not all send at once.
+void Client(int index, const scores::RedisAddress& server, const std::string& board, long long results,
+    std::size_t moves, std::chrono::microseconds interval, std::chrono::microseconds phase, Totals& totals)
 {
     httplib::Client http(server.host, server.port);
     http.set_keep_alive(true);
@@ -148,14 +151,19 @@ void Client(int index, const scores::RedisAddress& server, const std::string& bo
     const std::string newGame = nlohmann::json{{"board", board}}.dump();
     const CustomEnum::PobbiSkill kind = index % 2 ? CustomEnum::PobbiSkill::REMOVE : CustomEnum::PobbiSkill::DOUBLE;
     std::vector<double> latencies;
+    Clock::time_point next = Clock::now() + phase;
     while (totals.sent.fetch_add(1) < results) {
+        if (interval.count() > 0) {
+            std::this_thread::sleep_until(next);
+            next += interval;
+        }
         const httplib::Result game = Persist(http, "/v1/games", auth, newGame, totals);
         if (!game) {
             totals.unanswered++;
             continue;
         }
         const nlohmann::json issued = nlohmann::json::parse(game->body, nullptr, false);
-        const testsupport::PlayedGame played = testsupport::PlayGame(issued.value("seed", uint64_t(0)), kind);
+        const testsupport::PlayedGame played = testsupport::PlayGame(issued.value("seed", uint64_t(0)), kind, moves);
         totals.moves += static_cast<long long>(played.actions.size());
         const std::string body =
             nlohmann::json{{"score", played.score}, {"moves", scores::GameResult::MovesJson(played.actions)}}.dump();
@@ -194,6 +202,8 @@ int main(int argc, char** argv)
 {
     int clients = 8;
     long long results = 200;
+    std::size_t moves = 1000;
+    double rate = 0;
     std::string serverText;
     std::string redisText;
     std::string kill = "none";
@@ -203,6 +213,12 @@ int main(int argc, char** argv)
     CLI::App app{"bench_scores: concurrent clients against the score service"};
     app.add_option("--clients", clients, "concurrent clients")->check(CLI::Range(1, 2000))->capture_default_str();
     app.add_option("--results", results, "results to send in all")->check(CLI::Range(1LL, 10'000'000LL))->capture_default_str();
+    app.add_option("--moves", moves, "steps a game plays at most before its result is sent")
+        ->check(CLI::Range(1, 100000))
+        ->capture_default_str();
+    app.add_option("--rate", rate, "results a second from all clients together (0: as fast as answered)")
+        ->check(CLI::Range(0.0, 1e6))
+        ->capture_default_str();
     app.add_option("--server", serverText, "HOST:PORT of a running service (default: start one)");
     app.add_option("--redis", redisText, "HOST:PORT of that service's Redis, to read the board's count");
     app.add_option("--board", board, "the leaderboard to play on")->capture_default_str();
@@ -248,8 +264,9 @@ int main(int argc, char** argv)
     Totals totals;
     const Clock::time_point start = Clock::now();
     std::vector<std::thread> threads;
+    const auto interval = std::chrono::microseconds(rate > 0 ? (long long)(1e6 * clients / rate) : 0);
     for (int i = 0; i < clients; ++i)
-        threads.emplace_back(Client, i, *server, board, results, std::ref(totals));
+        threads.emplace_back(Client, i, *server, board, results, moves, interval, interval * i / clients, std::ref(totals));
 
     std::thread killer;
     if (kill != "none")
@@ -303,8 +320,9 @@ int main(int argc, char** argv)
     } else {
         std::printf("  %lld of %lld sent acknowledged (give --redis to count what was ranked)\n", acked, sent);
     }
-    if (kill == "none")
-        std::printf("  goals: >= 2000 results/s %s; p99 < 50 ms %s (the goal is measured at --clients 200)\n",
-            perSecond >= 2000 ? "met" : "not met", p99 < 50 ? "met" : "not met");
+    if (kill == "none" && rate == 0)
+        std::printf("  goal: >= 2000 results/s %s (as fast as answered)\n", perSecond >= 2000 ? "met" : "not met");
+    if (kill == "none" && clients >= 200 && rate >= 2000)
+        std::printf("  goal: p99 < 50 ms at 200 clients sending 2000 results/s %s\n", p99 < 50 ? "met" : "not met");
     return exact ? 0 : 1;
 }

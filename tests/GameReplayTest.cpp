@@ -146,10 +146,11 @@ TEST(GameReplay, SkillsActAsInTheGame)
     EXPECT_EQ(undone.Score(), 1024);
     EXPECT_EQ(undone.Skill().Kind(), PobbiSkill::UNDO) << "the first use tells the costume's kind";
 
-    // A bot that spends every offer plays a game the replay accepts step by step.
-    for (const PobbiSkill kind : {PobbiSkill::REMOVE, PobbiSkill::DOUBLE}) {
-        const testsupport::PlayedGame game = testsupport::PlayGame(73, kind); // a seed whose game forms a 1024
-        GameReplay replay(73);
+    // A bot that spends every offer plays a game the replay accepts step by step (UNDO's
+    // game is cut short: undoing the move that made a 1024 makes it again, and again).
+    for (const PobbiSkill kind : {PobbiSkill::REMOVE, PobbiSkill::DOUBLE, PobbiSkill::UNDO}) {
+        const testsupport::PlayedGame game = testsupport::PlayGame(11, kind, 2000); // a seed that forms a 1024
+        GameReplay replay(11);
         for (std::size_t i = 0; i < game.actions.size(); ++i)
             ASSERT_EQ(replay.Apply(game.actions[i]), Refusal::NONE) << "step " << i;
         EXPECT_EQ(replay.Score(), game.score);

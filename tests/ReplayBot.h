@@ -1,15 +1,16 @@
 #pragma once
 
 // A player for tests and benchmarks that plays real games by the board's rules from an
-// issued seed: it looks one move ahead and takes the one that keeps the most cells free and
-// the board's rows and columns ordered toward the bottom left corner (a game of a few hundred
-// moves that now and then forms a 1024), and spends each skill offer on the costume's skill as soon as it
-// comes: REMOVE takes the smallest tile, DOUBLE doubles the largest below 8192, UNDO goes
-// back one move.
+// issued seed: it takes the move that keeps the most cells free and the rows and columns
+// ordered toward the bottom left corner, looking two moves ahead once at most two cells are
+// free (a game of some five hundred moves that now and then forms a 1024), and spends each
+// skill offer on the costume's skill as soon as it comes: REMOVE takes the smallest tile,
+// DOUBLE doubles the largest below 8192, UNDO goes back one move.
 
 #include "board/GameAction.h"
 #include "board/GameReplay.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace testsupport {
@@ -38,6 +39,9 @@ inline double Judge(const Board::Grid& g)
         }
     return value;
 }
+
+inline constexpr CustomEnum::BlockMoveDir DIRECTIONS[] = {CustomEnum::BlockMoveDir::DOWN,
+    CustomEnum::BlockMoveDir::LEFT, CustomEnum::BlockMoveDir::RIGHT, CustomEnum::BlockMoveDir::UP};
 
 inline PlayedGame PlayGame(uint64_t seed, CustomEnum::PobbiSkill kind = CustomEnum::PobbiSkill::NONE,
     std::size_t maxActions = 100'000)
@@ -72,15 +76,33 @@ inline PlayedGame PlayGame(uint64_t seed, CustomEnum::PobbiSkill kind = CustomEn
                 ++game.skillUses;
             continue;
         }
+        // One move deep while the board has room; two, with the very tiles the seed brings
+        // in, once it is nearly full.
+        const bool crowded = replay.GetBoard().TileCount() >= Board::CELLS - 2;
         BlockMoveDir best = BlockMoveDir::NONE;
         double bestValue = 0;
-        for (const BlockMoveDir dir : {BlockMoveDir::DOWN, BlockMoveDir::LEFT, BlockMoveDir::RIGHT, BlockMoveDir::UP}) {
-            const Board::MoveResult move = replay.GetBoard().Move(dir);
-            if (!move.isChanged)
-                continue;
-            const double value = Judge(move.grid) + move.score * 0.1 - (dir == BlockMoveDir::UP ? 50.0 : 0.0);
+        for (const BlockMoveDir first : DIRECTIONS) {
+            double value = 0;
+            if (!crowded) {
+                const Board::MoveResult move = replay.GetBoard().Move(first);
+                if (!move.isChanged)
+                    continue;
+                value = Judge(move.grid) + 0.1 * double(move.score);
+            } else {
+                GameReplay once = replay;
+                if (once.Apply(GameAction::Move(first)) != GameReplay::Refusal::NONE)
+                    continue;
+                value = -1e9;
+                for (const BlockMoveDir second : DIRECTIONS) {
+                    GameReplay twice = once;
+                    if (twice.Apply(GameAction::Move(second)) == GameReplay::Refusal::NONE)
+                        value = std::max(value, Judge(twice.GetBoard().Values()) + 0.1 * double(twice.Score() - replay.Score()));
+                }
+                if (value == -1e9)
+                    value = Judge(once.GetBoard().Values()) - 1e6; // that move loses the game
+            }
             if (best == BlockMoveDir::NONE || value > bestValue) {
-                best = dir;
+                best = first;
                 bestValue = value;
             }
         }

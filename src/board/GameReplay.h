@@ -43,8 +43,9 @@ public:
     // From a laid-out board instead of the new board's two tiles (tests, tools); the tiles
     // that come in next still follow the seed.
     GameReplay(uint64_t seed, const Board::Grid& start);
-    GameReplay(const GameReplay&) = delete;
-    GameReplay& operator=(const GameReplay&) = delete;
+    // A copy plays on from the same step with the same tiles to come.
+    GameReplay(const GameReplay&) = default;
+    GameReplay& operator=(const GameReplay&) = default;
 
     Refusal Apply(const GameAction& action);
 

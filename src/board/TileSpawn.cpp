@@ -29,3 +29,16 @@ TileSpawn::TileSpawn(uint64_t seed)
     , m_valueDraw([this](int32_t min, int32_t maxExclusive) { return m_values.Range(min, maxExclusive); })
 {
 }
+
+TileSpawn::TileSpawn(const TileSpawn& other) : TileSpawn(0)
+{
+    *this = other;
+}
+
+TileSpawn& TileSpawn::operator=(const TileSpawn& other)
+{
+    // The draw functions stay bound to this object's own streams.
+    m_cells = other.m_cells;
+    m_values = other.m_values;
+    return *this;
+}

@@ -35,8 +35,9 @@ public:
     };
 
     explicit TileSpawn(uint64_t seed);
-    TileSpawn(const TileSpawn&) = delete;
-    TileSpawn& operator=(const TileSpawn&) = delete;
+    // A copy draws on from where the original stands (a player looking ahead).
+    TileSpawn(const TileSpawn& other);
+    TileSpawn& operator=(const TileSpawn& other);
 
     // For Board::PickFreeCell and Board::NewTileValue. They draw from this object, which
     // must outlive them.
