@@ -1,9 +1,9 @@
 // bench_scores: N concurrent clients play real games through the board's rules from the
 // seeds the score service issues (games of some 500 moves, cut at --moves), and send every
-// result until it is answered, retrying through failures as the game's outbox will. Prints results per second, p50 and p99 of a
-// result's round trip, and how many results were ranked against sent, read back from the
-// board's own count in Redis. With --kill it kills the service, Redis or both (SIGKILL)
-// halfway and starts them again: nothing acknowledged may be lost and nothing ranked twice.
+// result until it is answered, retrying through failures as the game's outbox will. Prints results per second, p50 and
+// p99 of a result's round trip, and how many results were ranked against sent, read back from the board's own count in
+// Redis. With --kill it kills the service, Redis or both (SIGKILL) halfway and starts them again: nothing acknowledged
+// may be lost and nothing ranked twice.
 //
 // Without --server it starts its own redis-server (a scratch folder, append-only file on)
 // and its own tilehaven-scores on free 127.0.0.1 ports, with the rate limits off.
@@ -37,11 +37,11 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 struct Totals {
-    std::atomic<long long> sent{0};         // results sent at least once
+    std::atomic<long long> sent{0}; // results sent at least once
     std::atomic<long long> acknowledged{0}; // answered 200 (verified)
-    std::atomic<long long> refused{0};      // answered 422: a bug of the bot or the service
+    std::atomic<long long> refused{0}; // answered 422: a bug of the bot or the service
     std::atomic<long long> retries{0};
-    std::atomic<long long> unanswered{0};   // given up on after GIVE_UP
+    std::atomic<long long> unanswered{0}; // given up on after GIVE_UP
     std::atomic<int> clientsDone{0};
     std::atomic<long long> moves{0};
     std::mutex latencyMutex;
@@ -140,7 +140,8 @@ void Client(int index, const scores::RedisAddress& server, const std::string& bo
     http.set_tcp_nodelay(true);
     http.set_read_timeout(10, 0);
     http.set_connection_timeout(2, 0);
-    const httplib::Result player = Persist(http, "/v1/players", {}, R"({"name":"bench )" + std::to_string(index) + R"("})", totals);
+    const httplib::Result player =
+        Persist(http, "/v1/players", {}, R"({"name":"bench )" + std::to_string(index) + R"("})", totals);
     if (!player) {
         totals.unanswered++;
         totals.clientsDone++;
@@ -212,7 +213,9 @@ int main(int argc, char** argv)
 
     CLI::App app{"bench_scores: concurrent clients against the score service"};
     app.add_option("--clients", clients, "concurrent clients")->check(CLI::Range(1, 2000))->capture_default_str();
-    app.add_option("--results", results, "results to send in all")->check(CLI::Range(1LL, 10'000'000LL))->capture_default_str();
+    app.add_option("--results", results, "results to send in all")
+        ->check(CLI::Range(1LL, 10'000'000LL))
+        ->capture_default_str();
     app.add_option("--moves", moves, "steps a game plays at most before its result is sent")
         ->check(CLI::Range(1, 100000))
         ->capture_default_str();
@@ -266,7 +269,8 @@ int main(int argc, char** argv)
     std::vector<std::thread> threads;
     const auto interval = std::chrono::microseconds(rate > 0 ? (long long)(1e6 * clients / rate) : 0);
     for (int i = 0; i < clients; ++i)
-        threads.emplace_back(Client, i, *server, board, results, moves, interval, interval * i / clients, std::ref(totals));
+        threads.emplace_back(
+            Client, i, *server, board, results, moves, interval, interval * i / clients, std::ref(totals));
 
     std::thread killer;
     if (kill != "none")
@@ -304,8 +308,8 @@ int main(int argc, char** argv)
     const double perSecond = double(acked) / seconds;
     const double p50 = Percentile(totals.latencyMs, 0.50);
     const double p99 = Percentile(totals.latencyMs, 0.99);
-    std::printf("bench_scores: %lld results from %d clients in %.2f s: %.0f verified results/s\n", sent, clients, seconds,
-        perSecond);
+    std::printf("bench_scores: %lld results from %d clients in %.2f s: %.0f verified results/s\n", sent, clients,
+        seconds, perSecond);
     std::printf("  result round trip: p50 %.2f ms, p99 %.2f ms; %lld retries; %.0f moves a game\n", p50, p99,
         totals.retries.load(), sent ? double(totals.moves.load()) / double(sent) : 0.0);
     if (totals.unanswered.load() > 0)

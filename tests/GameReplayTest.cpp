@@ -1,6 +1,6 @@
+#include "board/GameReplay.h"
 #include "GridLines.h"
 #include "ReplayBot.h"
-#include "board/GameReplay.h"
 #include "board/TileSpawn.h"
 
 #include <gtest/gtest.h>

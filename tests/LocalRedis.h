@@ -29,7 +29,11 @@ public:
     }
 
     // A server whose data lives in `dir` (made when missing; the caller removes it).
-    explicit LocalRedis(std::string dir) : m_dir(std::move(dir)) { std::filesystem::create_directories(m_dir); }
+    explicit LocalRedis(std::string dir)
+        : m_dir(std::move(dir))
+    {
+        std::filesystem::create_directories(m_dir);
+    }
 
     // Starts on `port`, or on a free one; again on the same port and data after Kill().
     bool Start(int port = 0, const std::vector<std::string>& extra = {})
@@ -41,8 +45,8 @@ public:
         for (int attempt = 0; attempt < 5; ++attempt) {
             m_port = port != 0 ? port : FreeLoopbackPort(extra.empty() ? 65536 : 55535);
             std::vector<std::string> argv{ServerPath(), "--port", std::to_string(m_port), "--bind", "127.0.0.1",
-                "--dir", m_dir, "--appendonly", "yes", "--appendfsync", "everysec", "--save", "",
-                "--protected-mode", "no", "--daemonize", "no"};
+                "--dir", m_dir, "--appendonly", "yes", "--appendfsync", "everysec", "--save", "", "--protected-mode",
+                "no", "--daemonize", "no"};
             argv.insert(argv.end(), extra.begin(), extra.end());
             if (!m_process.Start(argv, m_dir + "/redis.log")) {
                 m_error = "redis-server could not be started";
@@ -54,7 +58,8 @@ public:
             if (port != 0)
                 break;
         }
-        m_error = "redis-server did not answer on 127.0.0.1:" + std::to_string(m_port) + "; see " + m_dir + "/redis.log";
+        m_error =
+            "redis-server did not answer on 127.0.0.1:" + std::to_string(m_port) + "; see " + m_dir + "/redis.log";
         return false;
     }
     void Kill() { m_process.Kill(SIGKILL); }
@@ -95,15 +100,19 @@ private:
 // Three masters, no replicas, every slot assigned, as the README's cluster recipe makes.
 class LocalRedisCluster {
 public:
-    explicit LocalRedisCluster(std::string dir) : m_dir(std::move(dir)) {}
+    explicit LocalRedisCluster(std::string dir)
+        : m_dir(std::move(dir))
+    {
+    }
 
     bool Start(int masters = 3)
     {
         std::vector<std::string> create{"redis-cli", "--cluster", "create"};
         for (int i = 0; i < masters; ++i) {
             auto& node = m_nodes.emplace_back(std::make_unique<LocalRedis>(m_dir + "/node" + std::to_string(i)));
-            if (!node->Start(0, {"--cluster-enabled", "yes", "--cluster-config-file", "nodes.conf",
-                                    "--cluster-node-timeout", "5000"})) {
+            if (!node->Start(0,
+                    {"--cluster-enabled", "yes", "--cluster-config-file", "nodes.conf", "--cluster-node-timeout",
+                        "5000"})) {
                 m_error = node->Error();
                 return false;
             }

@@ -43,8 +43,8 @@ inline double Judge(const Board::Grid& g)
 inline constexpr CustomEnum::BlockMoveDir DIRECTIONS[] = {CustomEnum::BlockMoveDir::DOWN,
     CustomEnum::BlockMoveDir::LEFT, CustomEnum::BlockMoveDir::RIGHT, CustomEnum::BlockMoveDir::UP};
 
-inline PlayedGame PlayGame(uint64_t seed, CustomEnum::PobbiSkill kind = CustomEnum::PobbiSkill::NONE,
-    std::size_t maxActions = 100'000)
+inline PlayedGame PlayGame(
+    uint64_t seed, CustomEnum::PobbiSkill kind = CustomEnum::PobbiSkill::NONE, std::size_t maxActions = 100'000)
 {
     using CustomEnum::BlockMoveDir;
     using CustomEnum::PobbiSkill;
@@ -96,7 +96,8 @@ inline PlayedGame PlayGame(uint64_t seed, CustomEnum::PobbiSkill kind = CustomEn
                 for (const BlockMoveDir second : DIRECTIONS) {
                     GameReplay twice = once;
                     if (twice.Apply(GameAction::Move(second)) == GameReplay::Refusal::NONE)
-                        value = std::max(value, Judge(twice.GetBoard().Values()) + 0.1 * double(twice.Score() - replay.Score()));
+                        value = std::max(
+                            value, Judge(twice.GetBoard().Values()) + 0.1 * double(twice.Score() - replay.Score()));
                 }
                 if (value == -1e9)
                     value = Judge(once.GetBoard().Values()) - 1e6; // that move loses the game

@@ -90,8 +90,8 @@ public:
             return {};
         return {r.body.value("game", ""), r.body.value("seed", uint64_t(0))};
     }
-    Reply SendResult(const std::string& token, const std::string& game, long long score,
-        const std::vector<GameAction>& actions)
+    Reply SendResult(
+        const std::string& token, const std::string& game, long long score, const std::vector<GameAction>& actions)
     {
         return PostJson("/v1/games/" + game + "/result",
             nlohmann::json{{"score", score}, {"moves", scores::GameResult::MovesJson(actions)}}, token);

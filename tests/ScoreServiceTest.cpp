@@ -34,9 +34,11 @@ protected:
         m_service.reset();
         if (!m_redis) {
             if (testsupport::LocalRedis::ServerPath().empty())
-                GTEST_SKIP() << "redis-server is not installed (apt-get install redis-server): the service's tests need it";
+                GTEST_SKIP()
+                    << "redis-server is not installed (apt-get install redis-server): the service's tests need it";
             m_dir = std::filesystem::temp_directory_path() /
-                ("tilehaven-scores-" + std::to_string(getpid()) + "-" + testing::UnitTest::GetInstance()->current_test_info()->name());
+                ("tilehaven-scores-" + std::to_string(getpid()) + "-" +
+                    testing::UnitTest::GetInstance()->current_test_info()->name());
             m_redis = std::make_unique<testsupport::LocalRedis>(m_dir.string());
             ASSERT_TRUE(m_redis->Start()) << m_redis->Error();
         }
@@ -206,7 +208,8 @@ TEST_F(ScoreServiceTest, TheSharedRankFollowsTheGamesFormula)
         EXPECT_EQ(r.body["top"], top);
         EXPECT_FLOAT_EQ(float(r.body["top_percent"].get<double>()), TopPercent(score, top)) << score;
     }
-    EXPECT_DOUBLE_EQ(Service().Get("/v1/boards/tilehaven_best_score/percent?score=" + std::to_string(top))
+    EXPECT_DOUBLE_EQ(Service()
+                         .Get("/v1/boards/tilehaven_best_score/percent?score=" + std::to_string(top))
                          .body["top_percent"]
                          .get<double>(),
         0.01)
@@ -227,22 +230,26 @@ TEST_F(ScoreServiceTest, RequestsAreCheckedWhereTheyComeIn)
     };
     const Case cases[] = {
         {"no token", Service().Post("/v1/games", R"({"board":"tilehaven_best_score"})"), 401, "unauthorized"},
-        {"a token with a wrong secret", Service().Post("/v1/games", R"({"board":"tilehaven_best_score"})", forgedToken), 401,
-            "unauthorized"},
+        {"a token with a wrong secret", Service().Post("/v1/games", R"({"board":"tilehaven_best_score"})", forgedToken),
+            401, "unauthorized"},
         {"a board the service does not keep", Service().Post("/v1/games", R"({"board":"other"})", token), 404,
             "unknown_board"},
-        {"a game id that is none", Service().Post("/v1/games/tilehaven_best_score~0123/result", R"({"score":0,"moves":[]})", token),
-            404, "unknown_game"},
+        {"a game id that is none",
+            Service().Post("/v1/games/tilehaven_best_score~0123/result", R"({"score":0,"moves":[]})", token), 404,
+            "unknown_game"},
         {"a body that is not JSON", Service().Post(result, "{score:", token), 400, "bad_request"},
-        {"a move that is no move", Service().Post(result, R"({"score":0,"moves":["L","X"]})", token), 400, "bad_request"},
+        {"a move that is no move", Service().Post(result, R"({"score":0,"moves":["L","X"]})", token), 400,
+            "bad_request"},
         {"a body past the limit", Service().Post(result, std::string(70 * 1024, ' '), token), 413, "too_large"},
         {"a name with a control character", Service().Post("/v1/players", R"({"name":"Ann\u0007"})"), 400, "bad_name"},
         {"a name that turns text around", Service().Post("/v1/players", R"({"name":"\u202eAnn"})"), 400, "bad_name"},
-        {"a name too long", Service().PostJson("/v1/players", nlohmann::json{{"name", std::string(21, 'a')}}), 400, "bad_name"},
+        {"a name too long", Service().PostJson("/v1/players", nlohmann::json{{"name", std::string(21, 'a')}}), 400,
+            "bad_name"},
         {"a name of spaces", Service().Post("/v1/players", R"({"name":"   "})"), 400, "bad_name"},
         {"a name that is not UTF-8", Service().Post("/v1/players", "{\"name\":\"A\xC3\"}"), 400, "bad_request"},
         {"rows out of range", Service().Get("/v1/boards/tilehaven_best_score/top?n=1000"), 400, "bad_request"},
-        {"a score that is no number", Service().Get("/v1/boards/tilehaven_best_score/percent?score=1e3"), 400, "bad_request"},
+        {"a score that is no number", Service().Get("/v1/boards/tilehaven_best_score/percent?score=1e3"), 400,
+            "bad_request"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.reply.status, c.status) << c.name << ": " << c.reply.body.dump();

@@ -18,6 +18,9 @@ struct GameAction {
     {
         return {Kind::SKILL, CustomEnum::BlockMoveDir::NONE, skill, cell};
     }
-    static GameAction Wear(CustomEnum::PobbiSkill skill) { return {Kind::WEAR, CustomEnum::BlockMoveDir::NONE, skill, {0, 0}}; }
+    static GameAction Wear(CustomEnum::PobbiSkill skill)
+    {
+        return {Kind::WEAR, CustomEnum::BlockMoveDir::NONE, skill, {0, 0}};
+    }
     bool operator==(const GameAction&) const = default;
 };

@@ -16,22 +16,34 @@ Board::Grid With(Board::Grid grid, Board::Cell cell, int value)
 const char* GameReplay::Describe(Refusal refusal)
 {
     switch (refusal) {
-    case Refusal::NONE: return "accepted";
-    case Refusal::NOT_A_MOVE: return "not a direction";
-    case Refusal::CHANGES_NOTHING: return "the move changes nothing";
-    case Refusal::GAME_OVER: return "the game was already over";
-    case Refusal::SKILL_NOT_OFFERED: return "no skill on offer: one use per 1024 tile formed";
-    case Refusal::SKILL_OF_OTHER_KIND: return "a skill of another kind than the costume's";
-    case Refusal::NO_SKILL: return "no skill named";
-    case Refusal::NO_TILE: return "no tile the skill can act on in that cell";
-    case Refusal::CELL_OUTSIDE: return "the cell is off the board";
-    case Refusal::NOTHING_TO_UNDO: return "nothing to undo";
-    case Refusal::SCORE_TOO_HIGH: return "the score passes what the game can count";
+    case Refusal::NONE:
+        return "accepted";
+    case Refusal::NOT_A_MOVE:
+        return "not a direction";
+    case Refusal::CHANGES_NOTHING:
+        return "the move changes nothing";
+    case Refusal::GAME_OVER:
+        return "the game was already over";
+    case Refusal::SKILL_NOT_OFFERED:
+        return "no skill on offer: one use per 1024 tile formed";
+    case Refusal::SKILL_OF_OTHER_KIND:
+        return "a skill of another kind than the costume's";
+    case Refusal::NO_SKILL:
+        return "no skill named";
+    case Refusal::NO_TILE:
+        return "no tile the skill can act on in that cell";
+    case Refusal::CELL_OUTSIDE:
+        return "the cell is off the board";
+    case Refusal::NOTHING_TO_UNDO:
+        return "nothing to undo";
+    case Refusal::SCORE_TOO_HIGH:
+        return "the score passes what the game can count";
     }
     return "refused";
 }
 
-GameReplay::GameReplay(uint64_t seed) : m_spawn(seed)
+GameReplay::GameReplay(uint64_t seed)
+    : m_spawn(seed)
 {
     // Both cells are chosen before either value, as the new board reserves them.
     Board::Reserved reserved{};
@@ -95,10 +107,14 @@ GameReplay::Refusal GameReplay::ApplySkill(PobbiSkill skill, Board::Cell cell)
     // The offer is spent on a copy and kept only when the board takes the skill.
     SkillCharge charge = m_skill;
     switch (charge.Use(skill)) {
-    case SkillCharge::Refusal::NONE: break;
-    case SkillCharge::Refusal::NO_SKILL: return Refusal::NO_SKILL;
-    case SkillCharge::Refusal::NOT_OFFERED: return Refusal::SKILL_NOT_OFFERED;
-    case SkillCharge::Refusal::OTHER_KIND: return Refusal::SKILL_OF_OTHER_KIND;
+    case SkillCharge::Refusal::NONE:
+        break;
+    case SkillCharge::Refusal::NO_SKILL:
+        return Refusal::NO_SKILL;
+    case SkillCharge::Refusal::NOT_OFFERED:
+        return Refusal::SKILL_NOT_OFFERED;
+    case SkillCharge::Refusal::OTHER_KIND:
+        return Refusal::SKILL_OF_OTHER_KIND;
     }
 
     Board::SkillResult result{};

@@ -25,16 +25,16 @@ public:
 
     enum class Refusal {
         NONE,
-        NOT_A_MOVE,           // a direction that is none of the four
-        CHANGES_NOTHING,      // a move that moves and merges no tile
-        GAME_OVER,            // a step after the board was lost
-        SKILL_NOT_OFFERED,    // no 1024 formed since the last use
-        SKILL_OF_OTHER_KIND,  // not the skill of the costume worn
-        NO_SKILL,             // NONE as a skill
-        NO_TILE,              // REMOVE on an empty cell, DOUBLE on an empty cell or an 8192
-        CELL_OUTSIDE,         // a cell off the board
-        NOTHING_TO_UNDO,      // UNDO before any effective move
-        SCORE_TOO_HIGH,       // past what the game can count
+        NOT_A_MOVE, // a direction that is none of the four
+        CHANGES_NOTHING, // a move that moves and merges no tile
+        GAME_OVER, // a step after the board was lost
+        SKILL_NOT_OFFERED, // no 1024 formed since the last use
+        SKILL_OF_OTHER_KIND, // not the skill of the costume worn
+        NO_SKILL, // NONE as a skill
+        NO_TILE, // REMOVE on an empty cell, DOUBLE on an empty cell or an 8192
+        CELL_OUTSIDE, // a cell off the board
+        NOTHING_TO_UNDO, // UNDO before any effective move
+        SCORE_TOO_HIGH, // past what the game can count
     };
     // A short reason for a refusal, in English, for an answer to a client.
     static const char* Describe(Refusal refusal);

@@ -30,7 +30,8 @@ TileSpawn::TileSpawn(uint64_t seed)
 {
 }
 
-TileSpawn::TileSpawn(const TileSpawn& other) : TileSpawn(0)
+TileSpawn::TileSpawn(const TileSpawn& other)
+    : TileSpawn(0)
 {
     *this = other;
 }

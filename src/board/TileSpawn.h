@@ -18,7 +18,7 @@
 // answers min + output % span; an empty range answers min without drawing.
 class TileSpawn {
 public:
-    static constexpr uint64_t CELL_SALT = 0x63656C6C73706177ull;  // "cellspaw"
+    static constexpr uint64_t CELL_SALT = 0x63656C6C73706177ull; // "cellspaw"
     static constexpr uint64_t VALUE_SALT = 0x76616C7565737061ull; // "valuespa"
     // Seeds stay below 2^53 so that every JSON reader holds them exactly.
     static constexpr uint64_t MAX_SEED = (uint64_t(1) << 53) - 1;
@@ -26,7 +26,10 @@ public:
     // One SplitMix64 stream with the exact range draw above.
     class Stream {
     public:
-        explicit Stream(uint64_t state) : m_state(state) {}
+        explicit Stream(uint64_t state)
+            : m_state(state)
+        {
+        }
         uint64_t Next();
         int32_t Range(int32_t min, int32_t maxExclusive);
 

@@ -27,11 +27,16 @@ std::optional<BlockMoveDir> Direction(const std::string& text)
 const char* Letter(BlockMoveDir dir)
 {
     switch (dir) {
-    case BlockMoveDir::LEFT: return "L";
-    case BlockMoveDir::RIGHT: return "R";
-    case BlockMoveDir::UP: return "U";
-    case BlockMoveDir::DOWN: return "D";
-    default: return "?";
+    case BlockMoveDir::LEFT:
+        return "L";
+    case BlockMoveDir::RIGHT:
+        return "R";
+    case BlockMoveDir::UP:
+        return "U";
+    case BlockMoveDir::DOWN:
+        return "D";
+    default:
+        return "?";
     }
 }
 
@@ -74,7 +79,8 @@ std::optional<GameAction> Read(const nlohmann::json& m)
         return std::nullopt;
     const auto cellAt = m.find("cell");
     if (*skill == PobbiSkill::UNDO)
-        return m.size() == 1 || (m.size() == 2 && cellAt != m.end()) ? std::optional(GameAction::Skill(*skill)) : std::nullopt;
+        return m.size() == 1 || (m.size() == 2 && cellAt != m.end()) ? std::optional(GameAction::Skill(*skill))
+                                                                     : std::nullopt;
     if (m.size() != 2 || cellAt == m.end() || !cellAt->is_array() || cellAt->size() != 2 ||
         !(*cellAt)[0].is_number_integer() || !(*cellAt)[1].is_number_integer())
         return std::nullopt;

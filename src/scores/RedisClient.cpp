@@ -49,7 +49,8 @@ void RedisClient::Discover()
         try {
             RedisNode& node = NodeAt(address);
             const RedisReply info = node.Command({"INFO", "cluster"});
-            m_isCluster = info.type == RedisReply::Type::STRING && info.text.find("cluster_enabled:1") != std::string::npos;
+            m_isCluster =
+                info.type == RedisReply::Type::STRING && info.text.find("cluster_enabled:1") != std::string::npos;
             if (m_isCluster)
                 ReadSlots(node);
             m_isDiscovered = true;
@@ -134,7 +135,8 @@ RedisReply RedisClient::Command(std::string_view key, const std::vector<std::str
         }
         return reply;
     }
-    throw RedisUnavailable("redis cluster: a command was redirected more than " + std::to_string(MAX_REDIRECTS) + " times");
+    throw RedisUnavailable(
+        "redis cluster: a command was redirected more than " + std::to_string(MAX_REDIRECTS) + " times");
 }
 
 RedisReply RedisClient::Eval(

@@ -33,7 +33,8 @@ public:
     RedisReply Command(std::string_view key, const std::vector<std::string>& argv);
     // EVALSHA, and EVAL when the node has not seen the script yet. All keys must share a
     // slot (a hash tag) for a cluster to run it.
-    RedisReply Eval(const RedisScript& script, const std::vector<std::string>& keys, const std::vector<std::string>& args);
+    RedisReply Eval(
+        const RedisScript& script, const std::vector<std::string>& keys, const std::vector<std::string>& args);
 
     bool IsCluster() const { return m_isCluster; }
 

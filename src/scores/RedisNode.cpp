@@ -34,7 +34,8 @@ RedisReply Copy(const redisReply* r)
         for (std::size_t i = 0; i < r->elements; ++i)
             out.elements.push_back(Copy(r->element[i]));
         break;
-    default: break;
+    default:
+        break;
     }
     return out;
 }

@@ -4,7 +4,8 @@
 
 namespace scores {
 
-RedisScript::RedisScript(std::string source) : m_source(std::move(source))
+RedisScript::RedisScript(std::string source)
+    : m_source(std::move(source))
 {
     unsigned char digest[SHA_DIGEST_LENGTH];
     SHA1(reinterpret_cast<const unsigned char*>(m_source.data()), m_source.size(), digest);

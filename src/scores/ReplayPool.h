@@ -25,8 +25,7 @@ public:
     std::size_t Size() const { return m_threads.size(); }
 
     // Runs `work` on a pool thread and waits for its result.
-    template <typename Work>
-    std::invoke_result_t<Work> Run(Work work)
+    template <typename Work> std::invoke_result_t<Work> Run(Work work)
     {
         std::packaged_task<std::invoke_result_t<Work>()> task(std::move(work));
         auto done = task.get_future();

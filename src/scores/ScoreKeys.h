@@ -18,12 +18,30 @@ namespace scores {
 //   th:rate:SCOPE:WHO:WINDOW           counter, expires after its window
 namespace ScoreKeys {
 
-inline std::string Player(const std::string& player) { return "th:player:{" + player + "}"; }
-inline std::string Board(const std::string& board) { return "th:board:{" + board + "}"; }
-inline std::string Game(const std::string& board, const std::string& game) { return Board(board) + ":game:" + game; }
-inline std::string Top(const std::string& board) { return Board(board) + ":top"; }
-inline std::string Entry(const std::string& board) { return Board(board) + ":entry"; }
-inline std::string Stats(const std::string& board) { return Board(board) + ":stats"; }
+inline std::string Player(const std::string& player)
+{
+    return "th:player:{" + player + "}";
+}
+inline std::string Board(const std::string& board)
+{
+    return "th:board:{" + board + "}";
+}
+inline std::string Game(const std::string& board, const std::string& game)
+{
+    return Board(board) + ":game:" + game;
+}
+inline std::string Top(const std::string& board)
+{
+    return Board(board) + ":top";
+}
+inline std::string Entry(const std::string& board)
+{
+    return Board(board) + ":entry";
+}
+inline std::string Stats(const std::string& board)
+{
+    return Board(board) + ":stats";
+}
 inline std::string Rate(const std::string& scope, const std::string& who, int64_t window)
 {
     return "th:rate:" + scope + ":" + who + ":" + std::to_string(window);

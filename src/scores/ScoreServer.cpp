@@ -40,8 +40,7 @@ void StoreDown(httplib::Response& res, const RedisUnavailable& e)
 }
 
 // Redis down is the one failure a client should simply retry; anything else is our fault.
-template <typename Handler>
-void Guarded(httplib::Response& res, Handler handler)
+template <typename Handler> void Guarded(httplib::Response& res, Handler handler)
 {
     try {
         Send(res, handler());
@@ -149,16 +148,17 @@ void ScoreServer::Route()
     http.Get(R"(/v1/boards/([^/]+)/percent)", [this](const httplib::Request& req, httplib::Response& res) {
         Guarded(res, [&] { return m_service.Percent(req.matches[1], req.get_param_value("score")); });
     });
-    http.Get("/v1/health", [this](const httplib::Request&, httplib::Response& res) {
-        Guarded(res, [&] { return m_service.Health(); });
-    });
+    http.Get("/v1/health",
+        [this](const httplib::Request&, httplib::Response& res) { Guarded(res, [&] { return m_service.Health(); }); });
 
     // Unknown routes, wrong methods and bodies over the limit get JSON as well.
     http.set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (!res.body.empty())
             return;
         const char* code = res.status == 413 ? "too_large" : res.status == 404 ? "not_found" : "bad_request";
-        const char* error = res.status == 413 ? "the body is too large" : res.status == 404 ? "no such route" : "bad request";
+        const char* error = res.status == 413 ? "the body is too large"
+            : res.status == 404               ? "no such route"
+                                              : "bad request";
         res.set_content(nlohmann::json{{"error", error}, {"code", code}}.dump(), "application/json");
     });
 }

@@ -18,9 +18,9 @@ class ScoreService;
 class ScoreServer {
 public:
     struct Config {
-        std::size_t threads = 256;             // one per open connection; keep-alive holds them
-        std::size_t maxBodyBytes = 1 << 20;    // a result of 100000 moves fits
-        bool trustForwardedFor = false;        // behind a proxy: the client is X-Forwarded-For's last entry
+        std::size_t threads = 256; // one per open connection; keep-alive holds them
+        std::size_t maxBodyBytes = 1 << 20; // a result of 100000 moves fits
+        bool trustForwardedFor = false; // behind a proxy: the client is X-Forwarded-For's last entry
     };
 
     ScoreServer(ScoreService& service, Config config);

@@ -20,7 +20,7 @@ namespace scores {
 
 namespace {
 
-constexpr std::size_t ID_BYTES = 16;     // players and games: 128 random bits, 32 hex digits
+constexpr std::size_t ID_BYTES = 16; // players and games: 128 random bits, 32 hex digits
 constexpr std::size_t SECRET_BYTES = 32; // a token's secret: 256 bits
 constexpr int MAX_TOP_ROWS = 100;
 constexpr int64_t MINUTE_MS = 60'000;
@@ -68,8 +68,10 @@ const char* RefusalCode(GameReplay::Refusal refusal)
     switch (refusal) {
     case GameReplay::Refusal::SKILL_NOT_OFFERED:
     case GameReplay::Refusal::SKILL_OF_OTHER_KIND:
-    case GameReplay::Refusal::NO_SKILL: return "skill_not_allowed";
-    default: return "invalid_move";
+    case GameReplay::Refusal::NO_SKILL:
+        return "skill_not_allowed";
+    default:
+        return "invalid_move";
     }
 }
 
@@ -198,15 +200,18 @@ ScoreService::Verdict ScoreService::Replay(uint64_t seed, const GameResult& resu
         const GameAction& action = result.actions[i];
         if (const GameReplay::Refusal why = replay.Apply(action); why != GameReplay::Refusal::NONE)
             return {replay.Score(), RefusalCode(why),
-                "move " + std::to_string(i + 1) + " (" + GameResult::Describe(action) + "): " + GameReplay::Describe(why)};
+                "move " + std::to_string(i + 1) + " (" + GameResult::Describe(action) +
+                    "): " + GameReplay::Describe(why)};
     }
     if (replay.Score() != result.score)
         return {replay.Score(), "score_differs",
-            "the claimed score " + std::to_string(result.score) + " is not the replay's " + std::to_string(replay.Score())};
+            "the claimed score " + std::to_string(result.score) + " is not the replay's " +
+                std::to_string(replay.Score())};
     return {replay.Score(), {}, {}};
 }
 
-ScoreService::Answer ScoreService::AddResult(const std::string& gameId, const std::string& bearer, const std::string& body)
+ScoreService::Answer ScoreService::AddResult(
+    const std::string& gameId, const std::string& bearer, const std::string& body)
 {
     const std::optional<Player> player = Authenticate(bearer);
     if (!player)
@@ -263,13 +268,20 @@ ScoreService::Answer ScoreService::AddResult(const std::string& gameId, const st
             0};
     };
     switch (close.kind) {
-    case Kind::RANKED: return verified(false);
-    case Kind::REFUSED: return refusal(close.reason);
-    case Kind::AGAIN: return close.state == "verified" ? verified(true) : refusal(close.reason);
-    case Kind::FINISHED: return Refuse(422, "finished", "the game already has its result");
-    case Kind::EXPIRED: return Refuse(422, "expired", "the game began more than 24 hours ago");
-    case Kind::OTHER_PLAYER: return Refuse(422, "other_player", "the game belongs to another player");
-    case Kind::UNKNOWN: break;
+    case Kind::RANKED:
+        return verified(false);
+    case Kind::REFUSED:
+        return refusal(close.reason);
+    case Kind::AGAIN:
+        return close.state == "verified" ? verified(true) : refusal(close.reason);
+    case Kind::FINISHED:
+        return Refuse(422, "finished", "the game already has its result");
+    case Kind::EXPIRED:
+        return Refuse(422, "expired", "the game began more than 24 hours ago");
+    case Kind::OTHER_PLAYER:
+        return Refuse(422, "other_player", "the game belongs to another player");
+    case Kind::UNKNOWN:
+        break;
     }
     return Refuse(404, "unknown_game", "no game of that id (games are kept 48 hours)");
 }

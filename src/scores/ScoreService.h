@@ -59,7 +59,7 @@ public:
 private:
     struct Verdict {
         long long score = 0;
-        std::string code;   // empty: the replay accepts every step
+        std::string code; // empty: the replay accepts every step
         std::string reason;
     };
 

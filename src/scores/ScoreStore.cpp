@@ -100,10 +100,12 @@ long long ScoreStore::RankScore(long long value, int64_t nowMs)
     return (value << RANK_BITS) + (SPAN - 1 - hour);
 }
 
-bool ScoreStore::AddPlayer(const std::string& player, const std::string& name, const std::string& tokenHash, int64_t nowMs)
+bool ScoreStore::AddPlayer(
+    const std::string& player, const std::string& name, const std::string& tokenHash, int64_t nowMs)
 {
     RedisPool::Lease redis = m_pool.Borrow();
-    return Expect(redis->Eval(ADD_PLAYER, {ScoreKeys::Player(player)}, {name, tokenHash, std::to_string(nowMs)})).integer == 1;
+    return Expect(redis->Eval(ADD_PLAYER, {ScoreKeys::Player(player)}, {name, tokenHash, std::to_string(nowMs)}))
+               .integer == 1;
 }
 
 std::optional<std::pair<std::string, std::string>> ScoreStore::PlayerToken(const std::string& player)
@@ -148,7 +150,8 @@ ScoreStore::Close ScoreStore::SettleGame(const Settle& s)
 {
     RedisPool::Lease redis = m_pool.Borrow();
     const RedisReply r = Expect(redis->Eval(SETTLE,
-        {ScoreKeys::Game(s.board, s.game), ScoreKeys::Top(s.board), ScoreKeys::Entry(s.board), ScoreKeys::Stats(s.board)},
+        {ScoreKeys::Game(s.board, s.game), ScoreKeys::Top(s.board), ScoreKeys::Entry(s.board),
+            ScoreKeys::Stats(s.board)},
         {s.player, s.digest, std::to_string(s.nowMs), std::to_string(s.openMs), std::to_string(s.keepMs),
             std::to_string(s.score), std::to_string(RankScore(s.score, s.nowMs)), s.entryJson, s.reason}));
     if (r.elements.empty())
@@ -188,7 +191,8 @@ std::vector<ScoreStore::Entry> ScoreStore::Top(const std::string& board, int row
     const std::string top = ScoreKeys::Top(board);
     const std::string entry = ScoreKeys::Entry(board);
     RedisPool::Lease redis = m_pool.Borrow();
-    const RedisReply players = Expect(redis->Command(top, {"ZREVRANGE", top, "0", std::to_string(std::max(rows, 1) - 1)}));
+    const RedisReply players =
+        Expect(redis->Command(top, {"ZREVRANGE", top, "0", std::to_string(std::max(rows, 1) - 1)}));
     std::vector<Entry> out;
     if (players.elements.empty())
         return out;

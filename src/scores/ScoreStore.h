@@ -26,14 +26,14 @@ public:
     };
     struct Standing {
         long long best = 0; // the player's best on the board; 0 when none
-        long long top = 0;  // the board's best; 0 when empty
+        long long top = 0; // the board's best; 0 when empty
     };
     struct Close {
         enum class Kind {
-            RANKED,       // verified now and counted on the board
-            REFUSED,      // refused now
-            AGAIN,        // this very result had already been settled (see `state`)
-            FINISHED,     // another result settled the game before
+            RANKED, // verified now and counted on the board
+            REFUSED, // refused now
+            AGAIN, // this very result had already been settled (see `state`)
+            FINISHED, // another result settled the game before
             EXPIRED,
             UNKNOWN,
             OTHER_PLAYER,
@@ -55,7 +55,10 @@ public:
         long long refused = 0;
     };
 
-    explicit ScoreStore(RedisPool& pool) : m_pool(pool) {}
+    explicit ScoreStore(RedisPool& pool)
+        : m_pool(pool)
+    {
+    }
 
     // False when the id is taken (never in practice: ids are 128 random bits).
     bool AddPlayer(const std::string& player, const std::string& name, const std::string& tokenHash, int64_t nowMs);

@@ -53,7 +53,9 @@ int main(int argc, char** argv)
         ->check(AddressCheck)
         ->capture_default_str();
     app.add_option("--board", boards, "a leaderboard to keep (repeat for more; default tilehaven_best_score)")
-        ->check([](const std::string& b) { return IsBoardName(b) ? std::string() : "a board name is 1 to 64 of A-Z a-z 0-9 _ - ."; });
+        ->check([](const std::string& b) {
+            return IsBoardName(b) ? std::string() : "a board name is 1 to 64 of A-Z a-z 0-9 _ - .";
+        });
     app.add_option("--http-threads", server.threads, "request threads; each open connection holds one")
         ->check(CLI::Range(1, 4096))
         ->capture_default_str();
@@ -105,12 +107,13 @@ int main(int argc, char** argv)
     try {
         scores::RedisPool::Lease client = pool.Borrow();
         mode = client->Command({}, {"PING"}).text == "PONG" ? (client->IsCluster() ? "cluster" : "single server")
-                                                             : "answers oddly";
+                                                            : "answers oddly";
     } catch (const scores::RedisUnavailable& e) {
         std::fprintf(stderr, "tilehaven-scores: %s\n", e.what());
     }
     if (!http.Bind(listenAddress.host, listenAddress.port)) {
-        std::fprintf(stderr, "tilehaven-scores: cannot listen on %s: is another program on that port?\n", listen.c_str());
+        std::fprintf(
+            stderr, "tilehaven-scores: cannot listen on %s: is another program on that port?\n", listen.c_str());
         return 1;
     }
     std::printf("tilehaven-scores: listening on http://%s, redis %s (%s), %zu replay threads\n",
