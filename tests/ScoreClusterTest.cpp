@@ -14,7 +14,7 @@
 // board's slot, so each result is settled by one script on one master.
 TEST(ScoreCluster, ResultsAreRankedAcrossThreeMasters)
 {
-    EXPECT_EQ(scores::KeySlot("123456789"), 12739) << "CRC16 check value of the cluster's specification";
+    EXPECT_EQ(scores::KeySlot("123456789"), 12739) << "the CRC16 check value Redis Cluster documents";
     EXPECT_EQ(scores::KeySlot(scores::ScoreKeys::Top("b")), scores::KeySlot(scores::ScoreKeys::Game("b", "00ff")));
 
     const std::filesystem::path dir =
