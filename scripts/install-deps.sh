@@ -9,6 +9,7 @@ packages=(
   nlohmann-json3-dev libicu-dev libcli11-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
   clang libclang-rt-14-dev
+  libhiredis-dev redis-server redis-tools
   fonts-comfortaa fonts-droid-fallback fonts-nanum
   librsvg2-bin help2man desktop-file-utils appstream lintian dpkg-dev python3
 )

@@ -1,5 +1,6 @@
 #include "online/SocialManager.h"
 
+#include "board/TopPercent.h"
 #include "engine/Engine.h"
 #include "online/LeaderboardUI.h"
 #include "platform/GameServices.h"
@@ -126,10 +127,7 @@ std::optional<std::string> SocialManager::GetTopPercentPrecess(int score)
 {
     if (!IsSignedIn())
         return std::nullopt;
-    // Single precision, as the rank has always been worked out.
-    const float top = m_topScore != 0 ? static_cast<float>(m_topScore) : 1.0f;
-    const float r = static_cast<float>(score) / top;
-    const float p = std::max((1.0f - r) * 100.0f, 0.01f);
+    const float p = TopPercent(score, m_topScore);
     const int decimals = p <= 0.1f ? 2 : 1;
     if (!m_parts.numbers) {
         char plain[32];
