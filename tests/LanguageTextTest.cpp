@@ -19,7 +19,11 @@ std::string TaggedResource()
 {
     std::string json = "{";
     const char* members[] = {"comm_moregames", "comm_err", "comm_err_ads", "share_result", "exit_game",
-                             "shop_buy_ask", "page_not_opened", "address_copied"};
+                             "shop_buy_ask", "page_not_opened", "address_copied", "stats_menu", "stats_title",
+                             "stats_games", "stats_best_score", "stats_best_tile", "stats_average", "stats_median",
+                             "stats_longest", "stats_coins_earned", "stats_coins_spent", "stats_time_played",
+                             "stats_last_scores", "stats_best_tiles", "stats_tiles_made", "stats_empty",
+                             "stats_not_kept", "stats_hours", "stats_minutes", "stats_seconds"};
     for (size_t m = 0; m < std::size(members); ++m) {
         json += std::string(m ? "," : "") + "\"" + members[m] + "\":[";
         for (int slot = 0; slot < 5; ++slot)

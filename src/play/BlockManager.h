@@ -64,6 +64,8 @@ public:
     engine::Signal<bool> m_onSkillSelect;
     // A skill's effect plays over the tile at this world position.
     engine::Signal<CustomEnum::PobbiSkill, engine::Vec3> m_onSkillEffect;
+    // An effective move is made, its merges counted and its new tile asked for.
+    engine::Signal<> m_onMoved;
 
     // What the scene builder wires.
     struct Parts {
