@@ -35,7 +35,14 @@ std::string TaggedResource()
 
 const LanguageTextType ALL_TYPES[] = {LanguageTextType::COMM_MOREGAMES, LanguageTextType::COMM_ERR,
     LanguageTextType::COMM_ERR_ADS, LanguageTextType::SHARE_RESULT, LanguageTextType::EXIT_GAME,
-    LanguageTextType::SHOP_BUY_ASK, LanguageTextType::PAGE_NOT_OPENED, LanguageTextType::ADDRESS_COPIED};
+    LanguageTextType::SHOP_BUY_ASK, LanguageTextType::PAGE_NOT_OPENED, LanguageTextType::ADDRESS_COPIED,
+    LanguageTextType::STATS_MENU, LanguageTextType::STATS_TITLE, LanguageTextType::STATS_GAMES,
+    LanguageTextType::STATS_BEST_SCORE, LanguageTextType::STATS_BEST_TILE, LanguageTextType::STATS_AVERAGE,
+    LanguageTextType::STATS_MEDIAN, LanguageTextType::STATS_LONGEST, LanguageTextType::STATS_COINS_EARNED,
+    LanguageTextType::STATS_COINS_SPENT, LanguageTextType::STATS_TIME_PLAYED, LanguageTextType::STATS_LAST_SCORES,
+    LanguageTextType::STATS_BEST_TILES, LanguageTextType::STATS_TILES_MADE, LanguageTextType::STATS_EMPTY,
+    LanguageTextType::STATS_NOT_KEPT, LanguageTextType::STATS_HOURS, LanguageTextType::STATS_MINUTES,
+    LanguageTextType::STATS_SECONDS};
 
 struct LocaleCase {
     const char* locale;
