@@ -59,8 +59,12 @@ TEST(EnumTest, EveryOtherEnumerationHasItsMembersAndNumbers)
     ExpectMembers<GameState>({"NONE", "INIT", "LOGO", "TITLE", "PLAY"});
     ExpectMembers<PlayState>({"NONE", "READY", "RESTART", "PLAY", "GAMEOVER", "RESULT"});
     ExpectMembers<LanguageTextType>({"COMM_MOREGAMES", "COMM_ERR", "COMM_ERR_ADS", "SHARE_RESULT", "EXIT_GAME",
-                                     "SHOP_BUY_ASK", "PAGE_NOT_OPENED", "ADDRESS_COPIED",
-                                     "UNDO_NONE"});
+                                     "SHOP_BUY_ASK", "PAGE_NOT_OPENED", "ADDRESS_COPIED", "UNDO_NONE", "STATS_MENU", "STATS_TITLE",
+                                     "STATS_GAMES", "STATS_BEST_SCORE", "STATS_BEST_TILE", "STATS_AVERAGE",
+                                     "STATS_MEDIAN", "STATS_LONGEST", "STATS_COINS_EARNED", "STATS_COINS_SPENT",
+                                     "STATS_TIME_PLAYED", "STATS_LAST_SCORES", "STATS_BEST_TILES", "STATS_TILES_MADE",
+                                     "STATS_EMPTY", "STATS_NOT_KEPT", "STATS_HOURS", "STATS_MINUTES",
+                                     "STATS_SECONDS"});
     ExpectMembers<Sound>({"BTN_COMMON", "RESULT_GAMEOVER", "RESULT_BEST_SCORE", "RESULT_BEST_SCORE_LOOP",
                           "BALLOON_REWARD", "BALLOON_GONE", "ITEM_APPEAR", "ITEM_TAP", "BLOCK_SELECT",
                           "ITEM_REMOVE", "ITEM_UNDO", "ITEM_DOUBLE", "BLOCK_MOVE", "SHOP_BUILD", "SHOP_TAP",

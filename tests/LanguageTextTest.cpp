@@ -19,7 +19,11 @@ std::string TaggedResource()
 {
     std::string json = "{";
     const char* members[] = {"comm_moregames", "comm_err", "comm_err_ads", "share_result", "exit_game",
-                             "shop_buy_ask", "page_not_opened", "address_copied", "undo_none"};
+                             "shop_buy_ask", "page_not_opened", "address_copied", "undo_none", "stats_menu", "stats_title",
+                             "stats_games", "stats_best_score", "stats_best_tile", "stats_average", "stats_median",
+                             "stats_longest", "stats_coins_earned", "stats_coins_spent", "stats_time_played",
+                             "stats_last_scores", "stats_best_tiles", "stats_tiles_made", "stats_empty",
+                             "stats_not_kept", "stats_hours", "stats_minutes", "stats_seconds"};
     for (size_t m = 0; m < std::size(members); ++m) {
         json += std::string(m ? "," : "") + "\"" + members[m] + "\":[";
         for (int slot = 0; slot < 5; ++slot)
@@ -32,7 +36,13 @@ std::string TaggedResource()
 const LanguageTextType ALL_TYPES[] = {LanguageTextType::COMM_MOREGAMES, LanguageTextType::COMM_ERR,
     LanguageTextType::COMM_ERR_ADS, LanguageTextType::SHARE_RESULT, LanguageTextType::EXIT_GAME,
     LanguageTextType::SHOP_BUY_ASK, LanguageTextType::PAGE_NOT_OPENED, LanguageTextType::ADDRESS_COPIED,
-    LanguageTextType::UNDO_NONE};
+    LanguageTextType::UNDO_NONE, LanguageTextType::STATS_MENU, LanguageTextType::STATS_TITLE, LanguageTextType::STATS_GAMES,
+    LanguageTextType::STATS_BEST_SCORE, LanguageTextType::STATS_BEST_TILE, LanguageTextType::STATS_AVERAGE,
+    LanguageTextType::STATS_MEDIAN, LanguageTextType::STATS_LONGEST, LanguageTextType::STATS_COINS_EARNED,
+    LanguageTextType::STATS_COINS_SPENT, LanguageTextType::STATS_TIME_PLAYED, LanguageTextType::STATS_LAST_SCORES,
+    LanguageTextType::STATS_BEST_TILES, LanguageTextType::STATS_TILES_MADE, LanguageTextType::STATS_EMPTY,
+    LanguageTextType::STATS_NOT_KEPT, LanguageTextType::STATS_HOURS, LanguageTextType::STATS_MINUTES,
+    LanguageTextType::STATS_SECONDS};
 
 struct LocaleCase {
     const char* locale;

@@ -13,6 +13,7 @@
 #include "engine/TtfFontLibrary.h"
 #include "online/OurGamesUI.h"
 #include "online/SocialManager.h"
+#include "platform/AssetTextResource.h"
 #include "platform/FixedLanguage.h"
 #include "platform/RecordingBrowser.h"
 #include "platform/Settings.h"
@@ -242,8 +243,8 @@ TEST_F(Menu, TheDumpListsTheOpenMenuOverTheBoardWithItsButtons)
     ASSERT_EQ(names(screens), (std::vector<std::string>{"PlayScene", "MenuUI"})) << screens;
     const nlohmann::json& base = screens[0]["buttons"];
     EXPECT_NE(std::find(base.begin(), base.end(), "MENU"), base.end());
-    EXPECT_EQ(screens[1]["buttons"], (nlohmann::json{"CLOSE", "BGM", "SOUND", "OURGAMES", "RANK", "PRIVACY",
-                                                     "CONTINUE", "RESTART"}));
+    EXPECT_EQ(screens[1]["buttons"], (nlohmann::json{"CLOSE", "BGM", "SOUND", "OURGAMES", "RANK", "STATS",
+                                                     "PRIVACY", "CONTINUE", "RESTART"}));
     const nlohmann::json& texts = screens[1]["texts"];
     EXPECT_NE(std::find(texts.begin(), texts.end(), "CONTINUE"), texts.end()) << texts;
 
@@ -269,6 +270,8 @@ TEST(MenuLayout, EveryLabelFitsItsBoxInEveryLanguage)
         platform::Services services;
         services.fonts = &fonts;
         services.language = &system;
+        platform::AssetTextResource texts(std::string(TILEHAVEN_SOURCE_DIR) + "/assets");
+        services.texts = &texts;
         engine::Engine engine;
         MenuUI* menu = nullptr;
         engine.RegisterScene("S", [&](engine::Scene& s) { menu = &scenes::BuildMenu(s, services, nullptr); });
@@ -288,7 +291,7 @@ TEST(MenuLayout, EveryLabelFitsItsBoxInEveryLanguage)
                 visit(*child);
         };
         visit(menu->Object());
-        EXPECT_EQ(checked, 8) << "the title, two switches, three captions and two ways out";
+        EXPECT_EQ(checked, 9) << "the title, two switches, four captions and two ways out";
     }
 }
 

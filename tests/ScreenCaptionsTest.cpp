@@ -191,13 +191,13 @@ TEST(ScreenCaptionsDrawn, EveryCaptionFitsItsBoxInEachLanguage)
         ASSERT_NE(menu, nullptr);
         menu->ShowMenuUI();
         check(menu->Object(), "menu", false);
-        std::vector<float> roundSizes; // the captions under the three round buttons
+        std::vector<float> roundSizes; // the captions under the four round buttons
         for (const auto& child : menu->GetParts().popupCurve->Object().Children())
             if (child->Name() == "Caption")
                 if (const engine::GameObject* label = child->FindChild("Label"))
                     roundSizes.push_back(label->Get<engine::Text>()->fontSize);
-        ASSERT_EQ(roundSizes.size(), 3u);
-        EXPECT_EQ(roundSizes, std::vector<float>(3, roundSizes[0])) << "one row, one size";
+        ASSERT_EQ(roundSizes.size(), 4u);
+        EXPECT_EQ(roundSizes, std::vector<float>(4, roundSizes[0])) << "one row, one size";
         menu->Object().SetActive(false);
 
         engine::Scene& scene = *play->Object().GetScene();

@@ -32,6 +32,7 @@
 #include "platform/RecordingBrowser.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
+#include "platform/StatisticsStore.h"
 #include "platform/SdlClipboard.h"
 #include "platform/SqlitePreferenceStore.h"
 #include "platform/SystemBrowser.h"
@@ -73,6 +74,25 @@ bool SaveScreenshot(const engine::SdlRenderer& renderer, const std::string& file
         return false;
     }
     return platform::WriteWholeFile(file, png, &problem);
+}
+
+// --export-stats: every finished game as CSV. An unusable statistics file is reported and
+// exports nothing, since its games cannot be read.
+int ExportStatistics(const std::string& dataDir, const std::string& file)
+{
+    const platform::StatisticsStore store(dataDir);
+    if (!store.Problem().empty()) {
+        std::cerr << "tilehaven: cannot export the statistics: " << store.Problem() << "\n";
+        return 1;
+    }
+    const std::vector<platform::FinishedGame> games = store.Games();
+    std::string problem;
+    if (!platform::WriteWholeFile(file, platform::StatisticsStore::Csv(games), &problem)) {
+        std::cerr << "tilehaven: cannot write the statistics to " << file << " (" << problem << ")\n";
+        return 1;
+    }
+    std::cout << "tilehaven: " << games.size() << " finished games written to " << file << "\n";
+    return 0;
 }
 
 } // namespace
@@ -119,6 +139,7 @@ int RunGame(const Options& options, platform::Settings& settings, std::optional<
     const bool signedIn = settings.GetBool("SIGNED_IN");
     platform::LocalGameServices games(std::make_unique<platform::GameServicesStore>(dataDir), clock,
                                       {.signedIn = signedIn, .declinedSignIns = signedIn ? 0 : 1});
+    platform::StatisticsStore statistics(dataDir);
     platform::AssetTextResource texts(settings.AssetDir());
     platform::LocalHouseAds ads(settings);
     platform::GameRandom random;
@@ -155,6 +176,7 @@ int RunGame(const Options& options, platform::Settings& settings, std::optional<
     services.ads = &ads;
     services.web = &web;
     services.games = &games;
+    services.statistics = &statistics;
 
     // ---- The engine and the game ----
     int exitCode = 0;
@@ -316,6 +338,9 @@ int Run(int argc, char** argv)
         std::cerr << "tilehaven: no folder for saves (" << noDataDir << "): choose one with --data-dir DIR\n";
         return 2;
     }
+    // Reads beside a running game too: SQLite keeps the two apart, and nothing else is opened.
+    if (!options.exportStatsFile.empty())
+        return ExportStatistics(dataDir, options.exportStatsFile);
     // Held until the game has written its last save; before anything in the folder opens.
     const platform::DataDirLock folderLock(dataDir);
     if (folderLock.HeldElsewhere()) {

@@ -5,6 +5,7 @@
 #include "core/AlertManager.h"
 #include "core/GameData.h"
 #include "core/GameManager.h"
+#include "core/GameStatistics.h"
 #include "engine/Engine.h"
 #include "online/AdMobManager.h"
 #include "online/GameBannerPopup.h"
@@ -14,6 +15,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
+#include "platform/StatisticsStore.h"
 #include "play/BlockManager.h"
 #include "play/PlayScene.h"
 #include "progression/LandPobbi.h"
@@ -23,6 +25,7 @@
 #include "progression/ShopUI.h"
 #include "ui/GameOverUI.h"
 #include "ui/ShareUI.h"
+#include "ui/StatisticsUI.h"
 
 #include <fstream>
 
@@ -48,6 +51,24 @@ void AddWorld(nlohmann::json& dump, engine::Engine& engine)
         flights.push_back({{"from", owner->Name()}, {"coin", coin->PendingCoin()}, {"time", coin->Timer()}});
     }
     dump["coin_flights"] = flights;
+}
+
+// The figures the statistics screen shows, as the store holds them now, and the game in
+// progress as last saved.
+nlohmann::json DumpStatistics(engine::Engine& engine, const platform::StatisticsStore* store)
+{
+    if (!store)
+        return nullptr;
+    nlohmann::json out = GameStatistics::From(store->Games(), store->Coins()).Json();
+    const StatisticsUI* screen = engine.FindFirst<StatisticsUI>();
+    out["open"] = screen && screen->IsOpen();
+    const std::optional<platform::GameTally> tally = store->Tally();
+    out["in_progress"] = tally ? nlohmann::json{{"moves", tally->moves}, {"seconds", tally->seconds},
+                                     {"coins_earned", tally->coinsEarned}, {"best_tile", tally->bestTile}}
+                               : nlohmann::json();
+    out["persistent"] = store->IsPersistent();
+    out["problem"] = store->Problem();
+    return out;
 }
 
 } // namespace
@@ -82,6 +103,8 @@ nlohmann::json BuildDump(engine::Engine& engine, platform::Services& services)
     dump["game_over"] = gameOver ? gameOver->DumpState() : nlohmann::json();
     dump["share"] =
         gameOver && gameOver->GetParts().shareUI ? gameOver->GetParts().shareUI->DumpState() : nlohmann::json();
+
+    dump["statistics"] = DumpStatistics(engine, services.statistics);
 
     // The cross-promotion screen, the title banner and the pictures cached for them.
     OurGamesUI* ourGames = engine.FindFirst<OurGamesUI>();

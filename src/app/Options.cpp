@@ -77,6 +77,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out)
     cli.add_option("--screenshot", out.screenshotFile, "save the last frame as PNG")->type_name("FILE");
     cli.add_option("--dump", out.dumpFile, "write a JSON snapshot of the game at exit")->type_name("FILE");
     cli.add_option("--trace", out.traceFile, "write one JSON line per game event")->type_name("FILE");
+    cli.add_option("--export-stats", out.exportStatsFile,
+           "write every finished game as CSV (date, score, best tile, moves, seconds, coins earned), then stop")
+        ->type_name("FILE");
     std::vector<std::string> sets;
     cli.add_option("--set", sets, "set a setting (repeatable)")->type_name("NAME=VALUE")->take_all();
     cli.add_flag("--play", out.startInPlay, "start straight on the board");
@@ -119,7 +122,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out)
         }
         out.settings.emplace_back(name, name == "DATA_DIR" ? platform::Settings::AbsoluteFolder(value) : value);
     }
-    if (out.headless && !out.frames && out.scriptFile.empty()) {
+    if (out.headless && !out.frames && out.scriptFile.empty() && out.exportStatsFile.empty()) {
         std::cerr << "tilehaven: --headless needs --frames N or --script FILE to know when to stop\n";
         return 2;
     }

@@ -17,6 +17,7 @@ struct Options {
     std::string screenshotFile;
     std::string dumpFile;
     std::string traceFile;
+    std::string exportStatsFile; // write every finished game as CSV, then stop
     std::vector<std::pair<std::string, std::string>> settings; // --set NAME=VALUE, in order
     bool startInPlay = false; // skip the logo and title
     bool verbose = false;     // LOG_LEVEL=debug

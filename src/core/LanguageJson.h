@@ -19,6 +19,25 @@ struct LanguageJson {
     std::vector<std::string> page_not_opened;
     std::vector<std::string> address_copied;
     std::vector<std::string> undo_none;
+    std::vector<std::string> stats_menu;
+    std::vector<std::string> stats_title;
+    std::vector<std::string> stats_games;
+    std::vector<std::string> stats_best_score;
+    std::vector<std::string> stats_best_tile;
+    std::vector<std::string> stats_average;
+    std::vector<std::string> stats_median;
+    std::vector<std::string> stats_longest;
+    std::vector<std::string> stats_coins_earned;
+    std::vector<std::string> stats_coins_spent;
+    std::vector<std::string> stats_time_played;
+    std::vector<std::string> stats_last_scores;
+    std::vector<std::string> stats_best_tiles;
+    std::vector<std::string> stats_tiles_made;
+    std::vector<std::string> stats_empty;
+    std::vector<std::string> stats_not_kept;
+    std::vector<std::string> stats_hours;
+    std::vector<std::string> stats_minutes;
+    std::vector<std::string> stats_seconds;
 };
 
 // Fills the members present by name. A member that is there but not an array of texts
@@ -40,6 +59,25 @@ inline void from_json(const nlohmann::json& j, LanguageJson& record)
     member("page_not_opened", record.page_not_opened);
     member("address_copied", record.address_copied);
     member("undo_none", record.undo_none);
+    member("stats_menu", record.stats_menu);
+    member("stats_title", record.stats_title);
+    member("stats_games", record.stats_games);
+    member("stats_best_score", record.stats_best_score);
+    member("stats_best_tile", record.stats_best_tile);
+    member("stats_average", record.stats_average);
+    member("stats_median", record.stats_median);
+    member("stats_longest", record.stats_longest);
+    member("stats_coins_earned", record.stats_coins_earned);
+    member("stats_coins_spent", record.stats_coins_spent);
+    member("stats_time_played", record.stats_time_played);
+    member("stats_last_scores", record.stats_last_scores);
+    member("stats_best_tiles", record.stats_best_tiles);
+    member("stats_tiles_made", record.stats_tiles_made);
+    member("stats_empty", record.stats_empty);
+    member("stats_not_kept", record.stats_not_kept);
+    member("stats_hours", record.stats_hours);
+    member("stats_minutes", record.stats_minutes);
+    member("stats_seconds", record.stats_seconds);
 }
 
 } // namespace JsonData

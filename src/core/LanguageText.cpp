@@ -21,6 +21,25 @@ std::string Incomplete(const JsonData::LanguageJson& record)
         {"page_not_opened", &record.page_not_opened},
         {"address_copied", &record.address_copied},
         {"undo_none", &record.undo_none},
+        {"stats_menu", &record.stats_menu},
+        {"stats_title", &record.stats_title},
+        {"stats_games", &record.stats_games},
+        {"stats_best_score", &record.stats_best_score},
+        {"stats_best_tile", &record.stats_best_tile},
+        {"stats_average", &record.stats_average},
+        {"stats_median", &record.stats_median},
+        {"stats_longest", &record.stats_longest},
+        {"stats_coins_earned", &record.stats_coins_earned},
+        {"stats_coins_spent", &record.stats_coins_spent},
+        {"stats_time_played", &record.stats_time_played},
+        {"stats_last_scores", &record.stats_last_scores},
+        {"stats_best_tiles", &record.stats_best_tiles},
+        {"stats_tiles_made", &record.stats_tiles_made},
+        {"stats_empty", &record.stats_empty},
+        {"stats_not_kept", &record.stats_not_kept},
+        {"stats_hours", &record.stats_hours},
+        {"stats_minutes", &record.stats_minutes},
+        {"stats_seconds", &record.stats_seconds},
     };
     for (const auto& [name, texts] : members)
         if (texts->size() != static_cast<size_t>(LanguageText::LANGUAGE_COUNT))
@@ -69,6 +88,25 @@ LanguageText::LanguageText(const platform::TextResource& resources, const platfo
     m_textList.push_back(std::move(record.page_not_opened));
     m_textList.push_back(std::move(record.address_copied));
     m_textList.push_back(std::move(record.undo_none));
+    m_textList.push_back(std::move(record.stats_menu));
+    m_textList.push_back(std::move(record.stats_title));
+    m_textList.push_back(std::move(record.stats_games));
+    m_textList.push_back(std::move(record.stats_best_score));
+    m_textList.push_back(std::move(record.stats_best_tile));
+    m_textList.push_back(std::move(record.stats_average));
+    m_textList.push_back(std::move(record.stats_median));
+    m_textList.push_back(std::move(record.stats_longest));
+    m_textList.push_back(std::move(record.stats_coins_earned));
+    m_textList.push_back(std::move(record.stats_coins_spent));
+    m_textList.push_back(std::move(record.stats_time_played));
+    m_textList.push_back(std::move(record.stats_last_scores));
+    m_textList.push_back(std::move(record.stats_best_tiles));
+    m_textList.push_back(std::move(record.stats_tiles_made));
+    m_textList.push_back(std::move(record.stats_empty));
+    m_textList.push_back(std::move(record.stats_not_kept));
+    m_textList.push_back(std::move(record.stats_hours));
+    m_textList.push_back(std::move(record.stats_minutes));
+    m_textList.push_back(std::move(record.stats_seconds));
 }
 
 int LanguageText::SlotOf(const platform::LocaleParts& locale)

@@ -44,19 +44,22 @@ void Wallet::Store(int coin, const Values& together)
 
 void Wallet::SetCoin(int coin, bool isSave)
 {
+    if (isSave)
+        return SetCoin(coin, Values{});
     coin = ClampCoin(coin);
     m_coinSafe = CustomUtil::SafeInt(coin);
     m_onBalance.Emit(coin);
-    if (isSave)
-        Store(coin, {});
 }
 
 void Wallet::SetCoin(int coin, const Values& together)
 {
     coin = ClampCoin(coin);
+    const int before = m_coinSafe.GetValue();
     m_coinSafe = CustomUtil::SafeInt(coin);
     m_onBalance.Emit(coin);
     Store(coin, together);
+    if (coin != before)
+        m_onStoredChange.Emit(coin - before);
 }
 
 void Wallet::PlusCoin(int coin)
@@ -67,9 +70,12 @@ void Wallet::PlusCoin(int coin)
 
 int Wallet::CreditWith(int coin, const Values& together)
 {
-    const int balance = ClampCoin(int64_t(m_coinSafe.GetValue()) + coin);
+    const int before = m_coinSafe.GetValue();
+    const int balance = ClampCoin(int64_t(before) + coin);
     m_coinSafe = CustomUtil::SafeInt(balance);
     Store(balance, together);
+    if (balance != before)
+        m_onStoredChange.Emit(balance - before);
     return balance;
 }
 

@@ -29,6 +29,9 @@ public:
 
     // Every balance set, for the counters that show it.
     engine::Signal<int> m_onBalance;
+    // Every change of the stored balance, as the difference it made (after clamping):
+    // positive for an earning, negative for a purchase.
+    engine::Signal<int> m_onStoredChange;
 
     // The stored balance: COIN as a decimal integer clamped to 0..MAX_COIN, 0 when it does
     // not parse.

@@ -19,6 +19,7 @@ class Clock;
 class NumberFormat;
 class PreferenceStore;
 class Settings;
+class StatisticsStore;
 class SystemLanguage;
 class TextResource;
 class WebClient;
@@ -43,6 +44,7 @@ struct Services {
     WebClient* web = nullptr;              // web requests, polled once per frame by the main loop
     HouseAds* ads = nullptr;               // advertising, polled once per frame by its manager
     GameServices* games = nullptr;         // sign-in and leaderboards, polled by the social manager
+    StatisticsStore* statistics = nullptr; // every finished game, for the statistics screen
 };
 
 } // namespace platform

@@ -125,6 +125,7 @@ bool BlockManager::CompareBlock(BlockMoveDir dir)
     if (const std::optional<Snapshot> snapshot = board.Backup())
         m_prevBlockMap = snapshot;
     AddBlock();
+    m_onMoved.Emit();
     return true;
 }
 

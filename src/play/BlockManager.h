@@ -71,6 +71,8 @@ public:
     // calls the function once, on the frame the blow lands (at once if it has no blow to
     // show); without a listener the tile goes at once.
     engine::Signal<CustomEnum::PobbiSkill, engine::Vec3, std::function<void()>> m_onSkillEffect;
+    // An effective move is made, its merges counted and its new tile asked for.
+    engine::Signal<> m_onMoved;
 
     // What the scene builder wires.
     struct Parts {

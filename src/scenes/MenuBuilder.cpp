@@ -1,5 +1,7 @@
 #include "scenes/MenuBuilder.h"
 
+#include "core/LanguageText.h"
+#include "core/TextKey.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -15,7 +17,7 @@
 #include <string>
 
 // The menu panel, 540 x 860, in the middle of the screen. Its purple header holds the title
-// and the close button; below it the two switch rows, the three round buttons with their
+// and the close button; below it the two switch rows, the four round buttons with their
 // captions, and the two ways back into play.
 namespace scenes {
 
@@ -26,8 +28,8 @@ constexpr engine::Vec2 PANEL_SIZE{540, 860};
 constexpr engine::Vec2 ROW_SIZE{460, 84};
 constexpr engine::Vec2 SWITCH_SIZE{136, 66};
 constexpr engine::Vec2 ROUND_SIZE{104, 104};
-constexpr float ROUND_X = 160; // the outer round buttons either side of the middle one
-constexpr engine::Vec2 ROUND_CAPTION_SIZE{166, 36};
+constexpr float ROUND_STEP = 124; // between the centres of the four round buttons
+constexpr engine::Vec2 ROUND_CAPTION_SIZE{122, 36};
 constexpr float ROUND_CAPTION_FONT = 24;
 constexpr engine::Vec2 WIDE_SIZE{330, 110};
 
@@ -146,10 +148,19 @@ MenuUI& BuildMenu(engine::Scene& scene, platform::Services& services, OurGamesUI
     b.SwitchRow(panel, "BGM", MUSIC, "ui/icon_music_on.svg", "ui/icon_music_off.svg", 222, 0);
     b.SwitchRow(panel, "SOUND", SOUND, "ui/icon_sound_on.svg", "ui/icon_sound_off.svg", 126, 1);
 
+    // The statistics button's caption comes from the game's texts, in every language they have.
+    const std::string statsWord = services.texts && services.language
+        ? LanguageText(*services.texts, *services.language).GetText(CustomEnum::LanguageTextType::STATS_MENU)
+        : std::string();
+    const Label stats{statsWord.c_str(), statsWord.c_str(), statsWord.c_str(), statsWord.c_str(), statsWord.c_str()};
     engine::Text* roundCaptions[] = {
-        &b.RoundButton(panel, "OURGAMES", MORE_GAMES, "ui/btn_games.svg", engine::Color::FromHex(0xFF8FB8), -ROUND_X),
-        &b.RoundButton(panel, "RANK", RANKING, "ui/btn_leaderboard.svg", engine::Color::FromHex(0xFFD447), 0),
-        &b.RoundButton(panel, "PRIVACY", PRIVACY, "ui/btn_privacy.svg", engine::Color::FromHex(0xA98BFF), ROUND_X),
+        &b.RoundButton(panel, "OURGAMES", MORE_GAMES, "ui/btn_games.svg", engine::Color::FromHex(0xFF8FB8),
+            -1.5f * ROUND_STEP),
+        &b.RoundButton(panel, "RANK", RANKING, "ui/btn_leaderboard.svg", engine::Color::FromHex(0xFFD447),
+            -0.5f * ROUND_STEP),
+        &b.RoundButton(panel, "STATS", stats, "ui/btn_stats.svg", engine::Color::FromHex(0x3ED6C2), 0.5f * ROUND_STEP),
+        &b.RoundButton(panel, "PRIVACY", PRIVACY, "ui/btn_privacy.svg", engine::Color::FromHex(0xA98BFF),
+            1.5f * ROUND_STEP),
     };
     // A row of captions reads as one: all take the size of the one that had to shrink most.
     float roundFont = ROUND_CAPTION_FONT;

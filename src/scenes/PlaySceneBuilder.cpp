@@ -32,6 +32,7 @@
 #include "scenes/GameOverBuilder.h"
 #include "scenes/MenuBuilder.h"
 #include "scenes/PlayWorld.h"
+#include "scenes/StatisticsBuilder.h"
 #include "scenes/OurGamesBuilder.h"
 #include "scenes/ShopBuilder.h"
 #include "widgets/UiParts.h"
@@ -456,6 +457,7 @@ void BuildPlayScene(engine::Scene& scene, platform::Services& services)
         .wallet = wallet,
         .isAdShowing = AdShowing(scene.GetEngine())});
     ConnectPlay(playScene, services, {landPobbi, lands, coins.balloon, gameOver});
+    BuildStatistics(scene, services, {playScene, board, *wallet, menu});
     // What the menu opens lies over it, and the loading overlay over everything.
     ourGames->Object().SetAsLastSibling();
     loading.SetAsLastSibling();

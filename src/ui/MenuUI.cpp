@@ -107,6 +107,8 @@ void MenuUI::OnTouchButton(const std::string& name)
     } else if (name == "RANK") {
         if (SocialManager* social = m_parts.socialManager ? m_parts.socialManager : SocialManager::Instance())
             social->ShowLeaderboardUI();
+    } else if (name == "STATS") {
+        m_onShowStatistics.Emit();
     } else if (name == "PRIVACY") {
         // The browser opens http and https addresses only, whatever the setting holds.
         if (m_parts.browser && m_parts.settings)

@@ -2,6 +2,7 @@
 
 #include "core/KeyFwd.h"
 #include "engine/Component.h"
+#include "engine/Signal.h"
 #include "engine/Sprite.h"
 
 #include <array>
@@ -46,10 +47,12 @@ public:
     bool m_isRestart = false; // the player chose RESTART
     int m_bgm = 0; // the music setting as shown: 0 on, 1 off
     int m_sound = 0; // the sound setting as shown: 0 on, 1 off
+    // "STATS" asks for the statistics screen, which opens over the menu.
+    engine::Signal<> m_onShowStatistics;
 
     // Opens the menu: the root shows and the panel slides in.
     void ShowMenuUI();
-    // "BGM", "SOUND", "OURGAMES", "RANK", "PRIVACY" keep the menu open; "CLOSE", "CONTINUE"
+    // "BGM", "SOUND", "OURGAMES", "RANK", "STATS", "PRIVACY" keep the menu open; "CLOSE", "CONTINUE"
     // and "RESTART" slide it out. Every press sounds first.
     void OnTouchButton(const std::string& name);
     // Reads the stored switch (SETTING_BGM or SETTING_SOUND) and shows its look; 1 is off,

@@ -15,6 +15,19 @@ export TILEHAVEN_SERVER_ADDRESS=http://127.0.0.1:9/
 fail() { echo "FAIL [$case_name]: $*"; exit 1; }
 run() { "$bin" "$@" >out.txt 2>err.txt; echo $?; }
 
+# A script that plays one game a board: each board is one move from the end (its first row
+# given, the other three fixed), every third game over brings an interstitial to close.
+games() {
+  printf 'wait 120\n'
+  n=0
+  for row in "$@"; do
+    [ "$n" = 0 ] || printf 'press RESTART\nwait 60\n'
+    printf 'board %s  32 64 128 256  512 1024 2048 4096  8 32 4 64\nswipe left\nwait 90\n' "$row"
+    n=$((n + 1))
+    [ $((n % 3)) = 0 ] && printf 'press AD_CLOSE\nwait 60\n'
+  done
+}
+
 case "$case_name" in
 usage)
   [ "$(run --version)" = 0 ] || fail "--version should exit 0"
@@ -310,7 +323,7 @@ menu)
     fail "second run failed: $(cat err.txt)"
   tr -d ' \n' < dump.json | grep -q '{"key":"SETTING_BGM","memory":"1","stored":"1"}' ||
     fail "the music switch should be stored off: $(grep -A3 SETTING_BGM dump.json)"
-  tr -d ' \n' < dump.json | grep -q '"buttons":\["CLOSE","BGM","SOUND","OURGAMES","RANK","PRIVACY","CONTINUE","RESTART"\],"name":"MenuUI"' ||
+  tr -d ' \n' < dump.json | grep -q '"buttons":\["CLOSE","BGM","SOUND","OURGAMES","RANK","STATS","PRIVACY","CONTINUE","RESTART"\],"name":"MenuUI"' ||
     fail "the dump's screens should list the open menu: $(tr -d ' \n' < dump.json | grep -o '"screens":.*' | head -c 600)"
   ;;
 sample-content)
@@ -484,6 +497,71 @@ input-limits)
   code="$(env -u XDG_DATA_HOME HOME=home "$bin" --headless --frames 5 >out.txt 2>err.txt; echo $?)"
   [ "$code" = 2 ] || fail "a relative HOME alone should leave no folder, got $code"
   grep -q -- "--data-dir" err.txt || fail "the message should name --data-dir: $(cat err.txt)"
+  ;;
+statistics)
+  # Finished games outlive the run, the dump and the CSV export show them, and an unusable
+  # statistics file is left as it was.
+  games "2 2 16 8" "64 64 16 8" "512 512 16 8" "8 8 2 16" > play.txt
+  printf 'press RESTART\nwait 60\nswipe up\nwait 12\nswipe left\nwait 12\n' >> play.txt
+  [ "$(run --headless --play --seed 3 --script play.txt --data-dir data)" = 0 ] || fail "the games failed: $(cat err.txt)"
+  [ "$(run --headless --play --frames 30 --data-dir data --dump dump.json)" = 0 ] || fail "the restart failed: $(cat err.txt)"
+  tr -d ' \n' < dump.json | grep -q '"games":4,' || fail "four games should be kept: $(grep -A3 '"statistics"' dump.json)"
+  tr -d ' \n' < dump.json | grep -q '"last_scores":\[4,128,1024,16\]' || fail "the chart's points: $(tr -d ' \n' < dump.json | grep -o '"last_scores":[^]]*')"
+  [ "$(run --export-stats games.csv --data-dir data)" = 0 ] || fail "the export failed: $(cat err.txt)"
+  grep -q "4 finished games written to games.csv" out.txt || fail "the export said: $(cat out.txt)"
+  [ "$(head -1 games.csv)" = "date,score,best_tile,moves,seconds,coins_earned" ] || fail "the header: $(head -1 games.csv)"
+  [ "$(tail -n +2 games.csv | cut -d, -f2 | tr '\n' ' ')" = "4 128 1024 16 " ] || fail "the scores: $(cat games.csv)"
+  tail -n +2 games.csv | grep -vqE '^20[0-9]{2}-[01][0-9]-[0-3][0-9]T[0-2][0-9]:[0-5][0-9]:[0-5][0-9]Z,[0-9]+,4096,[0-9]+,[0-9]+,[0-9]+$' &&
+    fail "a row is not whole: $(cat games.csv)"
+  [ "$(run --export-stats /dev/full --data-dir data)" = 1 ] || fail "an export to /dev/full should exit 1"
+  rm -f data/statistics.sqlite3*
+  printf 'not a database' > data/statistics.sqlite3
+  cp data/statistics.sqlite3 original
+  [ "$(run --export-stats games.csv --data-dir data)" = 1 ] || fail "an unusable file should not export"
+  grep -q "cannot export the statistics: .*statistics.sqlite3 is damaged" err.txt || fail "the export said: $(cat err.txt)"
+  [ "$(run --headless --play --frames 30 --data-dir data --dump broken.json)" = 0 ] || fail "the game should go on: $(cat err.txt)"
+  grep -q "statistics file is kept for this run only because" err.txt || fail "stderr should say why: $(cat err.txt)"
+  cmp -s data/statistics.sqlite3 original || fail "the unusable statistics file was changed"
+  ;;
+kill-statistics)
+  # A finished game reaches the statistics whole or not at all: killed at random moments of a
+  # run of games, a restart's export holds every game traced as filed, each row complete and
+  # in order. TILEHAVEN_KILL_ROUNDS rounds (5 by default).
+  rounds="${TILEHAVEN_KILL_ROUNDS:-5}"
+  case "$rounds" in '' | *[!0-9]*) fail "TILEHAVEN_KILL_ROUNDS takes a whole number, got '$rounds'";; esac
+  victim=
+  trap '[ -z "$victim" ] || kill -KILL "$victim" 2>/dev/null; rm -rf "$work"' EXIT
+  set -- "2 2 16 8" "64 64 16 8" "512 512 16 8" "8 8 2 16"
+  games "$@" "$@" "$@" "$@" "$@" "$@" > play.txt
+  expected="$(for _ in 1 2 3 4 5 6; do printf '4 128 1024 16 '; done)"
+  for round in $(seq "$rounds"); do
+    d="data$round"
+    : > "$d.jsonl"
+    "$bin" --headless --play --seed 3 --script play.txt --data-dir "$d" --trace "$d.jsonl" >/dev/null 2>"$d.err" &
+    victim=$!
+    want=$(( (round * 7) % 12 + 1 ))
+    for _ in $(seq 20000); do
+      [ "$(grep -c '"event":"statistics"' "$d.jsonl")" -ge "$want" ] && break
+      kill -0 "$victim" 2>/dev/null || break
+    done
+    # Now and then a moment later, so some kills land inside the next game or its write.
+    [ $((round % 2)) = 0 ] && sleep "0.0$((RANDOM % 10))"
+    kill -KILL "$victim" 2>/dev/null
+    wait "$victim" 2>/dev/null
+    victim=
+    traced="$(grep -c '"event":"statistics"' "$d.jsonl")"
+    [ "$traced" -ge 1 ] || fail "round $round: no game was traced as filed: $(cat "$d.err")"
+    [ "$(run --export-stats "$d.csv" --data-dir "$d")" = 0 ] || fail "round $round: the export after the kill failed: $(cat err.txt)"
+    kept=$(( $(wc -l < "$d.csv") - 1 ))
+    [ "$kept" -ge "$traced" ] && [ "$kept" -le $((traced + 1)) ] ||
+      fail "round $round: $traced games traced as filed, $kept kept"
+    scores="$(tail -n +2 "$d.csv" | cut -d, -f2 | tr '\n' ' ')"
+    case "$expected" in "$scores"*) ;; *) fail "round $round: the kept scores are not the games played: $scores";; esac
+    tail -n +2 "$d.csv" | grep -vqE '^[0-9T:Z-]+,[0-9]+,4096,[0-9]+,[0-9]+,[0-9]+$' && fail "round $round: a row is not whole: $(cat "$d.csv")"
+    [ "$(run --headless --play --frames 5 --data-dir "$d" --dump "$d.json")" = 0 ] || fail "round $round: the restart failed: $(cat err.txt)"
+    grep -q '"persistent": true' "$d.json" || fail "round $round: the files should still be ours"
+  done
+  echo "kill-statistics: $rounds rounds"
   ;;
 *)
   fail "unknown case"

@@ -14,6 +14,7 @@
 #include "platform/FixedLanguage.h"
 #include "platform/GameRandom.h"
 #include "platform/GameServicesStore.h"
+#include "platform/StatisticsStore.h"
 #include "platform/JsonlAnalytics.h"
 #include "platform/LocalGameServices.h"
 #include "platform/LocalHouseAds.h"
@@ -115,6 +116,8 @@ TestHost::TestHost(Config config)
         m_config.leaderboardFile ? std::make_unique<platform::GameServicesStore>(m_settings->DataDir())
                                  : std::make_unique<platform::GameServicesStore>(),
         *m_clock, platform::LocalGameServices::Options{.signedIn = m_config.signedIn, .declinedSignIns = m_config.declinedSignIns});
+    m_statistics = m_config.statisticsFile ? std::make_unique<platform::StatisticsStore>(m_settings->DataDir())
+                                           : std::make_unique<platform::StatisticsStore>();
     p.clips.LoadFolder(m_settings->AssetDir() + "/audio");
     p.anims = std::make_unique<engine::ClipLibrary>(m_settings->AssetDir());
 
@@ -142,6 +145,7 @@ TestHost::TestHost(Config config)
     m_services.random = p.random.get();
     m_services.ads = p.ads.get();
     m_services.games = m_games.get();
+    m_services.statistics = m_statistics.get();
     m_services.audio = &Audio();
     m_services.clips = &p.clips;
     m_services.anims = p.anims.get();
@@ -166,6 +170,7 @@ TestHost::~TestHost()
     // The game goes before the services it points at.
     EndEngine();
     m_games.reset();
+    m_statistics.reset();
     if (m_renderer)
         m_renderer->BindSprites(nullptr);
     if (m_parts->sprites)

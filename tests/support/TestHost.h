@@ -18,6 +18,7 @@ class FixedClock;
 class FixedLanguage;
 class LocalGameServices;
 class MemoryPreferenceStore;
+class StatisticsStore;
 }
 
 namespace app {
@@ -41,6 +42,8 @@ public:
         bool signedIn = true;
         int declinedSignIns = 0; // -1: every sign-in is declined
         bool leaderboardFile = false;
+        // The statistics likewise live in memory unless kept in statistics.sqlite3 there.
+        bool statisticsFile = false;
     };
     TestHost();
     explicit TestHost(Config config);
@@ -55,6 +58,7 @@ public:
     platform::FixedLanguage& Language() { return *m_language; }
     platform::Settings& Settings() { return *m_settings; }
     platform::LocalGameServices& Games() { return *m_games; }
+    platform::StatisticsStore& Statistics() { return *m_statistics; }
 
     // Replaces the current scene at once ("Startup", "LogoScene", "TitleScene", "PlayScene");
     // nullptr for an unknown name.
@@ -88,6 +92,7 @@ private:
     std::unique_ptr<platform::FixedLanguage> m_language;
     std::unique_ptr<platform::FixedClock> m_clock;
     std::unique_ptr<platform::LocalGameServices> m_games;
+    std::unique_ptr<platform::StatisticsStore> m_statistics;
     std::unique_ptr<engine::SdlRenderer> m_renderer;
     platform::Services m_services;
 };
