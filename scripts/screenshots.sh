@@ -57,6 +57,24 @@ press MENU
 wait 40
 press RANK
 wait 60" --play --set LANGUAGE=ko_KR
+shoot stats-en "wait 120
+board 2 2 128 4 64 64 16 2 256 32 32 8 0 512 0 0
+swipe left
+wait 30
+swipe down
+wait 30
+$last_move
+press RESTART
+wait 120
+board 4 4 16 8 32 64 128 256 8 16 32 64 128 256 8 16
+swipe left
+wait 240
+press RESTART
+wait 120
+press MENU
+wait 40
+press STATS
+wait 60" --play --set LANGUAGE=en_US
 shoot shop-en "wait 120
 press SHOP
 wait 60" --play --set LANGUAGE=en_US
