@@ -60,7 +60,7 @@ TEST(EnumTest, EveryOtherEnumerationHasItsMembersAndNumbers)
     ExpectMembers<PlayState>({"NONE", "READY", "RESTART", "PLAY", "GAMEOVER", "RESULT"});
     ExpectMembers<LanguageTextType>({"COMM_MOREGAMES", "COMM_ERR", "COMM_ERR_ADS", "SHARE_RESULT", "EXIT_GAME",
                                      "SHOP_BUY_ASK", "PAGE_NOT_OPENED", "ADDRESS_COPIED",
-                                     "UNDO_NONE"});
+                                     "UNDO_NONE", "GAME_UNREADABLE"});
     ExpectMembers<Sound>({"BTN_COMMON", "RESULT_GAMEOVER", "RESULT_BEST_SCORE", "RESULT_BEST_SCORE_LOOP",
                           "BALLOON_REWARD", "BALLOON_GONE", "ITEM_APPEAR", "ITEM_TAP", "BLOCK_SELECT",
                           "ITEM_REMOVE", "ITEM_UNDO", "ITEM_DOUBLE", "BLOCK_MOVE", "SHOP_BUILD", "SHOP_TAP",

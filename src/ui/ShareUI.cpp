@@ -8,9 +8,12 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/SpriteLibrary.h"
 #include "engine/Text.h"
+#include "platform/Clock.h"
 #include "platform/Picture.h"
 #include "ui/ShareManager.h"
+#include "ui/SharePictures.h"
 #include "widgets/PopupCurve.h"
 
 #include <nlohmann/json.hpp>
@@ -89,6 +92,25 @@ void ShareUI::SaveImage()
         fs::remove(part, error);
 }
 
+void ShareUI::SaveResultPicture(const Board::Grid& board, int score)
+{
+    if (!m_parts.drawResult)
+        return;
+    const std::shared_ptr<SDL_Surface> picture = m_parts.drawResult(board, score);
+    if (!picture)
+        return;
+    if (m_parts.sprites && m_parts.screenShotImage) {
+        engine::Image& preview = *m_parts.screenShotImage;
+        const engine::Vec2 size = preview.Object().IsRect() ? preview.Object().rect.size : engine::Vec2{};
+        if (engine::Sprite sprite = m_parts.sprites->FromSurface(picture.get(), size, "share_result"); sprite.texture)
+            preview.sprite = sprite;
+    }
+    const platform::CivilTime moment = m_parts.clock ? m_parts.clock->LocalTime() : platform::CivilTime{};
+    if (const std::string name = SharePictures::Add(m_parts.dataDir, platform::EncodePng(picture.get()), moment);
+        !name.empty())
+        m_resultPicture = name;
+}
+
 void ShareUI::ShowShareUI(bool isResult, const std::string& scoreText)
 {
     m_isShowAsked = true;
@@ -156,7 +178,9 @@ void ShareUI::OnTouchButton(const std::string& name)
         if (name != target.button)
             continue;
         ShareManager* share = ShareManager::Instance();
-        if (!share || !share->SharePost(target.type, m_message, m_parts.shareUrl, target.imageName))
+        // Every target gets the game's own board once there is one.
+        const std::string image = m_resultPicture.empty() ? target.imageName : m_resultPicture;
+        if (!share || !share->SharePost(target.type, m_message, m_parts.shareUrl, image))
             return;
         if (m_isResult)
             if (FirebaseManager* analytics = FirebaseManager::Instance())
@@ -170,5 +194,6 @@ nlohmann::json ShareUI::DumpState() const
     if (!Object().ActiveInHierarchy())
         return nullptr;
     const engine::Vec2 row = m_parts.shareBtnsTr ? m_parts.shareBtnsTr->rect.anchoredPosition : engine::Vec2{0, 0};
-    return {{"message", m_message}, {"fromResult", m_isResult}, {"buttonRow", {row.x, row.y}}, {"moving", m_isMove}};
+    return {{"message", m_message}, {"fromResult", m_isResult}, {"buttonRow", {row.x, row.y}}, {"moving", m_isMove},
+        {"picture", m_resultPicture}};
 }

@@ -224,7 +224,11 @@ result)
     fail "the post's page should be traced: $(grep browser r.jsonl)"
   grep '"event":"share"' r.jsonl | grep -q '"opened":true,"target":"TWITTER"' ||
     fail "the post should be traced: $(grep share r.jsonl)"
-  grep '"event":"dialog"' r.jsonl | grep -q 'screenShot.png is in the folder\\n[^"]*/data\\n' ||
+  # The post carries the board this game ended with, a picture of its own in shares/.
+  image="$(grep '"event":"share"' r.jsonl | sed 's/.*"image":"\([^"]*\)".*/\1/')"
+  case "$image" in */data/shares/tilehaven-*.png) ;; *) fail "the post should hand over the game's picture, got '$image'";; esac
+  [ "$(head -c 4 "$image" | tail -c 3)" = PNG ] || fail "$image should be a PNG picture"
+  grep '"event":"dialog"' r.jsonl | grep -q 'tilehaven-[0-9-]*\.png is in the folder\\n[^"]*shares\\n' ||
     fail "a dialog should say where the picture is: $(grep dialog r.jsonl)"
   [ "$(cat data/screenShot.png)" = earlier ] || fail "the picture file of an earlier run was replaced"
   ;;
