@@ -19,7 +19,8 @@ std::string TaggedResource()
 {
     std::string json = "{";
     const char* members[] = {"comm_moregames", "comm_err", "comm_err_ads", "share_result", "exit_game",
-                             "shop_buy_ask", "page_not_opened", "address_copied", "undo_none"};
+                             "shop_buy_ask", "page_not_opened", "address_copied", "undo_none",
+                             "game_unreadable"};
     for (size_t m = 0; m < std::size(members); ++m) {
         json += std::string(m ? "," : "") + "\"" + members[m] + "\":[";
         for (int slot = 0; slot < 5; ++slot)
@@ -32,7 +33,7 @@ std::string TaggedResource()
 const LanguageTextType ALL_TYPES[] = {LanguageTextType::COMM_MOREGAMES, LanguageTextType::COMM_ERR,
     LanguageTextType::COMM_ERR_ADS, LanguageTextType::SHARE_RESULT, LanguageTextType::EXIT_GAME,
     LanguageTextType::SHOP_BUY_ASK, LanguageTextType::PAGE_NOT_OPENED, LanguageTextType::ADDRESS_COPIED,
-    LanguageTextType::UNDO_NONE};
+    LanguageTextType::UNDO_NONE, LanguageTextType::GAME_UNREADABLE};
 
 struct LocaleCase {
     const char* locale;
@@ -78,6 +79,7 @@ TEST(LanguageText, EveryTypeReadsItsOwnRowAndTheLanguageIsReadAtEachLookup)
     EXPECT_EQ(texts.GetText(LanguageTextType::SHOP_BUY_ASK), "shop_buy_ask/4");
     EXPECT_EQ(texts.GetText(LanguageTextType::ADDRESS_COPIED), "address_copied/4");
     EXPECT_EQ(texts.GetText(LanguageTextType::UNDO_NONE), "undo_none/4");
+    EXPECT_EQ(texts.GetText(LanguageTextType::GAME_UNREADABLE), "game_unreadable/4");
     EXPECT_EQ(texts.GetText(static_cast<LanguageTextType>(std::size(ALL_TYPES))), "");
     EXPECT_EQ(texts.GetText(static_cast<LanguageTextType>(-1)), "");
 }

@@ -19,6 +19,7 @@ struct LanguageJson {
     std::vector<std::string> page_not_opened;
     std::vector<std::string> address_copied;
     std::vector<std::string> undo_none;
+    std::vector<std::string> game_unreadable;
 };
 
 // Fills the members present by name. A member that is there but not an array of texts
@@ -40,6 +41,7 @@ inline void from_json(const nlohmann::json& j, LanguageJson& record)
     member("page_not_opened", record.page_not_opened);
     member("address_copied", record.address_copied);
     member("undo_none", record.undo_none);
+    member("game_unreadable", record.game_unreadable);
 }
 
 } // namespace JsonData

@@ -21,6 +21,7 @@ std::string Incomplete(const JsonData::LanguageJson& record)
         {"page_not_opened", &record.page_not_opened},
         {"address_copied", &record.address_copied},
         {"undo_none", &record.undo_none},
+        {"game_unreadable", &record.game_unreadable},
     };
     for (const auto& [name, texts] : members)
         if (texts->size() != static_cast<size_t>(LanguageText::LANGUAGE_COUNT))
@@ -69,6 +70,7 @@ LanguageText::LanguageText(const platform::TextResource& resources, const platfo
     m_textList.push_back(std::move(record.page_not_opened));
     m_textList.push_back(std::move(record.address_copied));
     m_textList.push_back(std::move(record.undo_none));
+    m_textList.push_back(std::move(record.game_unreadable));
 }
 
 int LanguageText::SlotOf(const platform::LocaleParts& locale)

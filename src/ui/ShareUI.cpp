@@ -106,9 +106,30 @@ void ShareUI::SaveResultPicture(const Board::Grid& board, int score)
             preview.sprite = sprite;
     }
     const platform::CivilTime moment = m_parts.clock ? m_parts.clock->LocalTime() : platform::CivilTime{};
-    if (const std::string name = SharePictures::Add(m_parts.dataDir, platform::EncodePng(picture.get()), moment);
-        !name.empty())
-        m_resultPicture = name;
+    FinishWrite(); // the last game over's, one at a time
+    // The picture is not touched again on this side once handed over.
+    m_writing = std::async(std::launch::async, [picture, dataDir = m_parts.dataDir, moment] {
+        return SharePictures::Add(dataDir, platform::EncodePng(picture.get()), moment);
+    });
+}
+
+void ShareUI::FinishWrite() const
+{
+    if (!m_writing.valid())
+        return;
+    if (std::string name = m_writing.get(); !name.empty())
+        m_resultPicture = std::move(name);
+}
+
+const std::string& ShareUI::ResultPicture() const
+{
+    FinishWrite();
+    return m_resultPicture;
+}
+
+void ShareUI::Destroyed()
+{
+    FinishWrite(); // the file is whole before the game goes
 }
 
 void ShareUI::ShowShareUI(bool isResult, const std::string& scoreText)
@@ -179,7 +200,7 @@ void ShareUI::OnTouchButton(const std::string& name)
             continue;
         ShareManager* share = ShareManager::Instance();
         // Every target gets the game's own board once there is one.
-        const std::string image = m_resultPicture.empty() ? target.imageName : m_resultPicture;
+        const std::string image = ResultPicture().empty() ? target.imageName : ResultPicture();
         if (!share || !share->SharePost(target.type, m_message, m_parts.shareUrl, image))
             return;
         if (m_isResult)
@@ -195,5 +216,5 @@ nlohmann::json ShareUI::DumpState() const
         return nullptr;
     const engine::Vec2 row = m_parts.shareBtnsTr ? m_parts.shareBtnsTr->rect.anchoredPosition : engine::Vec2{0, 0};
     return {{"message", m_message}, {"fromResult", m_isResult}, {"buttonRow", {row.x, row.y}}, {"moving", m_isMove},
-        {"picture", m_resultPicture}};
+        {"picture", ResultPicture()}};
 }

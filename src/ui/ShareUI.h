@@ -8,6 +8,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -68,9 +69,11 @@ public:
     void SaveImage();
     // At a game over: the final board becomes the preview and a new file, handed to every
     // target from then on. A picture that cannot be drawn or written leaves the last one.
+    // The file is encoded and written beside the frame loop (tens of milliseconds, which
+    // would stall the game over screen's slide); asking for it waits for that to end.
     void SaveResultPicture(const Board::Grid& board, int score);
     // The result picture's path within the data folder; empty before the first game over.
-    const std::string& ResultPicture() const { return m_resultPicture; }
+    const std::string& ResultPicture() const;
     // Android's media scanner only; nothing on the desktop. Never called.
     void RefreshGallery(const std::string&) { }
 
@@ -80,12 +83,17 @@ public:
     void Started() override;
     void Shown() override;
     void Update() override;
+    void Destroyed() override;
 
 private:
     void PlaceRow(float factor);
+    // Waits for a result picture still being written and takes its name.
+    void FinishWrite() const;
 
     Parts m_parts;
 
     bool m_isShowAsked = false; // a show before Started must not be undone by it
-    std::string m_resultPicture;
+    // Reading the outcome of the write in flight changes nothing a caller can see.
+    mutable std::future<std::string> m_writing;
+    mutable std::string m_resultPicture;
 };
