@@ -34,12 +34,14 @@ SavedGameStore::Loaded SavedGameStore::Load()
         loaded.game = SavedGame::FromText(*text);
     if (loaded.game)
         return loaded;
-    // Kept before it goes: it may be a game saved under another DEFAULT_ENCRYPT_KEY.
+    // Kept before it goes: it may be a game saved under another DEFAULT_ENCRYPT_KEY. Where no
+    // copy could be made of a file on disk, the row stays until a new game's move replaces it.
     loaded.unreadable = true;
     loaded.keptCopy = Store().KeepCopy("unreadable");
     SDL_Log("the game in progress cannot be read, so a new one begins%s%s",
             loaded.keptCopy.empty() ? "" : "; it is kept in ", loaded.keptCopy.c_str());
-    m_prefs.DeleteKey(ENTRY);
+    if (!loaded.keptCopy.empty() || !Store().IsPersistent())
+        m_prefs.DeleteKey(ENTRY);
     return loaded;
 }
 

@@ -23,7 +23,8 @@ namespace platform {
 // WAL lets readers run beside a writer and writers wait briefly for each other.
 // A write that finds the file locked for longer is held in memory and tried again later,
 // so no save stalls a frame. A file that is not ours (another program's database, a
-// damaged one) is only ever opened read-only and stays byte for byte as it was.
+// damaged one) is only ever opened read-only and stays byte for byte as it was (a store
+// asked to set such a file aside moves it, whole, to a name of its own).
 class SqlitePreferenceStore : public PreferenceStore {
 public:
     enum class Sync {

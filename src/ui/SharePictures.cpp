@@ -41,6 +41,15 @@ std::string SharePictures::Add(const std::string& dataDir, const std::string& pn
     std::error_code error;
     const fs::path folder = fs::path(dataDir) / FOLDER;
     fs::create_directories(folder, error);
+    // What a write cut short by a kill left: one is written at a time, and none is now.
+    std::vector<fs::path> leftovers;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() > 5 && name.compare(name.size() - 5, 5, ".part") == 0 && IsOurs(name.substr(0, name.size() - 5)))
+            leftovers.push_back(entry.path());
+    }
+    for (const fs::path& leftover : leftovers)
+        fs::remove(leftover, error);
     std::string name;
     for (int n = 1; n < 1000; ++n) {
         const std::string candidate = PREFIX + Stamp(moment) + (n > 1 ? "-" + std::to_string(n) : "") + SUFFIX;
