@@ -1,7 +1,9 @@
 #include "PlayStart.h"
 #include "TestHost.h"
 #include "core/AlertManager.h"
+#include "core/Config.h"
 #include "core/EncryptPlayerPrefs.h"
+#include "core/GameDataKey.h"
 #include "core/GameManager.h"
 #include "core/SavedGame.h"
 #include "core/SavedGameStore.h"
@@ -22,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -72,9 +75,14 @@ std::vector<fs::path> Copies(const std::string& dir)
 // One run of the game on a data folder whose game in progress lives in its file, started
 // straight on the board; the run ends (as a quit or a kill would) when this goes.
 struct GameRun {
-    GameRun(const std::string& dir, uint64_t seed, CustomEnum::PobbiType costume = CustomEnum::PobbiType::POBBI_S01)
+    using Entries = std::map<std::string, std::string>;
+    // `save`: the save's rows as an earlier run left them (the host keeps the save in memory).
+    GameRun(const std::string& dir, uint64_t seed, CustomEnum::PobbiType costume = CustomEnum::PobbiType::POBBI_S01,
+            const Entries& save = {})
         : host(app::TestHost::Config{.seed = seed, .dataDir = dir, .currentGameFile = true})
     {
+        for (const auto& [key, value] : save)
+            host.Prefs().Set(key, value);
         // The costume is the save's, which lives in memory in the host: worn from the start.
         if (costume != CustomEnum::PobbiType::POBBI_S01) {
             EncryptPlayerPrefs prefs(host.Prefs(), host.Settings().Get("DEFAULT_ENCRYPT_KEY"));
@@ -105,6 +113,13 @@ struct GameRun {
         host.Step(2);
     }
     std::optional<SavedGame> Stored() { return game->SavedGames()->Stored(); }
+    Entries Save()
+    {
+        Entries entries;
+        for (const std::string& key : host.Prefs().Keys())
+            entries[key] = *host.Prefs().Get(key);
+        return entries;
+    }
     std::string Dialog()
     {
         const AlertManager* alerts = host.Find<AlertManager>();
@@ -133,6 +148,7 @@ TEST(SavedGameText, ReadsBackWhatWasSavedAndNothingNoGameCanHaveMade)
     game.undo = LAST_MOVE;
     game.counts[2] = 3;
     game.skill = PobbiSkill::DOUBLE;
+    game.lands[3] = 299;
     game.random = {18446744073709551615ull, 41};
     ASSERT_EQ(SavedGame::FromText(game.ToText()), game);
     SavedGame fresh;
@@ -152,6 +168,7 @@ TEST(SavedGameText, ReadsBackWhatWasSavedAndNothingNoGameCanHaveMade)
         {"a score past 32 bits", [](nlohmann::json& j) { j["score"] = 2147483648ll; }},
         {"twelve counts", [](nlohmann::json& j) { j["counts"].erase(0); }},
         {"an unknown skill", [](nlohmann::json& j) { j["skill"] = "TELEPORT"; }},
+        {"a negative land progress", [](nlohmann::json& j) { j["lands"][4] = -5; }},
         {"more draws than a game makes", [](nlohmann::json& j) { j["draws"] = 100000001; }},
         {"a later version", [](nlohmann::json& j) { j["version"] = 2; }},
         {"no board", [](nlohmann::json& j) { j.erase("board"); }},
@@ -233,6 +250,34 @@ TEST(GameResume, TheCostumeWornDecidesWhetherASavedSkillComesBack)
     ASSERT_TRUE(other.play);
     EXPECT_FALSE(other.pobbi->IsSkillBtnShown()) << "a skill of another costume stays spent";
     EXPECT_EQ(other.play->Score(), 1024);
+}
+
+TEST(GameResume, MergesOfAMoveLostToAKillDoNotCountTowardTheLands)
+{
+    using CustomEnum::GameDataKey;
+    TempDir dir;
+    GameRun::Entries save;
+    {
+        GameRun run(dir.path, 6);
+        ASSERT_TRUE(run.play);
+        run.board->SetBoard({{{8, 8, 0, 0}, {16, 16, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 2}}});
+        run.Move(engine::Key::Left);
+        ASSERT_EQ(run.game->GetData(GameDataKey::LAND_ITEM_16), "1");
+        ASSERT_EQ(run.game->GetData(GameDataKey::LAND_ITEM_32), "1");
+        ASSERT_EQ(run.Stored()->lands[2], 1);
+        // The next move's merges were counted at once; the kill came before its save. A land
+        // built meanwhile stays built.
+        run.game->SetData(GameDataKey::LAND_ITEM_16, "2");
+        run.game->SetData(GameDataKey::LAND_ITEM_64, "1");
+        run.game->SetData(GameDataKey::LAND_ITEM_8, std::to_string(Config::LAND_COMPLETE_CODE));
+        save = run.Save();
+    }
+    GameRun next(dir.path, 6, CustomEnum::PobbiType::POBBI_S01, save);
+    ASSERT_TRUE(next.play);
+    EXPECT_EQ(next.game->GetData(GameDataKey::LAND_ITEM_16), "1");
+    EXPECT_EQ(next.game->GetData(GameDataKey::LAND_ITEM_32), "1");
+    EXPECT_EQ(next.game->GetData(GameDataKey::LAND_ITEM_64), "0");
+    EXPECT_EQ(next.game->GetData(GameDataKey::LAND_ITEM_8), std::to_string(Config::LAND_COMPLETE_CODE));
 }
 
 TEST(GameResume, AGameEndsInTheSaveOnlyOnceItsScoreIsReported)

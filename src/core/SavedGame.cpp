@@ -56,6 +56,7 @@ nlohmann::json SavedGame::ToJson() const
         {"undo", undo ? GridJson(*undo) : nlohmann::json()},
         {"counts", counts},
         {"skill", std::string(CustomEnum::Name(skill))},
+        {"lands", lands},
         {"seed", random.seed},
         {"draws", random.draws}};
 }
@@ -95,6 +96,16 @@ std::optional<SavedGame> SavedGame::FromText(std::string_view text)
         if (!count)
             return std::nullopt;
         game.counts[i] = int(*count);
+    }
+
+    const nlohmann::json lands = j.value("lands", nlohmann::json());
+    if (!lands.is_array() || lands.size() != size_t(LAND_COUNT))
+        return std::nullopt;
+    for (size_t i = 0; i < lands.size(); ++i) {
+        const std::optional<uint64_t> progress = Count(lands[i], INT32_MAX);
+        if (!progress)
+            return std::nullopt;
+        game.lands[i] = int(*progress);
     }
 
     const nlohmann::json skill = j.value("skill", nlohmann::json());

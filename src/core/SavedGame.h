@@ -16,6 +16,7 @@
 struct SavedGame {
     static constexpr int VERSION = 1;
     static constexpr int VALUE_COUNT = 13; // tile values 2 to 8192
+    static constexpr int LAND_COUNT = 12;
 
     Board::Grid board{};
     int score = 0;
@@ -25,6 +26,10 @@ struct SavedGame {
     std::array<int, VALUE_COUNT> counts{};
     // The skill whose button was up; NONE when none was.
     CustomEnum::PobbiSkill skill = CustomEnum::PobbiSkill::NONE;
+    // Each land's stored progress as this game's merges had left it. The save writes a
+    // merge's progress at once, the game only once its move is over: a kill in between
+    // leaves progress the resumed game never made, which this sets back.
+    std::array<int, LAND_COUNT> lands{};
     platform::GameRandom::State random{};
 
     bool operator==(const SavedGame&) const = default;

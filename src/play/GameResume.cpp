@@ -1,9 +1,12 @@
 #include "play/GameResume.h"
 
 #include "core/AlertManager.h"
+#include "core/Config.h"
+#include "core/GameDataKey.h"
 #include "core/GameManager.h"
 #include "core/SavedGameStore.h"
 #include "core/TextKey.h"
+#include "core/Wallet.h"
 #include "engine/Engine.h"
 #include "play/BlockManager.h"
 #include "play/CountUI.h"
@@ -13,10 +16,17 @@
 #include <nlohmann/json.hpp>
 
 #include <utility>
+#include <vector>
 
 static_assert(SavedGame::VALUE_COUNT == CountUI::VALUE_COUNT);
+static_assert(SavedGame::LAND_COUNT == int(Wallet::SHOP_LAND_PRICE.size()));
 
 namespace {
+
+CustomEnum::GameDataKey LandKey(int land)
+{
+    return CustomEnum::Offset(CustomEnum::GameDataKey::LAND_ITEM_0, land);
+}
 
 nlohmann::json Rows(const Board::Grid& grid)
 {
@@ -42,7 +52,32 @@ SavedGame GameResume::Gather() const
         game.counts = m_parts.countUI->NumCount();
     if (m_parts.shownSkill)
         game.skill = m_parts.shownSkill();
+    if (const GameManager* manager = GetEngine().FindFirst<GameManager>())
+        for (int land = 0; land < SavedGame::LAND_COUNT; ++land)
+            game.lands[size_t(land)] = Wallet::LandProgress(manager->GetData(LandKey(land)), land);
     return game;
+}
+
+void GameResume::SetLandsBack(const SavedGame& game)
+{
+    GameManager* manager = GetEngine().FindFirst<GameManager>();
+    if (!manager)
+        return;
+    // Merges raise a land's progress and building it sets it complete; nothing else moves it
+    // (the first land's, made by a finished game, is left alone). Above the game's and not
+    // complete, then, is progress from a move that was lost.
+    std::vector<std::pair<CustomEnum::GameDataKey, std::string>> back;
+    for (int land = 1; land < SavedGame::LAND_COUNT; ++land) {
+        const int now = Wallet::LandProgress(manager->GetData(LandKey(land)), land);
+        if (now != Config::LAND_COMPLETE_CODE && now > game.lands[size_t(land)])
+            back.emplace_back(LandKey(land), std::to_string(game.lands[size_t(land)]));
+    }
+    if (back.empty())
+        return;
+    SDL_Log("the lands' progress of %zu tile values is set back to the game as saved: the move that raised it "
+            "was lost",
+            back.size());
+    manager->SetDataTogether(back);
 }
 
 void GameResume::Save()
@@ -73,6 +108,7 @@ std::optional<SavedGame> GameResume::Resume()
     }
     if (m_parts.countUI)
         m_parts.countUI->RestoreCount(game.counts);
+    SetLandsBack(game);
     m_resumed = true;
     m_pendingSkill = game.skill;
     GetEngine().GetTrace().Emit("resume", {{"board", Rows(game.board)},

@@ -49,6 +49,8 @@ public:
 
 private:
     void TellUnreadable();
+    // Progress toward the lands that a move lost to a kill had counted goes back.
+    void SetLandsBack(const SavedGame& game);
 
     Parts m_parts;
     bool m_resumed = false;
