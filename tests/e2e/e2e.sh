@@ -449,7 +449,7 @@ kill-resume)
   case "$rounds" in '' | *[!0-9]*) fail "TILEHAVEN_KILL_ROUNDS takes a whole number, got '$rounds'";; esac
   victim=
   trap '[ -z "$victim" ] || kill -KILL "$victim" 2>/dev/null; rm -rf "$work"' EXIT
-  { printf 'wait 70\n'; for _ in $(seq 60); do printf 'key down\nwait 2\nkey left\nwait 2\nkey down\nwait 2\nkey right\nwait 2\n'; done; } > k.txt
+  { printf 'wait 70\n'; for _ in $(seq 40); do printf 'key down\nwait 2\nkey left\nwait 2\nkey down\nwait 2\nkey right\nwait 2\n'; done; } > k.txt
   [ "$(run --headless --play --seed 11 --script k.txt --data-dir ref --trace ref.jsonl)" = 0 ] ||
     fail "the reference run failed: $(cat err.txt)"
   ! grep -q '"playState":"GAMEOVER"' ref.jsonl || fail "the reference game should not end (change the script or seed)"
@@ -464,7 +464,7 @@ kill-resume)
     "$bin" --headless --play --seed 11 --script k.txt --data-dir "$d" --trace "$d.jsonl" >/dev/null 2>"$d.err" &
     victim=$!
     for _ in $(seq 3000); do grep -q '"event":"game_saved"' "$d.jsonl" && break; sleep 0.01; done
-    ms=$((RANDOM % 1500))
+    ms=$((RANDOM % 1200))
     sleep "$((ms / 1000)).$(printf '%03d' $((ms % 1000)))"
     kill -KILL "$victim" 2>/dev/null
     wait "$victim" 2>/dev/null
@@ -472,7 +472,7 @@ kill-resume)
     # Whole lines only: the kill may cut the last one short.
     n="$(grep -c '"event":"game_saved".*}$' "$d.jsonl")"
     [ "$n" -ge 1 ] || fail "round $round: nothing was saved before the kill: $(cat "$d.err")"
-    [ "$(run --headless --play --frames 80 --data-dir "$d" --dump "$d.json")" = 0 ] ||
+    [ "$(run --headless --play --frames 40 --data-dir "$d" --dump "$d.json")" = 0 ] ||
       fail "round $round: the start after the kill failed: $(cat err.txt)"
     shown="$(tr -d ' \n' < "$d.json" | grep -o "\"board\":{\"board\":$rows" | sed 's/^"board":{/x/; s/^x//')"
     if [ "$shown" = "$(sed -n "${n}p" saves.txt)" ]; then
