@@ -17,7 +17,7 @@
 #include "widgets/PopupCurve.h"
 #include "scenes/SharePicture.h"
 #include "ui/ShareManager.h"
-#include "ui/SharePictures.h"
+#include "ui/ShareGallery.h"
 #include "ui/ShareUI.h"
 
 #include <SDL.h>
@@ -141,17 +141,17 @@ TEST(TracedBrowserTest, EveryOpenIsTracedRefusedOnesToo)
     }
 }
 
-TEST(SharePictureFiles, EachGameOverAddsOneAndOnlyTheNewestTwentyStay)
+TEST(ShareGallery, EachGameOverAddsOneAndOnlyTheNewestTwentyStay)
 {
     const fs::path dir = fs::path(::testing::TempDir()) / ("share_pictures-" + std::to_string(getpid()));
     fs::remove_all(dir);
-    fs::create_directories(dir / SharePictures::FOLDER);
-    std::ofstream(dir / SharePictures::FOLDER / "holiday.png") << "the player's own";
+    fs::create_directories(dir / ShareGallery::FOLDER);
+    std::ofstream(dir / ShareGallery::FOLDER / "holiday.png") << "the player's own";
     const std::string data = dir.string();
     std::vector<std::string> added;
-    for (int i = 0; i < SharePictures::KEEP + 2; ++i) {
+    for (int i = 0; i < ShareGallery::KEEP + 2; ++i) {
         // Two in one second share a stamp and get a number each.
-        added.push_back(SharePictures::Add(data, "png " + std::to_string(i), {2026, 12, 23, 12, 0, i / 2}));
+        added.push_back(ShareGallery::Add(data, "png " + std::to_string(i), {2026, 12, 23, 12, 0, i / 2}));
         // Written a second apart, as game overs are: file times order them.
         fs::last_write_time(dir / added.back(), fs::file_time_type::clock::now() - std::chrono::hours(1) +
                                                    std::chrono::seconds(i));
@@ -160,17 +160,17 @@ TEST(SharePictureFiles, EachGameOverAddsOneAndOnlyTheNewestTwentyStay)
     EXPECT_EQ(added[1], "shares/tilehaven-20261223-120000-2.png");
     EXPECT_EQ(ReadFile(dir / added[5]), "png 5");
     // The earliest two have gone; what the game did not name stays.
-    EXPECT_EQ(SharePictures::List(data), std::vector<std::string>(added.begin() + 2, added.end()));
+    EXPECT_EQ(ShareGallery::List(data), std::vector<std::string>(added.begin() + 2, added.end()));
     EXPECT_FALSE(fs::exists(dir / added[0]));
-    EXPECT_TRUE(fs::exists(dir / SharePictures::FOLDER / "holiday.png"));
+    EXPECT_TRUE(fs::exists(dir / ShareGallery::FOLDER / "holiday.png"));
 
     // A clock set back names the next one earlier; it is still the newest, and the oldest goes.
-    const std::string early = SharePictures::Add(data, "png early", {2026, 1, 1, 8, 0, 0});
-    const std::vector<std::string> now = SharePictures::List(data);
-    ASSERT_EQ(now.size(), size_t(SharePictures::KEEP));
+    const std::string early = ShareGallery::Add(data, "png early", {2026, 1, 1, 8, 0, 0});
+    const std::vector<std::string> now = ShareGallery::List(data);
+    ASSERT_EQ(now.size(), size_t(ShareGallery::KEEP));
     EXPECT_EQ(now.back(), early);
     EXPECT_FALSE(fs::exists(dir / added[2]));
-    EXPECT_EQ(SharePictures::Add(data, "", {2026, 1, 1, 8, 0, 0}), "") << "nothing to write, no file";
+    EXPECT_EQ(ShareGallery::Add(data, "", {2026, 1, 1, 8, 0, 0}), "") << "nothing to write, no file";
     fs::remove_all(dir);
 }
 

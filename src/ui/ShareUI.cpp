@@ -13,7 +13,7 @@
 #include "platform/Clock.h"
 #include "platform/Picture.h"
 #include "ui/ShareManager.h"
-#include "ui/SharePictures.h"
+#include "ui/ShareGallery.h"
 #include "widgets/PopupCurve.h"
 
 #include <nlohmann/json.hpp>
@@ -109,7 +109,7 @@ void ShareUI::SaveResultPicture(const Board::Grid& board, int score)
     FinishWrite(); // the last game over's, one at a time
     // The picture is not touched again on this side once handed over.
     m_writing = std::async(std::launch::async, [picture, dataDir = m_parts.dataDir, moment] {
-        return SharePictures::Add(dataDir, platform::EncodePng(picture.get()), moment);
+        return ShareGallery::Add(dataDir, platform::EncodePng(picture.get()), moment);
     });
 }
 

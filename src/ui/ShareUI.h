@@ -30,7 +30,7 @@ class PopupCurve;
 // rises from below each time the screen opens. A press posts the prepared message, the
 // share link and the picture file through ShareManager. The screen must be shown when the
 // scene is built: its start writes the fixed picture file (screenShot.png) once and hides it.
-// Each game over then draws the board as it ended into a picture of its own (SharePictures),
+// Each game over then draws the board as it ended into a picture of its own (ShareGallery),
 // which the preview shows and every target is handed; before the first, the fixed one.
 class ShareUI : public engine::Component {
 public:

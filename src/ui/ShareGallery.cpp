@@ -1,4 +1,4 @@
-#include "ui/SharePictures.h"
+#include "ui/ShareGallery.h"
 
 #include "platform/Clock.h"
 
@@ -34,7 +34,7 @@ std::string Stamp(const platform::CivilTime& t)
 
 } // namespace
 
-std::string SharePictures::Add(const std::string& dataDir, const std::string& png, const platform::CivilTime& moment)
+std::string ShareGallery::Add(const std::string& dataDir, const std::string& png, const platform::CivilTime& moment)
 {
     if (dataDir.empty() || png.empty())
         return {};
@@ -84,7 +84,7 @@ std::string SharePictures::Add(const std::string& dataDir, const std::string& pn
     return (fs::path(FOLDER) / name).string();
 }
 
-std::vector<std::string> SharePictures::List(const std::string& dataDir)
+std::vector<std::string> ShareGallery::List(const std::string& dataDir)
 {
     std::error_code error;
     // By the time they were written (a clock set back must not make a new one look old),

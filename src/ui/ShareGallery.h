@@ -11,7 +11,7 @@ struct CivilTime;
 // game over adds one, named after its moment on the local clock
 // (tilehaven-20261223-120000.png, then -2, -3 ... within one second), and only the newest
 // KEEP stay. Files there that the game did not name are left alone.
-class SharePictures {
+class ShareGallery {
 public:
     static constexpr const char* FOLDER = "shares";
     static constexpr int KEEP = 20;
@@ -23,5 +23,5 @@ public:
     // The game's pictures there, oldest first, as paths relative to `dataDir`.
     static std::vector<std::string> List(const std::string& dataDir);
 
-    SharePictures() = delete;
+    ShareGallery() = delete;
 };
