@@ -1,12 +1,14 @@
 // Latency of saving: one GameData::SetValue (MD5 key, Triple DES, Base64, one SQLite
 // transaction) at synchronous NORMAL and FULL, the load-and-write-back of all 34 keys in
-// GameData's constructor, and beside them a bare SQLite INSERT in the same WAL set-up.
+// GameData's constructor, the game in progress saved after a move (SavedGameStore::Save),
+// and beside them a bare SQLite INSERT in the same WAL set-up.
 // The files go to $TILEHAVEN_BENCH_DIR (default: the system's temp folder); put it on the
 // disk the game saves to, since the figures are mostly that disk's sync time.
 
 #include "core/EncryptPlayerPrefs.h"
 #include "core/GameData.h"
 #include "core/GameDataKey.h"
+#include "core/SavedGameStore.h"
 #include "platform/MemoryPreferenceStore.h"
 #include "platform/SqlitePreferenceStore.h"
 
@@ -162,10 +164,40 @@ void BM_StartUp(benchmark::State& state)
     fs::remove_all(dir);
 }
 
+// What every move costs: the whole game in progress (board, score, undo, counts, skill,
+// random state) as one enciphered row in one transaction of current-game.sqlite3.
+void BM_SaveGameInProgress(benchmark::State& state)
+{
+    const std::string dir = FreshDir();
+    {
+        SqlitePreferenceStore::Options options = WithSync(state.range(0));
+        options.fileName = SavedGameStore::FILE_NAME;
+        SqlitePreferenceStore store(dir, options);
+        SavedGameStore games(store, KEY_TEXT);
+        SavedGame game;
+        game.board = {{{2, 4, 8, 16}, {32, 64, 128, 256}, {512, 1024, 2048, 4}, {2, 0, 0, 0}}};
+        game.undo = game.board;
+        game.counts = {120, 60, 30, 15, 7, 3, 1, 0, 0, 0, 0, 0, 0};
+        game.random = {1234567890123456789ull, 0};
+        Percentiles p;
+        for (auto _ : state) {
+            game.score += 4;
+            game.random.draws += 2;
+            const auto start = Clock::now();
+            games.Save(game);
+            p.Add(Clock::now() - start);
+        }
+        p.Report(state);
+        state.SetLabel(SyncName(state.range(0)));
+    }
+    fs::remove_all(dir);
+}
+
 } // namespace
 
 BENCHMARK(BM_RawSqliteInsert)->Arg(0)->Arg(1)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SetValue)->Arg(0)->Arg(1)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveGameInProgress)->Arg(0)->Arg(1)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SetValueInMemory)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StartUp)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Iterations(30)->Unit(
     benchmark::kMillisecond);

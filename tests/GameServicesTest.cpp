@@ -192,7 +192,9 @@ TEST_F(LeaderboardFile, CopiesStartedTogetherShareOneNewBoardAndKeepEveryScore)
                 char go;
                 // All start when the gate closes.
                 (void)!read(gate[0], &go, 1);
-                GameServicesStore store(dir.string());
+                // The copies' writes queue behind each other; on a loaded machine that takes
+                // longer than a frame's wait, and this test is about making the board.
+                GameServicesStore store(dir.string(), 5000);
                 if (!store.IsPersistent())
                     _exit(3);
                 _exit(store.AddScore("board", "copy" + std::to_string(c), 100 + c, T + round) ? 0 : 4);

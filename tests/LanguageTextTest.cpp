@@ -23,7 +23,7 @@ std::string TaggedResource()
                              "stats_games", "stats_best_score", "stats_best_tile", "stats_average", "stats_median",
                              "stats_longest", "stats_coins_earned", "stats_coins_spent", "stats_time_played",
                              "stats_last_scores", "stats_best_tiles", "stats_tiles_made", "stats_empty",
-                             "stats_not_kept", "stats_hours", "stats_minutes", "stats_seconds"};
+                             "stats_not_kept", "stats_hours", "stats_minutes", "stats_seconds", "game_unreadable"};
     for (size_t m = 0; m < std::size(members); ++m) {
         json += std::string(m ? "," : "") + "\"" + members[m] + "\":[";
         for (int slot = 0; slot < 5; ++slot)
@@ -42,7 +42,7 @@ const LanguageTextType ALL_TYPES[] = {LanguageTextType::COMM_MOREGAMES, Language
     LanguageTextType::STATS_COINS_SPENT, LanguageTextType::STATS_TIME_PLAYED, LanguageTextType::STATS_LAST_SCORES,
     LanguageTextType::STATS_BEST_TILES, LanguageTextType::STATS_TILES_MADE, LanguageTextType::STATS_EMPTY,
     LanguageTextType::STATS_NOT_KEPT, LanguageTextType::STATS_HOURS, LanguageTextType::STATS_MINUTES,
-    LanguageTextType::STATS_SECONDS};
+    LanguageTextType::STATS_SECONDS, LanguageTextType::GAME_UNREADABLE};
 
 struct LocaleCase {
     const char* locale;
@@ -88,6 +88,7 @@ TEST(LanguageText, EveryTypeReadsItsOwnRowAndTheLanguageIsReadAtEachLookup)
     EXPECT_EQ(texts.GetText(LanguageTextType::SHOP_BUY_ASK), "shop_buy_ask/4");
     EXPECT_EQ(texts.GetText(LanguageTextType::ADDRESS_COPIED), "address_copied/4");
     EXPECT_EQ(texts.GetText(LanguageTextType::UNDO_NONE), "undo_none/4");
+    EXPECT_EQ(texts.GetText(LanguageTextType::GAME_UNREADABLE), "game_unreadable/4");
     EXPECT_EQ(texts.GetText(static_cast<LanguageTextType>(std::size(ALL_TYPES))), "");
     EXPECT_EQ(texts.GetText(static_cast<LanguageTextType>(-1)), "");
 }

@@ -1,9 +1,13 @@
+#include "PlayStart.h"
 #include "ResultHarness.h"
 
 #include "core/AlertManager.h"
 #include "engine/GameObject.h"
 #include "engine/Trace.h"
+#include "play/BlockManager.h"
+#include "play/TileFaces.h"
 #include "platform/Browser.h"
+#include "platform/Clock.h"
 #include "platform/FixedLanguage.h"
 #include "platform/Picture.h"
 #include "platform/RecordingBrowser.h"
@@ -11,7 +15,9 @@
 #include "platform/WebShare.h"
 #include "core/Config.h"
 #include "widgets/PopupCurve.h"
+#include "scenes/SharePicture.h"
 #include "ui/ShareManager.h"
+#include "ui/ShareGallery.h"
 #include "ui/ShareUI.h"
 
 #include <SDL.h>
@@ -133,6 +139,39 @@ TEST(TracedBrowserTest, EveryOpenIsTracedRefusedOnesToo)
         EXPECT_EQ(lines[i]["opened"], false);
         EXPECT_EQ(lines[i]["refused"], true);
     }
+}
+
+TEST(ShareGallery, EachGameOverAddsOneAndOnlyTheNewestTwentyStay)
+{
+    const fs::path dir = fs::path(::testing::TempDir()) / ("share_pictures-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / ShareGallery::FOLDER);
+    std::ofstream(dir / ShareGallery::FOLDER / "holiday.png") << "the player's own";
+    const std::string data = dir.string();
+    std::vector<std::string> added;
+    for (int i = 0; i < ShareGallery::KEEP + 2; ++i) {
+        // Two in one second share a stamp and get a number each.
+        added.push_back(ShareGallery::Add(data, "png " + std::to_string(i), {2026, 12, 23, 12, 0, i / 2}));
+        // Written a second apart, as game overs are: file times order them.
+        fs::last_write_time(dir / added.back(), fs::file_time_type::clock::now() - std::chrono::hours(1) +
+                                                   std::chrono::seconds(i));
+    }
+    EXPECT_EQ(added[0], "shares/tilehaven-20261223-120000.png");
+    EXPECT_EQ(added[1], "shares/tilehaven-20261223-120000-2.png");
+    EXPECT_EQ(ReadFile(dir / added[5]), "png 5");
+    // The earliest two have gone; what the game did not name stays.
+    EXPECT_EQ(ShareGallery::List(data), std::vector<std::string>(added.begin() + 2, added.end()));
+    EXPECT_FALSE(fs::exists(dir / added[0]));
+    EXPECT_TRUE(fs::exists(dir / ShareGallery::FOLDER / "holiday.png"));
+
+    // A clock set back names the next one earlier; it is still the newest, and the oldest goes.
+    const std::string early = ShareGallery::Add(data, "png early", {2026, 1, 1, 8, 0, 0});
+    const std::vector<std::string> now = ShareGallery::List(data);
+    ASSERT_EQ(now.size(), size_t(ShareGallery::KEEP));
+    EXPECT_EQ(now.back(), early);
+    EXPECT_FALSE(fs::exists(dir / added[2]));
+    EXPECT_EQ(ShareGallery::Add(data, "", {2026, 1, 1, 8, 0, 0}), "") << "nothing to write, no file";
+    fs::remove_all(dir);
 }
 
 class ShareScreen : public ResultScreen {
@@ -383,6 +422,65 @@ TEST_F(ShareScreen, ThePictureFileIsWrittenOnceAndNeverReplaced)
     EXPECT_TRUE(ReadFile(file) == png) << "the preview, encoded as PNG";
     EXPECT_FALSE(fs::exists(dir / (std::string(Config::SCREEN_SHOT_NAME) + ".part")));
     fs::remove_all(dir.parent_path());
+}
+
+// A real game over: the picture every target gets is the board as it ended, tile for tile.
+TEST_F(ShareScreen, AGameOverSharesTheBoardItEndedWithToEveryTarget)
+{
+    BlockManager* board = host.Find<BlockManager>();
+    ASSERT_TRUE(board);
+    EXPECT_EQ(share->ResultPicture(), "") << "no game has ended yet";
+    board->SetBoard({{{2, 2, 8, 16}, {32, 64, 128, 256}, {512, 1024, 2048, 4096}, {8, 32, 4, 64}}});
+    host.Key(engine::Key::Left);
+    host.Step(2);
+    ASSERT_EQ(play->PlayState(), CustomEnum::PlayState::GAMEOVER);
+    const Board::Grid final = board->Values();
+    host.Step(GAME_OVER_BEAT_FRAMES + 30);
+
+    const std::string picture = share->ResultPicture();
+    ASSERT_EQ(picture.rfind("shares/tilehaven-", 0), 0u) << picture;
+    std::string problem;
+    const std::shared_ptr<SDL_Surface> png = platform::DecodePicture(ReadFile(fs::path(dataDir) / picture), &problem);
+    ASSERT_TRUE(png) << problem;
+    ASSERT_EQ(png->w, 680);
+    // Each tile's face where no number is drawn: the colour of the value that ended there.
+    const scenes::SharePicture::Layout at = scenes::SharePicture::ResultLayout(png->w);
+    const float unit = float(at.boardSide) / 590.0f;
+    SDL_LockSurface(png.get());
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+            const int px = at.boardX + scenes::SharePicture::CellCentre(x, at.boardSide) - int(40 * unit);
+            const int py = at.boardY + scenes::SharePicture::CellCentre(y, at.boardSide) + int(34 * unit);
+            uint8_t r, g, b, a;
+            SDL_GetRGBA(static_cast<const uint32_t*>(png->pixels)[size_t(py) * size_t(png->pitch / 4) + size_t(px)],
+                png->format, &r, &g, &b, &a);
+            const engine::Color face = TileFaces::LookFor(PlayScene::GetBlockNumIndex(final[size_t(y)][size_t(x)])).face;
+            EXPECT_NEAR(r, face.R8(), 3);
+            EXPECT_NEAR(g, face.G8(), 3);
+            EXPECT_NEAR(b, face.B8(), 3);
+        }
+    SDL_UnlockSurface(png.get());
+
+    const fs::path tracePath = fs::path(dataDir) / "trace.jsonl";
+    ASSERT_TRUE(host.Engine().GetTrace().Open(tracePath.string()));
+    ASSERT_TRUE(host.Press("SHARE"));
+    host.Step(30);
+    for (const char* target : {"FACEBOOK", "TWITTER", "MIVO"}) {
+        ASSERT_TRUE(host.Press(target));
+        host.Step();
+        EXPECT_NE(Dialog().find(fs::path(picture).filename().string() + " is in the folder"), std::string::npos)
+            << Dialog();
+        CloseDialog();
+    }
+    std::vector<std::string> images;
+    std::ifstream in(tracePath);
+    for (std::string line; std::getline(in, line);)
+        if (const nlohmann::json e = nlohmann::json::parse(line); e["event"] == "share")
+            images.push_back(e["image"]);
+    const std::string file = dataDir + "/" + picture;
+    EXPECT_EQ(images, (std::vector<std::string>{file, file, file}));
+    EXPECT_TRUE(fs::exists(fs::path(dataDir) / Config::SCREEN_SHOT_NAME)) << "the fixed picture is still written";
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "app/WebRequestLog.h"
 #include "core/DebugLog.h"
 #include "core/GameManager.h"
+#include "core/SavedGameStore.h"
 #include "engine/AudioDevice.h"
 #include "engine/AudioLibrary.h"
 #include "engine/ClipLibrary.h"
@@ -124,6 +125,13 @@ int RunGame(const Options& options, platform::Settings& settings, std::optional<
     // ---- Platform services, in the order they depend on each other ----
     const std::string dataDir = settings.DataDir();
     std::unique_ptr<platform::PreferenceStore> prefs = platform::SqlitePreferenceStore::Open(dataDir);
+    // The game in progress beside it, as durable; a file that cannot be read is moved aside
+    // and the next game starts afresh, where the save itself would be left alone.
+    platform::SqlitePreferenceStore::Options currentGameOptions;
+    currentGameOptions.fileName = SavedGameStore::FILE_NAME;
+    currentGameOptions.setAsideDamaged = true;
+    std::unique_ptr<platform::PreferenceStore> currentGame =
+        platform::SqlitePreferenceStore::Open(dataDir, currentGameOptions);
     platform::EnvironmentLanguage language(settings);
     platform::SystemClock clock(settings);
     platform::NumberFormat numbers(language);
@@ -161,6 +169,7 @@ int RunGame(const Options& options, platform::Settings& settings, std::optional<
     platform::Services services;
     services.settings = &settings;
     services.prefs = prefs.get();
+    services.currentGame = currentGame.get();
     services.language = &language;
     services.clock = &clock;
     services.numbers = &numbers;

@@ -6,6 +6,7 @@
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "core/GameStatistics.h"
+#include "core/SavedGameStore.h"
 #include "engine/Engine.h"
 #include "online/AdMobManager.h"
 #include "online/GameBannerPopup.h"
@@ -120,6 +121,14 @@ nlohmann::json BuildDump(engine::Engine& engine, platform::Services& services)
     dump["game_data"] = data;
     if (services.prefs)
         dump["save"] = {{"persistent", services.prefs->IsPersistent()}, {"problem", services.prefs->FailureReason()}};
+    // The game in progress as a start would read it now.
+    if (SavedGameStore* saved = game ? game->SavedGames() : nullptr) {
+        const std::optional<SavedGame> stored = saved->Stored();
+        dump["saved_game"] = {{"game", stored ? stored->ToJson() : nlohmann::json()},
+            {"persistent", saved->Store().IsPersistent()}, {"problem", saved->Store().FailureReason()}};
+    } else {
+        dump["saved_game"] = nullptr;
+    }
     dump["requests"] = DumpRequests(services.web);
     return dump;
 }

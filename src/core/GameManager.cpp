@@ -11,6 +11,7 @@
 #include "core/GameDataKey.h"
 #include "core/GameEnum.h"
 #include "core/LanguageText.h"
+#include "core/SavedGameStore.h"
 #include "core/SafeInt.h"
 #include "core/SoundKey.h"
 #include "core/SoundPlayer.h"
@@ -96,6 +97,8 @@ void GameManager::Update()
     // run (the lock never clears, the disk fills up) is told as one that failed at start.
     if (m_parts.services && m_parts.services->prefs) {
         m_parts.services->prefs->RetryHeldWrites();
+        if (m_parts.services->currentGame)
+            m_parts.services->currentGame->RetryHeldWrites();
         TellIfProgressIsNotSaved();
     }
 }
@@ -137,6 +140,8 @@ void GameManager::Init()
         const std::string key = s->settings ? s->settings->Get("DEFAULT_ENCRYPT_KEY") : std::string();
         m_encryptPrefs = std::make_unique<EncryptPlayerPrefs>(*s->prefs, key);
         m_gameData = std::make_unique<GameData>(*m_encryptPrefs);
+        if (s->currentGame)
+            m_savedGames = std::make_unique<SavedGameStore>(*s->currentGame, key);
     } else {
         DebugLog::LogError("no preference store was given: progress is neither read nor saved", "GameManager");
     }
@@ -166,7 +171,10 @@ void GameManager::TellIfProgressIsNotSaved()
 {
     if (m_toldSaveProblem || !m_parts.services || !m_parts.services->prefs)
         return;
-    const std::string reason = m_parts.services->prefs->FailureReason();
+    std::string reason = m_parts.services->prefs->FailureReason();
+    // The game in progress is progress too: a quit would lose it.
+    if (reason.empty() && m_parts.services->currentGame)
+        reason = m_parts.services->currentGame->FailureReason();
     if (reason.empty())
         return;
     m_toldSaveProblem = true;

@@ -25,6 +25,7 @@ class EncryptPlayerPrefs;
 class FadeInOut;
 class GameData;
 class LanguageText;
+class SavedGameStore;
 class SoundPlayer;
 
 // The application controller: kept across scene loads for the whole run, it owns the saved
@@ -120,6 +121,8 @@ public:
 
     // Text table and data store, for tests and the automation dump.
     GameData* Data() const { return m_gameData.get(); }
+    // The game in progress as saved; none without a store for it.
+    SavedGameStore* SavedGames() const { return m_savedGames.get(); }
 
 private:
     void Init();
@@ -132,6 +135,7 @@ private:
     // The cipher front of the store; declared before the data store, which uses it.
     std::unique_ptr<EncryptPlayerPrefs> m_encryptPrefs;
     std::unique_ptr<GameData> m_gameData;
+    std::unique_ptr<SavedGameStore> m_savedGames;
     std::unique_ptr<LanguageText> m_languageText;
     std::string m_screenShotPath;
     int m_adCount = 0;

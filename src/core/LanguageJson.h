@@ -38,6 +38,7 @@ struct LanguageJson {
     std::vector<std::string> stats_hours;
     std::vector<std::string> stats_minutes;
     std::vector<std::string> stats_seconds;
+    std::vector<std::string> game_unreadable;
 };
 
 // Fills the members present by name. A member that is there but not an array of texts
@@ -78,6 +79,7 @@ inline void from_json(const nlohmann::json& j, LanguageJson& record)
     member("stats_hours", record.stats_hours);
     member("stats_minutes", record.stats_minutes);
     member("stats_seconds", record.stats_seconds);
+    member("game_unreadable", record.game_unreadable);
 }
 
 } // namespace JsonData

@@ -40,6 +40,7 @@ std::string Incomplete(const JsonData::LanguageJson& record)
         {"stats_hours", &record.stats_hours},
         {"stats_minutes", &record.stats_minutes},
         {"stats_seconds", &record.stats_seconds},
+        {"game_unreadable", &record.game_unreadable},
     };
     for (const auto& [name, texts] : members)
         if (texts->size() != static_cast<size_t>(LanguageText::LANGUAGE_COUNT))
@@ -107,6 +108,7 @@ LanguageText::LanguageText(const platform::TextResource& resources, const platfo
     m_textList.push_back(std::move(record.stats_hours));
     m_textList.push_back(std::move(record.stats_minutes));
     m_textList.push_back(std::move(record.stats_seconds));
+    m_textList.push_back(std::move(record.game_unreadable));
 }
 
 int LanguageText::SlotOf(const platform::LocaleParts& locale)

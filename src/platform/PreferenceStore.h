@@ -46,6 +46,9 @@ public:
     // cipher key): from now on writes stay in memory, the file is never written again,
     // and FailureReason gives `reason`.
     virtual void LeaveFileAlone(std::string reason) = 0;
+    // Where a file that could not be read was moved when a fresh one was made in its place
+    // (only stores asked to do so); empty when none was.
+    virtual std::string SetAsidePath() const { return {}; }
 };
 
 } // namespace platform

@@ -29,6 +29,7 @@ class WebClient;
 struct Services {
     Settings* settings = nullptr;
     PreferenceStore* prefs = nullptr;
+    PreferenceStore* currentGame = nullptr; // the game in progress, in a file beside the save
     SystemLanguage* language = nullptr;
     Clock* clock = nullptr;
     NumberFormat* numbers = nullptr;

@@ -97,10 +97,60 @@ std::unique_ptr<PreferenceStore> SqlitePreferenceStore::Open(const std::string& 
 
 SqlitePreferenceStore::SqlitePreferenceStore(const std::string& dataDir, Options options)
     : m_options(std::move(options))
-    , m_path(dataDir + "/" + FILE_NAME)
+    , m_path(dataDir + "/" + m_options.fileName)
 {
+    if (OpenDatabase(dataDir))
+        return;
+    Close();
+    if (!m_options.setAsideDamaged || m_failure != Failure::DAMAGED || !SetAside())
+        return;
+    m_reason.clear();
+    m_failure = Failure::NONE;
     if (!OpenDatabase(dataDir))
         Close();
+}
+
+bool SqlitePreferenceStore::SetAside()
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    // A FIFO or a folder in the file's place is no file to keep: it stays where it is.
+    if (!fs::is_regular_file(fs::symlink_status(m_path, ec)))
+        return false;
+    const std::string aside = CopyName("unreadable");
+    fs::rename(m_path, aside, ec);
+    if (ec) {
+        SDL_Log("%s cannot be moved aside (%s)", m_path.c_str(), ec.message().c_str());
+        return false;
+    }
+    // Its journal goes with it: a fresh file must never be read through an old WAL.
+    fs::rename(m_path + "-wal", aside + "-wal", ec);
+    fs::remove(m_path + "-shm", ec);
+    SDL_Log("%s could not be read (%s): it is kept as %s, and a fresh one is made", m_path.c_str(), m_reason.c_str(),
+            aside.c_str());
+    m_setAside = aside;
+    return true;
+}
+
+std::string SqlitePreferenceStore::CopyName(std::string_view tag) const
+{
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::filesystem::path file(m_path);
+    const std::filesystem::path dir = file.parent_path();
+    const std::string stem = file.stem().string();
+    std::string copy;
+    std::error_code ec;
+    for (int n = 0; n < 100; ++n) {
+        copy = (dir / (stem + "-" + std::string(tag) + "-" + stamp + (n ? "-" + std::to_string(n) : "") + ".sqlite3"))
+                   .string();
+        if (!std::filesystem::exists(std::filesystem::symlink_status(copy, ec)))
+            break;
+    }
+    return copy;
 }
 
 SqlitePreferenceStore::~SqlitePreferenceStore()
@@ -462,20 +512,7 @@ std::string SqlitePreferenceStore::KeepCopy(std::string_view tag)
 {
     if (!m_db)
         return {};
-    char stamp[32];
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    const std::filesystem::path dir = std::filesystem::path(m_path).parent_path();
-    std::string copy;
-    std::error_code ec;
-    for (int n = 0; n < 100; ++n) {
-        copy = (dir / ("prefs-" + std::string(tag) + "-" + stamp + (n ? "-" + std::to_string(n) : "") + ".sqlite3"))
-                   .string();
-        if (!std::filesystem::exists(copy, ec))
-            break;
-    }
+    const std::string copy = CopyName(tag);
     sqlite3_stmt* stmt = nullptr;
     int rc = sqlite3_prepare_v2(m_db, "VACUUM INTO ?1", -1, &stmt, nullptr);
     if (rc == SQLITE_OK) {

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -22,7 +23,8 @@ namespace platform {
 // WAL lets readers run beside a writer and writers wait briefly for each other.
 // A write that finds the file locked for longer is held in memory and tried again later,
 // so no save stalls a frame. A file that is not ours (another program's database, a
-// damaged one) is only ever opened read-only and stays byte for byte as it was.
+// damaged one) is only ever opened read-only and stays byte for byte as it was (a store
+// asked to set such a file aside moves it, whole, to a name of its own).
 class SqlitePreferenceStore : public PreferenceStore {
 public:
     enum class Sync {
@@ -36,6 +38,8 @@ public:
     };
 
     using Clock = std::chrono::steady_clock;
+
+    static constexpr const char* FILE_NAME = "prefs.sqlite3";
 
     struct Options {
         Sync sync = Sync::FULL;
@@ -51,9 +55,13 @@ public:
         int64_t maxPageCount = 0;
         // The time the retries are scheduled by; tests give a fake clock.
         std::function<Clock::time_point()> now;
+        // The file in the data folder; copies kept of it are named after its stem.
+        std::string fileName = FILE_NAME;
+        // A damaged regular file (or another program's database) is moved aside, bytes as
+        // they were, as <stem>-unreadable-<date>-<time>.sqlite3, and a fresh file made in its
+        // place. For files whose content can start afresh; the save itself is never moved.
+        bool setAsideDamaged = false;
     };
-
-    static constexpr const char* FILE_NAME = "prefs.sqlite3";
 
     // The store the game runs on: this one when the save file opens, otherwise a
     // MemoryPreferenceStore holding whatever could still be read, whose FailureReason says
@@ -82,6 +90,7 @@ public:
     std::string FailureReason() const override { return m_reason; }
     std::string KeepCopy(std::string_view tag) override;
     void LeaveFileAlone(std::string reason) override;
+    std::string SetAsidePath() const override { return m_setAside; }
 
     // How many tries found the file locked by another program; each waited at most
     // busyTimeoutMs.
@@ -89,6 +98,10 @@ public:
 
 private:
     bool OpenDatabase(const std::string& dataDir);
+    // Moves a damaged file (and its journal) aside; false when it could not be moved.
+    bool SetAside();
+    // A free name beside the file: <stem>-<tag>-<date>-<time>[-n].sqlite3.
+    std::string CopyName(std::string_view tag) const;
     // Looks at an existing file read-only; false (with the reason set) when it is damaged,
     // locked, or some other program's database.
     bool IsOursOrNew();
@@ -112,6 +125,7 @@ private:
     Options m_options;
     std::string m_path;
     std::string m_reason;
+    std::string m_setAside;
     Failure m_failure = Failure::NONE;
     bool m_leftAlone = false;
     // No file yet, or one with nothing in it: ours to set up.

@@ -38,7 +38,8 @@ nlohmann::json GridJson(const BlockManager::ValueGrid& grid)
 } // namespace
 
 BlockManager::BlockManager(platform::GameRandom& random)
-    : m_randomDraw([&random](int32_t min, int32_t maxExclusive) { return random.Range(min, maxExclusive); })
+    : m_random(random.Draw64())
+    , m_randomDraw([this](int32_t min, int32_t maxExclusive) { return m_random.Range(min, maxExclusive); })
 {
     m_leaving.reserve(BLOCK_COUNT); // a move allocates nothing
 }
@@ -124,8 +125,10 @@ bool BlockManager::CompareBlock(BlockMoveDir dir)
     PlaySound(Sound::BLOCK_MOVE);
     if (const std::optional<Snapshot> snapshot = board.Backup())
         m_prevBlockMap = snapshot;
+    m_settlePending = true;
     AddBlock();
     m_onMoved.Emit();
+    SettleIfDone(); // a move that found no free cell has no tile to wait for
     return true;
 }
 
@@ -166,12 +169,14 @@ void BlockManager::PlaceBlock(engine::Vec2 cell, int num)
         cell = CheckEmptyXY();
         if (cell.x < 0) {
             --m_mapBlockCount;
+            SettleIfDone();
             return;
         }
     }
     Block* block = ObtainBlock();
     if (!block) {
         --m_mapBlockCount;
+        SettleIfDone();
         return;
     }
     const int x = int(cell.x);
@@ -179,7 +184,20 @@ void BlockManager::PlaceBlock(engine::Vec2 cell, int num)
     block->Init(*this, num, x, y);
     m_blockMap[size_t(y)][size_t(x)] = block;
     GetEngine().GetTrace().Emit("tile", {{"cell", {x, y}}, {"value", block->BlockNum()}});
+    SettleIfDone();
     CheckGameOver();
+}
+
+void BlockManager::SettleIfDone()
+{
+    if (!m_settlePending)
+        return;
+    for (const auto& row : m_reserved)
+        for (bool reserved : row)
+            if (reserved)
+                return;
+    m_settlePending = false;
+    m_onSettled.Emit();
 }
 
 void BlockManager::CheckGameOver()
@@ -306,6 +324,7 @@ void BlockManager::ClearBoard()
 {
     ++m_generation;
     m_reserved = {};
+    m_settlePending = false; // its tiles will never come
     m_removing = nullptr; // it goes with the rest
     for (Block* b : m_leaving)
         PoolBlock(*b);
@@ -325,6 +344,7 @@ engine::Sequence BlockManager::CRemoveAllBlock(bool isAddBlock, bool isUndo)
     // they would land on top of the new layout.
     ClearBoard();
     if (isUndo) {
+        m_settlePending = true;
         if (const std::optional<Board::Grid> restored = Board::Undo(m_prevBlockMap))
             for (int y = 0; y < H; ++y)
                 for (int x = 0; x < W; ++x)
@@ -332,6 +352,7 @@ engine::Sequence BlockManager::CRemoveAllBlock(bool isAddBlock, bool isUndo)
                         ++m_mapBlockCount;
                         StartSequence(CAddBlock({float(x), float(y)}, v));
                     }
+        SettleIfDone();
     }
     if (isAddBlock) {
         AddBlock();
@@ -375,8 +396,11 @@ void BlockManager::PlaySkillAnim(PobbiSkill skillType, Block& block)
 void BlockManager::FinishSkill(PobbiSkill skill, Block& block)
 {
     PlaySkillAnim(skill, block);
-    if (skill == PobbiSkill::DOUBLE)
-        CheckGameOver(); // a doubled tile may have been the last equal pair's
+    if (skill != PobbiSkill::DOUBLE)
+        return;
+    m_settlePending = true;
+    SettleIfDone();
+    CheckGameOver(); // a doubled tile may have been the last equal pair's
 }
 
 void BlockManager::OnRemoveHit(Block& block, unsigned generation)
@@ -389,6 +413,8 @@ void BlockManager::OnRemoveHit(Block& block, unsigned generation)
     RemoveBlock(block);
     GetEngine().GetTrace().Emit(
         "skill", {{"action", "removed"}, {"skill", "REMOVE"}, {"cell", {int(cell.x), int(cell.y)}}});
+    m_settlePending = true;
+    SettleIfDone();
     CheckGameOver();
 }
 
@@ -520,6 +546,25 @@ nlohmann::json BlockManager::DumpState() const
 
 void BlockManager::SetBoard(const ValueGrid& values)
 {
+    LayTiles(values);
+    if (engine::Trace& trace = GetEngine().GetTrace(); trace.IsOpen())
+        trace.Emit("board", {{"cells", GridJson(Values())}});
+}
+
+bool BlockManager::Resume(const ValueGrid& values, const std::optional<Snapshot>& undo, platform::GameRandom::State random)
+{
+    if (!m_random.Restore(random))
+        return false;
+    StopShake();
+    m_isEnableTouch = true;
+    LayTiles(values);
+    m_prevBlockMap = undo;
+    ShowBanners(PobbiSkill::NONE);
+    return true;
+}
+
+void BlockManager::LayTiles(const ValueGrid& values)
+{
     ClearBoard();
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
@@ -534,6 +579,4 @@ void BlockManager::SetBoard(const ValueGrid& values)
             m_blockMap[size_t(y)][size_t(x)] = block;
             ++m_mapBlockCount;
         }
-    if (engine::Trace& trace = GetEngine().GetTrace(); trace.IsOpen())
-        trace.Emit("board", {{"cells", GridJson(Values())}});
 }

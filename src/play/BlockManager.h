@@ -8,6 +8,7 @@
 #include "engine/Signal.h"
 #include "engine/Vec3.h"
 #include "engine/Vec2.h"
+#include "platform/GameRandom.h"
 #include "play/SwipeReader.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -20,9 +21,6 @@
 
 namespace engine {
 class GameObject;
-}
-namespace platform {
-class GameRandom;
 }
 
 class Block;
@@ -49,6 +47,10 @@ class PlayScene;
 // tile stays on the board (and in the dump) and swipes wait. After a placement and after a
 // skill, a board with no move left ends the game; so does a board with no tile at all.
 //
+// The board draws from a random source of its own, split off the game's when the board is
+// made: a saved game keeps its state, and a resumed game makes the very tiles it would have
+// made, whatever else in the game drew in between.
+//
 // Input: the per-frame update asks the swipe reader for the touch swipe and then the arrow
 // keys and WASD, both behind one admission test. Key presses are queued and applied one per
 // frame; a frame makes at most one move, so a move never lands in a cell whose new tile is
@@ -62,6 +64,7 @@ public:
     using Snapshot = Board::Grid;
     using BlockGrid = std::array<std::array<Block*, Board::WIDTH>, Board::HEIGHT>;
 
+    // The board's own source is seeded from `random`.
     explicit BlockManager(platform::GameRandom& random);
 
     // A tile selection for a skill begins (true) or ends (false): the mascot's skill button
@@ -73,6 +76,10 @@ public:
     engine::Signal<CustomEnum::PobbiSkill, engine::Vec3, std::function<void()>> m_onSkillEffect;
     // An effective move is made, its merges counted and its new tile asked for.
     engine::Signal<> m_onMoved;
+    // An effective move or a skill has played out: its new tile is in, a REMOVE's tile is
+    // gone, an UNDO's tiles are back. The board, score and counts show its outcome (the game
+    // in progress is saved here); a board it left lost goes to GAMEOVER just after.
+    engine::Signal<> m_onSettled;
 
     // What the scene builder wires.
     struct Parts {
@@ -148,6 +155,11 @@ public:
     // waiting to be placed (tests, benchmarks, scripted positions). The undo snapshot is
     // kept. Traced as "board" so that a replay shows where a position came from.
     void SetBoard(const ValueGrid& values);
+    // Brings a saved game's board back as it was: its tiles at full size, its undo snapshot
+    // and the random source's state, so the next tiles are the ones it would have made.
+    // False, leaving the board as it is, when that state cannot be restored.
+    bool Resume(const ValueGrid& values, const std::optional<Snapshot>& undo, platform::GameRandom::State random);
+    platform::GameRandom::State RandomState() const { return m_random.GetState(); }
     // Swipes and keys may start or fire: play state PLAY, not selecting a tile, and nothing
     // that takes presses (a dialog, a popup) over the board's centre.
     bool IsInputAdmitted() const;
@@ -166,6 +178,9 @@ private:
     void OnRemoveHit(Block& block, unsigned generation);
     void UpdateShake(float dt);
     void StopShake();
+    void LayTiles(const ValueGrid& values);
+    // Tells of a move or skill whose tiles have all been placed.
+    void SettleIfDone();
 
     // A REMOVE whose blow never came (its effect was cut short) takes its tile after this.
     static constexpr float REMOVE_HIT_LIMIT = 1.0f;
@@ -181,7 +196,10 @@ private:
     int m_mapBlockCount = 0;
     bool m_isEnableTouch = true;
 
+    platform::GameRandom m_random;
     Board::Draw m_randomDraw;
+    // An effective move or a skill waits for its tiles before it counts as played out.
+    bool m_settlePending = false;
     Board::Reserved m_reserved{};
     // Bumped whenever the board is cleared, so placements asked for before are dropped.
     unsigned m_generation = 0;

@@ -40,6 +40,8 @@ public:
 
     // A new game: every count to 0.
     void ResetCount();
+    // A resumed game's counts as they were; the lands' stored progress already holds them.
+    void RestoreCount(const std::array<int, VALUE_COUNT>& counts) { m_numCount = counts; }
     // One tile of value `blockNum` made by a merge or by DOUBLE; 8 and up also count toward
     // their land, up to its requirement, unless the land is built.
     void SetCount(int blockNum);

@@ -12,6 +12,7 @@
 #include "platform/NumberFormat.h"
 #include "play/BlockManager.h"
 #include "play/CountUI.h"
+#include "play/GameResume.h"
 #include "play/PlayEnum.h"
 #include "play/PlayPanel.h"
 #include "play/ScoreUI.h"
@@ -19,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <optional>
 
 using CustomEnum::GameDataKey;
 using CustomEnum::PlayState;
@@ -110,7 +112,15 @@ void PlayScene::InvokeGameOver()
 void PlayScene::EnterNewGame()
 {
     ShowLoadingUI(false);
-    m_scoreSafe = CustomUtil::SafeInt(0);
+    // The scene's first game carries on one left unfinished; a restart never does.
+    std::optional<SavedGame> resumed;
+    if (m_parts.resume) {
+        if (m_playState == PlayState::READY)
+            resumed = m_parts.resume->Resume();
+        else
+            m_parts.resume->Clear();
+    }
+    m_scoreSafe = CustomUtil::SafeInt(resumed ? resumed->score : 0);
     if (m_parts.wallet)
         m_parts.wallet->Reload();
     m_onNewGame.Emit();
@@ -119,10 +129,11 @@ void PlayScene::EnterNewGame()
     m_onSkillOffer.Emit(false);
     if (m_parts.countUI)
         m_parts.countUI->CheckShopIcon();
-    SetScore(0);
+    SetScore(Score());
     if (m_parts.playPanel)
         m_parts.playPanel->SetBestScore();
-    ResetBlockMap();
+    if (!resumed)
+        ResetBlockMap();
     m_onGameStarted.Emit();
     // One pending start: a second restart inside the delay must not start play early.
     CancelInvoke("InvokePlayState");
@@ -143,6 +154,8 @@ void PlayScene::RestartMusic()
 void PlayScene::InvokePlayState()
 {
     SetPlayState(PlayState::PLAY);
+    if (m_parts.resume)
+        m_parts.resume->OnPlayBegins();
 }
 
 void PlayScene::GameOver()

@@ -19,6 +19,7 @@ class GameObject;
 }
 class BlockManager;
 class GameManager;
+class GameResume;
 class CountUI;
 class PlayPanel;
 
@@ -27,7 +28,9 @@ class PlayPanel;
 // advertisement pacing and the quit dialog on the back key. GAMEOVER first holds the full
 // board for a beat (the mascot sad, the board shaking) and only then runs the sequence. What the mascot, the lands, the
 // balloon, the advertisements, the leaderboard and the game over screen do about it, they
-// hear through the signals below, which the scene builder connects.
+// hear through the signals below, which the scene builder connects. A scene that starts
+// on a game left unfinished (quit or killed) carries it on instead of laying a new board;
+// RESTART always lays a new one.
 class PlayScene : public engine::Component {
 public:
     static constexpr float PLAY_DELAY = 0.5f;
@@ -47,6 +50,8 @@ public:
         engine::GameObject* loadingUIObj = nullptr;
         CountUI* countUI = nullptr;
         Wallet* wallet = nullptr;
+        // The game in progress across runs; none: every start lays a new board.
+        GameResume* resume = nullptr;
         // True while an advertisement covers the screen: the back key then asks nothing.
         std::function<bool()> isAdShowing;
         std::function<void(int score)> onScore; // every score shown, in order (tests)

@@ -15,6 +15,7 @@
 #include "play/Block.h"
 #include "play/BlockManager.h"
 #include "play/CountUI.h"
+#include "play/GameResume.h"
 #include "play/PlayCamera.h"
 #include "play/PlayPanel.h"
 #include "play/PlayScene.h"
@@ -28,6 +29,8 @@
 #include "core/Wallet.h"
 #include "progression/LandPobbi.h"
 #include "progression/UseSkillAnim.h"
+#include "ui/GameOverUI.h"
+#include "ui/ShareUI.h"
 #include "scenes/MascotBuilder.h"
 #include "scenes/GameOverBuilder.h"
 #include "scenes/MenuBuilder.h"
@@ -382,6 +385,27 @@ void BuildCamera(engine::Scene& scene)
     camera.Bind({.camera = &scene.camera, .animCurve = engine::Curve::EaseInOut(0, 0, 1, 1)});
 }
 
+// The game in progress, saved each time the board settles and kept until its score is
+// reported. The mascot's skill button is read and brought back through the costume worn.
+GameResume& BuildResume(engine::GameObject& owner, PlayScene& play, BlockManager& board, CountUI& counts,
+                        LandPobbi& pobbi)
+{
+    auto& resume = owner.Add<GameResume>();
+    GameManager* manager = owner.GetEngine().FindFirst<GameManager>();
+    resume.Bind({.blockManager = &board,
+        .countUI = &counts,
+        .playScene = &play,
+        .store = manager ? manager->SavedGames() : nullptr,
+        .shownSkill = [&pobbi] { return pobbi.IsSkillBtnShown() ? pobbi.SkillType() : CustomEnum::PobbiSkill::NONE; },
+        .offerSkill =
+            [&pobbi](CustomEnum::PobbiSkill skill) {
+                if (pobbi.SkillType() == skill)
+                    pobbi.ShowSkillBtn(true);
+            }});
+    resume.Keep(board.m_onSettled.Connect([&resume] { resume.Save(); }));
+    return resume;
+}
+
 } // namespace
 
 void BuildPlayScene(engine::Scene& scene, platform::Services& services)
@@ -450,14 +474,22 @@ void BuildPlayScene(engine::Scene& scene, platform::Services& services)
     MenuUI& menu = BuildMenu(scene, services, ourGames);
     menu.Keep(hud.panel.m_onOpenMenu.Connect([&menu] { menu.ShowMenuUI(); }));
     shop.Keep(hud.panel.m_onOpenShop.Connect([&shop] { shop.ShowShopUI(); }));
+    GameResume& resume = BuildResume(playSceneObj, playScene, board, hud.countUI, landPobbi);
     playScene.Bind({.blockManager = &board,
         .playPanel = &hud.panel,
         .loadingUIObj = &loading,
         .countUI = &hud.countUI,
         .wallet = wallet,
+        .resume = &resume,
         .isAdShowing = AdShowing(scene.GetEngine())});
     ConnectPlay(playScene, services, {landPobbi, lands, coins.balloon, gameOver});
     BuildStatistics(scene, services, {playScene, board, *wallet, menu});
+    // After the report (ConnectPlay's): the board as it ended becomes the share picture, and
+    // the game is no longer in progress.
+    if (ShareUI* share = gameOver.GetParts().shareUI)
+        share->Keep(playScene.m_onScoreFinal.Connect(
+            [share, &board](int score) { share->SaveResultPicture(board.Values(), score); }));
+    resume.Keep(playScene.m_onScoreFinal.Connect([&resume](int) { resume.Clear(); }));
     // What the menu opens lies over it, and the loading overlay over everything.
     ourGames->Object().SetAsLastSibling();
     loading.SetAsLastSibling();

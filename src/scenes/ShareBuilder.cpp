@@ -9,16 +9,17 @@
 #include "platform/Services.h"
 #include "platform/Settings.h"
 #include "core/Config.h"
-#include "play/TileFaces.h"
+#include "platform/NumberFormat.h"
+#include "scenes/SharePicture.h"
 #include "widgets/Caption.h"
 #include "widgets/PopupCurve.h"
 #include "ui/ShareUI.h"
 #include "widgets/UiParts.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <array>
+#include <memory>
 #include <string>
 
 // The share panel, 580 x 880: the title in its header band with the close button at its
@@ -53,31 +54,6 @@ constexpr engine::Color PANEL_COLOR = engine::Color::FromHex(0xFFF7E6);
 constexpr engine::Color CLOSE_COLOR = engine::Color::FromHex(0xFF6F6F);
 constexpr engine::Color PREVIEW_COLOR = engine::Color::FromHex(0xA8DDF7);
 
-struct SurfaceFree {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
-
-Surface Rasterize(const std::string& file, int width, int height)
-{
-    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
-    if (!rw)
-        return nullptr;
-    Surface surface(IMG_LoadSizedSVG_RW(rw, width, height));
-    SDL_RWclose(rw);
-    if (!surface)
-        return nullptr;
-    return Surface(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGBA32, 0));
-}
-
-// Values of the preview's board by tile-value index, -1 for an empty well.
-constexpr std::array<std::array<int, 4>, 4> PREVIEW_BOARD{{
-    {{10, 9, 8, 7}},
-    {{3, 4, 5, 6}},
-    {{2, 1, 0, -1}},
-    {{0, -1, 1, -1}},
-}};
-
 struct Target {
     const char* name;
     const char* picture;
@@ -94,45 +70,7 @@ constexpr std::array<Target, 3> TARGETS{{
 
 std::shared_ptr<SDL_Surface> MakeSharePicture(const platform::Services& services, int side)
 {
-    if (!services.settings || side <= 0)
-        return nullptr;
-    const std::string svg = services.settings->AssetDir() + "/svg/";
-    // The play screen's sky and hills, cut square around the board's place.
-    Surface background = Rasterize(svg + "play/bg_play.svg", side, side * 1136 / 640);
-    if (!background)
-        return nullptr;
-    Surface picture(SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32));
-    if (!picture)
-        return nullptr;
-    // The play screen's picture is only light and hills: its sky is the camera's colour,
-    // the first costume's.
-    SDL_FillRect(picture.get(), nullptr, SDL_MapRGBA(picture->format, 0xD2, 0xF7, 0xAF, 0xFF));
-    SDL_Rect cut{0, background->h - side - side / 8, side, side};
-    SDL_SetSurfaceBlendMode(background.get(), SDL_BLENDMODE_BLEND);
-    SDL_BlitSurface(background.get(), &cut, picture.get(), nullptr);
-
-    const int boardSide = side * 80 / 100;
-    const int boardX = (side - boardSide) / 2, boardY = (side - boardSide) / 2;
-    if (Surface board = Rasterize(svg + "play/board.svg", boardSide, boardSide)) {
-        SDL_Rect at{boardX, boardY, boardSide, boardSide};
-        SDL_BlitSurface(board.get(), nullptr, picture.get(), &at);
-    }
-    // The board is 590 wide with wells 140 apart from 85 in; a tile is TILE_SIZE square.
-    const float unit = float(boardSide) / 590.0f;
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) {
-            const int index = PREVIEW_BOARD[size_t(y)][size_t(x)];
-            if (index < 0)
-                continue;
-            SDL_Surface* face = TileFaces::Render(index, unit, services.fonts);
-            if (!face)
-                continue;
-            SDL_Rect at{boardX + int((x * 140 + 85) * unit) - face->w / 2,
-                boardY + int((y * 140 + 85) * unit) - face->h / 2, face->w, face->h};
-            SDL_BlitSurface(face, nullptr, picture.get(), &at);
-            SDL_FreeSurface(face);
-        }
-    return std::shared_ptr<SDL_Surface>(picture.release(), SDL_FreeSurface);
+    return SharePicture(services, side).Staged();
 }
 
 ShareUI& BuildShare(engine::Scene& scene, platform::Services& services)
@@ -164,8 +102,15 @@ ShareUI& BuildShare(engine::Scene& scene, platform::Services& services)
         scene, "Preview", panel, {0, PREVIEW_Y}, {PREVIEW_SIDE + FRAME_MARGIN, PREVIEW_SIDE + FRAME_MARGIN});
     engine::GameObject& picture = UiParts::Element(scene, "ScreenShot", frame, {0, 0}, {PREVIEW_SIDE, PREVIEW_SIDE});
     auto& image = picture.Add<engine::Image>();
+    // Rasterised once for the fixed picture and every game over's.
+    auto pictures = std::make_shared<SharePicture>(services, PICTURE_SIDE);
+    parts.drawResult = [pictures, numbers = services.numbers](const Board::Grid& board, int score) {
+        return pictures->Result(board, numbers ? numbers->FormatN0(score) : std::to_string(score));
+    };
+    parts.sprites = services.sprites;
+    parts.clock = services.clock;
     if (services.sprites) {
-        parts.screenShotPicture = MakeSharePicture(services, PICTURE_SIDE);
+        parts.screenShotPicture = pictures->Staged();
         if (parts.screenShotPicture)
             image.sprite = services.sprites->FromSurface(
                 parts.screenShotPicture.get(), {PREVIEW_SIDE, PREVIEW_SIDE}, "share_preview");

@@ -8,9 +8,12 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/SpriteLibrary.h"
 #include "engine/Text.h"
+#include "platform/Clock.h"
 #include "platform/Picture.h"
 #include "ui/ShareManager.h"
+#include "ui/ShareGallery.h"
 #include "widgets/PopupCurve.h"
 
 #include <nlohmann/json.hpp>
@@ -89,6 +92,46 @@ void ShareUI::SaveImage()
         fs::remove(part, error);
 }
 
+void ShareUI::SaveResultPicture(const Board::Grid& board, int score)
+{
+    if (!m_parts.drawResult)
+        return;
+    const std::shared_ptr<SDL_Surface> picture = m_parts.drawResult(board, score);
+    if (!picture)
+        return;
+    if (m_parts.sprites && m_parts.screenShotImage) {
+        engine::Image& preview = *m_parts.screenShotImage;
+        const engine::Vec2 size = preview.Object().IsRect() ? preview.Object().rect.size : engine::Vec2{};
+        if (engine::Sprite sprite = m_parts.sprites->FromSurface(picture.get(), size, "share_result"); sprite.texture)
+            preview.sprite = sprite;
+    }
+    const platform::CivilTime moment = m_parts.clock ? m_parts.clock->LocalTime() : platform::CivilTime{};
+    FinishWrite(); // the last game over's, one at a time
+    // The picture is not touched again on this side once handed over.
+    m_writing = std::async(std::launch::async, [picture, dataDir = m_parts.dataDir, moment] {
+        return ShareGallery::Add(dataDir, platform::EncodePng(picture.get()), moment);
+    });
+}
+
+void ShareUI::FinishWrite() const
+{
+    if (!m_writing.valid())
+        return;
+    if (std::string name = m_writing.get(); !name.empty())
+        m_resultPicture = std::move(name);
+}
+
+const std::string& ShareUI::ResultPicture() const
+{
+    FinishWrite();
+    return m_resultPicture;
+}
+
+void ShareUI::Destroyed()
+{
+    FinishWrite(); // the file is whole before the game goes
+}
+
 void ShareUI::ShowShareUI(bool isResult, const std::string& scoreText)
 {
     m_isShowAsked = true;
@@ -156,7 +199,9 @@ void ShareUI::OnTouchButton(const std::string& name)
         if (name != target.button)
             continue;
         ShareManager* share = ShareManager::Instance();
-        if (!share || !share->SharePost(target.type, m_message, m_parts.shareUrl, target.imageName))
+        // Every target gets the game's own board once there is one.
+        const std::string image = ResultPicture().empty() ? target.imageName : ResultPicture();
+        if (!share || !share->SharePost(target.type, m_message, m_parts.shareUrl, image))
             return;
         if (m_isResult)
             if (FirebaseManager* analytics = FirebaseManager::Instance())
@@ -170,5 +215,6 @@ nlohmann::json ShareUI::DumpState() const
     if (!Object().ActiveInHierarchy())
         return nullptr;
     const engine::Vec2 row = m_parts.shareBtnsTr ? m_parts.shareBtnsTr->rect.anchoredPosition : engine::Vec2{0, 0};
-    return {{"message", m_message}, {"fromResult", m_isResult}, {"buttonRow", {row.x, row.y}}, {"moving", m_isMove}};
+    return {{"message", m_message}, {"fromResult", m_isResult}, {"buttonRow", {row.x, row.y}}, {"moving", m_isMove},
+        {"picture", ResultPicture()}};
 }

@@ -238,7 +238,11 @@ result)
     fail "the post's page should be traced: $(grep browser r.jsonl)"
   grep '"event":"share"' r.jsonl | grep -q '"opened":true,"target":"TWITTER"' ||
     fail "the post should be traced: $(grep share r.jsonl)"
-  grep '"event":"dialog"' r.jsonl | grep -q 'screenShot.png is in the folder\\n[^"]*/data\\n' ||
+  # The post carries the board this game ended with, a picture of its own in shares/.
+  image="$(grep '"event":"share"' r.jsonl | sed 's/.*"image":"\([^"]*\)".*/\1/')"
+  case "$image" in */data/shares/tilehaven-*.png) ;; *) fail "the post should hand over the game's picture, got '$image'";; esac
+  [ "$(head -c 4 "$image" | tail -c 3)" = PNG ] || fail "$image should be a PNG picture"
+  grep '"event":"dialog"' r.jsonl | grep -q 'tilehaven-[0-9-]*\.png is in the folder\\n[^"]*shares\\n' ||
     fail "a dialog should say where the picture is: $(grep dialog r.jsonl)"
   [ "$(cat data/screenShot.png)" = earlier ] || fail "the picture file of an earlier run was replaced"
   ;;
@@ -443,6 +447,78 @@ kill-earnings)
     done
   done
   echo "kill-earnings: $rounds rounds of each; whole $whole, none $none"
+  ;;
+resume)
+  # Quit mid-game and start again: the board, the score and the counts come back, and play
+  # goes on with the very tiles the game would have made without the quit, whatever the
+  # seed of the second start.
+  moves() { for k in "$@"; do printf 'key %s\nwait 3\n' "$k"; done; }
+  { printf 'wait 70\n'; moves down left down right down left up down left down; } > all.txt
+  { printf 'wait 70\n'; moves down left down right down; } > first.txt
+  { printf 'wait 70\n'; moves left up down left down; } > rest.txt
+  [ "$(run --headless --play --seed 42 --script all.txt --data-dir a --trace a.jsonl)" = 0 ] ||
+    fail "the uninterrupted run failed: $(cat err.txt)"
+  [ "$(run --headless --play --seed 42 --script first.txt --data-dir b --trace b.jsonl --dump b.json)" = 0 ] ||
+    fail "the first half failed: $(cat err.txt)"
+  [ "$(run --headless --play --seed 9 --script rest.txt --data-dir b --trace c.jsonl --dump c.json)" = 0 ] ||
+    fail "the resumed half failed: $(cat err.txt)"
+  game() { grep -E '"event":"(move|tile|game_saved)"' "$1" | sed 's/"frame":[0-9]*,//'; }
+  rows='\[\[[0-9,]*\],\[[0-9,]*\],\[[0-9,]*\],\[[0-9,]*\]\]'
+  saved="$(grep '"event":"game_saved"' b.jsonl | tail -1 | grep -o "\"board\":$rows")"
+  k="$(grep -c '"event":"game_saved"' b.jsonl)"
+  [ "$k" -ge 3 ] || fail "the first half should make some moves, made $k"
+  tr -d ' \n' < b.json | grep -qF "\"saved_game\":{\"game\":{$saved" ||
+    fail "the dump should show the saved game $saved: $(tr -d ' \n' < b.json | grep -o '"saved_game":.*' | head -c 300)"
+  grep '"event":"resume"' c.jsonl | grep -qF "$saved" || fail "the second start should resume $saved: $(grep resume c.jsonl)"
+  ! grep -q '"event":"tile".*"frame":3[0-9],' c.jsonl || fail "a resumed game lays no new board: $(grep tile c.jsonl | head -3)"
+  # Past the first start's two tiles and the first half's moves, the rest is the same game.
+  cmp -s <(game a.jsonl | tail -n +$((3 + 3 * k))) <(game c.jsonl) ||
+    fail "the resumed game went otherwise: $(diff <(game a.jsonl | tail -n +$((3 + 3 * k))) <(game c.jsonl) | head -6)"
+  ;;
+kill-resume)
+  # Killed at any moment, the next start shows the board of the last completed move: the last
+  # one the trace shows saved, or the next when the kill fell between its commit and its
+  # trace line; never an older one, a mix or a new board. TILEHAVEN_KILL_ROUNDS rounds (5 by
+  # default; hundreds with e.g. TILEHAVEN_KILL_ROUNDS=300).
+  rounds="${TILEHAVEN_KILL_ROUNDS:-5}"
+  case "$rounds" in '' | *[!0-9]*) fail "TILEHAVEN_KILL_ROUNDS takes a whole number, got '$rounds'";; esac
+  victim=
+  trap '[ -z "$victim" ] || kill -KILL "$victim" 2>/dev/null; rm -rf "$work"' EXIT
+  { printf 'wait 70\n'; for _ in $(seq 40); do printf 'key down\nwait 2\nkey left\nwait 2\nkey down\nwait 2\nkey right\nwait 2\n'; done; } > k.txt
+  [ "$(run --headless --play --seed 11 --script k.txt --data-dir ref --trace ref.jsonl)" = 0 ] ||
+    fail "the reference run failed: $(cat err.txt)"
+  ! grep -q '"playState":"GAMEOVER"' ref.jsonl || fail "the reference game should not end (change the script or seed)"
+  rows='\[\[[0-9,]*\],\[[0-9,]*\],\[[0-9,]*\],\[[0-9,]*\]\]'
+  grep '"event":"game_saved"' ref.jsonl | grep -o "\"board\":$rows" > saves.txt
+  [ "$(wc -l < saves.txt)" -ge 100 ] || fail "the reference game made too few moves: $(wc -l < saves.txt)"
+  latest=0
+  next=0
+  for round in $(seq "$rounds"); do
+    d="k$round"
+    : > "$d.jsonl"
+    "$bin" --headless --play --seed 11 --script k.txt --data-dir "$d" --trace "$d.jsonl" >/dev/null 2>"$d.err" &
+    victim=$!
+    for _ in $(seq 3000); do grep -q '"event":"game_saved"' "$d.jsonl" && break; sleep 0.01; done
+    ms=$((RANDOM % 1200))
+    sleep "$((ms / 1000)).$(printf '%03d' $((ms % 1000)))"
+    kill -KILL "$victim" 2>/dev/null
+    wait "$victim" 2>/dev/null
+    victim=
+    # Whole lines only: the kill may cut the last one short.
+    n="$(grep -c '"event":"game_saved".*}$' "$d.jsonl")"
+    [ "$n" -ge 1 ] || fail "round $round: nothing was saved before the kill: $(cat "$d.err")"
+    [ "$(run --headless --play --frames 40 --data-dir "$d" --dump "$d.json")" = 0 ] ||
+      fail "round $round: the start after the kill failed: $(cat err.txt)"
+    shown="$(tr -d ' \n' < "$d.json" | grep -o "\"board\":{\"board\":$rows" | sed 's/^"board":{/x/; s/^x//')"
+    if [ "$shown" = "$(sed -n "${n}p" saves.txt)" ]; then
+      latest=$((latest + 1))
+    elif [ "$shown" = "$(sed -n "$((n + 1))p" saves.txt)" ]; then
+      next=$((next + 1))
+    else
+      fail "round $round: killed after save $n, the next start shows $shown, not $(sed -n "${n}p" saves.txt)"
+    fi
+  done
+  echo "kill-resume: $rounds rounds; the last traced save $latest, the one after it $next"
   ;;
 odd-files)
   # A FIFO where the save or the leaderboard belongs is not ours: the run ends within its

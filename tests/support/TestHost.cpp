@@ -1,6 +1,7 @@
 #include "TestHost.h"
 
 #include "app/WebRequestLog.h"
+#include "core/SavedGameStore.h"
 #include "engine/AudioLibrary.h"
 #include "engine/ClipLibrary.h"
 #include "engine/FontLibrary.h"
@@ -21,6 +22,7 @@
 #include "platform/MemoryPreferenceStore.h"
 #include "platform/NumberFormat.h"
 #include "platform/RecordingBrowser.h"
+#include "platform/SqlitePreferenceStore.h"
 #include "platform/Settings.h"
 #include "platform/WebClient.h"
 #include "scenes/SceneCatalog.h"
@@ -104,6 +106,14 @@ TestHost::TestHost(Config config)
     m_settings->Set("SERVER_ADDRESS", "http://127.0.0.1:9/cdn/html5-common/");
 
     m_prefs = std::make_unique<platform::MemoryPreferenceStore>();
+    if (m_config.currentGameFile) {
+        platform::SqlitePreferenceStore::Options options;
+        options.fileName = SavedGameStore::FILE_NAME;
+        options.setAsideDamaged = true;
+        m_currentGame = platform::SqlitePreferenceStore::Open(m_settings->DataDir(), options);
+    } else {
+        m_currentGame = std::make_unique<platform::MemoryPreferenceStore>();
+    }
     m_language = std::make_unique<platform::FixedLanguage>(m_config.language);
     m_clock = std::make_unique<platform::FixedClock>(platform::CivilTime{2026, 12, 23, 12, 0, 0});
     Parts& p = *m_parts;
@@ -136,6 +146,7 @@ TestHost::TestHost(Config config)
 
     m_services.settings = m_settings.get();
     m_services.prefs = m_prefs.get();
+    m_services.currentGame = m_currentGame.get();
     m_services.language = m_language.get();
     m_services.clock = m_clock.get();
     m_services.numbers = p.numbers.get();

@@ -19,6 +19,7 @@ class FixedLanguage;
 class LocalGameServices;
 class MemoryPreferenceStore;
 class StatisticsStore;
+class PreferenceStore;
 }
 
 namespace app {
@@ -44,6 +45,9 @@ public:
         bool leaderboardFile = false;
         // The statistics likewise live in memory unless kept in statistics.sqlite3 there.
         bool statisticsFile = false;
+        // The game in progress is kept in current-game.sqlite3 of the data folder, as the
+        // game keeps it, rather than in memory.
+        bool currentGameFile = false;
     };
     TestHost();
     explicit TestHost(Config config);
@@ -54,6 +58,7 @@ public:
     using EngineFixture::Engine;
     platform::Services& Services() { return m_services; }
     platform::MemoryPreferenceStore& Prefs() { return *m_prefs; }
+    platform::PreferenceStore& CurrentGame() { return *m_currentGame; }
     platform::FixedClock& Clock() { return *m_clock; }
     platform::FixedLanguage& Language() { return *m_language; }
     platform::Settings& Settings() { return *m_settings; }
@@ -89,6 +94,7 @@ private:
     std::unique_ptr<Parts> m_parts;
     std::unique_ptr<platform::Settings> m_settings;
     std::unique_ptr<platform::MemoryPreferenceStore> m_prefs;
+    std::unique_ptr<platform::PreferenceStore> m_currentGame;
     std::unique_ptr<platform::FixedLanguage> m_language;
     std::unique_ptr<platform::FixedClock> m_clock;
     std::unique_ptr<platform::LocalGameServices> m_games;
