@@ -54,6 +54,10 @@ constexpr float kHeadlessFrame = 1.0f / 60.0f;
 // A hidden window waits on events this long at most, so the game's clock keeps going (the
 // engine takes no longer step than this anyway).
 constexpr Uint32 kHiddenWaitMs = 100;
+// Frames a second of a window's idle motion while nothing else moves.
+constexpr int kAmbientRate = 20;
+// In the data folder: what the last probe found out about the display's OpenGL.
+constexpr const char* kRendererFile = "renderer.txt";
 
 // The last drawn frame as PNG. Encoded first and written in one go, so that a write that
 // does not reach the file (a full disk, /dev/full) is a failure, not a silent short file.
@@ -80,9 +84,10 @@ int RunGame(const Options& options, platform::Settings& settings, std::optional<
 {
     const bool headless = options.headless;
     std::string displayError;
-    std::unique_ptr<engine::SdlRenderer> renderer =
-        headless ? engine::SdlRenderer::CreateHeadless(1, displayError)
-                 : engine::SdlRenderer::OpenWindow(engine::SdlRenderer::WindowOptions{}, displayError);
+    engine::SdlRenderer::WindowOptions window;
+    window.choiceFile = settings.DataDir() + "/" + kRendererFile;
+    std::unique_ptr<engine::SdlRenderer> renderer = headless ? engine::SdlRenderer::CreateHeadless(1, displayError)
+                                                             : engine::SdlRenderer::OpenWindow(window, displayError);
     if (!renderer) {
         if (headless)
             std::cerr << "tilehaven: cannot draw: " << displayError << "\n";
@@ -158,6 +163,8 @@ int RunGame(const Options& options, platform::Settings& settings, std::optional<
         engine.SetRenderer(renderer.get());
         if (headless)
             engine.GetTime().SetFixedStep(kHeadlessFrame);
+        else // idle loops need not be shown at the display's rate; headless frames stay exact
+            engine.GetTime().SetAmbientRate(kAmbientRate);
         if (!options.traceFile.empty() && !engine.GetTrace().Open(options.traceFile)) {
             std::cerr << "tilehaven: cannot write the trace to " << options.traceFile << "\n";
             engine.SetRenderer(nullptr);
@@ -200,6 +207,8 @@ int RunGame(const Options& options, platform::Settings& settings, std::optional<
         engine::FramePacer pacer;
         auto last = std::chrono::steady_clock::now();
         long long frame = 0;
+        long long presented = 0;
+        std::chrono::steady_clock::time_point firstFrame{};
         for (;;) {
             if (options.frames && frame >= *options.frames)
                 break;
@@ -226,7 +235,9 @@ int RunGame(const Options& options, platform::Settings& settings, std::optional<
             web.Poll();
             engine.Step(elapsed);
             audio.Update(engine.GetTime().UnscaledDeltaTime());
-            ++frame;
+            if (frame++ == 0)
+                firstFrame = std::chrono::steady_clock::now();
+            presented += renderer->Presented() ? 1 : 0;
             if (engine.QuitRequested())
                 break;
             // Vsync paces presented frames; the rest (no vsync, nothing new to show) sleep
@@ -237,6 +248,11 @@ int RunGame(const Options& options, platform::Settings& settings, std::optional<
             }
         }
         engine.SendQuitting();
+        // For whoever measures the frame rate from outside (bench_window reads this line).
+        if (frame > 1)
+            SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "%lld frames in %.3f s from the first, %lld presented", frame - 1,
+                        std::chrono::duration<double>(std::chrono::steady_clock::now() - firstFrame).count(),
+                        presented);
 
         std::string problem;
         if (!options.screenshotFile.empty() && !SaveScreenshot(*renderer, options.screenshotFile, problem)) {

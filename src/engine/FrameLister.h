@@ -23,6 +23,10 @@ struct Sprite;
 // the active scene's camera, then the active scene's canvas in hierarchy order, the
 // persistent scene's canvas, the fader layer and the dialog layer. Texts get their
 // pictures from the cache here; pictures made for an old pixel scale are made anew.
+//
+// Steps are marked ambient (idle motion) when they come from an object that moves
+// ambient, or one under it, or from the skeleton of a clip animation that plays a looping
+// clip: a looping clip is an idle loop (a character breathing, a coin bobbing).
 class FrameLister {
 public:
     struct Geometry {
@@ -38,8 +42,9 @@ public:
 
 private:
     void DrawWorld(const Engine& engine, const Camera& camera);
-    void DrawSprite(const GameObject& object, const SpriteRenderer& sprite, const Camera& camera);
-    void DrawElements(const GameObject& element);
+    void DrawSprite(const GameObject& object, const SpriteRenderer& sprite, const Camera& camera, bool ambient);
+    void DrawElements(const GameObject& element, bool ambient);
+    static bool MovesAmbient(const GameObject& object);
     void DrawImage(const GameObject& element, const Image& image);
     void DrawText(const GameObject& element, const Text& text);
     std::shared_ptr<SDL_Texture> TextureOf(const Sprite& sprite);
@@ -48,9 +53,11 @@ private:
     Geometry m_geometry;
     SvgSpriteLibrary* m_sprites = nullptr;
     DrawList* m_out = nullptr;
+    bool m_ambient = false; // of the element being listed
     struct WorldItem {
         const GameObject* object;
         const SpriteRenderer* sprite;
+        bool ambient;
     };
     std::vector<WorldItem> m_world;
 };
