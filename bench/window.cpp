@@ -52,6 +52,7 @@ constexpr const char* kChildFlag = "--window-child";
 constexpr double kWarmUp = 2.5; // seconds before measuring: start-up and intros are over
 constexpr double kTitleWarmUp = 8; // the logo's scene first, then the title's intro
 constexpr int kKeyFrames = 6;   // a key every 100 ms at 60 frames a second
+constexpr double kLogSeconds = 2; // the game's frame-rate lines come this often
 
 // ---- The bare loop (runs in a child) ----
 
@@ -84,13 +85,17 @@ int BareLoop(int w, int h, double seconds)
         SDL_GetRendererInfo(renderer, &info);
     }
     const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    std::fprintf(stderr, "INFO: renderer %s, %dx%d window\n", info.name, w, h);
     const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60));
     const auto first = Clock::now();
     const auto end = first + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     auto next = first;
+    auto periodStart = first;
     long long frames = 0;
+    double work = 0, worst = 0;
     bool quit = false;
     while (!quit && Clock::now() < end) {
+        const auto frameStart = Clock::now();
         SDL_Event e;
         while (SDL_PollEvent(&e))
             quit = quit || e.type == SDL_QUIT;
@@ -98,15 +103,24 @@ int BareLoop(int w, int h, double seconds)
         SDL_RenderClear(renderer);
         SDL_RenderCopy(renderer, texture, nullptr, nullptr);
         SDL_RenderPresent(renderer);
+        const auto workEnd = Clock::now();
+        const double took = std::chrono::duration<double>(workEnd - frameStart).count();
         ++frames;
+        work += took;
+        worst = std::max(worst, took);
+        // The game's own frame-rate line, so both are read alike.
+        if (const double span = std::chrono::duration<double>(workEnd - periodStart).count(); span >= kLogSeconds) {
+            std::fprintf(stderr, "INFO: %lld frames in %.3f s, %lld presented; work %.3f ms a frame, at most %.3f ms\n",
+                         frames, span, frames, work / double(frames) * 1000, worst * 1000);
+            periodStart = workEnd;
+            frames = 0;
+            work = worst = 0;
+        }
         if (!vsync) {
             next += period;
             std::this_thread::sleep_until(next);
         }
     }
-    std::fprintf(stderr, "INFO: renderer %s, %dx%d window\n", info.name, w, h);
-    std::fprintf(stderr, "INFO: %lld frames in %.3f s from the first, %lld presented\n", frames,
-                 std::chrono::duration<double>(Clock::now() - first).count(), frames);
     SDL_DestroyTexture(texture);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
@@ -177,17 +191,24 @@ double CpuSeconds(pid_t pid)
 struct Measure {
     bool ok = false;
     double cpu = 0;        // CPU seconds per second of wall time in the steady state
-    double fps = 0;        // frames a second from the first frame to the last
+    double fps = 0;        // frames a second, from the child's frame-rate lines after its warm-up
     double presented = 0;  // of them, presented a second
+    double work = 0;       // milliseconds of work a frame, on average
+    double worst = 0;      // and the longest
     std::string renderer;  // what the child says it draws with
     int width = 0, height = 0;
 };
 
-// What the child's log says: its renderer and window, and its frames.
-void ReadLog(const fs::path& log, Measure& m)
+// What the child's log says: its renderer and window, and its frames in each period of
+// kLogSeconds from its first frame; those that begin before `warmUp` (less the time to the
+// first frame, taken as half a second) are left out.
+void ReadLog(const fs::path& log, double warmUp, Measure& m)
 {
     std::ifstream in(log);
     std::string line;
+    int period = 0;
+    long long frames = 0, presented = 0;
+    double seconds = 0, work = 0;
     while (std::getline(in, line)) {
         if (const size_t at = line.find("renderer "); at != std::string::npos) {
             const size_t from = at + 9, to = line.find(',', from);
@@ -195,17 +216,28 @@ void ReadLog(const fs::path& log, Measure& m)
             if (to != std::string::npos)
                 std::sscanf(line.c_str() + to + 1, " %dx%d", &m.width, &m.height);
         }
-        long long frames = 0, presented = 0;
-        double seconds = 0;
-        if (const size_t at = line.find(" frames in "); at != std::string::npos) {
-            const size_t from = line.find_last_of(' ', at - 1);
-            if (std::sscanf(line.c_str() + (from == std::string::npos ? 0 : from + 1),
-                            "%lld frames in %lf s from the first, %lld presented", &frames, &seconds, &presented) == 3 &&
-                seconds > 0) {
-                m.fps = double(frames) / seconds;
-                m.presented = double(presented) / seconds;
-            }
-        }
+        const size_t at = line.find(" frames in ");
+        if (at == std::string::npos)
+            continue;
+        const size_t from = line.find_last_of(' ', at - 1);
+        long long n = 0, p = 0;
+        double s = 0, mean = 0, most = 0;
+        if (std::sscanf(line.c_str() + (from == std::string::npos ? 0 : from + 1),
+                        "%lld frames in %lf s, %lld presented; work %lf ms a frame, at most %lf ms", &n, &s, &p, &mean,
+                        &most) != 5)
+            continue;
+        if (double(period++) * kLogSeconds < warmUp - 0.5)
+            continue;
+        frames += n;
+        presented += p;
+        seconds += s;
+        work += mean * double(n);
+        m.worst = std::max(m.worst, most);
+    }
+    if (seconds > 0 && frames > 0) {
+        m.fps = double(frames) / seconds;
+        m.presented = double(presented) / seconds;
+        m.work = work / double(frames);
     }
 }
 
@@ -245,7 +277,7 @@ Measure RunMeasured(const std::vector<std::string>& args, const std::map<std::st
     if (cpu0 < 0 || cpu1 < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return m;
     m.cpu = (cpu1 - cpu0) / wall;
-    ReadLog(log, m);
+    ReadLog(log, warmUp, m);
     m.ok = true;
     return m;
 }
@@ -420,21 +452,24 @@ int main(int argc, char** argv)
         return Median(v);
     };
     const double bareCpu = median(bare, &Measure::cpu);
-    std::printf("%-34s %7s %7s %7s %7s %10s %10s  %s\n", "scene", "game", "bare", "ratio", "fps", "presented",
-                "work/frame", "goal (1.5x, 58-62 fps, 4 ms)");
-    std::printf("%-34s %6.1f%% %7s %7s %7.1f %10.1f %9.2fms\n", "bare loop", bareCpu * 100, "", "",
-                median(bare, &Measure::fps), median(bare, &Measure::presented),
-                median(bare, &Measure::fps) > 0 ? bareCpu / median(bare, &Measure::fps) * 1000 : 0);
+    std::printf("%-34s %7s %7s %7s %6s %9s %13s  %s\n", "scene", "game", "bare", "ratio", "fps", "presented",
+                "work/frame", "goal: 1.5x, 58-62 fps, 4 ms");
+    std::printf("%-34s %6.1f%% %7s %7s %6.1f %9.1f %5.2f/%5.2fms\n", "bare loop", bareCpu * 100, "", "",
+                median(bare, &Measure::fps), median(bare, &Measure::presented), median(bare, &Measure::work),
+                median(bare, &Measure::worst));
     bool allMet = true;
     for (size_t i = 0; i < scenes.size(); ++i) {
         const double cpu = median(results[i], &Measure::cpu), fps = median(results[i], &Measure::fps);
         const double ratio = bareCpu > 0 ? cpu / bareCpu : 0;
-        const double work = fps > 0 ? cpu / fps * 1000 : 0;
+        const double work = median(results[i], &Measure::work);
         const bool met = ratio <= 1.5 && fps >= 58 && fps <= 62 && work <= 4;
         allMet = allMet && met;
-        std::printf("%-34s %6.1f%% %6.1f%% %6.2fx %7.1f %10.1f %9.2fms  %s\n", scenes[i].name, cpu * 100,
-                    bareCpu * 100, ratio, fps, median(results[i], &Measure::presented), work, met ? "met" : "NOT MET");
+        std::printf("%-34s %6.1f%% %6.1f%% %6.2fx %6.1f %9.1f %5.2f/%5.2fms  %s\n", scenes[i].name, cpu * 100,
+                    bareCpu * 100, ratio, fps, median(results[i], &Measure::presented), work,
+                    median(results[i], &Measure::worst), met ? "met" : "NOT MET");
     }
+    std::printf("\nwork/frame: a frame's work (input, update, drawing, presenting), on average / the longest,\n"
+                "in the steady state; the goal holds the average (the longest includes the odd slow frame).\n");
     std::printf("\n%s\n", allMet ? "every scene meets its goal" : "some scene misses its goal (marked above)");
     fs::remove_all(work);
     return 0;

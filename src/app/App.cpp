@@ -54,6 +54,8 @@ constexpr float kHeadlessFrame = 1.0f / 60.0f;
 // A hidden window waits on events this long at most, so the game's clock keeps going (the
 // engine takes no longer step than this anyway).
 constexpr Uint32 kHiddenWaitMs = 100;
+// Seconds between the frame-rate lines of the log.
+constexpr double kRateLogSeconds = 2;
 // Frames a second of a window's idle motion while nothing else moves.
 constexpr int kAmbientRate = 20;
 // In the data folder: what the last probe found out about the display's OpenGL.
@@ -207,9 +209,15 @@ int RunGame(const Options& options, platform::Settings& settings, std::optional<
         engine::FramePacer pacer;
         auto last = std::chrono::steady_clock::now();
         long long frame = 0;
-        long long presented = 0;
-        std::chrono::steady_clock::time_point firstFrame{};
+        bool shownOnce = false;
+        // Every kRateLogSeconds, at the info level, the frames run and presented and the work
+        // they took (for whoever measures the game from outside; bench_window reads it).
+        using Clock = std::chrono::steady_clock;
+        Clock::time_point periodStart{};
+        long long periodFrames = 0, periodPresented = 0;
+        double periodWork = 0, periodWorst = 0;
         for (;;) {
+            const Clock::time_point frameStart = Clock::now();
             if (options.frames && frame >= *options.frames)
                 break;
             if (!headless) {
@@ -235,11 +243,32 @@ int RunGame(const Options& options, platform::Settings& settings, std::optional<
             web.Poll();
             engine.Step(elapsed);
             audio.Update(engine.GetTime().UnscaledDeltaTime());
-            if (frame++ == 0)
-                firstFrame = std::chrono::steady_clock::now();
-            presented += renderer->Presented() ? 1 : 0;
+            ++frame;
+            if (!shownOnce && renderer->Presented()) {
+                shownOnce = true; // for whoever times the start-up from outside (bench_startup)
+                SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "first frame shown");
+            }
             if (engine.QuitRequested())
                 break;
+            const Clock::time_point workEnd = Clock::now();
+            const double work = std::chrono::duration<double>(workEnd - frameStart).count();
+            if (periodFrames == 0 && periodStart == Clock::time_point{})
+                periodStart = workEnd; // from the end of the first frame
+            else {
+                ++periodFrames;
+                periodPresented += renderer->Presented() ? 1 : 0;
+                periodWork += work;
+                periodWorst = std::max(periodWorst, work);
+            }
+            if (const double span = std::chrono::duration<double>(workEnd - periodStart).count();
+                span >= kRateLogSeconds && periodFrames > 0) {
+                SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION,
+                            "%lld frames in %.3f s, %lld presented; work %.3f ms a frame, at most %.3f ms", periodFrames,
+                            span, periodPresented, periodWork / double(periodFrames) * 1000, periodWorst * 1000);
+                periodStart = workEnd;
+                periodFrames = periodPresented = 0;
+                periodWork = periodWorst = 0;
+            }
             // Vsync paces presented frames; the rest (no vsync, nothing new to show) sleep
             // here until their time. The measured time above stays the game's frame time.
             if (!headless && !renderer->IsHidden()) {
@@ -248,11 +277,6 @@ int RunGame(const Options& options, platform::Settings& settings, std::optional<
             }
         }
         engine.SendQuitting();
-        // For whoever measures the frame rate from outside (bench_window reads this line).
-        if (frame > 1)
-            SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "%lld frames in %.3f s from the first, %lld presented", frame - 1,
-                        std::chrono::duration<double>(std::chrono::steady_clock::now() - firstFrame).count(),
-                        presented);
 
         std::string problem;
         if (!options.screenshotFile.empty() && !SaveScreenshot(*renderer, options.screenshotFile, problem)) {
