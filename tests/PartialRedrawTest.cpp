@@ -143,6 +143,23 @@ TEST_F(Render, ASmallMoveCostsAFewPixelsAndANewSizeOfRoundedRectangleOneTexture)
     EXPECT_EQ(frame.At(40.5f, 300.5f), Of(Color::FromHex(0x203040))) << "a well's rounded corner";
 }
 
+// An overlay comes after the rest of its top-level element, but under the elements that
+// follow that one (a popup).
+TEST_F(Render, AnOverlayIsDrawnOverItsOwnTopLevelElementOnly)
+{
+    Build([&](Scene& s) {
+        GameObject& world = Box(s, "world", {0, 0, 640, 1136}, Color::Clear());
+        Box(s, "coin", {100, 100, 100, 100}, Color::FromHex(0xffd000), &world).drawsOverlay = true;
+        Box(s, "island", {150, 150, 100, 100}, Color::FromHex(0x40a040), &world);
+        Box(s, "popup", {180, 180, 100, 100}, Color::FromHex(0x8040c0));
+    });
+    const Picture frame = Frame();
+    EXPECT_EQ(frame.At(170, 170), Of(Color::FromHex(0xffd000))) << "the coin over the island after it";
+    EXPECT_EQ(frame.At(190, 190), Of(Color::FromHex(0x8040c0))) << "the popup over both";
+    EXPECT_EQ(frame.At(230, 230), Of(Color::FromHex(0x8040c0)));
+    EXPECT_EQ(frame.At(160, 210), Of(Color::FromHex(0x40a040)));
+}
+
 // Idle motion alone is shown on the ambient ticks; anything else changing is shown at once.
 TEST_F(Render, IdleMotionAloneIsShownAtTheAmbientRate)
 {

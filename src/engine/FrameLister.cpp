@@ -67,10 +67,10 @@ void FrameLister::List(const Engine& engine, const Geometry& geometry, SvgSprite
             continue;
         for (const auto& root : scene->Roots())
             if (root->IsRect() && root.get() != fader && root.get() != dialog)
-                DrawElements(*root, false);
+                DrawRoot(*root);
     }
-    DrawElements(*fader, false);
-    DrawElements(*dialog, false);
+    DrawRoot(*fader);
+    DrawRoot(*dialog);
     m_out = nullptr;
 }
 
@@ -159,11 +159,28 @@ void FrameLister::DrawSprite(const GameObject& object, const SpriteRenderer& ren
 
 // ---- Screen-space elements ----
 
-void FrameLister::DrawElements(const GameObject& element, bool ambient)
+void FrameLister::DrawRoot(const GameObject& root)
 {
-    if (!element.ActiveInHierarchy() || element.IsDestroyed())
+    if (!root.ActiveInHierarchy() || root.IsDestroyed())
         return;
-    ambient = ambient || MovesAmbient(element);
+    const bool ambient = MovesAmbient(root);
+    DrawOwn(root, ambient);
+    for (const auto& top : root.Children()) {
+        if (!top->IsRect())
+            continue;
+        // Each top-level element whole, its overlays last.
+        m_overlays.clear();
+        m_deferring = true;
+        DrawElements(*top, ambient);
+        m_deferring = false;
+        const std::vector<Deferred> overlays = m_overlays;
+        for (const Deferred& d : overlays)
+            DrawElements(*d.element, d.ambient);
+    }
+}
+
+void FrameLister::DrawOwn(const GameObject& element, bool ambient)
+{
     m_ambient = ambient;
     for (const auto& c : element.Components()) {
         if (const auto* image = dynamic_cast<const Image*>(c.get()))
@@ -171,6 +188,18 @@ void FrameLister::DrawElements(const GameObject& element, bool ambient)
         else if (const auto* text = dynamic_cast<const Text*>(c.get()))
             DrawText(element, *text);
     }
+}
+
+void FrameLister::DrawElements(const GameObject& element, bool ambient)
+{
+    if (!element.ActiveInHierarchy() || element.IsDestroyed())
+        return;
+    if (m_deferring && element.drawsOverlay) {
+        m_overlays.push_back({&element, ambient});
+        return;
+    }
+    ambient = ambient || MovesAmbient(element);
+    DrawOwn(element, ambient);
     for (const auto& child : element.Children())
         if (child->IsRect())
             DrawElements(*child, ambient);
