@@ -40,7 +40,7 @@ public:
 
 private:
     // Boxes this close are merged: a gap this narrow saves little and costs a pass.
-    static constexpr int kJoin = 8;
+    static constexpr int kJoin = 2;
 
     int m_width = 0;
     int m_height = 0;

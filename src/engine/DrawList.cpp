@@ -1,6 +1,7 @@
 #include "engine/DrawList.h"
 
 #include "engine/RoundedRectCache.h"
+#include "engine/TurnedPictureCache.h"
 
 #include <SDL.h>
 
@@ -192,9 +193,10 @@ void DrawList::WidenForCuts(DirtyRegion& region) const
     }
 }
 
-void DrawList::Draw(SDL_Renderer* renderer, RoundedRectCache* rounded, const DirtyRegion::Box* within) const
+void DrawList::Draw(SDL_Renderer* renderer, RoundedRectCache* rounded, TurnedPictureCache* turned,
+                    const DirtyRegion::Box* within) const
 {
-    ImagePainter painter(renderer, rounded);
+    ImagePainter painter(renderer, rounded, turned);
     const Bounds clip = within ? Bounds{float(within->x0), float(within->y0), float(within->x1), float(within->y1)}
                                : Bounds{};
     for (size_t i = 0; i < m_ops.size(); ++i) {
@@ -203,7 +205,7 @@ void DrawList::Draw(SDL_Renderer* renderer, RoundedRectCache* rounded, const Dir
         const Op& op = m_ops[i];
         SDL_Texture* texture = op.texture.get();
         if (op.kind == Op::Kind::Paint) {
-            painter.Draw(op.style, texture, op.frame, op.corner);
+            painter.Draw(op.style, op.texture, op.frame, op.corner);
             continue;
         }
         if (!texture)
@@ -215,6 +217,8 @@ void DrawList::Draw(SDL_Renderer* renderer, RoundedRectCache* rounded, const Dir
             SDL_RenderCopyF(renderer, texture, nullptr, &dst);
             continue;
         }
+        if (turned && turned->Draw(op.texture, op.x, op.y, op.w, op.h, op.angle, op.centreX, op.centreY, op.flip, op.tint))
+            continue;
         const SDL_FPoint centre{op.centreX, op.centreY};
         SDL_RenderCopyExF(renderer, texture, nullptr, &dst, op.angle, &centre, SDL_RendererFlip(op.flip));
     }

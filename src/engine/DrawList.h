@@ -14,6 +14,7 @@ struct SDL_Texture;
 namespace engine {
 
 class RoundedRectCache;
+class TurnedPictureCache;
 
 // One frame's drawing, resolved to frame pixels, as a list of steps in drawing order.
 // Two lists are equal exactly when they draw the same pictures the same way, so the
@@ -86,7 +87,8 @@ public:
 
     // Draws the steps in order over whatever is there (the background is the caller's);
     // with `within`, only those that reach into it (the caller clips to it).
-    void Draw(SDL_Renderer* renderer, RoundedRectCache* rounded, const DirtyRegion::Box* within = nullptr) const;
+    void Draw(SDL_Renderer* renderer, RoundedRectCache* rounded, TurnedPictureCache* turned,
+              const DirtyRegion::Box* within = nullptr) const;
 
 private:
     static Bounds BoundsOf(const Op& op);

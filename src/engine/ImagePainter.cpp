@@ -1,6 +1,7 @@
 #include "engine/ImagePainter.h"
 
 #include "engine/RoundedRectCache.h"
+#include "engine/TurnedPictureCache.h"
 
 #include <SDL.h>
 
@@ -113,8 +114,10 @@ bool ImagePainter::DrawsCut(const Style& image, SDL_Texture* texture, const Fram
     return !Mirrors(frame) && SnapToTexture(texture, dst);
 }
 
-void ImagePainter::Draw(const Style& image, SDL_Texture* texture, const Frame& frame, float cornerPixels)
+void ImagePainter::Draw(const Style& image, const std::shared_ptr<SDL_Texture>& picture, const Frame& frame,
+                        float cornerPixels)
 {
+    SDL_Texture* texture = picture.get();
     Image::Fill mode = Image::Fill::None;
     float amount = 1;
     if (!EffectiveFill(image, mode, amount))
@@ -144,10 +147,24 @@ void ImagePainter::Draw(const Style& image, SDL_Texture* texture, const Frame& f
         if (flip == 0) {
             SnapToTexture(texture, dst);
             SDL_RenderCopyF(m_renderer, texture, nullptr, &dst);
-        } else {
+        } else if (!m_turned || !m_turned->Draw(picture, dst.x, dst.y, dst.w, dst.h, 0, dst.w / 2, dst.h / 2, flip,
+                                                 m_color)) {
             SDL_RenderCopyExF(m_renderer, texture, nullptr, &dst, 0, nullptr, SDL_RendererFlip(flip));
         }
         return;
+    }
+    if (texture && mode == Image::Fill::None && m_turned) {
+        // A turned rectangle: its size, its turn (clockwise, y down) and its mirroring from
+        // the frame's sides; mirrored, the picture is flipped across and turned with it.
+        const float w = frame.across.Length(), h = frame.up.Length();
+        const bool mirrored = frame.across.x * frame.up.y - frame.across.y * frame.up.x > 0;
+        const Vec2 along = mirrored ? frame.across * -1.0f : frame.across;
+        const double angle = std::atan2(double(along.y), double(along.x)) * 180 / kPi;
+        const Vec2 centre = frame.origin + frame.across * 0.5f + frame.up * 0.5f;
+        if (w > 0 && h > 0 &&
+            m_turned->Draw(picture, centre.x - w / 2, centre.y - h / 2, w, h, angle, w / 2, h / 2,
+                           mirrored ? SDL_FLIP_HORIZONTAL : 0, m_color))
+            return;
     }
     switch (mode) {
     case Image::Fill::Horizontal:

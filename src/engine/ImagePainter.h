@@ -4,6 +4,7 @@
 #include "engine/Image.h"
 #include "engine/Vec2.h"
 
+#include <memory>
 #include <vector>
 
 struct SDL_Renderer;
@@ -12,6 +13,7 @@ struct SDL_Texture;
 namespace engine {
 
 class RoundedRectCache;
+class TurnedPictureCache;
 
 // Draws one Image: its sprite stretched over the element (or a plain, optionally rounded
 // rectangle of its colour), tinted, and cut by its fill. Fills grow from the left
@@ -37,16 +39,18 @@ public:
         bool operator==(const Style&) const = default;
     };
 
-    // Rounded rectangles come from `rounded` when given, else they are drawn as triangles.
-    explicit ImagePainter(SDL_Renderer* renderer, RoundedRectCache* rounded = nullptr)
-        : m_renderer(renderer), m_rounded(rounded)
+    // Rounded rectangles come from `rounded` when given, else they are drawn as triangles;
+    // turned and mirrored pictures from `turned` when given.
+    explicit ImagePainter(SDL_Renderer* renderer, RoundedRectCache* rounded = nullptr,
+                          TurnedPictureCache* turned = nullptr)
+        : m_renderer(renderer), m_rounded(rounded), m_turned(turned)
     {
     }
 
     // `cornerPixels` is the corner radius in frame pixels (sprite-less rectangles only).
     // A picture drawn at its own size within a hundredth of a pixel lands on whole pixels,
     // as an unscaled copy.
-    void Draw(const Style& image, SDL_Texture* texture, const Frame& frame, float cornerPixels);
+    void Draw(const Style& image, const std::shared_ptr<SDL_Texture>& texture, const Frame& frame, float cornerPixels);
 
     // Whether Draw, cut by a clip rectangle, gives inside it exactly what it gives whole:
     // true for what it draws as whole-pixel copies and plain rectangles (rounded ones from
@@ -60,6 +64,7 @@ private:
 
     SDL_Renderer* m_renderer;
     RoundedRectCache* m_rounded;
+    TurnedPictureCache* m_turned;
     unsigned char m_color[4] = {255, 255, 255, 255};
 };
 

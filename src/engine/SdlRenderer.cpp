@@ -4,6 +4,7 @@
 #include "engine/FrameLister.h"
 #include "engine/RendererChoice.h"
 #include "engine/RoundedRectCache.h"
+#include "engine/TurnedPictureCache.h"
 #include "engine/SvgSpriteLibrary.h"
 #include "engine/TextCache.h"
 #include "engine/Viewport.h"
@@ -156,7 +157,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateHeadless(int pixelScale, std::st
 
 SdlRenderer::SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* surface)
     : m_window(window), m_renderer(renderer), m_surface(surface),
-      m_rounded(std::make_unique<RoundedRectCache>(renderer)), m_texts(std::make_unique<TextCache>(*this)),
+      m_rounded(std::make_unique<RoundedRectCache>(renderer)),
+      m_turned(std::make_unique<TurnedPictureCache>(renderer)), m_texts(std::make_unique<TextCache>(*this)),
       m_lister(std::make_unique<FrameLister>(*m_texts))
 {
     Measure(m_frameWidth, m_frameHeight, m_scale);
@@ -203,6 +205,7 @@ SdlRenderer::~SdlRenderer()
     if (m_layerTexture)
         SDL_DestroyTexture(m_layerTexture);
     m_rounded.reset();
+    m_turned.reset();
     SDL_DestroyRenderer(m_renderer);
     if (m_surface)
         SDL_FreeSurface(m_surface);
@@ -320,6 +323,7 @@ void SdlRenderer::DrawFrame(const Engine& engine)
     m_lister->List(engine, {m_scale, m_rasterScale, m_frameWidth, m_frameHeight}, m_sprites, m_list);
     m_texts->EndFrame();
     m_rounded->EndFrame();
+    m_turned->EndFrame();
 
     const bool sameSize = m_drawn && m_shownWidth == m_frameWidth && m_shownHeight == m_frameHeight;
     const bool lost = m_lost.exchange(false);
@@ -344,7 +348,7 @@ void SdlRenderer::DrawFrame(const Engine& engine)
         m_diff.AddChanged(m_region);
         m_list.WidenForCuts(m_region);
         // Most of the frame: one pass over it all costs less than many boxes.
-        whole = m_region.Area() * 10 > (long long)m_frameWidth * m_frameHeight * 6;
+        whole = m_region.Area() * 10 > (long long)m_frameWidth * m_frameHeight * 8;
     }
     Render(m_list, whole ? nullptr : &m_region);
     m_cost = {true, whole, whole ? 1 : int(m_region.Boxes().size()),
@@ -394,14 +398,14 @@ bool SdlRenderer::LayerReady()
                     SDL_RenderSetClipRect(m_renderer, &box);
                     SDL_RenderFillRect(m_renderer, &box);
                     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
-                    m_layer.Draw(m_renderer, m_rounded.get(), &b);
+                    m_layer.Draw(m_renderer, m_rounded.get(), m_turned.get(), &b);
                     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
                 }
                 SDL_RenderSetClipRect(m_renderer, nullptr);
                 SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
             } else {
                 SDL_RenderClear(m_renderer);
-                m_layer.Draw(m_renderer, m_rounded.get());
+                m_layer.Draw(m_renderer, m_rounded.get(), m_turned.get());
             }
             m_layerDrawn = m_layer;
             ready = true;
@@ -446,7 +450,7 @@ void SdlRenderer::Render(const DrawList& list, const DirtyRegion* region)
             SDL_RenderFillRect(m_renderer, box);
             SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
         }
-        steps.Draw(m_renderer, m_rounded.get(), within);
+        steps.Draw(m_renderer, m_rounded.get(), m_turned.get(), within);
     };
     if (!region) {
         drawBox(nullptr, nullptr);
@@ -541,7 +545,7 @@ SDL_Surface* SdlRenderer::ReadBackShown(uint32_t format) const
     SDL_SetRenderTarget(m_renderer, m_frame);
     SetDrawColor(m_renderer, m_shown.Background());
     SDL_RenderClear(m_renderer);
-    m_shown.Draw(m_renderer, m_rounded.get());
+    m_shown.Draw(m_renderer, m_rounded.get(), m_turned.get());
     const int read = SDL_RenderReadPixels(m_renderer, nullptr, format, out->pixels, out->pitch);
     SDL_SetRenderTarget(m_renderer, previous);
     if (read != 0) {

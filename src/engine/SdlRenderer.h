@@ -23,6 +23,7 @@ namespace engine {
 class FontLibrary;
 class FrameLister;
 class RoundedRectCache;
+class TurnedPictureCache;
 class SvgSpriteLibrary;
 class TextCache;
 
@@ -183,6 +184,7 @@ private:
     SDL_Texture* m_layerTexture = nullptr;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
     std::unique_ptr<RoundedRectCache> m_rounded;
+    std::unique_ptr<TurnedPictureCache> m_turned;
     std::unique_ptr<TextCache> m_texts;
     std::unique_ptr<FrameLister> m_lister;
     SvgSpriteLibrary* m_sprites = nullptr;
