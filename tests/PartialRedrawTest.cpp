@@ -8,6 +8,7 @@
 #include "engine/TtfFontLibrary.h"
 
 #include <random>
+#include <tuple>
 #include <vector>
 
 using namespace engine;
@@ -141,6 +142,39 @@ TEST_F(Render, ASmallMoveCostsAFewPixelsAndANewSizeOfRoundedRectangleOneTexture)
     EXPECT_EQ(frame.At(301, 106), Of(Color::FromHex(0x203040))) << "where the tile was";
     EXPECT_EQ(frame.At(100, 360), Of(Color::FromHex(0x80a0c0))) << "a well's middle";
     EXPECT_EQ(frame.At(40.5f, 300.5f), Of(Color::FromHex(0x203040))) << "a well's rounded corner";
+}
+
+// Turned and mirrored pictures come from the cache of turned copies: they still land where
+// they are turned to, about the element's pivot or the sprite's.
+TEST_F(Render, TurnedAndMirroredPicturesLandWhereTheyAreTurned)
+{
+    SvgSpriteLibrary sprites(*renderer, "/nonexistent");
+    SurfacePtr halves = Solid(40, 20, Color::FromHex(0x0000ff));
+    const SDL_Rect left{0, 0, 20, 20};
+    SDL_FillRect(halves.get(), &left, SDL_MapRGBA(halves->format, 255, 0, 0, 255));
+    Build([&](Scene& s) {
+        for (const auto& [x, turn, mirror] : {std::tuple{100.0f, 90.0f, 1.0f}, {300.0f, 0.0f, -1.0f}}) {
+            GameObject& o = Box(s, "picture", {x, 300, 40, 20}, Color::White());
+            o.Get<Image>()->sprite = sprites.FromSurface(halves.get(), {40, 20}, "halves");
+            o.rect.pivot = {0.5f, 0.5f};
+            o.rect.anchoredPosition += {20, 10};
+            o.localRotation = turn;
+            o.localScale = {mirror, 1, 1};
+        }
+        GameObject& world = s.CreateObject("sprite");
+        world.localRotation = 90;
+        auto& sprite = world.Add<SpriteRenderer>();
+        sprite.sprite = sprites.FromSurface(halves.get(), {40, 20}, "halves");
+        sprite.sprite.pivot = {0, 0};
+    });
+    const Picture frame = Frame();
+    const Rgba red = Of(Color::FromHex(0xff0000)), blue = Of(Color::FromHex(0x0000ff));
+    EXPECT_EQ(frame.At(120, 302), red) << "a quarter turn anticlockwise takes the left half down";
+    EXPECT_EQ(frame.At(120, 318), blue);
+    EXPECT_EQ(frame.At(335, 310), red) << "mirrored, the left half is on the right";
+    EXPECT_EQ(frame.At(305, 310), blue);
+    EXPECT_EQ(frame.At(310, 578), red) << "a world sprite turns about its pivot, at the camera's centre";
+    EXPECT_EQ(frame.At(310, 598), blue);
 }
 
 // An overlay comes after the rest of its top-level element, but under the elements that
