@@ -76,13 +76,19 @@ SDL_Texture* RoundedRectCache::Make(int w, int h, float radius) const
         const float a = std::clamp(0.5f - d / kFeather, 0.0f, 1.0f);
         return (Uint32(a * 255 + 0.5f) << 24) | 0x00FFFFFFu;
     };
-    for (int py = 0; py < th; ++py) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + py * surface->pitch);
+    const auto rowAt = [&](int y) {
+        return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+    };
+    // The top half, each row copied to its mirror in the bottom half.
+    for (int py = 0; py < (th + 1) / 2; ++py) {
+        Uint32* row = rowAt(py);
         const float qy = std::fabs(float(py) + 0.5f - 1 - hh) - (hh - r);
+        const float outsideY = std::max(qy, 0.0f);
         int px = 0;
         for (; px < (tw + 1) / 2; ++px) {
             const float qx = std::fabs(float(px) + 0.5f - 1 - hw) - (hw - r);
-            const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+            const float outsideX = std::max(qx, 0.0f);
+            const float outside = std::sqrt(outsideX * outsideX + outsideY * outsideY);
             const Uint32 value = pixel(outside + std::min(std::max(qx, qy), 0.0f) - r);
             row[px] = row[tw - 1 - px] = value;
             if ((value >> 24) == 255 && qx <= 0) {
@@ -91,6 +97,8 @@ SDL_Texture* RoundedRectCache::Make(int w, int h, float radius) const
             }
         }
         std::fill(row + px, row + std::max(px, tw - px), 0xFFFFFFFFu);
+        if (th - 1 - py != py)
+            std::copy(row, row + tw, rowAt(th - 1 - py));
     }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(m_renderer, surface);
     SDL_FreeSurface(surface);
