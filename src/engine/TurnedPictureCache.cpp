@@ -37,6 +37,7 @@ void TurnedPictureCache::EndFrame()
             Free(it);
         it = next;
     }
+    std::erase_if(m_seen, [&](const auto& seen) { return seen.second + kKeepFrames < m_frame; });
 }
 
 bool TurnedPictureCache::Draw(const std::shared_ptr<SDL_Texture>& texture, float x, float y, float w, float h,
@@ -47,7 +48,8 @@ bool TurnedPictureCache::Draw(const std::shared_ptr<SDL_Texture>& texture, float
         return true;
     int quarters = int(std::lround(angle * 4)) % 1440;
     quarters += quarters < 0 ? 1440 : 0;
-    const Entry* entry = Get(texture, iw, ih, quarters, flip);
+    bool kept = true;
+    const Entry* entry = Get(texture, iw, ih, quarters, flip, kept);
     if (!entry)
         return false;
     // Turned about its centre in the cache; about another point, the same turn moved by
@@ -60,20 +62,32 @@ bool TurnedPictureCache::Draw(const std::shared_ptr<SDL_Texture>& texture, float
     SDL_SetTextureColorMod(entry->texture, rgba[0], rgba[1], rgba[2]);
     SDL_SetTextureAlphaMod(entry->texture, rgba[3]);
     SDL_RenderCopy(m_renderer, entry->texture, nullptr, &dst);
+    if (!kept) {
+        SDL_DestroyTexture(m_scratch.texture); // SDL draws what it queued with it first
+        m_scratch = {};
+    }
     return true;
 }
 
 const TurnedPictureCache::Entry* TurnedPictureCache::Get(const std::shared_ptr<SDL_Texture>& texture, int w, int h,
-                                                          int quarters, int flip)
+                                                          int quarters, int flip, bool& kept)
 {
     const Key key{texture.get(), w, h, quarters, flip};
     if (auto it = m_entries.find(key); it != m_entries.end()) {
         it->second.lastUsed = m_frame;
         return &it->second;
     }
+    // A turn asked for once only (a particle's spin) is made, drawn and let go; one asked
+    // for again (an idle loop coming round) is kept.
     Entry made;
     if (!Make(texture.get(), w, h, quarters, flip, made))
         return nullptr;
+    if (auto [seen, first] = m_seen.try_emplace(key, m_frame); first) {
+        kept = false;
+        m_scratch = made;
+        return &m_scratch;
+    }
+    m_seen.erase(key);
     while (!m_entries.empty() && m_pixels + made.pixels > kBudgetPixels) {
         auto oldest = std::min_element(m_entries.begin(), m_entries.end(), [](const auto& a, const auto& b) {
             return a.second.lastUsed < b.second.lastUsed;

@@ -13,8 +13,9 @@ namespace engine {
 // turned shape, then drawn as unscaled copies: SDL's software renderer turns a picture with
 // smoothing at about ten times the cost of copying it, and an idle loop turns the same
 // parts through the same few angles over and over. A picture is kept for its size in whole
-// pixels, its angle to a quarter of a degree and its mirroring, whatever its tint; those
-// not drawn for a while, and the oldest past a budget of pixels, are freed.
+// pixels, its angle to a quarter of a degree and its mirroring, whatever its tint, once it
+// has been asked for twice; those not drawn for a while, and the oldest past a budget of
+// pixels, are freed. Kept or not, a turn is drawn the same way, so its pixels are the same.
 class TurnedPictureCache {
 public:
     explicit TurnedPictureCache(SDL_Renderer* renderer) : m_renderer(renderer) {}
@@ -43,15 +44,18 @@ private:
         long long pixels = 0;
         unsigned long long lastUsed = 0;
     };
-    static constexpr long long kBudgetPixels = 4LL << 20;
-    static constexpr unsigned long long kKeepFrames = 300;
+    static constexpr long long kBudgetPixels = 6LL << 20;
+    static constexpr unsigned long long kKeepFrames = 600;
 
-    const Entry* Get(const std::shared_ptr<SDL_Texture>& texture, int w, int h, int quarters, int flip);
+    // `kept`: false for a turn made only for this once (m_scratch, freed once drawn).
+    const Entry* Get(const std::shared_ptr<SDL_Texture>& texture, int w, int h, int quarters, int flip, bool& kept);
     bool Make(SDL_Texture* texture, int w, int h, int quarters, int flip, Entry& out) const;
     void Free(std::map<Key, Entry>::iterator it);
 
     SDL_Renderer* m_renderer;
     std::map<Key, Entry> m_entries;
+    std::map<Key, unsigned long long> m_seen; // turns made once, and when
+    Entry m_scratch;
     long long m_pixels = 0;
     unsigned long long m_frame = 0;
 };
