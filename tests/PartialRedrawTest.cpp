@@ -235,17 +235,24 @@ TEST(PartialRedrawWindow, TheWindowSurfaceHoldsEveryFrameWholeBesideItsBars)
     Engine engine;
     engine.GetTime().SetFixedStep(1.0f / 60);
     engine.SetRenderer(renderer.get());
-    GameObject* tile = nullptr;
+    GameObject *tile = nullptr, *spinner = nullptr;
+    SvgSpriteLibrary sprites(*renderer, "/nonexistent");
+    const SurfacePtr picture = Gradient(48, 32);
     engine.RegisterScene("S", [&](Scene& s) {
         s.camera.background = kBackground;
         Box(s, "plate", {20, 200, 600, 700}, Color::FromHex(0xf2be80)).Get<Image>()->cornerRadius = 30;
         tile = &Box(s, "tile", {40, 300, 100, 100}, Color::FromHex(0x7bd957));
         tile->Get<Image>()->cornerRadius = 12;
+        // Turned anew now and then: its turn is made in the middle of drawing the window.
+        spinner = &Box(s, "spinner", {400, 700, 96, 64}, Color::White());
+        spinner->Get<Image>()->sprite = sprites.FromSurface(picture.get(), {96, 64}, "picture");
+        spinner->rect.pivot = {0.5f, 0.5f};
     });
     engine.LoadScene("S");
     int inParts = 0;
     for (int frame = 0; frame < 40; ++frame) {
         tile->rect.anchoredPosition += {9, 5};
+        spinner->localRotation = float(frame % 8) * 11;
         engine.Step(0);
         inParts += renderer->LastFrame().drawn && !renderer->LastFrame().whole ? 1 : 0;
         SDL_Surface* window = SDL_GetWindowSurface(renderer->Window());
