@@ -1,5 +1,10 @@
-// The frame loop drawn off screen: a scene of 200 moving SVG sprites and 30 texts, next to
-// a bare loop that only clears and presents, measured in the same run. Prints the ratio.
+// The frame loop drawn off screen, next to the bare frame (one full-frame texture blended,
+// see BenchCommon.h) in the same run:
+//   FrameLoop          200 SVG sprites, every one moving every frame, and 30 texts: each
+//                      frame is a whole new picture;
+//   FewMoving          the same scene with 8 sprites moving: only what changed is drawn;
+//   FewMovingEverything  the same drawn whole every frame, as it was before partial drawing.
+// Prints the ratios.
 
 #include "BenchCommon.h"
 #include "engine/Engine.h"
@@ -32,16 +37,17 @@ constexpr int kTexts = 30;
 // Moves its object round a small circle, so sprites change place every frame.
 class Orbit : public Component {
 public:
-    explicit Orbit(float phase) : m_phase(phase) {}
+    explicit Orbit(float phase, bool moving = true) : m_phase(phase), m_moving(moving) {}
     void Update() override
     {
-        m_phase += GetEngine().GetTime().DeltaTime();
+        m_phase += m_moving ? GetEngine().GetTime().DeltaTime() : 0;
         Object().localPosition = m_centre + Vec3{std::cos(m_phase) * 0.3f, std::sin(m_phase) * 0.3f, 0};
     }
     Vec3 m_centre;
 
 private:
     float m_phase;
+    bool m_moving;
 };
 
 std::string WriteAssets()
@@ -55,13 +61,14 @@ std::string WriteAssets()
     return dir.string();
 }
 
-void BuildScene(Engine& engine, SvgSpriteLibrary& sprites)
+// `moving` of the sprites move.
+void BuildScene(Engine& engine, SvgSpriteLibrary& sprites, int moving)
 {
-    engine.RegisterScene("Bench", [&](Scene& s) {
+    engine.RegisterScene("Bench", [&sprites, moving](Scene& s) {
         const Sprite tile = sprites.Load("tile.svg", {64, 64});
         for (int i = 0; i < kSprites; ++i) {
             GameObject& o = s.CreateObject("sprite");
-            auto& orbit = o.Add<Orbit>(float(i));
+            auto& orbit = o.Add<Orbit>(float(i), i % (kSprites / moving) == 0);
             orbit.m_centre = {float(i % 10) * 0.6f - 2.7f, float(i / 10) * 0.5f - 4.8f, 0};
             auto& r = o.Add<SpriteRenderer>();
             r.sprite = tile;
@@ -84,7 +91,7 @@ void BuildScene(Engine& engine, SvgSpriteLibrary& sprites)
     engine.LoadScene("Bench");
 }
 
-void BM_FrameLoop(benchmark::State& state)
+void RunFrames(benchmark::State& state, int moving, SdlRenderer::Redraw redraw)
 {
     const std::string assets = WriteAssets();
     std::string error;
@@ -104,7 +111,8 @@ void BM_FrameLoop(benchmark::State& state)
         Engine engine;
         engine.GetTime().SetFixedStep(1.0f / 60);
         engine.SetRenderer(renderer.get());
-        BuildScene(engine, sprites);
+        renderer->SetRedraw(redraw);
+        BuildScene(engine, sprites, moving);
         engine.Step(0); // first frame renders the texts
         const unsigned long long renders = renderer->Texts().Renders();
         for (auto _ : state)
@@ -115,7 +123,12 @@ void BM_FrameLoop(benchmark::State& state)
     renderer->SetFonts(nullptr);
     std::filesystem::remove_all(assets);
 }
+void BM_FrameLoop(benchmark::State& state) { RunFrames(state, kSprites, SdlRenderer::Redraw::CHANGED); }
+void BM_FewMoving(benchmark::State& state) { RunFrames(state, 8, SdlRenderer::Redraw::CHANGED); }
+void BM_FewMovingEverything(benchmark::State& state) { RunFrames(state, 8, SdlRenderer::Redraw::EVERYTHING); }
 BENCHMARK(BM_FrameLoop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FewMoving)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FewMovingEverything)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
@@ -126,10 +139,16 @@ int main(int argc, char** argv)
         return 1;
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto frame = reporter.cpu.find("BM_FrameLoop"), bare = reporter.cpu.find("BM_BareLoop");
-    if (frame != reporter.cpu.end() && bare != reporter.cpu.end() && bare->second > 0)
-        std::printf("\nframe loop (%d sprites, %d texts) / bare loop: %.1fx CPU time per frame (%.0f us vs %.0f us)\n",
-                    kSprites, kTexts, frame->second / bare->second, frame->second, bare->second);
+    const auto& cpu = reporter.cpu;
+    const auto bare = cpu.find("BM_BareLoop");
+    if (bare != cpu.end() && bare->second > 0) {
+        std::printf("\nCPU time per frame next to the bare frame (%.0f us):\n", bare->second);
+        for (const auto& [name, label] :
+             {std::pair{"BM_FrameLoop", "all 200 sprites moving, 30 texts"}, {"BM_FewMoving", "8 moving, only what changed drawn"},
+              {"BM_FewMovingEverything", "8 moving, every frame drawn whole"}})
+            if (const auto it = cpu.find(name); it != cpu.end())
+                std::printf("  %-36s %7.0f us  %5.2fx\n", label, it->second, it->second / bare->second);
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -1,16 +1,21 @@
-// Start-up to the first drawn frame, each next to a bare SDL start of the same kind in the
-// same run:
-//   StartUp          the game on SDL's off-screen video driver (a window that needs no
-//                    desktop) next to a bare window that clears and presents once;
-//   HeadlessStartUp  the game with --headless next to a bare SDL software renderer drawing
-//                    into a surface, which is what the headless game draws with; each start
-//                    runs in a child process of its own, so its peak memory is its own too.
-
-#include "app/App.h"
+// Start-up, from exec to the first frame shown, next to a bare SDL start of the same kind:
+// both are programs of their own (the game's binary, and a bare one that links SDL alone),
+// each start a fresh process timed from before its fork and exec until it says on stderr
+// that its first frame is shown; its peak resident memory is read then, and it is killed.
+//   headless  the game with --headless next to SDL's software renderer drawing into a
+//             surface and presenting once, which is what the headless game draws with;
+//   window    the game in a window next to a bare window that clears and presents once on
+//             the same renderer path the game takes (its own choice, which it logs) and in a
+//             window of the same size. Needs a display (Xvfb will do); skipped without one.
+// Each game start is a second start: its data folder is kept from an untimed first one, as
+// a player's is (the first start of all may probe the display's OpenGL once).
+//
+//   bench_startup [--starts N]
 
 #include <SDL.h>
-#include <benchmark/benchmark.h>
 
+#include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,133 +25,22 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace {
 
-double Seconds(const std::chrono::steady_clock::time_point& since)
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+constexpr const char* kShown = "first frame shown";
+constexpr int kTimeoutMs = 20000;
+
+// The peak resident memory of a running process, in megabytes.
+double PeakMb(pid_t pid)
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-void BareWindowStart()
-{
-    SDL_Init(SDL_INIT_VIDEO);
-    SDL_Window* window = SDL_CreateWindow("bare", 0, 0, 640, 1136, 0);
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-    SDL_SetRenderDrawColor(renderer, 40, 40, 60, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderPresent(renderer);
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
-}
-
-int BareSoftwareStart()
-{
-    SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 640, 1136, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    SDL_SetRenderDrawColor(renderer, 40, 40, 60, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderPresent(renderer);
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
-    SDL_Quit();
-    return 0;
-}
-
-struct Args {
-    std::vector<std::string> text;
-    std::vector<char*> argv;
-    explicit Args(std::vector<std::string> args) : text(std::move(args))
-    {
-        for (auto& a : text)
-            argv.push_back(a.data());
-    }
-    int Run() { return app::Run(int(argv.size()), argv.data()); }
-};
-
-// Each iteration starts a bare window and then the whole game (options, save, services,
-// start-up scene, first drawn frame, teardown); the counters give both and their ratio.
-void StartUp(benchmark::State& state)
-{
-    const std::string dataDir = (std::filesystem::temp_directory_path() / "tilehaven-bench-startup").string();
-    Args game({"tilehaven", "--frames", "1", "--data-dir", dataDir, "--set", "SOUND=0"});
-    double bare = 0, total = 0;
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        BareWindowStart();
-        bare += Seconds(t0);
-        t0 = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(game.Run());
-        const double g = Seconds(t0);
-        total += g;
-        state.SetIterationTime(g);
-    }
-    const double n = double(state.iterations());
-    state.counters["bare_window_ms"] = bare / n * 1000;
-    state.counters["game_first_frame_ms"] = total / n * 1000;
-    state.counters["ratio"] = total / bare;
-    std::filesystem::remove_all(dataDir);
-}
-
-struct ChildRun {
-    double seconds = 0; // from the call to its return, timed inside the child
-    double peakMb = 0;  // the child's peak resident memory since its exec
-    bool ok = false;
-};
-
-constexpr const char* kChildFlag = "--start-in-child";
-constexpr int kFigureFd = 3; // where the child writes its figure
-
-// Runs this program again as `--start-in-child WHAT [args]`: a fresh process, so its peak
-// memory is the start's alone, not this process's. The child times the start itself and
-// writes the seconds and its peak memory to file descriptor 3.
-ChildRun InChild(const std::vector<std::string>& args)
-{
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(pipeEnds[0]);
-        if (pipeEnds[1] != kFigureFd) {
-            dup2(pipeEnds[1], kFigureFd);
-            close(pipeEnds[1]);
-        }
-        std::vector<std::string> text{"bench_startup", kChildFlag};
-        text.insert(text.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& a : text)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv("/proc/self/exe", argv.data());
-        _exit(127);
-    }
-    close(pipeEnds[1]);
-    ChildRun run;
-    if (pid < 0) {
-        close(pipeEnds[0]);
-        return run;
-    }
-    char buffer[64] = {};
-    const ssize_t got = ::read(pipeEnds[0], buffer, sizeof buffer - 1);
-    close(pipeEnds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.ok = got > 0 && std::sscanf(buffer, "%lf %lf", &run.seconds, &run.peakMb) == 2 && WIFEXITED(status) &&
-             WEXITSTATUS(status) == 0;
-    return run;
-}
-
-// The peak resident memory of this process since its exec, in megabytes. (The rusage of a
-// child would count the pages it shared with this benchmark before the exec.)
-double OwnPeakMb()
-{
-    std::ifstream status("/proc/self/status");
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;
     while (std::getline(status, line))
         if (line.rfind("VmHWM:", 0) == 0)
@@ -154,66 +48,160 @@ double OwnPeakMb()
     return 0;
 }
 
-int RunChild(int argc, char** argv)
+struct Start {
+    bool ok = false;
+    double ms = 0;        // from before the fork to the line saying the first frame is shown
+    double peakMb = 0;    // the process's peak resident memory by then
+    std::string renderer; // what it says it draws with
+};
+
+Start Run(const std::vector<std::string>& args, const std::map<std::string, std::string>& env)
 {
-    const std::string what = argc > 2 ? argv[2] : "";
-    const auto t0 = std::chrono::steady_clock::now();
-    int code = 1;
-    if (what == "bare") {
-        code = BareSoftwareStart();
-    } else if (what == "game") {
-        std::vector<char*> gameArgv{argv[0]};
-        gameArgv.insert(gameArgv.end(), argv + 3, argv + argc);
-        code = app::Run(int(gameArgv.size()), gameArgv.data());
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return {};
+    const Clock::time_point started = Clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(pipeEnds[0]);
+        dup2(pipeEnds[1], STDERR_FILENO);
+        close(pipeEnds[1]);
+        for (const auto& [name, value] : env)
+            setenv(name.c_str(), value.c_str(), 1);
+        std::vector<std::string> text = args;
+        std::vector<char*> argv;
+        for (auto& a : text)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
     }
-    const double seconds = Seconds(t0);
-    const std::string figures = std::to_string(seconds) + " " + std::to_string(OwnPeakMb());
-    if (write(kFigureFd, figures.data(), figures.size()) != ssize_t(figures.size()))
-        return 1;
-    return code;
+    close(pipeEnds[1]);
+    Start start;
+    if (pid < 0) {
+        close(pipeEnds[0]);
+        return start;
+    }
+    std::string text;
+    char buffer[4096];
+    pollfd watch{pipeEnds[0], POLLIN, 0};
+    while (!start.ok && poll(&watch, 1, kTimeoutMs) > 0) {
+        const ssize_t got = ::read(pipeEnds[0], buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        text.append(buffer, size_t(got));
+        if (text.find(kShown) != std::string::npos) {
+            start.ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+            start.peakMb = PeakMb(pid);
+            start.ok = true;
+        }
+    }
+    kill(pid, SIGKILL);
+    close(pipeEnds[0]);
+    waitpid(pid, nullptr, 0);
+    if (const size_t at = text.find("renderer "); at != std::string::npos) {
+        const size_t from = at + 9, to = text.find_first_of(",\n", from);
+        start.renderer = text.substr(from, to == std::string::npos ? std::string::npos : to - from);
+    }
+    return start;
 }
 
-void HeadlessStartUp(benchmark::State& state)
+double Median(std::vector<double> v)
 {
-    const std::string dataDir =
-        (std::filesystem::temp_directory_path() / "tilehaven-bench-startup-headless").string();
-    const std::vector<std::string> game{"game", "--headless", "--frames", "1", "--data-dir", dataDir};
-    double bare = 0, total = 0, barePeak = 0, gamePeak = 0;
-    for (auto _ : state) {
-        const ChildRun b = InChild({"bare"});
-        const ChildRun g = InChild(game);
-        if (!b.ok || !g.ok) {
-            state.SkipWithError("a start failed");
-            break;
-        }
-        bare += b.seconds;
-        total += g.seconds;
-        barePeak = std::max(barePeak, b.peakMb);
-        gamePeak = std::max(gamePeak, g.peakMb);
-        state.SetIterationTime(g.seconds);
-    }
-    const double n = double(state.iterations());
-    state.counters["bare_software_ms"] = bare / n * 1000;
-    state.counters["game_first_frame_ms"] = total / n * 1000;
-    state.counters["ratio"] = total / bare;
-    state.counters["bare_peak_MB"] = barePeak;
-    state.counters["game_peak_MB"] = gamePeak;
-    std::filesystem::remove_all(dataDir);
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
+
+struct Row {
+    std::string name;
+    std::vector<std::string> game, bare;
+    std::map<std::string, std::string> bareEnv;
+    double goalRatio;
+    double goalPeakMb; // 0: none
+};
 
 } // namespace
 
-BENCHMARK(StartUp)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
-BENCHMARK(HeadlessStartUp)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
-
 int main(int argc, char** argv)
 {
-    if (argc > 1 && std::string(argv[1]) == kChildFlag)
-        return RunChild(argc, argv);
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    int starts = 7;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::string(argv[i]) == "--starts")
+            starts = std::max(1, std::atoi(argv[i + 1]));
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    unsetenv("SDL_RENDER_DRIVER"); // the game makes its own choice
+
+    const fs::path work = fs::temp_directory_path() / ("tilehaven-bench-startup-" + std::to_string(getpid()));
+    fs::create_directories(work);
+    const std::string game = TILEHAVEN_GAME_BINARY, bare = TILEHAVEN_BARE_START_BINARY;
+    const std::vector<std::string> common{"--frames", "2147483647", "--set", "SOUND=0", "--set", "LOG_LEVEL=info"};
+    std::vector<Row> rows;
+    std::vector<std::string> headless{game, "--headless", "--data-dir", (work / "headless").string()};
+    headless.insert(headless.end(), common.begin(), common.end());
+    rows.push_back({"headless", headless, {bare, "headless"}, {}, 4, 0});
+
+    // A display, not SDL's invisible stand-ins; the game picks its renderer, the bare window
+    // is then made on that one.
+    std::string video;
+    if (SDL_Init(SDL_INIT_VIDEO) == 0) {
+        video = SDL_GetCurrentVideoDriver();
+        SDL_Quit();
+    }
+    if (video.empty() || video == "offscreen" || video == "dummy") {
+        std::printf("bench_startup: the window's start skipped, no display%s\n",
+                    video.empty() ? "" : (" (only SDL's '" + video + "' video driver)").c_str());
+    } else {
+        std::vector<std::string> window{game, "--data-dir", (work / "window").string()};
+        window.insert(window.end(), common.begin(), common.end());
+        const Start first = Run(window, {}); // the untimed first start
+        if (!first.ok || first.renderer.empty()) {
+            std::printf("bench_startup: the game's window did not start\n");
+            return 1;
+        }
+        std::map<std::string, std::string> bareEnv{{"SDL_RENDER_DRIVER", first.renderer}};
+        if (first.renderer == "software")
+            bareEnv["SDL_FRAMEBUFFER_ACCELERATION"] = "0"; // the window surface in memory, as the game has it
+        rows.push_back({"window (" + first.renderer + ")", window, {bare, "window"}, bareEnv, 2, 60});
+    }
+    Run(rows[0].game, {}); // the headless game's untimed first start
+
+    std::map<std::string, std::vector<Start>> gameStarts, bareStarts;
+    for (int i = 0; i < starts; ++i)
+        for (const Row& row : rows) {
+            const Start b = Run(row.bare, row.bareEnv);
+            const Start g = Run(row.game, {});
+            if (!b.ok || !g.ok) {
+                std::printf("bench_startup: a start of '%s' failed\n", row.name.c_str());
+                return 1;
+            }
+            bareStarts[row.name].push_back(b);
+            gameStarts[row.name].push_back(g);
+        }
+
+    std::printf("From exec to the first frame shown, median of %d starts, each a process of its own%s;\n"
+                "peak resident memory by then. The bare starts are a program that links SDL alone.\n\n",
+                starts, video.empty() ? "" : (" (" + video + " video)").c_str());
+    std::printf("%-18s %9s %9s %7s %6s %10s %10s %9s\n", "start", "game", "bare", "ratio", "goal", "game peak",
+                "bare peak", "goal");
+    bool allMet = true;
+    for (const Row& row : rows) {
+        const auto median = [](const std::vector<Start>& v, double Start::*field) {
+            std::vector<double> values;
+            for (const Start& s : v)
+                values.push_back(s.*field);
+            return Median(values);
+        };
+        const double gameMs = median(gameStarts[row.name], &Start::ms), bareMs = median(bareStarts[row.name], &Start::ms);
+        const double gamePeak = median(gameStarts[row.name], &Start::peakMb);
+        const double barePeak = median(bareStarts[row.name], &Start::peakMb);
+        const double ratio = bareMs > 0 ? gameMs / bareMs : 0;
+        const bool met = ratio <= row.goalRatio && (row.goalPeakMb <= 0 || gamePeak <= row.goalPeakMb);
+        allMet = allMet && met;
+        const std::string peakGoal = row.goalPeakMb > 0 ? std::to_string(int(row.goalPeakMb)) + " MB" : "-";
+        std::printf("%-18s %7.1fms %7.1fms %6.2fx %5.0fx %7.1f MB %7.1f MB %9s  %s\n", row.name.c_str(), gameMs,
+                    bareMs, ratio, row.goalRatio, gamePeak, barePeak, peakGoal.c_str(), met ? "met" : "NOT MET");
+    }
+    std::printf("\n%s\n", allMet ? "every start meets its goal" : "some start misses its goal (marked above)");
+    fs::remove_all(work);
     return 0;
 }

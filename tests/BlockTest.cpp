@@ -123,14 +123,15 @@ TEST_F(TileOnBoard, GrowInPopAndSlideRunOnTheirOwnClocks)
     EXPECT_FALSE(tile.IsPopping());
     EXPECT_FLOAT_EQ(tile.Object().localScale.x, 1.0f);
 
-    // A slide starts where the tile stands, moves linearly and lands on the cell in 0.075 s.
+    // A slide starts where the tile stands, moves linearly and lands on the cell in 0.075 s;
+    // its first frame already shows it a frame's way along.
     const engine::Vec2 from = tile.AnchoredPosition();
     const engine::Vec2 to = tile.CellPosition(3, 0);
     EXPECT_TRUE(tile.SetXY(3, 0, false));
     Step();
-    EXPECT_EQ(tile.AnchoredPosition(), from);
-    Step();
     EXPECT_NEAR(tile.AnchoredPosition().x, from.x + (to.x - from.x) * dt / Block::MOVE_TIME, 1e-3);
+    Step();
+    EXPECT_NEAR(tile.AnchoredPosition().x, from.x + (to.x - from.x) * 2 * dt / Block::MOVE_TIME, 1e-3);
     Step(3);
     EXPECT_FALSE(tile.IsSliding());
     EXPECT_EQ(tile.AnchoredPosition(), to);

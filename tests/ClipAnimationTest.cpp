@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -436,4 +437,28 @@ TEST(ClipAssets, EveryFileParsesAndItsPicturesExist)
         for (const auto& [name, clip] : data->clips)
             EXPECT_GE(clip.length, 0) << file.string() << ": clip " << name;
     }
+}
+
+TEST_F(ClipAnimationTest, ALoopShowsANewPoseOnlyOnTheAmbientTicksWhileOneShotsMoveEveryFrame)
+{
+    engine.GetTime().SetAmbientRate(4); // a tick every fourth frame of 1/16 s
+    ClipAnimation& loop = Make();
+    ClipAnimation& once = Make();
+    loop.Play(0, "idle", true);
+    once.Play(0, "once", false);
+    std::vector<float> heights, alphas;
+    for (int i = 0; i < 8; ++i) {
+        engine.Step(0);
+        heights.push_back(Pixels(*loop.Part("body")).y);
+        alphas.push_back(Renderer(once, "body").color.a);
+    }
+    // Real time 1/16 .. 8/16 s: ticks 0, 0, 0, 1, 1, 1, 1, 2.
+    const std::vector<bool> changes{false, false, true, false, false, false, true};
+    for (size_t i = 0; i + 1 < heights.size(); ++i) {
+        EXPECT_EQ(heights[i + 1] != heights[i], changes[i]) << "frame " << i + 1;
+        EXPECT_NE(alphas[i + 1], alphas[i]) << "a clip that does not loop is no idle motion, frame " << i + 1;
+    }
+    EXPECT_FLOAT_EQ(loop.ClipTime(), 0.5f) << "the loop's time runs on between ticks";
+    engine.Step(0); // past 0.5 s, between two ticks
+    EXPECT_EQ(std::count(log.begin(), log.end(), "step"), 1) << "its events fire on time";
 }

@@ -58,6 +58,12 @@ constexpr float kHeadlessFrame = 1.0f / 60.0f;
 // A hidden window waits on events this long at most, so the game's clock keeps going (the
 // engine takes no longer step than this anyway).
 constexpr Uint32 kHiddenWaitMs = 100;
+// Seconds between the frame-rate lines of the log.
+constexpr double kRateLogSeconds = 2;
+// Frames a second of a window's idle motion while nothing else moves.
+constexpr int kAmbientRate = 20;
+// In the data folder: what the last probe found out about the display's OpenGL.
+constexpr const char* kRendererFile = "renderer.txt";
 
 // The last drawn frame as PNG. Encoded first and written in one go, so that a write that
 // does not reach the file (a full disk, /dev/full) is a failure, not a silent short file.
@@ -103,9 +109,10 @@ int RunGame(const Options& options, platform::Settings& settings, std::optional<
 {
     const bool headless = options.headless;
     std::string displayError;
-    std::unique_ptr<engine::SdlRenderer> renderer =
-        headless ? engine::SdlRenderer::CreateHeadless(1, displayError)
-                 : engine::SdlRenderer::OpenWindow(engine::SdlRenderer::WindowOptions{}, displayError);
+    engine::SdlRenderer::WindowOptions window;
+    window.choiceFile = settings.DataDir() + "/" + kRendererFile;
+    std::unique_ptr<engine::SdlRenderer> renderer = headless ? engine::SdlRenderer::CreateHeadless(1, displayError)
+                                                             : engine::SdlRenderer::OpenWindow(window, displayError);
     if (!renderer) {
         if (headless)
             std::cerr << "tilehaven: cannot draw: " << displayError << "\n";
@@ -194,6 +201,8 @@ int RunGame(const Options& options, platform::Settings& settings, std::optional<
         engine.SetRenderer(renderer.get());
         if (headless)
             engine.GetTime().SetFixedStep(kHeadlessFrame);
+        else // idle loops need not be shown at the display's rate; headless frames stay exact
+            engine.GetTime().SetAmbientRate(kAmbientRate);
         if (!options.traceFile.empty() && !engine.GetTrace().Open(options.traceFile)) {
             std::cerr << "tilehaven: cannot write the trace to " << options.traceFile << "\n";
             engine.SetRenderer(nullptr);
@@ -236,7 +245,15 @@ int RunGame(const Options& options, platform::Settings& settings, std::optional<
         engine::FramePacer pacer;
         auto last = std::chrono::steady_clock::now();
         long long frame = 0;
+        bool shownOnce = false;
+        // Every kRateLogSeconds, at the info level, the frames run and presented and the work
+        // they took (for whoever measures the game from outside; bench_window reads it).
+        using Clock = std::chrono::steady_clock;
+        Clock::time_point periodStart{};
+        long long periodFrames = 0, periodPresented = 0;
+        double periodWork = 0, periodWorst = 0;
         for (;;) {
+            const Clock::time_point frameStart = Clock::now();
             if (options.frames && frame >= *options.frames)
                 break;
             if (!headless) {
@@ -263,8 +280,31 @@ int RunGame(const Options& options, platform::Settings& settings, std::optional<
             engine.Step(elapsed);
             audio.Update(engine.GetTime().UnscaledDeltaTime());
             ++frame;
+            if (!shownOnce && renderer->Presented()) {
+                shownOnce = true; // for whoever times the start-up from outside (bench_startup)
+                SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "first frame shown");
+            }
             if (engine.QuitRequested())
                 break;
+            const Clock::time_point workEnd = Clock::now();
+            const double work = std::chrono::duration<double>(workEnd - frameStart).count();
+            if (periodFrames == 0 && periodStart == Clock::time_point{})
+                periodStart = workEnd; // from the end of the first frame
+            else {
+                ++periodFrames;
+                periodPresented += renderer->Presented() ? 1 : 0;
+                periodWork += work;
+                periodWorst = std::max(periodWorst, work);
+            }
+            if (const double span = std::chrono::duration<double>(workEnd - periodStart).count();
+                span >= kRateLogSeconds && periodFrames > 0) {
+                SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION,
+                            "%lld frames in %.3f s, %lld presented; work %.3f ms a frame, at most %.3f ms", periodFrames,
+                            span, periodPresented, periodWork / double(periodFrames) * 1000, periodWorst * 1000);
+                periodStart = workEnd;
+                periodFrames = periodPresented = 0;
+                periodWork = periodWorst = 0;
+            }
             // Vsync paces presented frames; the rest (no vsync, nothing new to show) sleep
             // here until their time. The measured time above stays the game's frame time.
             if (!headless && !renderer->IsHidden()) {

@@ -127,7 +127,14 @@ void ClipAnimation::Update()
 {
     const Time& time = GetEngine().GetTime();
     const float dt = unscaledTime ? time.UnscaledDeltaTime() : time.DeltaTime();
+    // A loop is idle motion: its time runs on (events fire when due), but its pose is
+    // shown anew only on the engine's ambient ticks.
+    const unsigned long long tick = time.AmbientTick();
+    m_holdPose = m_loop && time.AmbientPeriod() > 0 && tick == m_poseTick;
     Advance(dt * (timeScale > 0 ? timeScale : 0));
+    if (!m_holdPose)
+        m_poseTick = tick;
+    m_holdPose = false;
 }
 
 void ClipAnimation::Advance(float seconds)
@@ -162,7 +169,8 @@ void ClipAnimation::Advance(float seconds)
     if (!FireEvents(m_time, t, false))
         return;
     m_time = t;
-    ApplyPose(t);
+    if (!m_holdPose || !m_loop)
+        ApplyPose(t);
 }
 
 // Fires the events in [from, to), or [from, to] at the end of a pass.

@@ -27,7 +27,8 @@ class SpriteRenderer;
 // origin is the object's position (world) or its pivot (screen).
 //
 // Playback runs in Update on scaled frame time (or real time with `unscaledTime`), times
-// `timeScale`, and pauses while the object is hidden. Over one pass, each event fires once
+// `timeScale`, and pauses while the object is hidden. A looping clip's pose follows the
+// engine's ambient rate (Time::SetAmbientRate): it changes only on its ticks. Over one pass, each event fires once
 // when playback reaches its time, an event at 0 included, an event at the clip's length
 // just before the pass completes. `onComplete` follows the end of every pass, also of a
 // looping clip, once per pass however many passes one frame covers. A clip that is not
@@ -102,6 +103,8 @@ private:
     bool m_loop = false;
     bool m_playing = false;
     unsigned m_generation = 0; // changes with every Play and ClearTracks
+    bool m_holdPose = false;   // in Update, between two ambient ticks
+    unsigned long long m_poseTick = ~0ull;
     std::set<std::string> m_warned;
 };
 

@@ -1,5 +1,8 @@
 #include "engine/DrawList.h"
 
+#include "engine/RoundedRectCache.h"
+#include "engine/TurnedPictureCache.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -9,8 +12,45 @@ namespace engine {
 
 namespace {
 
-// Beyond the geometry: the soft edge of rounded rectangles and the filtering of scaled copies.
+// Beyond the geometry: the soft edge of rounded rectangles, the filtering of scaled copies
+// and SDL's truncation of positions to whole pixels.
 constexpr float kMargin = 3;
+
+class Hasher {
+public:
+    void Bytes(const void* data, size_t size)
+    {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) {
+            m_value ^= p[i];
+            m_value *= 0x100000001b3ull;
+        }
+    }
+    void Float(float v)
+    {
+        v = v == 0 ? 0.0f : v; // -0 equals 0
+        Bytes(&v, sizeof v);
+    }
+    void Double(double v)
+    {
+        v = v == 0 ? 0.0 : v;
+        Bytes(&v, sizeof v);
+    }
+    template <class T>
+    void Value(T v)
+    {
+        Bytes(&v, sizeof v);
+    }
+    void Point(Vec2 p)
+    {
+        Float(p.x);
+        Float(p.y);
+    }
+    uint64_t Result() const { return m_value; }
+
+private:
+    uint64_t m_value = 0xcbf29ce484222325ull;
+};
 
 } // namespace
 
@@ -19,17 +59,23 @@ void DrawList::Reset(Color background)
     m_background = background;
     m_ops.clear();
     m_bounds.clear();
+    m_hashes.clear();
+    m_drawsCut.clear();
+    m_still.clear();
 }
 
 void DrawList::Add(Op op)
 {
     m_bounds.push_back(BoundsOf(op));
+    m_hashes.push_back(HashOf(op));
+    m_drawsCut.push_back(-1);
+    m_still.push_back(0);
     m_ops.push_back(std::move(op));
 }
 
 bool DrawList::operator==(const DrawList& other) const
 {
-    return m_background == other.m_background && m_ops == other.m_ops;
+    return m_background == other.m_background && m_hashes == other.m_hashes && m_ops == other.m_ops;
 }
 
 DrawList::Bounds DrawList::BoundsOf(const Op& op)
@@ -66,26 +112,100 @@ DrawList::Bounds DrawList::BoundsOf(const Op& op)
     return {b.left - kMargin, b.top - kMargin, b.right + kMargin, b.bottom + kMargin};
 }
 
-void DrawList::Split(DrawList& layer, DrawList& rest) const
+uint64_t DrawList::HashOf(const Op& op)
+{
+    Hasher h;
+    h.Value(int(op.kind));
+    h.Value(op.texture.get());
+    h.Value(op.isStatic);
+    h.Value(op.ambient);
+    if (op.kind == Op::Kind::Paint) {
+        const Color& c = op.style.color;
+        h.Float(c.r), h.Float(c.g), h.Float(c.b), h.Float(c.a);
+        h.Value(int(op.style.fill));
+        h.Float(op.style.fillAmount);
+        h.Point(op.frame.origin), h.Point(op.frame.across), h.Point(op.frame.up);
+        h.Value(op.frame.axisAligned);
+        h.Float(op.corner);
+    }
+    h.Float(op.x), h.Float(op.y), h.Float(op.w), h.Float(op.h);
+    h.Bytes(op.tint, sizeof op.tint);
+    h.Value(op.turned);
+    h.Double(op.angle);
+    h.Float(op.centreX), h.Float(op.centreY);
+    h.Value(op.flip);
+    return h.Result();
+}
+
+bool DrawList::CanDrawCut(const Op& op)
+{
+    if (op.kind == Op::Kind::Paint)
+        return ImagePainter::DrawsCut(op.style, op.texture.get(), op.frame, op.corner);
+    if (!op.texture)
+        return true; // draws nothing
+    if (op.turned)
+        return false;
+    int w = 0, h = 0;
+    SDL_QueryTexture(op.texture.get(), nullptr, nullptr, &w, &h);
+    // SDL's software renderer truncates the size, and copies unscaled what then matches.
+    return int(op.w) == w && int(op.h) == h;
+}
+
+bool DrawList::DrawsCut(size_t i) const
+{
+    if (m_drawsCut[i] < 0)
+        m_drawsCut[i] = CanDrawCut(m_ops[i]) ? 1 : 0;
+    return m_drawsCut[i] != 0;
+}
+
+void DrawList::Split(DrawList& layer, DrawList& rest, unsigned stillFrames) const
 {
     layer.Reset(m_background);
     rest.Reset(m_background);
     for (size_t i = 0; i < m_ops.size(); ++i) {
-        const bool hoisted = m_ops[i].isStatic && std::none_of(rest.m_bounds.begin(), rest.m_bounds.end(),
+        const bool settled = m_ops[i].isStatic || (stillFrames > 0 && m_still[i] >= stillFrames);
+        const bool hoisted = settled && std::none_of(rest.m_bounds.begin(), rest.m_bounds.end(),
                                                                [&](const Bounds& b) { return b.Overlaps(m_bounds[i]); });
         DrawList& into = hoisted ? layer : rest;
         into.m_ops.push_back(m_ops[i]);
         into.m_bounds.push_back(m_bounds[i]);
+        into.m_hashes.push_back(m_hashes[i]);
+        into.m_drawsCut.push_back(m_drawsCut[i]);
+        into.m_still.push_back(m_still[i]);
     }
 }
 
-void DrawList::Draw(SDL_Renderer* renderer) const
+void DrawList::WidenForCuts(DirtyRegion& region) const
 {
-    ImagePainter painter(renderer);
-    for (const Op& op : m_ops) {
+    // Each pass can only merge boxes, so this ends; it rarely takes more than two.
+    for (bool grown = !region.Empty(); grown;) {
+        grown = false;
+        for (size_t i = 0; i < m_ops.size(); ++i) {
+            if (DrawsCut(i))
+                continue;
+            const Bounds& b = m_bounds[i];
+            const DirtyRegion::Box box = region.Clamped(b.left, b.top, b.right, b.bottom);
+            if (box.Empty() || !region.Overlaps(box) || region.HoldsWhole(box))
+                continue;
+            region.Add(box);
+            grown = true;
+        }
+    }
+}
+
+void DrawList::Draw(SDL_Renderer* renderer, RoundedRectCache* rounded, TurnedPictureCache* turned,
+                    const DirtyRegion::Box* within) const
+{
+    ImagePainter painter(renderer, rounded, turned);
+    const Bounds clip = within ? Bounds{float(within->x0), float(within->y0), float(within->x1), float(within->y1)}
+                               : Bounds{};
+    for (size_t i = 0; i < m_ops.size(); ++i) {
+        if (within && !m_bounds[i].Overlaps(clip))
+            continue;
+        const Op& op = m_ops[i];
         SDL_Texture* texture = op.texture.get();
         if (op.kind == Op::Kind::Paint) {
-            painter.Draw(op.style, texture, op.frame, op.corner);
+            painter.Draw(op.style, op.texture, op.frame, op.corner);
             continue;
         }
         if (!texture)
@@ -97,6 +217,8 @@ void DrawList::Draw(SDL_Renderer* renderer) const
             SDL_RenderCopyF(renderer, texture, nullptr, &dst);
             continue;
         }
+        if (turned && turned->Draw(op.texture, op.x, op.y, op.w, op.h, op.angle, op.centreX, op.centreY, op.flip, op.tint))
+            continue;
         const SDL_FPoint centre{op.centreX, op.centreY};
         SDL_RenderCopyExF(renderer, texture, nullptr, &dst, op.angle, &centre, SDL_RendererFlip(op.flip));
     }

@@ -1,5 +1,6 @@
 #include "engine/FrameLister.h"
 
+#include "engine/ClipAnimation.h"
 #include "engine/DrawList.h"
 #include "engine/Engine.h"
 #include "engine/Image.h"
@@ -35,6 +36,16 @@ std::shared_ptr<SDL_Texture> FrameLister::TextureOf(const Sprite& sprite)
     return t.texture;
 }
 
+bool FrameLister::MovesAmbient(const GameObject& object)
+{
+    if (object.movesAmbient)
+        return true;
+    for (const auto& c : object.Components())
+        if (const auto* clip = dynamic_cast<const ClipAnimation*>(c.get()); clip && clip->IsPlaying() && clip->IsLooping())
+            return true;
+    return false;
+}
+
 // ---- World sprites ----
 
 void FrameLister::List(const Engine& engine, const Geometry& geometry, SvgSpriteLibrary* sprites, DrawList& out)
@@ -56,38 +67,40 @@ void FrameLister::List(const Engine& engine, const Geometry& geometry, SvgSprite
             continue;
         for (const auto& root : scene->Roots())
             if (root->IsRect() && root.get() != fader && root.get() != dialog)
-                DrawElements(*root);
+                DrawRoot(*root);
     }
-    DrawElements(*fader);
-    DrawElements(*dialog);
+    DrawRoot(*fader);
+    DrawRoot(*dialog);
     m_out = nullptr;
 }
 
 void FrameLister::DrawWorld(const Engine& engine, const Camera& camera)
 {
     m_world.clear();
-    const std::function<void(const GameObject&)> collect = [&](const GameObject& o) {
+    const std::function<void(const GameObject&, bool)> collect = [&](const GameObject& o, bool ambient) {
         if (!o.ActiveInHierarchy() || o.IsDestroyed() || o.IsRect())
             return;
+        ambient = ambient || MovesAmbient(o);
         for (const auto& c : o.Components())
             if (const auto* s = dynamic_cast<const SpriteRenderer*>(c.get()))
-                m_world.push_back({&o, s});
+                m_world.push_back({&o, s, ambient});
         for (const auto& child : o.Children())
-            collect(*child);
+            collect(*child, ambient);
     };
     for (const Scene* scene : {static_cast<const Scene*>(&engine.PersistentScene()),
                                static_cast<const Scene*>(engine.ActiveScene())})
         if (scene)
             for (const auto& root : scene->Roots())
-                collect(*root);
+                collect(*root, false);
     std::stable_sort(m_world.begin(), m_world.end(), [](const WorldItem& a, const WorldItem& b) {
         return a.sprite->sortingOrder < b.sprite->sortingOrder;
     });
     for (const WorldItem& item : m_world)
-        DrawSprite(*item.object, *item.sprite, camera);
+        DrawSprite(*item.object, *item.sprite, camera, item.ambient);
 }
 
-void FrameLister::DrawSprite(const GameObject& object, const SpriteRenderer& renderer, const Camera& camera)
+void FrameLister::DrawSprite(const GameObject& object, const SpriteRenderer& renderer, const Camera& camera,
+                             bool ambient)
 {
     const Sprite& sprite = renderer.sprite;
     if (renderer.color.a <= 0)
@@ -112,7 +125,17 @@ void FrameLister::DrawSprite(const GameObject& object, const SpriteRenderer& ren
     const float py = sy < 0 ? 1 - sprite.pivot.y : sprite.pivot.y;
     const float ox = (Viewport::kWidth / 2 + (p.x - camera.position.x) * unit) * m_geometry.scale;
     const float oy = (Viewport::kHeight / 2 - (p.y - camera.position.y) * unit) * m_geometry.scale;
-    const SDL_FRect dst{ox - px * w, oy - (1 - py) * h, w, h};
+    SDL_FRect dst{ox - px * w, oy - (1 - py) * h, w, h};
+    const int flip = (sx < 0 ? SDL_FLIP_HORIZONTAL : 0) | (sy < 0 ? SDL_FLIP_VERTICAL : 0);
+    if (rotation == 0 && flip == 0) {
+        // Less than a pixel off the picture's own size (rounded up when rasterised): an
+        // unscaled copy on whole pixels about the same centre, as images are drawn.
+        int tw = 0, th = 0;
+        SDL_QueryTexture(texture.get(), nullptr, nullptr, &tw, &th);
+        if (std::fabs(w - float(tw)) < 1 && std::fabs(h - float(th)) < 1)
+            dst = {std::round(dst.x + (w - float(tw)) / 2), std::round(dst.y + (h - float(th)) / 2), float(tw),
+                   float(th)};
+    }
     const float reach = rotation == 0 ? 0 : std::hypot(w, h);
     if (dst.x + dst.w + reach < 0 || dst.y + dst.h + reach < 0 || dst.x - reach > float(m_geometry.width) ||
         dst.y - reach > float(m_geometry.height))
@@ -121,9 +144,9 @@ void FrameLister::DrawSprite(const GameObject& object, const SpriteRenderer& ren
     DrawList::Op op;
     op.texture = std::move(texture);
     op.isStatic = object.drawsStatic;
+    op.ambient = ambient;
     op.x = dst.x, op.y = dst.y, op.w = dst.w, op.h = dst.h;
     op.tint[0] = c.R8(), op.tint[1] = c.G8(), op.tint[2] = c.B8(), op.tint[3] = c.A8();
-    const int flip = (sx < 0 ? SDL_FLIP_HORIZONTAL : 0) | (sy < 0 ? SDL_FLIP_VERTICAL : 0);
     if (rotation != 0 || flip != 0) {
         op.turned = true;
         op.angle = -rotation;
@@ -136,19 +159,50 @@ void FrameLister::DrawSprite(const GameObject& object, const SpriteRenderer& ren
 
 // ---- Screen-space elements ----
 
-void FrameLister::DrawElements(const GameObject& element)
+void FrameLister::DrawRoot(const GameObject& root)
 {
-    if (!element.ActiveInHierarchy() || element.IsDestroyed())
+    if (!root.ActiveInHierarchy() || root.IsDestroyed())
         return;
+    const bool ambient = MovesAmbient(root);
+    DrawOwn(root, ambient);
+    for (const auto& top : root.Children()) {
+        if (!top->IsRect())
+            continue;
+        // Each top-level element whole, its overlays last.
+        m_overlays.clear();
+        m_deferring = true;
+        DrawElements(*top, ambient);
+        m_deferring = false;
+        const std::vector<Deferred> overlays = m_overlays;
+        for (const Deferred& d : overlays)
+            DrawElements(*d.element, d.ambient);
+    }
+}
+
+void FrameLister::DrawOwn(const GameObject& element, bool ambient)
+{
+    m_ambient = ambient;
     for (const auto& c : element.Components()) {
         if (const auto* image = dynamic_cast<const Image*>(c.get()))
             DrawImage(element, *image);
         else if (const auto* text = dynamic_cast<const Text*>(c.get()))
             DrawText(element, *text);
     }
+}
+
+void FrameLister::DrawElements(const GameObject& element, bool ambient)
+{
+    if (!element.ActiveInHierarchy() || element.IsDestroyed())
+        return;
+    if (m_deferring && element.drawsOverlay) {
+        m_overlays.push_back({&element, ambient});
+        return;
+    }
+    ambient = ambient || MovesAmbient(element);
+    DrawOwn(element, ambient);
     for (const auto& child : element.Children())
         if (child->IsRect())
-            DrawElements(*child);
+            DrawElements(*child, ambient);
 }
 
 void FrameLister::DrawImage(const GameObject& element, const Image& image)
@@ -199,6 +253,7 @@ void FrameLister::DrawImage(const GameObject& element, const Image& image)
     op.kind = DrawList::Op::Kind::Paint;
     op.texture = std::move(texture);
     op.isStatic = element.drawsStatic;
+    op.ambient = m_ambient;
     op.style = {image.color, image.fill, image.fillAmount};
     op.frame = frame;
     op.corner = image.cornerRadius * m_geometry.scale * std::min(std::fabs(scale.x), std::fabs(scale.y));
@@ -233,6 +288,7 @@ void FrameLister::DrawText(const GameObject& element, const Text& text)
     DrawList::Op op;
     op.texture = block->texture;
     op.isStatic = element.drawsStatic;
+    op.ambient = m_ambient;
     op.x = dst.x, op.y = dst.y, op.w = dst.w, op.h = dst.h;
     op.tint[3] = text.color.A8();
     const int flip = (scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (scale.y < 0 ? SDL_FLIP_VERTICAL : 0);

@@ -80,6 +80,15 @@ public:
     // (backgrounds, plates): it may keep them in a cached layer. Frames look the same
     // either way; children do not inherit it.
     bool drawsStatic = false;
+    // A hint that this object's pictures, and those of everything under it, change only
+    // as idle motion (a bob, a glow): a window may show such changes at a lower rate while
+    // nothing else moves. Clip animations playing a looping clip count as such anyway.
+    bool movesAmbient = false;
+    // Drawn over the rest of its top-level element (the child of the canvas it is under),
+    // after everything else of it, with everything under it: for what moves over what stays
+    // (a coin over the islands), so it never comes between pictures the renderer can keep
+    // in its cached layer.
+    bool drawsOverlay = false;
 
     // ---- World transform ----
     Vec3 localPosition{};

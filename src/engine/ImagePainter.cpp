@@ -1,5 +1,8 @@
 #include "engine/ImagePainter.h"
 
+#include "engine/RoundedRectCache.h"
+#include "engine/TurnedPictureCache.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -52,31 +55,87 @@ std::vector<Vec2> ClipAbove(const std::vector<Vec2>& in, int axis, float limit)
     return out;
 }
 
+// The fill Draw takes once the amount is applied; false when nothing is drawn.
+bool EffectiveFill(const ImagePainter::Style& image, Image::Fill& mode, float& amount)
+{
+    if (image.color.a <= 0)
+        return false;
+    mode = image.fill;
+    amount = std::clamp(image.fillAmount, 0.0f, 1.0f);
+    if (mode != Image::Fill::None && amount <= 0)
+        return false;
+    if (amount >= 1)
+        mode = Image::Fill::None;
+    return true;
+}
+
+// An axis-aligned frame as a rectangle, y down.
+SDL_FRect Spanned(const ImagePainter::Frame& frame)
+{
+    const Vec2 a = frame.origin, b = frame.origin + frame.across + frame.up;
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+}
+
+// A picture less than a pixel off its own size (its size in frame pixels rounded when it
+// was rasterised) is drawn as an unscaled copy on whole pixels, about the same centre:
+// sharper, cheaper, and the same whether or not it is cut by a clip.
+bool SnapToTexture(SDL_Texture* texture, SDL_FRect& dst)
+{
+    int w = 0, h = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    if (std::fabs(dst.w - float(w)) < 1 && std::fabs(dst.h - float(h)) < 1) {
+        dst = {std::round(dst.x + (dst.w - float(w)) / 2), std::round(dst.y + (dst.h - float(h)) / 2), float(w),
+               float(h)};
+        return true;
+    }
+    return int(dst.w) == w && int(dst.h) == h; // SDL truncates: unscaled all the same
+}
+
+bool Mirrors(const ImagePainter::Frame& frame)
+{
+    return frame.across.x < 0 || frame.up.y > 0;
+}
+
 } // namespace
 
-void ImagePainter::Draw(const Style& image, SDL_Texture* texture, const Frame& frame, float cornerPixels)
+bool ImagePainter::DrawsCut(const Style& image, SDL_Texture* texture, const Frame& frame, float cornerPixels)
 {
-    const Color& c = image.color;
-    if (c.a <= 0)
+    Image::Fill mode = Image::Fill::None;
+    float amount = 1;
+    if (!EffectiveFill(image, mode, amount))
+        return true;
+    if (!texture && cornerPixels > 0.5f && mode != Image::Fill::Radial)
+        return frame.axisAligned; // a copy from the cache
+    if (mode != Image::Fill::None || !frame.axisAligned)
+        return false;
+    if (!texture)
+        return true;
+    SDL_FRect dst = Spanned(frame);
+    return !Mirrors(frame) && SnapToTexture(texture, dst);
+}
+
+void ImagePainter::Draw(const Style& image, const std::shared_ptr<SDL_Texture>& picture, const Frame& frame,
+                        float cornerPixels)
+{
+    SDL_Texture* texture = picture.get();
+    Image::Fill mode = Image::Fill::None;
+    float amount = 1;
+    if (!EffectiveFill(image, mode, amount))
         return;
+    const Color& c = image.color;
     m_color[0] = c.R8();
     m_color[1] = c.G8();
     m_color[2] = c.B8();
     m_color[3] = c.A8();
-    Image::Fill mode = image.fill;
-    const float amount = std::clamp(image.fillAmount, 0.0f, 1.0f);
-    if (mode != Image::Fill::None && amount <= 0)
-        return;
-    if (amount >= 1)
-        mode = Image::Fill::None;
 
     if (!texture && cornerPixels > 0.5f && mode != Image::Fill::Radial) {
+        if (m_rounded && frame.axisAligned && m_rounded->Draw(frame, cornerPixels, m_color, mode, amount))
+            return;
         RoundedRect(frame, cornerPixels, amount, mode == Image::Fill::Horizontal ? 0 : mode == Image::Fill::Vertical ? 1 : -1);
         return;
     }
     if (mode == Image::Fill::None && frame.axisAligned) {
-        const Vec2 a = frame.origin, b = frame.origin + frame.across + frame.up;
-        const SDL_FRect dst{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+        SDL_FRect dst = Spanned(frame);
         if (!texture) {
             SDL_SetRenderDrawColor(m_renderer, m_color[0], m_color[1], m_color[2], m_color[3]);
             SDL_RenderFillRectF(m_renderer, &dst);
@@ -85,11 +144,27 @@ void ImagePainter::Draw(const Style& image, SDL_Texture* texture, const Frame& f
         SDL_SetTextureColorMod(texture, m_color[0], m_color[1], m_color[2]);
         SDL_SetTextureAlphaMod(texture, m_color[3]);
         const int flip = (frame.across.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (frame.up.y > 0 ? SDL_FLIP_VERTICAL : 0);
-        if (flip == 0)
+        if (flip == 0) {
+            SnapToTexture(texture, dst);
             SDL_RenderCopyF(m_renderer, texture, nullptr, &dst);
-        else
+        } else if (!m_turned || !m_turned->Draw(picture, dst.x, dst.y, dst.w, dst.h, 0, dst.w / 2, dst.h / 2, flip,
+                                                 m_color)) {
             SDL_RenderCopyExF(m_renderer, texture, nullptr, &dst, 0, nullptr, SDL_RendererFlip(flip));
+        }
         return;
+    }
+    if (texture && mode == Image::Fill::None && m_turned) {
+        // A turned rectangle: its size, its turn (clockwise, y down) and its mirroring from
+        // the frame's sides; mirrored, the picture is flipped across and turned with it.
+        const float w = frame.across.Length(), h = frame.up.Length();
+        const bool mirrored = frame.across.x * frame.up.y - frame.across.y * frame.up.x > 0;
+        const Vec2 along = mirrored ? frame.across * -1.0f : frame.across;
+        const double angle = std::atan2(double(along.y), double(along.x)) * 180 / kPi;
+        const Vec2 centre = frame.origin + frame.across * 0.5f + frame.up * 0.5f;
+        if (w > 0 && h > 0 &&
+            m_turned->Draw(picture, centre.x - w / 2, centre.y - h / 2, w, h, angle, w / 2, h / 2,
+                           mirrored ? SDL_FLIP_HORIZONTAL : 0, m_color))
+            return;
     }
     switch (mode) {
     case Image::Fill::Horizontal:

@@ -4,12 +4,16 @@
 #include "engine/Image.h"
 #include "engine/Vec2.h"
 
+#include <memory>
 #include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace engine {
+
+class RoundedRectCache;
+class TurnedPictureCache;
 
 // Draws one Image: its sprite stretched over the element (or a plain, optionally rounded
 // rectangle of its colour), tinted, and cut by its fill. Fills grow from the left
@@ -35,10 +39,23 @@ public:
         bool operator==(const Style&) const = default;
     };
 
-    explicit ImagePainter(SDL_Renderer* renderer) : m_renderer(renderer) {}
+    // Rounded rectangles come from `rounded` when given, else they are drawn as triangles;
+    // turned and mirrored pictures from `turned` when given.
+    explicit ImagePainter(SDL_Renderer* renderer, RoundedRectCache* rounded = nullptr,
+                          TurnedPictureCache* turned = nullptr)
+        : m_renderer(renderer), m_rounded(rounded), m_turned(turned)
+    {
+    }
 
     // `cornerPixels` is the corner radius in frame pixels (sprite-less rectangles only).
-    void Draw(const Style& image, SDL_Texture* texture, const Frame& frame, float cornerPixels);
+    // A picture drawn at its own size within a hundredth of a pixel lands on whole pixels,
+    // as an unscaled copy.
+    void Draw(const Style& image, const std::shared_ptr<SDL_Texture>& texture, const Frame& frame, float cornerPixels);
+
+    // Whether Draw, cut by a clip rectangle, gives inside it exactly what it gives whole:
+    // true for what it draws as whole-pixel copies and plain rectangles (rounded ones from
+    // the cache too), false for scaled or mirrored pictures and for triangles.
+    static bool DrawsCut(const Style& image, SDL_Texture* texture, const Frame& frame, float cornerPixels);
 
 private:
     // A convex outline in unit coordinates, filled as a fan around its centre.
@@ -46,6 +63,8 @@ private:
     void RoundedRect(const Frame& frame, float cornerPixels, float fill, int fillAxis);
 
     SDL_Renderer* m_renderer;
+    RoundedRectCache* m_rounded;
+    TurnedPictureCache* m_turned;
     unsigned char m_color[4] = {255, 255, 255, 255};
 };
 

@@ -1,6 +1,10 @@
 #include "engine/SdlRenderer.h"
 
+#include "engine/Engine.h"
 #include "engine/FrameLister.h"
+#include "engine/RendererChoice.h"
+#include "engine/RoundedRectCache.h"
+#include "engine/TurnedPictureCache.h"
 #include "engine/SvgSpriteLibrary.h"
 #include "engine/TextCache.h"
 #include "engine/Viewport.h"
@@ -18,6 +22,9 @@ namespace engine {
 namespace {
 
 constexpr int kSettleFrames = 8; // frames a new pixel scale must hold before re-rasterising
+// Drawn frames a step must stay the same to join the cached layer, when its object does not
+// say it draws static: long enough that what moves now and then does not keep going in and out.
+constexpr unsigned kStillFrames = 30;
 
 void SetDrawColor(SDL_Renderer* r, const Color& c)
 {
@@ -71,6 +78,15 @@ std::unique_ptr<SdlRenderer> SdlRenderer::OpenWindow(const WindowOptions& option
         w = std::max(160, int(float(usable.w) * options.displayFraction));
         h = int(std::lround(w * Viewport::kHeight / Viewport::kWidth));
     }
+
+    const bool named = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+    const RendererChoice choice(options.choiceFile, driver ? driver : "");
+    const std::optional<RendererChoice::Verdict> known = named ? std::nullopt : choice.Known();
+    bool software = known == RendererChoice::Verdict::SOFTWARE;
+    // The software renderer's window surface in plain memory, not in an OpenGL texture.
+    if (software)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+
     SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
@@ -80,15 +96,24 @@ std::unique_ptr<SdlRenderer> SdlRenderer::OpenWindow(const WindowOptions& option
     }
     SDL_SetWindowMinimumSize(window, 160, 284);
     const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
-    if (!renderer) {
-        SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "no accelerated renderer (%s); drawing in software", SDL_GetError());
-    } else if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER) && DrawsOpenGlInSoftware(renderer)) {
-        SDL_LogInfo(SDL_LOG_CATEGORY_RENDER, "OpenGL is drawn by the CPU here; SDL's software renderer is cheaper");
-        SDL_DestroyRenderer(renderer);
-        renderer = nullptr;
-        // Nor should SDL show the software frames through that same OpenGL.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Renderer* renderer = nullptr;
+    if (!software) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
+        if (!renderer) {
+            SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "no accelerated renderer (%s); drawing in software", SDL_GetError());
+        } else if (!named && !known) {
+            const bool cpu = DrawsOpenGlInSoftware(renderer);
+            if (!choice.Remember(cpu ? RendererChoice::Verdict::SOFTWARE : RendererChoice::Verdict::ACCELERATED))
+                SDL_LogDebug(SDL_LOG_CATEGORY_RENDER, "the renderer's verdict is not remembered in %s",
+                             options.choiceFile.c_str());
+            if (cpu) {
+                SDL_LogInfo(SDL_LOG_CATEGORY_RENDER, "OpenGL is drawn by the CPU here; SDL's software renderer is cheaper");
+                SDL_DestroyRenderer(renderer);
+                renderer = nullptr;
+            }
+        }
+        if (!renderer)
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
     if (!renderer)
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
@@ -107,6 +132,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::OpenWindow(const WindowOptions& option
         SDL_GetRendererInfo(renderer, &info);
     }
     made->m_vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    made->m_softwareWindow = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     SDL_Log("renderer %s, %dx%d window, pixel scale %.2f", info.name, w, h, double(made->PixelScale()));
     return made;
 }
@@ -130,7 +156,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateHeadless(int pixelScale, std::st
 }
 
 SdlRenderer::SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* surface)
-    : m_window(window), m_renderer(renderer), m_surface(surface), m_texts(std::make_unique<TextCache>(*this)),
+    : m_window(window), m_renderer(renderer), m_surface(surface),
+      m_rounded(std::make_unique<RoundedRectCache>(renderer)),
+      m_turned(std::make_unique<TurnedPictureCache>(renderer)), m_texts(std::make_unique<TextCache>(*this)),
       m_lister(std::make_unique<FrameLister>(*m_texts))
 {
     Measure(m_frameWidth, m_frameHeight, m_scale);
@@ -145,11 +173,14 @@ int SdlRenderer::WatchWindow(void* self, SDL_Event* event)
     if (event->type != SDL_WINDOWEVENT || event->window.windowID != SDL_GetWindowID(renderer->m_window))
         return 0;
     switch (event->window.event) {
-    case SDL_WINDOWEVENT_SHOWN:
-    case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESIZED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_MAXIMIZED:
+        renderer->m_lost = true; // a window surface of the new size starts empty
+        renderer->m_damaged = true;
+        break;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESTORED:
         renderer->m_damaged = true;
         break;
@@ -173,6 +204,8 @@ SdlRenderer::~SdlRenderer()
         SDL_DestroyTexture(m_frame);
     if (m_layerTexture)
         SDL_DestroyTexture(m_layerTexture);
+    m_rounded.reset();
+    m_turned.reset();
     SDL_DestroyRenderer(m_renderer);
     if (m_surface)
         SDL_FreeSurface(m_surface);
@@ -281,6 +314,7 @@ void SdlRenderer::BeginDraw()
 void SdlRenderer::DrawFrame(const Engine& engine)
 {
     m_fresh = false;
+    m_cost = {};
     if (IsHidden()) {
         m_damaged = true; // shown again, it must present even an unchanged frame
         return;
@@ -288,10 +322,38 @@ void SdlRenderer::DrawFrame(const Engine& engine)
     BeginDraw();
     m_lister->List(engine, {m_scale, m_rasterScale, m_frameWidth, m_frameHeight}, m_sprites, m_list);
     m_texts->EndFrame();
+    m_rounded->EndFrame();
+    m_turned->EndFrame();
 
-    if (m_drawn && m_list == m_shown && m_shownWidth == m_frameWidth && m_shownHeight == m_frameHeight)
+    const bool sameSize = m_drawn && m_shownWidth == m_frameWidth && m_shownHeight == m_frameHeight;
+    const bool lost = m_lost.exchange(false);
+    if (sameSize && !lost && m_list == m_shown)
         return; // what is on screen already
-    Render(m_list);
+    const double now = engine.GetTime().RealNow();
+    const double ambientPeriod = engine.GetTime().AmbientPeriod();
+    bool whole = !sameSize || lost || !KeepsPicture() || m_redraw == Redraw::EVERYTHING ||
+                 !(m_list.Background() == m_shown.Background());
+    if (sameSize) {
+        m_diff.Compare(m_shown, m_list);
+        for (size_t i = 0; i < m_list.Size(); ++i)
+            if (const int partner = m_diff.PartnerOf(i); partner >= 0)
+                m_list.SetStill(i, m_shown.StillFor(size_t(partner)) + 1);
+        // Idle motion alone waits for its turn; a quarter of a period early is on time, so
+        // frames that come a little early or late do not skip a turn.
+        if (!lost && ambientPeriod > 0 && m_diff.OnlyAmbient() && now - m_lastDrawnAt < ambientPeriod * 0.75)
+            return;
+    }
+    if (!whole) {
+        m_region.Reset(m_frameWidth, m_frameHeight);
+        m_diff.AddChanged(m_region);
+        m_list.WidenForCuts(m_region);
+        // Most of the frame: one pass over it all costs less than many boxes.
+        whole = m_region.Area() * 10 > (long long)m_frameWidth * m_frameHeight * 8;
+    }
+    Render(m_list, whole ? nullptr : &m_region);
+    m_cost = {true, whole, whole ? 1 : int(m_region.Boxes().size()),
+              whole ? (long long)m_frameWidth * m_frameHeight : m_region.Area()};
+    m_lastDrawnAt = now;
     m_drawn = true;
     m_fresh = true;
     std::swap(m_shown, m_list);
@@ -299,67 +361,106 @@ void SdlRenderer::DrawFrame(const Engine& engine)
     m_shownHeight = m_frameHeight;
 }
 
-// Draws `list` into the frame: the cacheable layer from its texture when it is unchanged,
-// then the rest; everything in order when the layer has only just settled or is empty.
-// A window's frame is drawn straight into its back buffer, inside the bars.
-void SdlRenderer::Render(const DrawList& list)
+// Whether the layer texture holds m_layer, drawing it there when it has just settled: in
+// part, over what it held, when only some of its steps changed.
+bool SdlRenderer::LayerReady()
 {
-    list.Split(m_layer, m_rest);
-    bool fromLayer = false;
-    if (!m_layer.Empty()) {
-        int tw = 0, th = 0;
-        if (m_layerTexture)
-            SDL_QueryTexture(m_layerTexture, nullptr, nullptr, &tw, &th);
-        const bool fits = m_layerTexture && tw == m_frameWidth && th == m_frameHeight;
-        if (fits && m_layer == m_layerDrawn) {
-            fromLayer = true;
-        } else if (m_layer == m_layerSeen) {
-            // Unchanged since the frame before: likely to stay, so worth drawing once more.
-            if (!fits) {
-                if (m_layerTexture)
-                    SDL_DestroyTexture(m_layerTexture);
-                m_layerTexture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                                   m_frameWidth, m_frameHeight);
-                if (m_layerTexture) {
-                    SDL_SetTextureBlendMode(m_layerTexture, SDL_BLENDMODE_NONE);
-                    SDL_SetTextureScaleMode(m_layerTexture, SDL_ScaleModeNearest);
-                }
+    if (m_layer.Empty())
+        return false;
+    int tw = 0, th = 0;
+    if (m_layerTexture)
+        SDL_QueryTexture(m_layerTexture, nullptr, nullptr, &tw, &th);
+    bool fits = m_layerTexture && tw == m_frameWidth && th == m_frameHeight;
+    bool ready = fits && m_layer == m_layerDrawn;
+    if (!ready && m_layer == m_layerSeen) {
+        // Unchanged since the frame before: likely to stay, so worth drawing once more.
+        if (!fits) {
+            if (m_layerTexture)
+                SDL_DestroyTexture(m_layerTexture);
+            m_layerTexture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                               m_frameWidth, m_frameHeight);
+            if (m_layerTexture) {
+                SDL_SetTextureBlendMode(m_layerTexture, SDL_BLENDMODE_NONE);
+                SDL_SetTextureScaleMode(m_layerTexture, SDL_ScaleModeNearest);
             }
-            if (m_layerTexture && SDL_SetRenderTarget(m_renderer, m_layerTexture) == 0) {
-                SetDrawColor(m_renderer, m_layer.Background());
-                SDL_RenderClear(m_renderer);
-                m_layer.Draw(m_renderer);
-                m_layerDrawn = m_layer;
-                fromLayer = true;
-            }
+            m_layerDrawn = DrawList{};
         }
-        if (!(m_layer == m_layerSeen))
-            m_layerSeen = m_layer;
+        if (m_layerTexture && SDL_SetRenderTarget(m_renderer, m_layerTexture) == 0) {
+            SetDrawColor(m_renderer, m_layer.Background());
+            if (!m_layerDrawn.Empty() && m_layerDrawn.Background() == m_layer.Background()) {
+                m_layerDiff.Compare(m_layerDrawn, m_layer);
+                m_layerRegion.Reset(m_frameWidth, m_frameHeight);
+                m_layerDiff.AddChanged(m_layerRegion);
+                m_layer.WidenForCuts(m_layerRegion);
+                SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+                for (const DirtyRegion::Box& b : m_layerRegion.Boxes()) {
+                    const SDL_Rect box{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
+                    SDL_RenderSetClipRect(m_renderer, &box);
+                    SDL_RenderFillRect(m_renderer, &box);
+                    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+                    m_layer.Draw(m_renderer, m_rounded.get(), m_turned.get(), &b);
+                    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+                }
+                SDL_RenderSetClipRect(m_renderer, nullptr);
+                SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+            } else {
+                SDL_RenderClear(m_renderer);
+                m_layer.Draw(m_renderer, m_rounded.get(), m_turned.get());
+            }
+            m_layerDrawn = m_layer;
+            ready = true;
+        }
+        SDL_SetRenderTarget(m_renderer, nullptr);
     }
-    SDL_SetRenderTarget(m_renderer, nullptr);
+    if (!(m_layer == m_layerSeen))
+        m_layerSeen = m_layer;
+    return ready;
+}
+
+// Draws `list` into the frame, box by box within `region` (or whole): the cacheable layer
+// from its texture when it holds them, then the rest; everything in order when the layer
+// has only just settled or is empty. A window's frame is drawn straight into its back
+// buffer, inside the bars.
+void SdlRenderer::Render(const DrawList& list, const DirtyRegion* region)
+{
+    list.Split(m_layer, m_rest, kStillFrames);
+    const bool fromLayer = LayerReady();
     if (m_window) {
-        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-        SDL_RenderClear(m_renderer); // the bars
         int ow = 0, oh = 0;
         SDL_GetRendererOutputSize(m_renderer, &ow, &oh);
+        if (!region) {
+            SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+            SDL_RenderClear(m_renderer); // the bars
+        }
         const Viewport v = Viewport::Fit(ow, oh);
         const SDL_Rect frame{int(v.x), int(v.y), m_frameWidth, m_frameHeight};
         SDL_RenderSetViewport(m_renderer, &frame);
     }
-    if (fromLayer) {
-        SDL_RenderCopy(m_renderer, m_layerTexture, nullptr, nullptr);
-        m_rest.Draw(m_renderer);
-    } else {
-        SetDrawColor(m_renderer, list.Background());
-        if (m_window) {
-            // Filled, not cleared: a clear ignores the viewport and would paint the bars.
-            SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
-            SDL_RenderFillRect(m_renderer, nullptr);
-            SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
-        } else {
+    const DrawList& steps = fromLayer ? m_rest : list;
+    const auto drawBox = [&](const SDL_Rect* box, const DirtyRegion::Box* within) {
+        if (fromLayer) {
+            SDL_RenderCopy(m_renderer, m_layerTexture, box, box);
+        } else if (!m_window && !box) {
+            SetDrawColor(m_renderer, list.Background());
             SDL_RenderClear(m_renderer);
+        } else {
+            // Filled, not cleared: a clear ignores the viewport and the clip.
+            SetDrawColor(m_renderer, list.Background());
+            SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRect(m_renderer, box);
+            SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
         }
-        list.Draw(m_renderer);
+        steps.Draw(m_renderer, m_rounded.get(), m_turned.get(), within);
+    };
+    if (!region) {
+        drawBox(nullptr, nullptr);
+    } else {
+        for (const DirtyRegion::Box& b : region->Boxes()) {
+            const SDL_Rect box{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
+            SDL_RenderSetClipRect(m_renderer, &box);
+            drawBox(&box, &b);
+        }
+        SDL_RenderSetClipRect(m_renderer, nullptr);
     }
     if (m_window)
         SDL_RenderSetViewport(m_renderer, nullptr);
@@ -374,25 +475,58 @@ void SdlRenderer::Present()
         m_presented = m_fresh;
         return;
     }
+    const bool damaged = m_damaged.exchange(false);
     if (!m_fresh) {
-        if (!m_damaged || !m_drawn || IsHidden())
+        if (!damaged || !m_drawn || IsHidden()) {
+            m_damaged = m_damaged || damaged;
             return;
-        Render(m_shown); // a presented back buffer holds nothing to show again
+        }
+        if (!KeepsPicture())
+            Render(m_shown, nullptr); // a presented back buffer holds nothing to show again
     }
-    m_damaged = false;
-    SDL_RenderPresent(m_renderer);
     m_presented = true;
+    if (!m_softwareWindow) {
+        SDL_RenderPresent(m_renderer);
+        return;
+    }
+    // The window surface is ours to show in part: only the boxes drawn, unless the window
+    // needs all of it again.
+    SDL_RenderFlush(m_renderer);
+    if (damaged || !m_fresh || m_cost.whole) {
+        SDL_UpdateWindowSurface(m_window);
+        return;
+    }
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(m_renderer, &ow, &oh);
+    const Viewport v = Viewport::Fit(ow, oh);
+    std::vector<SDL_Rect> boxes;
+    for (const DirtyRegion::Box& b : m_region.Boxes())
+        boxes.push_back({int(v.x) + b.x0, int(v.y) + b.y0, b.x1 - b.x0, b.y1 - b.y0});
+    SDL_UpdateWindowSurfaceRects(m_window, boxes.data(), int(boxes.size()));
 }
 
-SDL_Surface* SdlRenderer::CaptureFrame() const
+const uint32_t SdlRenderer::kCaptureFormat = SDL_PIXELFORMAT_RGBA32;
+const uint32_t SdlRenderer::kNativeFormat = SDL_PIXELFORMAT_ARGB8888;
+
+SDL_Surface* SdlRenderer::CaptureFrame(uint32_t format) const
 {
     if (!m_drawn)
         return nullptr;
     if (m_surface) {
         SDL_RenderFlush(m_renderer);
-        return SDL_ConvertSurfaceFormat(m_surface, SDL_PIXELFORMAT_RGBA32, 0);
+        return SDL_ConvertSurfaceFormat(m_surface, format, 0);
     }
     // A window's frame went to the screen: it is drawn again, off screen, from its list.
+    return ReadBackShown(format);
+}
+
+SDL_Surface* SdlRenderer::DrawAgainInFull(uint32_t format) const
+{
+    return m_drawn ? ReadBackShown(format) : nullptr;
+}
+
+SDL_Surface* SdlRenderer::ReadBackShown(uint32_t format) const
+{
     int tw = 0, th = 0;
     if (m_frame)
         SDL_QueryTexture(m_frame, nullptr, nullptr, &tw, &th);
@@ -404,15 +538,15 @@ SDL_Surface* SdlRenderer::CaptureFrame() const
     }
     if (!m_frame)
         return nullptr;
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, m_shownWidth, m_shownHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, m_shownWidth, m_shownHeight, 32, format);
     if (!out)
         return nullptr;
     SDL_Texture* previous = SDL_GetRenderTarget(m_renderer);
     SDL_SetRenderTarget(m_renderer, m_frame);
     SetDrawColor(m_renderer, m_shown.Background());
     SDL_RenderClear(m_renderer);
-    m_shown.Draw(m_renderer);
-    const int read = SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out->pixels, out->pitch);
+    m_shown.Draw(m_renderer, m_rounded.get(), m_turned.get());
+    const int read = SDL_RenderReadPixels(m_renderer, nullptr, format, out->pixels, out->pitch);
     SDL_SetRenderTarget(m_renderer, previous);
     if (read != 0) {
         SDL_FreeSurface(out);

@@ -16,6 +16,17 @@ public:
     double RealNow() const { return m_realTime; }
     unsigned long long FrameCount() const { return m_frameCount; }
 
+    // Idle motion (looping clips; see FrameLister) may be shown at this many frames a
+    // second rather than every frame; 0 (the default) shows it every frame. The ticks are
+    // real time, shared by every loop, so all idle motion changes in the same frames.
+    void SetAmbientRate(int framesPerSecond) { m_ambientRate = framesPerSecond > 0 ? framesPerSecond : 0; }
+    double AmbientPeriod() const { return m_ambientRate > 0 ? 1.0 / m_ambientRate : 0; }
+    // Changes when idle motion is due to be shown anew: every frame without a rate.
+    unsigned long long AmbientTick() const
+    {
+        return m_ambientRate > 0 ? (unsigned long long)(m_realTime * m_ambientRate) : m_frameCount;
+    }
+
     // 0 means frames take the measured real time.
     void SetFixedStep(float seconds) { m_fixedStep = seconds; }
     float FixedStep() const { return m_fixedStep; }
@@ -42,6 +53,7 @@ private:
     float m_unscaledDeltaTime = 0;
     float m_timeScale = 1;
     float m_fixedStep = 0;
+    int m_ambientRate = 0;
     double m_time = 0;
     double m_realTime = 0;
     unsigned long long m_frameCount = 0;

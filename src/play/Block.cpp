@@ -226,8 +226,9 @@ void Block::Update()
     }
 
     if (m_isMove) {
-        Tr().anchoredPosition = engine::Vec2::Lerp(m_startPos, m_targetPos, std::clamp(m_timer / MOVE_TIME, 0.0f, 1.0f));
+        // The time first: the frame a move is made in already shows the slide begun.
         m_timer += dt;
+        Tr().anchoredPosition = engine::Vec2::Lerp(m_startPos, m_targetPos, std::clamp(m_timer / MOVE_TIME, 0.0f, 1.0f));
         if (m_timer / MOVE_TIME >= 1) {
             Tr().anchoredPosition = m_targetPos;
             m_isMove = false;

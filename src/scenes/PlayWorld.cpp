@@ -172,6 +172,7 @@ Land& BuildLand(engine::Scene& scene, platform::Services& services, engine::Game
     // The gold coin hovers over the island's top; its bottom is the skeleton's origin. The
     // coin is bound with the counter it flies to (BuildCoins); its sparkles stay with it.
     engine::GameObject& start = Child(scene, "CoinStart", o, COIN_START.at, COIN_START.size);
+    start.drawsOverlay = true; // sparkles over every island
     auto& coin = start.Add<Coin>();
     auto& spark = start.Add<engine::ParticleBurst>();
     SparklesPreset(spark, services, COIN_START_SPARKLES, uint32_t(CustomEnum::Value(slot.type)) + COIN_START_SEED);
@@ -179,6 +180,7 @@ Land& BuildLand(engine::Scene& scene, platform::Services& services, engine::Game
     engine::GameObject& button = Child(scene, "COIN_" + name, o, COIN_FEET, COIN_BUTTON_SIZE);
     button.rect.pivot = {0.5f, 0};
     button.localScale = {COIN_BUTTON_SCALE, COIN_BUTTON_SCALE, 1};
+    button.drawsOverlay = true; // the bobbing coin over every island
     engine::ClipAnimation* buttonAnim = Skeleton(button, services, "land_coin");
     button.Add<engine::Button>().onClick = [&land](const std::string&) { land.OnTouchButton(); };
     button.SetActive(false);
