@@ -104,7 +104,8 @@ TEST(FrameDiffTest, TellsWhenOnlyIdleMotionChanged)
 TEST(FrameDiffTest, ChangedBoundsBecomeDisjointBoxesWithinTheFrame)
 {
     FrameDiff diff;
-    diff.Compare(Letters({1, 2, 3, 10}), Letters({1, 4, 3, 11}));
+    const DrawList shown = Letters({1, 2, 3, 10}), next = Letters({1, 4, 3, 11});
+    diff.Compare(shown, next);
     DirtyRegion region;
     region.Reset(300, 100);
     diff.AddChanged(region);

@@ -116,12 +116,12 @@ TEST_F(Render, FramesDrawnInPartsMatchFullRedrawsToTheBit)
     renderer->SetFonts(nullptr);
 }
 
-TEST_F(Render, ASmallMoveCostsAFewPixelsAndANewSizeOfRoundedRectangleOneTexture)
+TEST_F(Render, ASmallMoveCostsAFewPixelsAndRoundedWellsStayRound)
 {
     GameObject* tile = nullptr;
     Build([&](Scene& s) {
         Box(s, "plate", {0, 0, 640, 1136}, Color::FromHex(0x203040)).drawsStatic = true;
-        for (int i = 0; i < 16; ++i) // wells: one size, one picture
+        for (int i = 0; i < 16; ++i) // wells of one size: one rounded picture, copied
             Box(s, "well", {float(40 + (i % 4) * 140), float(300 + (i / 4) * 140), 120, 120},
                 Color::FromHex(0x80a0c0))
                 .Get<Image>()

@@ -19,6 +19,7 @@ public:
     // the common start and end counts as changed (the frame is then mostly new anyway).
     static constexpr int kMaxEdits = 256;
 
+    // Both lists must outlive what is asked of this afterwards (AddChanged reads them).
     void Compare(const DrawList& shown, const DrawList& next);
 
     bool ShownKept(size_t i) const { return m_shownKept[i] != 0; }
