@@ -18,6 +18,9 @@ if(NOT RSVG_CONVERT OR NOT HELP2MAN OR NOT GZIP)
 endif()
 
 set(desktop_out ${PROJECT_BINARY_DIR}/desktop)
+# Made at configure time: the man page and the changelog are written straight into it, and a
+# parallel build may reach them before any icon's own make_directory has run.
+file(MAKE_DIRECTORY ${desktop_out})
 set(icon_svg ${PROJECT_SOURCE_DIR}/assets/svg/logo/app_icon.svg)
 set(desktop_outputs)
 
