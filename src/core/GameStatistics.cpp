@@ -7,14 +7,6 @@
 
 namespace {
 
-int TileIndex(int value)
-{
-    int index = 0;
-    for (int v = 2; v <= 8192; v *= 2, ++index)
-        if (v == value)
-            return index;
-    return -1;
-}
 
 nlohmann::json ByValue(const platform::TileCounts& counts)
 {
@@ -25,6 +17,15 @@ nlohmann::json ByValue(const platform::TileCounts& counts)
 }
 
 } // namespace
+
+int StatisticsTileIndex(int value)
+{
+    int index = 0;
+    for (int v = 2; v <= 8192; v *= 2, ++index)
+        if (v == value)
+            return index;
+    return -1;
+}
 
 GameStatistics GameStatistics::From(const std::vector<platform::FinishedGame>& games, const platform::CoinTotals& coins)
 {
@@ -45,7 +46,7 @@ GameStatistics GameStatistics::From(const std::vector<platform::FinishedGame>& g
         s.longestGameSeconds = std::max(s.longestGameSeconds, g.seconds);
         for (size_t i = 0; i < g.tiles.size(); ++i)
             s.tiles[i] += g.tiles[i];
-        if (const int index = TileIndex(g.bestTile); index >= 0)
+        if (const int index = StatisticsTileIndex(g.bestTile); index >= 0)
             ++s.bestTileGames[size_t(index)];
     }
     // Summed in floating point: a long history of big scores must not overflow.

@@ -7,6 +7,9 @@
 #include <array>
 #include <vector>
 
+// The column of a tile value in the per-value tallies: 2 → 0 up to 8192 → 12; -1 for any other.
+int StatisticsTileIndex(int value);
+
 // What the statistics screen and the dump show, worked out from the finished games: plain
 // values, so that a test checks them without a screen.
 struct GameStatistics {

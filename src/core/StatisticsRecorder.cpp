@@ -1,24 +1,12 @@
 #include "core/StatisticsRecorder.h"
 
+#include "core/GameStatistics.h"
 #include "engine/Engine.h"
 #include "engine/Trace.h"
 #include "platform/Clock.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-int TileIndex(int value)
-{
-    int index = 0;
-    for (int v = 2; v <= 8192; v *= 2, ++index)
-        if (v == value)
-            return index;
-    return -1;
-}
-
-} // namespace
 
 void StatisticsRecorder::GameStarted(long long score)
 {
@@ -44,7 +32,7 @@ void StatisticsRecorder::Moved()
 
 void StatisticsRecorder::TileMade(int value)
 {
-    const int index = TileIndex(value);
+    const int index = StatisticsTileIndex(value);
     if (!m_inGame || index < 0)
         return;
     ++m_tally.tiles[size_t(index)];
