@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -58,8 +59,11 @@ TEST(EnumTest, EveryOtherEnumerationHasItsMembersAndNumbers)
     ExpectMembers<OurGamesState>({"NONE", "NEW", "BANG"});
     ExpectMembers<GameState>({"NONE", "INIT", "LOGO", "TITLE", "PLAY"});
     ExpectMembers<PlayState>({"NONE", "READY", "RESTART", "PLAY", "GAMEOVER", "RESULT"});
-    ExpectMembers<LanguageTextType>({"COMM_MOREGAMES", "COMM_ERR", "COMM_ERR_ADS", "SHARE_RESULT", "EXIT_GAME",
-                                     "SHOP_BUY_ASK", "PAGE_NOT_OPENED", "ADDRESS_COPIED"});
+    // The first text rows keep their numbers; every text goes by its name in the language files.
+    const char* const firstTexts[] = {"COMM_MOREGAMES", "COMM_ERR", "COMM_ERR_ADS", "SHARE_RESULT", "EXIT_GAME",
+        "SHOP_BUY_ASK", "PAGE_NOT_OPENED", "ADDRESS_COPIED"};
+    for (int32_t i = 0; i < int32_t(std::size(firstTexts)); ++i)
+        EXPECT_EQ(Name(static_cast<LanguageTextType>(i)), firstTexts[i]) << "text row " << i;
     ExpectMembers<Sound>({"BTN_COMMON", "RESULT_GAMEOVER", "RESULT_BEST_SCORE", "RESULT_BEST_SCORE_LOOP",
                           "BALLOON_REWARD", "BALLOON_GONE", "ITEM_APPEAR", "ITEM_TAP", "BLOCK_SELECT",
                           "ITEM_REMOVE", "ITEM_UNDO", "ITEM_DOUBLE", "BLOCK_MOVE", "SHOP_BUILD", "SHOP_TAP",

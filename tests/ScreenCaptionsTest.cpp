@@ -34,13 +34,8 @@
 
 namespace {
 
-TEST(Caption, PicksTheSlotOfTheLanguageAndShrinksOnlyWhatRunsOver)
+TEST(Caption, ShrinksOnlyWhatRunsOver)
 {
-    constexpr Caption::Label WORD{"PLAY", "플레이", "プレイ", "遊玩", "游玩"};
-    EXPECT_STREQ(Caption::Pick(WORD, nullptr), "PLAY");
-    EXPECT_STREQ(Caption::Pick(WORD, -1), "PLAY") << "a slot out of range takes the default";
-    EXPECT_STREQ(Caption::Pick(WORD, LanguageText::LANGUAGE_COUNT), "游玩");
-
     engine::TtfFontLibrary fonts;
     if (!fonts.Problem().empty())
         GTEST_SKIP() << fonts.Problem();
@@ -72,6 +67,19 @@ TEST(Caption, PicksTheSlotOfTheLanguageAndShrinksOnlyWhatRunsOver)
     untouched.text = "RESTART";
     Caption::Fit(untouched, nullptr, 1);
     EXPECT_EQ(untouched.fontSize, 32) << "without fonts nothing is measured";
+
+    // A caption the game changes takes the size its longest text needs, and keeps its text.
+    engine::Text changing;
+    changing.text = "ON";
+    changing.fontSize = 40;
+    Caption::FitEach(changing, &fonts, 120, {"ON", "SWITCHED OFF", "OFF"});
+    engine::Text longest;
+    longest.text = "SWITCHED OFF";
+    longest.fontSize = 40;
+    Caption::Fit(longest, &fonts, 120);
+    EXPECT_EQ(changing.text, "ON");
+    EXPECT_EQ(changing.fontSize, longest.fontSize);
+    EXPECT_LT(changing.fontSize, 40);
 }
 
 using Check = std::function<void(const engine::GameObject&, const std::string&, bool)>;

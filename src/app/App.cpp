@@ -36,6 +36,7 @@
 #include "platform/SystemBrowser.h"
 #include "platform/SystemClock.h"
 #include "platform/TracedBrowser.h"
+#include "platform/Translations.h"
 #include "platform/WholeFile.h"
 #include "scenes/SceneCatalog.h"
 
@@ -119,6 +120,7 @@ int RunGame(const Options& options, platform::Settings& settings, std::optional<
     platform::LocalGameServices games(std::make_unique<platform::GameServicesStore>(dataDir), clock,
                                       {.signedIn = signedIn, .declinedSignIns = signedIn ? 0 : 1});
     platform::AssetTextResource texts(settings.AssetDir());
+    platform::Translations translations(texts, language);
     platform::LocalHouseAds ads(settings);
     platform::GameRandom random;
     if (options.seed)
@@ -145,6 +147,7 @@ int RunGame(const Options& options, platform::Settings& settings, std::optional<
     services.analytics = &analytics;
     services.browser = &browser;
     services.texts = &texts;
+    services.translations = &translations;
     services.sprites = &sprites;
     services.fonts = &fonts;
     services.audio = &audio;

@@ -124,7 +124,7 @@ bool IsAssetFolder(const std::string& value)
     if (!CLI::ExistingDirectory(dir).empty())
         return false;
     std::error_code ec;
-    for (const char* sub : {"svg", "anim", "audio", "JsonData"})
+    for (const char* sub : {"svg", "anim", "audio", "lang"})
         if (!std::filesystem::is_directory(std::filesystem::path(value) / sub, ec))
             return false;
     return true;
@@ -162,7 +162,7 @@ const std::vector<Settings::Entry>& Settings::Table()
         {"DATA_DIR", "", "folder for saves and caches (default: the per-user application folder)",
          "a folder, created when missing", false, Accepts(CLI::ExistingDirectory | CLI::NonexistentPath)},
         {"ASSET_DIR", TILEHAVEN_ASSET_DIR, "folder holding the game's pictures, clips, sounds and texts",
-         "an existing folder holding svg/, anim/, audio/ and JsonData/", false, IsAssetFolder},
+         "an existing folder holding svg/, anim/, audio/ and lang/", false, IsAssetFolder},
         {"APP_IDENTIFIER", "org.tilehaven.game", "application identifier, compared with the content documents",
          "a dotted identifier such as org.example.game", false,
          IsAppIdentifier},

@@ -54,7 +54,7 @@ public:
     // only when the variable holds an absolute path. Empty when none of them does; `problem`
     // then says why.
     std::string DataDir(std::string* problem = nullptr) const;
-    // The folder holding svg/, anim/, audio/ and JsonData/.
+    // The folder holding svg/, anim/, audio/ and lang/.
     std::string AssetDir() const;
 
     static const std::vector<Entry>& Table();
