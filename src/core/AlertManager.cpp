@@ -149,6 +149,7 @@ void AlertManager::OpenNext()
         text.text = m_current.title;
         text.fontSize = 38;
         text.color = INK;
+        FitCaption(text, title.rect.size.x);
     }
 
     engine::GameObject& message = layerScene.CreateUI("Message", &body);

@@ -18,6 +18,8 @@
 #include "widgets/UiParts.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -91,13 +93,19 @@ void AdScreen::Build()
     auto& tagImage = tag.Add<engine::Image>();
     tagImage.color = GOLD;
     tagImage.cornerRadius = 24;
-    Caption::Add(scene, services, tag, LanguageTextType::AD_TAG, 28, INK);
+    Caption::Fit(Caption::Add(scene, services, tag, LanguageTextType::AD_TAG, 28, INK), services.fonts,
+        tag.rect.size.x - tagImage.cornerRadius);
 
     m_countdownPill = &UiParts::Element(scene, "AdCountdown", root, {0, 500}, {300, 64});
     auto& pill = m_countdownPill->Add<engine::Image>();
     pill.color = {0.29f, 0.18f, 0.37f, 0.78f};
     pill.cornerRadius = 32;
     m_countdown = &UiParts::Label(scene, *m_countdownPill, "", 30, CREAM);
+    // One size for every second of the count, clear of the pill's round ends.
+    std::vector<std::string> counts;
+    for (int second = 1; second <= int(REWARD_SECONDS); ++second)
+        counts.push_back(Caption::Text(services.translations, LanguageTextType::AD_REWARD_IN, {{"0", (long long)second}}));
+    Caption::FitEach(*m_countdown, services.fonts, m_countdownPill->rect.size.x - pill.cornerRadius, counts);
 
     m_progressBar = &UiParts::Element(scene, "AdProgress", root, {0, -400}, {480, 28});
     UiParts::Picture(*m_progressBar, services, "ads/bar_track.svg", {1, 1, 1, 0.55f}, 14);
@@ -111,6 +119,7 @@ void AdScreen::Build()
     note.text = Caption::Text(services.translations, LanguageTextType::AD_REWARD_EARNED);
     note.outline = INK;
     note.outlineWidth = 3;
+    Caption::Fit(note, services.fonts, m_rewardNote->rect.size.x);
 
     m_closeButton = &UiParts::Element(scene, CLOSE_BUTTON, root, {252, 492}, {92, 92});
     UiParts::Picture(*m_closeButton, services, "ui/btn_close.svg", CREAM, 46);

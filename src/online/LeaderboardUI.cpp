@@ -37,6 +37,9 @@ void LeaderboardUI::Bind(const Parts& parts)
              m_parts.emptyText, m_parts.noticeText})
         if (text)
             m_wordSize[text] = text->fontSize;
+    for (const Row& row : m_parts.rows)
+        if (row.date)
+            m_wordSize[row.date] = row.date->fontSize;
 }
 
 bool LeaderboardUI::IsOpen() const
@@ -137,9 +140,14 @@ void LeaderboardUI::ClearRows()
 
 void LeaderboardUI::SetWord(engine::Text* text, LanguageTextType type)
 {
+    SetFitted(text, Caption::Text(m_parts.translations, type));
+}
+
+void LeaderboardUI::SetFitted(engine::Text* text, const std::string& shown)
+{
     if (!text)
         return;
-    text->text = Caption::Text(m_parts.translations, type);
+    text->text = shown;
     if (auto it = m_wordSize.find(text); it != m_wordSize.end())
         text->fontSize = it->second;
     // A word that wraps on purpose keeps its size: its lines are broken where its words are.
@@ -176,7 +184,7 @@ void LeaderboardUI::ShowScores(bool success, const std::vector<platform::Leaderb
         if (row.score)
             row.score->text = Grouped(scores[i].value);
         if (row.date)
-            row.date->text = Date(scores[i].seconds);
+            SetFitted(row.date, Date(scores[i].seconds));
         if (row.obj)
             row.obj->SetActive(true);
     }
@@ -200,7 +208,7 @@ void LeaderboardUI::ShowAchievementList(bool success, const std::vector<platform
         if (row.score)
             row.score->text = a.steps > 0 && !unlocked ? a.id + " x" + Grouped(a.steps) : a.id;
         if (row.date)
-            row.date->text = Date(a.seconds);
+            SetFitted(row.date, Date(a.seconds));
         if (row.obj)
             row.obj->SetActive(true);
     }

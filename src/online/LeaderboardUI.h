@@ -99,6 +99,7 @@ private:
     std::string Date(int64_t seconds) const;
     // Sets `text` to the word `type`, as large as its box lets it be.
     void SetWord(engine::Text* text, CustomEnum::LanguageTextType type);
+    void SetFitted(engine::Text* text, const std::string& shown);
 
     Parts m_parts;
     std::unique_ptr<platform::DateFormat> m_dates;

@@ -28,7 +28,7 @@ constexpr engine::Vec2 ROW_SIZE{460, 84};
 constexpr engine::Vec2 SWITCH_SIZE{136, 66};
 constexpr engine::Vec2 ROUND_SIZE{104, 104};
 constexpr float ROUND_X = 160; // the outer round buttons either side of the middle one
-constexpr engine::Vec2 ROUND_CAPTION_SIZE{166, 36};
+constexpr engine::Vec2 ROUND_CAPTION_SIZE{150, 36}; // narrower than ROUND_X, so neighbours keep apart
 constexpr float ROUND_CAPTION_FONT = 24;
 constexpr engine::Vec2 WIDE_SIZE{330, 110};
 
