@@ -43,7 +43,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -321,12 +323,22 @@ void VisitEveryScreen(app::TestHost& host, engine::FontLibrary& fonts, const std
     check(host.Engine().FindFirst<HomeScreen>()->Object().GetScene()->Canvas(), "title", false);
 }
 
-const char* const LOCALES[] = {"en_US", "ko_KR", "ja_JP", "zh_TW", "zh_CN", "de_DE", "fr_FR", "es_ES", "pt_BR", "ru_RU"};
+// Each language file's tag, which is a locale that reads that file: a language added as a file
+// is drawn here too.
+std::vector<std::string> ShippedLanguages()
+{
+    std::vector<std::string> tags;
+    for (const auto& entry : std::filesystem::directory_iterator(TILEHAVEN_SOURCE_DIR "/assets/lang"))
+        if (entry.path().extension() == ".json")
+            tags.push_back(entry.path().stem().string());
+    std::sort(tags.begin(), tags.end());
+    return tags;
+}
 
 // Drawn with the real pictures and fonts, in each of the game's languages: every text of
-// every screen lies inside its box. TILEHAVEN_CAPTIONS_SHOT=prefix saves
-// prefix-<screen>-<locale>.png.
-class ScreenCaptionsDrawn : public ::testing::TestWithParam<const char*> {};
+// every screen lies inside its box and clear of the others. TILEHAVEN_CAPTIONS_SHOT=prefix
+// saves prefix-<screen>-<language>.png.
+class ScreenCaptionsDrawn : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ScreenCaptionsDrawn, EveryTextFitsItsBox)
 {
@@ -336,6 +348,7 @@ TEST_P(ScreenCaptionsDrawn, EveryTextFitsItsBox)
         GTEST_SKIP() << fonts.Problem();
     const char* shot = std::getenv("TILEHAVEN_CAPTIONS_SHOT");
     app::TestHost host({.draw = true, .language = locale});
+    ASSERT_EQ(host.Services().translations->Tag(), locale) << "a file's tag reads that file";
     ASSERT_NE(StartInPlay(host), nullptr);
     // The popups slide without changing size; the pictures wait until they are in place.
     const Check check = [&](const engine::GameObject& o, const std::string& screen, bool mayWrap) {
@@ -348,8 +361,12 @@ TEST_P(ScreenCaptionsDrawn, EveryTextFitsItsBox)
     VisitEveryScreen(host, fonts, locale, check);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, ScreenCaptionsDrawn, ::testing::ValuesIn(LOCALES),
-    [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Languages, ScreenCaptionsDrawn, ::testing::ValuesIn(ShippedLanguages()),
+    [](const ::testing::TestParamInfo<std::string>& info) {
+        std::string name = info.param;
+        std::replace(name.begin(), name.end(), '-', '_');
+        return name;
+    });
 
 // Every text a screen shows is one of the language files' (or a number, a symbol or the
 // game's name): with each text of the English file marked, an unmarked text on any screen
