@@ -47,15 +47,43 @@ platform::MemoryTextResource TaggedFiles(const std::vector<std::string>& tags = 
 TEST(LanguageText, TheLanguageFollowsTheSystemLocaleAtEveryLookup)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"zh_TW", "zh-Hant"}, {"zh_HK", "zh-Hant"}, {"zh_MO.UTF-8", "zh-Hant"}, {"zh_CN", "zh-Hans"},
-        {"zh_SG", "zh-Hans"}, {"zh", "en"}, {"zh_US", "en"}, {"zh-Hant", "zh-Hant"}, {"zh-Hans", "zh-Hans"},
-        {"zh_Hant_TW", "zh-Hant"}, {"zh-Hans-HK", "zh-Hans"}, {"zh-hant-cn", "zh-Hant"}, {"ZH_tw", "zh-Hant"},
-        {"ko_KR", "ko"}, {"ko", "ko"}, {"ja_JP.UTF-8", "ja"}, {"de_DE", "de"}, {"de_AT.UTF-8", "de"},
-        {"fr_FR", "fr"}, {"fr_CA", "fr"}, {"es_ES", "es"}, {"es_MX", "es"}, {"pt_BR", "pt-BR"},
+        {"zh_TW", "zh-Hant"},
+        {"zh_HK", "zh-Hant"},
+        {"zh_MO.UTF-8", "zh-Hant"},
+        {"zh_CN", "zh-Hans"},
+        {"zh_SG", "zh-Hans"},
+        {"zh", "en"},
+        {"zh_US", "en"},
+        {"zh-Hant", "zh-Hant"},
+        {"zh-Hans", "zh-Hans"},
+        {"zh_Hant_TW", "zh-Hant"},
+        {"zh-Hans-HK", "zh-Hans"},
+        {"zh-hant-cn", "zh-Hant"},
+        {"ZH_tw", "zh-Hant"},
+        {"ko_KR", "ko"},
+        {"ko", "ko"},
+        {"ja_JP.UTF-8", "ja"},
+        {"de_DE", "de"},
+        {"de_AT.UTF-8", "de"},
+        {"fr_FR", "fr"},
+        {"fr_CA", "fr"},
+        {"es_ES", "es"},
+        {"es_MX", "es"},
+        {"pt_BR", "pt-BR"},
         // Portuguese with no file of its own reads the variety most people speak.
-        {"pt_PT", "pt-BR"}, {"pt", "pt-BR"}, {"ru_RU.UTF-8", "ru"}, {"en_US.UTF-8", "en"}, {"en_GB", "en"},
-        {"it_IT", "en"}, {"", "en"}, {"C", "en"}, {"POSIX", "en"}, {"C.UTF-8", "en"}, {"%%garbage!!", "en"},
-        {"k", "en"}, {"12_34", "en"},
+        {"pt_PT", "pt-BR"},
+        {"pt", "pt-BR"},
+        {"ru_RU.UTF-8", "ru"},
+        {"en_US.UTF-8", "en"},
+        {"en_GB", "en"},
+        {"it_IT", "en"},
+        {"", "en"},
+        {"C", "en"},
+        {"POSIX", "en"},
+        {"C.UTF-8", "en"},
+        {"%%garbage!!", "en"},
+        {"k", "en"},
+        {"12_34", "en"},
     };
     const platform::MemoryTextResource resources = TaggedFiles();
     platform::FixedLanguage language;
@@ -64,7 +92,8 @@ TEST(LanguageText, TheLanguageFollowsTheSystemLocaleAtEveryLookup)
     for (const auto& [locale, tag] : cases) {
         language.Set(locale);
         EXPECT_EQ(texts.GetLanguage(), tag) << "locale \"" << locale << "\"";
-        EXPECT_EQ(texts.GetText(LanguageTextType::COMM_ERR), std::string("comm_err/") + tag) << "locale \"" << locale << "\"";
+        EXPECT_EQ(texts.GetText(LanguageTextType::COMM_ERR), std::string("comm_err/") + tag)
+            << "locale \"" << locale << "\"";
     }
 }
 
@@ -82,7 +111,11 @@ TEST(LanguageText, ThePlayersListOfLanguagesIsTriedInOrder)
     ListedLanguages language;
     const Translations translations(resources, language);
     const std::pair<std::vector<std::string>, const char*> cases[] = {
-        {{"eo", "de_DE.UTF-8"}, "de"}, {{"fr", "de"}, "fr"}, {{"zh", "ja_JP"}, "ja"}, {{"it", "C"}, "en"}, {{}, "en"},
+        {{"eo", "de_DE.UTF-8"}, "de"},
+        {{"fr", "de"}, "fr"},
+        {{"zh", "ja_JP"}, "ja"},
+        {{"it", "C"}, "en"},
+        {{}, "en"},
     };
     for (const auto& [list, tag] : cases) {
         language.list = list;
@@ -176,7 +209,8 @@ TEST(LanguageText, PlaceholdersAreFilledByTheRulesOfTheLanguage)
     platform::FixedLanguage language("en_US");
     const Translations translations(resources, language);
 
-    EXPECT_EQ(translations.Text("ask", {{"NAME", "Twin Pobbi"}, {"PRICE", "12,000"}}), "Buy Twin Pobbi for 12,000 coins?");
+    EXPECT_EQ(
+        translations.Text("ask", {{"NAME", "Twin Pobbi"}, {"PRICE", "12,000"}}), "Buy Twin Pobbi for 12,000 coins?");
     EXPECT_EQ(translations.Text("ask", {{"NAME", "{PRICE}"}}), "Buy {PRICE} for {PRICE} coins?")
         << "a value is put in as it is, and a placeholder without one stays";
     EXPECT_EQ(translations.Text("ask"), "Buy {NAME} for {PRICE} coins?");
@@ -195,7 +229,8 @@ TEST(LanguageText, PlaceholdersAreFilledByTheRulesOfTheLanguage)
         EXPECT_EQ(translations.Text("coins", {{"0", count}}), text);
     EXPECT_EQ(translations.Upper(translations.Text("upper")), "ДА");
     language.Set("fr_FR");
-    EXPECT_EQ(translations.Text("quote", {{"0", (long long)5}}), "J'ai 5 pièces") << "an apostrophe before a letter is one";
+    EXPECT_EQ(translations.Text("quote", {{"0", (long long)5}}), "J'ai 5 pièces")
+        << "an apostrophe before a letter is one";
     language.Set("ar_EG");
     EXPECT_EQ(translations.Text("n", {{"0", (long long)1234567}}), "1,234,567") << "Latin digits in every language";
 }
@@ -218,8 +253,8 @@ std::map<std::string, std::map<std::string, std::string, std::less<>>> ShippedFi
     return files;
 }
 
-// Each language has one file (the ten the game began with at least) with exactly the game's texts: none missing, none the game
-// does not show; each a pattern with the placeholders English has, so no value is dropped.
+// Each language has one file (the ten the game began with at least) with exactly the game's texts: none missing, none
+// the game does not show; each a pattern with the placeholders English has, so no value is dropped.
 TEST(LanguageFiles, EveryLanguageHasEveryTextOfTheGameAndNoOther)
 {
     const auto files = ShippedFiles();
@@ -248,7 +283,8 @@ TEST(LanguageFiles, EveryLanguageHasEveryTextOfTheGameAndNoOther)
     // The two ways of writing Chinese are each their own, not one file copied.
     size_t same = 0;
     for (const auto& [id, text] : files.at("zh-Hant"))
-        same += text == files.at("zh-Hans").at(id) && text.find_first_of("abcdefghijklmnopqrstuvwxyz") == std::string::npos;
+        same +=
+            text == files.at("zh-Hans").at(id) && text.find_first_of("abcdefghijklmnopqrstuvwxyz") == std::string::npos;
     EXPECT_LT(same, files.at("zh-Hant").size() / 2);
 }
 
@@ -263,15 +299,23 @@ TEST(LanguageFiles, EnglishKeepsTheGamesFixedWords)
         {LanguageTextType::EXIT_GAME, "Do you want to quit the game?"},
         {LanguageTextType::SHARE_RESULT, "I scored {N} points in tilehaven! Can you beat me? {URL}"},
         {LanguageTextType::SHOP_BUY_ASK, "Buy {NAME} for {PRICE} coins?"},
-        {LanguageTextType::DIALOG_OK, "OK"}, {LanguageTextType::DIALOG_YES, "Yes"}, {LanguageTextType::DIALOG_NO, "no"},
+        {LanguageTextType::DIALOG_OK, "OK"},
+        {LanguageTextType::DIALOG_YES, "Yes"},
+        {LanguageTextType::DIALOG_NO, "no"},
         {LanguageTextType::SHOP_NOT_ENOUGH_COIN, "Not enough coin!"},
-        {LanguageTextType::GAMEOVER_RANK, "TOP {0}%"}, {LanguageTextType::GAMEOVER_NO_RANK, "TOP ??.??%"},
+        {LanguageTextType::GAMEOVER_RANK, "TOP {0}%"},
+        {LanguageTextType::GAMEOVER_NO_RANK, "TOP ??.??%"},
         {LanguageTextType::SHOP_GAUGE_FIRST, "First Play {0}/{1}"},
-        {LanguageTextType::SHOP_GAUGE_COLLECT, "Collect {0}/{1}"}, {LanguageTextType::COMMON_BEST, "BEST {0}"},
-        {LanguageTextType::TITLE_START, "START"}, {LanguageTextType::SHOP_TITLE, "SHOP"},
-        {LanguageTextType::MENU_TITLE, "MENU"}, {LanguageTextType::MENU_CONTINUE, "CONTINUE"},
-        {LanguageTextType::COMMON_RESTART, "RESTART"}, {LanguageTextType::COMMON_SHARE, "SHARE"},
-        {LanguageTextType::COMMON_PRIVACY, "PRIVACY"}, {LanguageTextType::AD_TAG, "AD"},
+        {LanguageTextType::SHOP_GAUGE_COLLECT, "Collect {0}/{1}"},
+        {LanguageTextType::COMMON_BEST, "BEST {0}"},
+        {LanguageTextType::TITLE_START, "START"},
+        {LanguageTextType::SHOP_TITLE, "SHOP"},
+        {LanguageTextType::MENU_TITLE, "MENU"},
+        {LanguageTextType::MENU_CONTINUE, "CONTINUE"},
+        {LanguageTextType::COMMON_RESTART, "RESTART"},
+        {LanguageTextType::COMMON_SHARE, "SHARE"},
+        {LanguageTextType::COMMON_PRIVACY, "PRIVACY"},
+        {LanguageTextType::AD_TAG, "AD"},
     };
     for (const auto& [type, text] : fixed)
         EXPECT_EQ(texts.GetText(type), text) << LanguageText::Id(type);

@@ -1,15 +1,15 @@
 #include "TestHost.h"
 #include "board/BoardEnum.h"
+#include "core/AlertManager.h"
 #include "core/Config.h"
+#include "core/GameDataKey.h"
+#include "core/GameManager.h"
+#include "core/TextKey.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Scene.h"
 #include "engine/Text.h"
 #include "engine/TtfFontLibrary.h"
-#include "core/AlertManager.h"
-#include "core/GameDataKey.h"
-#include "core/GameManager.h"
-#include "core/TextKey.h"
 #include "online/AdScreen.h"
 #include "online/LeaderboardUI.h"
 #include "online/OurGamesUI.h"
@@ -18,8 +18,8 @@
 #include "platform/MemoryPreferenceStore.h"
 #include "platform/MemoryTextResource.h"
 #include "platform/RecordingBrowser.h"
-#include "platform/Translations.h"
 #include "platform/Settings.h"
+#include "platform/Translations.h"
 #include "play/CountUI.h"
 #include "play/PlayEnum.h"
 #include "play/PlayScene.h"
@@ -211,7 +211,8 @@ void VisitEveryScreen(app::TestHost& host, engine::FontLibrary& fonts, const std
     }
     UseItemPopup* useItem = host.Engine().FindIncludingHidden<UseItemPopup>();
     ASSERT_NE(useItem, nullptr);
-    for (const auto skill : {CustomEnum::PobbiSkill::REMOVE, CustomEnum::PobbiSkill::UNDO, CustomEnum::PobbiSkill::DOUBLE}) {
+    for (const auto skill :
+        {CustomEnum::PobbiSkill::REMOVE, CustomEnum::PobbiSkill::UNDO, CustomEnum::PobbiSkill::DOUBLE}) {
         useItem->ShowUseItemPopup(skill);
         check(useItem->Object(), "skill-" + std::string(CustomEnum::Name(skill)), true); // the question wraps
         useItem->Object().SetActive(false);
@@ -338,7 +339,7 @@ std::vector<std::string> ShippedLanguages()
 // Drawn with the real pictures and fonts, in each of the game's languages: every text of
 // every screen lies inside its box and clear of the others. TILEHAVEN_CAPTIONS_SHOT=prefix
 // saves prefix-<screen>-<language>.png.
-class ScreenCaptionsDrawn : public ::testing::TestWithParam<std::string> {};
+class ScreenCaptionsDrawn : public ::testing::TestWithParam<std::string> { };
 
 TEST_P(ScreenCaptionsDrawn, EveryTextFitsItsBox)
 {
@@ -388,7 +389,7 @@ TEST(ScreenTexts, EveryTextShownComesFromTheLanguageFiles)
     ASSERT_NE(StartInPlay(host), nullptr);
 
     std::function<void(const engine::GameObject&, const std::string&)> visit = [&](const engine::GameObject& o,
-                                                                                  const std::string& screen) {
+                                                                                   const std::string& screen) {
         if (!o.ActiveSelf())
             return;
         if (const auto* t = o.Get<engine::Text>(); t && !t->text.empty()) {

@@ -67,11 +67,12 @@ inline void ExpectTextsApart(const engine::GameObject& root, engine::FontLibrary
                                                                      : engine::FontLibrary::Style::Regular;
             const engine::Rect box = o.ScreenRect();
             int widest = 0;
-            for (const std::string& line : engine::TextLayout::Lines(t->text, t->wrap, int(box.w), [&](const std::string& l) {
-                     int w = 0, h = 0;
-                     fonts.Measure(l, t->fontSize, style, w, h);
-                     return w;
-                 })) {
+            for (const std::string& line :
+                engine::TextLayout::Lines(t->text, t->wrap, int(box.w), [&](const std::string& l) {
+                    int w = 0, h = 0;
+                    fonts.Measure(l, t->fontSize, style, w, h);
+                    return w;
+                })) {
                 int w = 0, h = 0;
                 fonts.Measure(line, t->fontSize, style, w, h);
                 widest = std::max(widest, w);
@@ -96,4 +97,3 @@ inline void ExpectTextsApart(const engine::GameObject& root, engine::FontLibrary
             EXPECT_FALSE(sameLine && overlap > 0) << where << ": '" << a.text << "' runs into '" << b.text << "'";
         }
 }
-

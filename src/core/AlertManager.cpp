@@ -215,10 +215,11 @@ std::string AlertManager::CaptionOf(const std::string& name) const
 {
     using CustomEnum::LanguageTextType;
     const LanguageTextType type = name == "Yes" ? LanguageTextType::DIALOG_YES
-                                  : name == "no" ? LanguageTextType::DIALOG_NO
-                                                 : LanguageTextType::DIALOG_OK;
-    std::string caption = m_parts.translations ? m_parts.translations->Upper(LanguageText::Get(m_parts.translations, type))
-                                               : std::string();
+        : name == "no"                          ? LanguageTextType::DIALOG_NO
+                                                : LanguageTextType::DIALOG_OK;
+    std::string caption = m_parts.translations
+        ? m_parts.translations->Upper(LanguageText::Get(m_parts.translations, type))
+        : std::string();
     if (caption.empty()) {
         caption = name;
         std::transform(
@@ -233,8 +234,8 @@ void AlertManager::FitCaption(engine::Text& text, float width) const
         return;
     int w = 0, h = 0;
     const float drawn = m_parts.fonts->Measure(text.text, text.fontSize, engine::FontLibrary::Style::Bold, w, h)
-                            ? float(w) + 2 * text.outlineWidth
-                            : 0;
+        ? float(w) + 2 * text.outlineWidth
+        : 0;
     if (drawn > width)
         text.fontSize = std::floor(text.fontSize * width / drawn);
 }

@@ -4,7 +4,8 @@
 
 #include <cctype>
 
-LanguageText::LanguageText(const platform::Translations& translations) : m_translations(translations)
+LanguageText::LanguageText(const platform::Translations& translations)
+    : m_translations(translations)
 {
     // The player's file is read now, as the game starts, rather than when a first screen asks.
     m_translations.Tag();
@@ -18,8 +19,8 @@ std::string LanguageText::Id(CustomEnum::LanguageTextType type)
     return id;
 }
 
-std::string LanguageText::Get(const platform::Translations* translations, CustomEnum::LanguageTextType type,
-                              const Args& args)
+std::string LanguageText::Get(
+    const platform::Translations* translations, CustomEnum::LanguageTextType type, const Args& args)
 {
     const std::string id = Id(type);
     if (!translations || id.empty())

@@ -27,8 +27,8 @@ public:
     static std::string Id(CustomEnum::LanguageTextType type);
     // For a component wired with the texts service alone: the same lookup, or the empty
     // text without the service.
-    static std::string Get(const platform::Translations* translations, CustomEnum::LanguageTextType type,
-                           const Args& args = {});
+    static std::string Get(
+        const platform::Translations* translations, CustomEnum::LanguageTextType type, const Args& args = {});
 
 private:
     const platform::Translations& m_translations;

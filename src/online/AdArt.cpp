@@ -1,11 +1,11 @@
 #include "online/AdArt.h"
 
 #include "core/DebugLog.h"
+#include "core/TextKey.h"
 #include "engine/SpriteLibrary.h"
 #include "online/PictureCache.h"
 #include "platform/Browser.h"
 #include "platform/Picture.h"
-#include "core/TextKey.h"
 #include "widgets/Caption.h"
 
 #include <SDL.h>
@@ -53,7 +53,9 @@ const HouseAd kHouseAds[AdArt::BUILT_IN_COUNT] = {
 
 AdArt::AdArt(engine::SpriteLibrary* sprites, std::function<std::vector<Promotion>()> promotions,
     const platform::Translations* translations)
-    : m_sprites(sprites), m_translations(translations), m_promotions(std::move(promotions))
+    : m_sprites(sprites)
+    , m_translations(translations)
+    , m_promotions(std::move(promotions))
 {
 }
 
@@ -99,7 +101,8 @@ AdArt::Content AdArt::Next()
         c.subline = Caption::Text(m_translations, LanguageTextType::AD_CACHED_SUBLINE);
     } else {
         c.headline = c.name;
-        c.subline = shown->description.empty() ? Caption::Text(m_translations, LanguageTextType::AD_NAMED_SUBLINE) : shown->description;
+        c.subline = shown->description.empty() ? Caption::Text(m_translations, LanguageTextType::AD_NAMED_SUBLINE)
+                                               : shown->description;
     }
     return c;
 }

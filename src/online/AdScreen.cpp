@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "core/SoundKey.h"
+#include "core/TextKey.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -13,7 +14,6 @@
 #include "platform/HouseAds.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
-#include "core/TextKey.h"
 #include "widgets/Caption.h"
 #include "widgets/UiParts.h"
 
@@ -104,7 +104,8 @@ void AdScreen::Build()
     // One size for every second of the count, clear of the pill's round ends.
     std::vector<std::string> counts;
     for (int second = 1; second <= int(REWARD_SECONDS); ++second)
-        counts.push_back(Caption::Text(services.translations, LanguageTextType::AD_REWARD_IN, {{"0", (long long)second}}));
+        counts.push_back(
+            Caption::Text(services.translations, LanguageTextType::AD_REWARD_IN, {{"0", (long long)second}}));
     Caption::FitEach(*m_countdown, services.fonts, m_countdownPill->rect.size.x - pill.cornerRadius, counts);
 
     m_progressBar = &UiParts::Element(scene, "AdProgress", root, {0, -400}, {480, 28});
@@ -132,12 +133,15 @@ void AdScreen::Present(Showing showing)
     Build();
     if (!m_art) {
         const platform::Services* services = m_parts.services;
-        m_art = std::make_unique<AdArt>(services ? services->sprites : nullptr, [services] {
-            if (services && services->ads)
-                if (const std::vector<AdArt::Promotion>* promotions = services->ads->Promotions())
-                    return *promotions;
-            return AdArt::CachedPictures(services && services->settings ? services->settings->DataDir() : "");
-        }, services ? services->translations : nullptr);
+        m_art = std::make_unique<AdArt>(
+            services ? services->sprites : nullptr,
+            [services] {
+                if (services && services->ads)
+                    if (const std::vector<AdArt::Promotion>* promotions = services->ads->Promotions())
+                        return *promotions;
+                return AdArt::CachedPictures(services && services->settings ? services->settings->DataDir() : "");
+            },
+            services ? services->translations : nullptr);
     }
     const AdArt::Content content = m_art->Next();
     m_card->sprite = content.card;

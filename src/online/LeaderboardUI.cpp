@@ -2,13 +2,13 @@
 
 #include "core/GameManager.h"
 #include "core/SoundKey.h"
+#include "core/TextKey.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Text.h"
 #include "platform/DateFormat.h"
 #include "platform/GameServices.h"
 #include "platform/NumberFormat.h"
-#include "core/TextKey.h"
 #include "widgets/Caption.h"
 #include "widgets/PopupCurve.h"
 
@@ -33,8 +33,8 @@ void LeaderboardUI::Bind(const Parts& parts)
     m_parts = parts;
     m_dates = m_parts.language ? std::make_unique<platform::DateFormat>(*m_parts.language) : nullptr;
     m_wordSize.clear();
-    for (const engine::Text* text : {m_parts.titleText, m_parts.topCaptionText, m_parts.listTitleText,
-             m_parts.emptyText, m_parts.noticeText})
+    for (const engine::Text* text :
+        {m_parts.titleText, m_parts.topCaptionText, m_parts.listTitleText, m_parts.emptyText, m_parts.noticeText})
         if (text)
             m_wordSize[text] = text->fontSize;
     for (const Row& row : m_parts.rows)
@@ -91,7 +91,8 @@ void LeaderboardUI::Open(Page page)
     const bool scores = page == Page::LEADERBOARD;
     SetWord(m_parts.titleText, scores ? LanguageTextType::COMMON_RANKING : LanguageTextType::LEADERBOARD_AWARDS);
     SetWord(m_parts.topCaptionText, LanguageTextType::LEADERBOARD_TOP_SCORE);
-    SetWord(m_parts.listTitleText, scores ? LanguageTextType::LEADERBOARD_YOUR_BEST : LanguageTextType::LEADERBOARD_YOUR_AWARDS);
+    SetWord(m_parts.listTitleText,
+        scores ? LanguageTextType::LEADERBOARD_YOUR_BEST : LanguageTextType::LEADERBOARD_YOUR_AWARDS);
     if (m_parts.topObj)
         m_parts.topObj->SetActive(scores);
     if (m_parts.topScoreText)
@@ -188,7 +189,8 @@ void LeaderboardUI::ShowScores(bool success, const std::vector<platform::Leaderb
         if (row.obj)
             row.obj->SetActive(true);
     }
-    SetWord(m_parts.emptyText, success ? LanguageTextType::LEADERBOARD_NO_SCORES : LanguageTextType::LEADERBOARD_NOT_LOADED);
+    SetWord(m_parts.emptyText,
+        success ? LanguageTextType::LEADERBOARD_NO_SCORES : LanguageTextType::LEADERBOARD_NOT_LOADED);
     if (m_parts.emptyObj)
         m_parts.emptyObj->SetActive(shown == 0);
 }
@@ -212,7 +214,8 @@ void LeaderboardUI::ShowAchievementList(bool success, const std::vector<platform
         if (row.obj)
             row.obj->SetActive(true);
     }
-    SetWord(m_parts.emptyText, success ? LanguageTextType::LEADERBOARD_NO_AWARDS : LanguageTextType::LEADERBOARD_NOT_LOADED);
+    SetWord(m_parts.emptyText,
+        success ? LanguageTextType::LEADERBOARD_NO_AWARDS : LanguageTextType::LEADERBOARD_NOT_LOADED);
     if (m_parts.emptyObj)
         m_parts.emptyObj->SetActive(shown == 0);
 }

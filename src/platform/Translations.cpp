@@ -49,7 +49,8 @@ std::string ChineseScript(const LocaleParts& locale)
 } // namespace
 
 Translations::Translations(const TextResource& resources, const SystemLanguage& language)
-    : m_resources(resources), m_language(language)
+    : m_resources(resources)
+    , m_language(language)
 {
 }
 
@@ -142,8 +143,9 @@ const Translations::File& Translations::Load(const std::string& tag) const
     const std::optional<std::string> json = m_resources.Load(path);
     if (!json) {
         if (tag == ENGLISH)
-            TellOnce("file:" + tag, "the texts at " + m_resources.Locate(path) +
-                                        " are missing: texts show empty (reinstall the game's assets)");
+            TellOnce("file:" + tag,
+                "the texts at " + m_resources.Locate(path) +
+                    " are missing: texts show empty (reinstall the game's assets)");
         return file;
     }
     std::string problem;
@@ -151,11 +153,13 @@ const Translations::File& Translations::Load(const std::string& tag) const
         file.present = true;
         file.texts = std::move(*texts);
         if (!problem.empty())
-            TellOnce("file:" + tag, "the texts at " + m_resources.Locate(path) + " are partly unusable (" + problem +
-                                        "): those show in English");
+            TellOnce("file:" + tag,
+                "the texts at " + m_resources.Locate(path) + " are partly unusable (" + problem +
+                    "): those show in English");
     } else {
-        TellOnce("file:" + tag, "the texts at " + m_resources.Locate(path) + " cannot be read (" + problem +
-                                    (tag == ENGLISH ? "): texts show empty" : "): they show in English"));
+        TellOnce("file:" + tag,
+            "the texts at " + m_resources.Locate(path) + " cannot be read (" + problem +
+                (tag == ENGLISH ? "): texts show empty" : "): they show in English"));
     }
     return file;
 }
@@ -213,12 +217,13 @@ std::string Translations::Text(std::string_view id, const Args& args) const
         if (auto it = file.texts.find(id); it != file.texts.end()) {
             if (Format(tag, it->second, args, out))
                 return out;
-            TellOnce(tag + ":" + std::string(id), "the text \"" + std::string(id) + "\" of " +
-                                                      m_resources.Locate(where) +
-                                                      " is not a valid pattern: it shows in English");
+            TellOnce(tag + ":" + std::string(id),
+                "the text \"" + std::string(id) + "\" of " + m_resources.Locate(where) +
+                    " is not a valid pattern: it shows in English");
         } else if (file.present) {
-            TellOnce(tag + ":" + std::string(id), "the text \"" + std::string(id) + "\" is missing from " +
-                                                      m_resources.Locate(where) + ": it shows in English");
+            TellOnce(tag + ":" + std::string(id),
+                "the text \"" + std::string(id) + "\" is missing from " + m_resources.Locate(where) +
+                    ": it shows in English");
         }
     }
     const File& english = Load(ENGLISH);
@@ -226,12 +231,13 @@ std::string Translations::Text(std::string_view id, const Args& args) const
     if (auto it = english.texts.find(id); it != english.texts.end()) {
         if (Format(ENGLISH, it->second, args, out))
             return out;
-        TellOnce(std::string("en:") + std::string(id), "the text \"" + std::string(id) + "\" of " +
-                                                           m_resources.Locate(englishPath) +
-                                                           " is not a valid pattern: it shows empty");
+        TellOnce(std::string("en:") + std::string(id),
+            "the text \"" + std::string(id) + "\" of " + m_resources.Locate(englishPath) +
+                " is not a valid pattern: it shows empty");
     } else if (english.present) {
-        TellOnce(std::string("en:") + std::string(id), "the text \"" + std::string(id) + "\" is missing from " +
-                                                           m_resources.Locate(englishPath) + ": it shows empty");
+        TellOnce(std::string("en:") + std::string(id),
+            "the text \"" + std::string(id) + "\" is missing from " + m_resources.Locate(englishPath) +
+                ": it shows empty");
     }
     return {};
 }

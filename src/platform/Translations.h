@@ -52,7 +52,8 @@ public:
     static std::vector<std::string> Candidates(const LocaleParts& locale);
     // The names of a pattern's placeholders; nothing when it is not a valid pattern, with
     // the reason in `problem`.
-    static std::optional<std::set<std::string>> Placeholders(const std::string& pattern, std::string* problem = nullptr);
+    static std::optional<std::set<std::string>> Placeholders(
+        const std::string& pattern, std::string* problem = nullptr);
     // A file's texts by id; nothing when it is missing or not a JSON object of texts, with
     // the reason in `problem`. A member that is not a text is left out and named there too.
     static std::optional<std::map<std::string, std::string, std::less<>>> Parse(

@@ -139,6 +139,7 @@ void ShopPobbiItem::SayNotEnough() const
     if (GameManager* game = GameManager::Instance())
         game->PlaySound(Sound::BTN_COMMON);
     if (AlertManager* alerts = AlertManager::Instance())
-        alerts->ShowDialog("", LanguageText::Get(m_parts.translations, CustomEnum::LanguageTextType::SHOP_NOT_ENOUGH_COIN),
+        alerts->ShowDialog("",
+            LanguageText::Get(m_parts.translations, CustomEnum::LanguageTextType::SHOP_NOT_ENOUGH_COIN),
             AlertManager::AlertType::OK, nullptr, nullptr);
 }

@@ -1,5 +1,6 @@
 #include "scenes/GameOverBuilder.h"
 
+#include "core/TextKey.h"
 #include "engine/Button.h"
 #include "engine/ClipAnimation.h"
 #include "engine/ClipLibrary.h"
@@ -13,9 +14,8 @@
 #include "progression/CoinUI.h"
 #include "scenes/ParticlePresets.h"
 #include "scenes/ShareBuilder.h"
-#include "core/TextKey.h"
-#include "widgets/Caption.h"
 #include "ui/GameOverUI.h"
+#include "widgets/Caption.h"
 #include "widgets/PopupCurve.h"
 #include "widgets/UiParts.h"
 
@@ -192,15 +192,16 @@ GameOverUI& BuildGameOver(engine::Scene& scene, platform::Services& services, Co
     parts.gameOverObj = &panel;
 
     parts.titleObj = {
-        &Title(scene, services, panel, "Title", "ui/title_gameover.svg", BLUE, TITLE_SIZE, LanguageTextType::GAMEOVER_TITLE),
+        &Title(scene, services, panel, "Title", "ui/title_gameover.svg", BLUE, TITLE_SIZE,
+            LanguageTextType::GAMEOVER_TITLE),
         &Title(scene, services, panel, "TitleBest", "ui/title_newbest.svg", PINK, TITLE_BEST_SIZE,
             LanguageTextType::GAMEOVER_NEW_BEST),
     };
 
     engine::GameObject& plate = Element(scene, "Score", panel, SCORE_PLATE);
     UiParts::Picture(plate, services, "ui/result_plate.svg", CREAM, 36);
-    engine::Text& scoreCaption =
-        Caption::Add(scene, services, plate, LanguageTextType::COMMON_SCORE, 26, engine::Color::FromHex(0xA07850), {0, 40});
+    engine::Text& scoreCaption = Caption::Add(
+        scene, services, plate, LanguageTextType::COMMON_SCORE, 26, engine::Color::FromHex(0xA07850), {0, 40});
     scoreCaption.style = engine::Text::Style::Regular;
     parts.scoreText = &UiParts::Label(scene, plate, "0", 66, INK, {0, -14});
 
@@ -210,8 +211,9 @@ GameOverUI& BuildGameOver(engine::Scene& scene, platform::Services& services, Co
 
     engine::GameObject& rank = Element(scene, "Rank", panel, RANK);
     UiParts::Picture(rank, services, "ui/rank_plate.svg", INK, 30);
-    parts.rankText = &UiParts::Label(scene, rank, Caption::Text(services.translations, LanguageTextType::GAMEOVER_NO_RANK),
-        34, engine::Color::FromHex(0x808080), {0, 2});
+    parts.rankText =
+        &UiParts::Label(scene, rank, Caption::Text(services.translations, LanguageTextType::GAMEOVER_NO_RANK), 34,
+            engine::Color::FromHex(0x808080), {0, 2});
     engine::GameObject& signIn = Element(scene, "SignInHint", panel, SIGN_IN_HINT);
     engine::Text& signInText = Caption::Add(scene, services, signIn, LanguageTextType::GAMEOVER_SIGN_IN, 20, SOFT_INK);
     signInText.style = engine::Text::Style::Regular;
@@ -225,10 +227,10 @@ GameOverUI& BuildGameOver(engine::Scene& scene, platform::Services& services, Co
     parts.adHintText = &hint;
     BuildAdButton(scene, services, panel, gameOver, parts);
 
-    BottomButton(
-        scene, services, panel, gameOver, "SHARE", LanguageTextType::COMMON_SHARE, "ui/btn_mid_blue.svg", "ui/icon_share.svg", BLUE, SHARE_X);
-    BottomButton(scene, services, panel, gameOver, "RESTART", LanguageTextType::COMMON_RESTART, "ui/btn_mid_green.svg", "ui/icon_restart.svg",
-        GREEN, RESTART_X);
+    BottomButton(scene, services, panel, gameOver, "SHARE", LanguageTextType::COMMON_SHARE, "ui/btn_mid_blue.svg",
+        "ui/icon_share.svg", BLUE, SHARE_X);
+    BottomButton(scene, services, panel, gameOver, "RESTART", LanguageTextType::COMMON_RESTART, "ui/btn_mid_green.svg",
+        "ui/icon_restart.svg", GREEN, RESTART_X);
 
     WireAdCoin(scene, services, root, *parts.adCoin, coins, wallet);
     root.SetActive(false);

@@ -17,8 +17,8 @@
 #include "progression/UseItemPopup.h"
 #include "progression/UseSkillAnim.h"
 #include "scenes/ParticlePresets.h"
-#include "widgets/PopupCurve.h"
 #include "widgets/Caption.h"
+#include "widgets/PopupCurve.h"
 #include "widgets/UiParts.h"
 
 #include <string>
@@ -90,8 +90,8 @@ engine::GameObject& PopupButton(engine::Scene& scene, const platform::Services& 
     UiParts::Picture(o, services, picture, fallback, BUTTON_RADIUS);
     o.Add<engine::Button>().onClick = [&popup](const std::string& n) { popup.OnTouchButton(n); };
     // Drawn in capitals, like the dialogs' answers; the button keeps its name.
-    engine::Text& caption = UiParts::Label(
-        scene, o, Caption::Upper(services.translations, label), BUTTON_FONT_SIZE, engine::Color::White(), BUTTON_CAPTION);
+    engine::Text& caption = UiParts::Label(scene, o, Caption::Upper(services.translations, label), BUTTON_FONT_SIZE,
+        engine::Color::White(), BUTTON_CAPTION);
     caption.outline = INK;
     caption.outlineWidth = BUTTON_OUTLINE;
     Caption::Fit(caption, services.fonts, BUTTON_SIZE.x - BUTTON_RADIUS);
@@ -137,8 +137,8 @@ UseItemPopup& BuildUseItemPopup(
     auto& curve = panel.Add<PopupCurve>();
     curve.Bind({.isParentFalse = true}); // closing also hides the root, which starts a confirmed selection
 
-    engine::GameObject& remove = SkillPanel(scene, services, panel, "PanelRemove", CustomEnum::LanguageTextType::SKILL_REMOVE,
-        CustomEnum::LanguageTextType::SKILL_REMOVE_ASK);
+    engine::GameObject& remove = SkillPanel(scene, services, panel, "PanelRemove",
+        CustomEnum::LanguageTextType::SKILL_REMOVE, CustomEnum::LanguageTextType::SKILL_REMOVE_ASK);
     UiParts::Picture(UiParts::Element(scene, "Icon", remove, SKILL_ICON.at, SKILL_ICON.size), services,
         "ui/icon_remove.svg", REMOVE_FALLBACK, SKILL_ICON_RADIUS);
     engine::GameObject& undo = SkillPanel(scene, services, panel, "PanelUndo", CustomEnum::LanguageTextType::SKILL_UNDO,
@@ -147,8 +147,8 @@ UseItemPopup& BuildUseItemPopup(
     engine::ClipAnimation* undoAnim = Skeleton(undoArt, services, "undo_fx");
     if (undoAnim)
         undoAnim->unscaledTime = true; // it runs with the popup's slide
-    engine::GameObject& twice = SkillPanel(scene, services, panel, "PanelDouble", CustomEnum::LanguageTextType::SKILL_DOUBLE,
-        CustomEnum::LanguageTextType::SKILL_DOUBLE_ASK);
+    engine::GameObject& twice = SkillPanel(scene, services, panel, "PanelDouble",
+        CustomEnum::LanguageTextType::SKILL_DOUBLE, CustomEnum::LanguageTextType::SKILL_DOUBLE_ASK);
     UiParts::Picture(UiParts::Element(scene, "Icon", twice, SKILL_ICON.at, SKILL_ICON.size), services,
         "ui/icon_double.svg", DOUBLE_FALLBACK, SKILL_ICON_RADIUS);
 

@@ -1,14 +1,14 @@
 #include "scenes/MenuBuilder.h"
 
+#include "core/TextKey.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Scene.h"
 #include "engine/Text.h"
 #include "platform/Services.h"
-#include "core/TextKey.h"
-#include "widgets/Caption.h"
 #include "ui/MenuUI.h"
+#include "widgets/Caption.h"
 #include "widgets/PopupCurve.h"
 #include "widgets/UiParts.h"
 
@@ -41,10 +41,11 @@ struct Build {
     MenuUI::Parts& parts;
 
     // A label that never runs past `width`: long words in some languages shrink to fit.
-    engine::Text& Caption(engine::GameObject& parent, Label label, float fontSize, engine::Color color,
-                          float width, engine::Vec2 offset, float outline)
+    engine::Text& Caption(engine::GameObject& parent, Label label, float fontSize, engine::Color color, float width,
+        engine::Vec2 offset, float outline)
     {
-        engine::Text& text = UiParts::Label(scene, parent, Caption::Text(services.translations, label), fontSize, color, offset);
+        engine::Text& text =
+            UiParts::Label(scene, parent, Caption::Text(services.translations, label), fontSize, color, offset);
         if (outline > 0) {
             text.outline = INK;
             text.outlineWidth = outline;
@@ -63,7 +64,7 @@ struct Build {
 
     // A whole row presses its switch: a plate with the icon, the name and the switch's look.
     void SwitchRow(engine::GameObject& panel, const std::string& name, Label label, const char* iconOn,
-                   const char* iconOff, float y, size_t index)
+        const char* iconOff, float y, size_t index)
     {
         engine::GameObject& row = Button(panel, name, {0, y}, ROW_SIZE);
         UiParts::Picture(row, services, "ui/menu_row.svg", engine::Color::FromHex(0xFFFFFF), 30);
@@ -83,8 +84,8 @@ struct Build {
         parts.btnImage[index] = &image;
     }
 
-    engine::Text& RoundButton(engine::GameObject& panel, const std::string& name, Label label,
-        const char* picture, engine::Color fallback, float x)
+    engine::Text& RoundButton(engine::GameObject& panel, const std::string& name, Label label, const char* picture,
+        engine::Color fallback, float x)
     {
         engine::GameObject& button = Button(panel, name, {x, 10}, ROUND_SIZE);
         UiParts::Picture(button, services, picture, fallback, ROUND_SIZE.x / 2);
@@ -93,7 +94,7 @@ struct Build {
     }
 
     void WideButton(engine::GameObject& panel, const std::string& name, Label label, const char* picture,
-                    const char* icon, engine::Color fallback, float y)
+        const char* icon, engine::Color fallback, float y)
     {
         engine::GameObject& button = Button(panel, name, {0, y}, WIDE_SIZE);
         UiParts::Picture(button, services, picture, fallback, WIDE_SIZE.y / 2);
@@ -139,9 +140,12 @@ MenuUI& BuildMenu(engine::Scene& scene, platform::Services& services, OurGamesUI
     b.SwitchRow(panel, "SOUND", Label::MENU_SOUND, "ui/icon_sound_on.svg", "ui/icon_sound_off.svg", 126, 1);
 
     engine::Text* roundCaptions[] = {
-        &b.RoundButton(panel, "OURGAMES", Label::COMMON_MORE_GAMES, "ui/btn_games.svg", engine::Color::FromHex(0xFF8FB8), -ROUND_X),
-        &b.RoundButton(panel, "RANK", Label::COMMON_RANKING, "ui/btn_leaderboard.svg", engine::Color::FromHex(0xFFD447), 0),
-        &b.RoundButton(panel, "PRIVACY", Label::COMMON_PRIVACY, "ui/btn_privacy.svg", engine::Color::FromHex(0xA98BFF), ROUND_X),
+        &b.RoundButton(panel, "OURGAMES", Label::COMMON_MORE_GAMES, "ui/btn_games.svg",
+            engine::Color::FromHex(0xFF8FB8), -ROUND_X),
+        &b.RoundButton(
+            panel, "RANK", Label::COMMON_RANKING, "ui/btn_leaderboard.svg", engine::Color::FromHex(0xFFD447), 0),
+        &b.RoundButton(
+            panel, "PRIVACY", Label::COMMON_PRIVACY, "ui/btn_privacy.svg", engine::Color::FromHex(0xA98BFF), ROUND_X),
     };
     // A row of captions reads as one: all take the size of the one that had to shrink most.
     float roundFont = ROUND_CAPTION_FONT;
@@ -151,9 +155,9 @@ MenuUI& BuildMenu(engine::Scene& scene, platform::Services& services, OurGamesUI
         caption->fontSize = roundFont;
 
     b.WideButton(panel, "CONTINUE", Label::MENU_CONTINUE, "ui/btn_big_green.svg", "ui/icon_play.svg",
-                 engine::Color::FromHex(0x7BD957), -180);
+        engine::Color::FromHex(0x7BD957), -180);
     b.WideButton(panel, "RESTART", Label::COMMON_RESTART, "ui/btn_big_orange.svg", "ui/icon_restart.svg",
-                 engine::Color::FromHex(0xFF9F43), -310);
+        engine::Color::FromHex(0xFF9F43), -310);
     menu.Bind(parts);
     return menu;
 }

@@ -1,5 +1,7 @@
 #include "scenes/ShareBuilder.h"
 
+#include "core/Config.h"
+#include "core/TextKey.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -8,12 +10,10 @@
 #include "engine/Text.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
-#include "core/Config.h"
 #include "play/TileFaces.h"
-#include "core/TextKey.h"
+#include "ui/ShareUI.h"
 #include "widgets/Caption.h"
 #include "widgets/PopupCurve.h"
-#include "ui/ShareUI.h"
 #include "widgets/UiParts.h"
 
 #include <SDL.h>
@@ -87,9 +87,12 @@ struct Target {
     float x;
 };
 constexpr std::array<Target, 3> TARGETS{{
-    {"FACEBOOK", CustomEnum::LanguageTextType::SHARE_TARGET_FACEBOOK, "ui/btn_share_a.svg", engine::Color::FromHex(0x3B82D6), -180},
-    {"TWITTER", CustomEnum::LanguageTextType::SHARE_TARGET_TWITTER, "ui/btn_share_b.svg", engine::Color::FromHex(0x6CC7FF), 0},
-    {"MIVO", CustomEnum::LanguageTextType::SHARE_TARGET_MIVO, "ui/btn_share_c.svg", engine::Color::FromHex(0x7BD957), 180},
+    {"FACEBOOK", CustomEnum::LanguageTextType::SHARE_TARGET_FACEBOOK, "ui/btn_share_a.svg",
+        engine::Color::FromHex(0x3B82D6), -180},
+    {"TWITTER", CustomEnum::LanguageTextType::SHARE_TARGET_TWITTER, "ui/btn_share_b.svg",
+        engine::Color::FromHex(0x6CC7FF), 0},
+    {"MIVO", CustomEnum::LanguageTextType::SHARE_TARGET_MIVO, "ui/btn_share_c.svg", engine::Color::FromHex(0x7BD957),
+        180},
 }};
 
 } // namespace

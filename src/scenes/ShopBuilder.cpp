@@ -132,7 +132,8 @@ void BuildCostumeRow(engine::Scene& scene, const platform::Services& services, e
     engine::Text& nameText = Caption::Add(scene, services, name, look.name, 32, INK);
     nameText.align = engine::Text::Align::Left;
     engine::GameObject& skill = UiParts::Element(scene, "Skill", row, {100, 8}, {320, 34});
-    engine::Text& skillText = UiParts::Label(scene, skill, Caption::Text(services.translations, look.skill), 22, SOFT_INK);
+    engine::Text& skillText =
+        UiParts::Label(scene, skill, Caption::Text(services.translations, look.skill), 22, SOFT_INK);
     skillText.align = engine::Text::Align::Left;
     skillText.style = engine::Text::Style::Regular;
     Caption::Fit(skillText, services.fonts, skill.rect.size.x);
@@ -213,7 +214,8 @@ ShopLandItem& BuildLandRow(
     gaugeText.outlineWidth = 3;
     const std::string most = std::to_string(Wallet::SHOP_LAND_PRICE[static_cast<size_t>(index)]);
     Caption::FitEach(gaugeText, services.fonts, GAUGE_SIZE.x - GAUGE_CAPTION_INSET,
-        {Caption::Text(services.translations, index == 0 ? LanguageTextType::SHOP_GAUGE_FIRST : LanguageTextType::SHOP_GAUGE_COLLECT,
+        {Caption::Text(services.translations,
+            index == 0 ? LanguageTextType::SHOP_GAUGE_FIRST : LanguageTextType::SHOP_GAUGE_COLLECT,
             {{"0", most}, {"1", most}})});
 
     engine::GameObject& button = UiParts::Element(scene, "ACCEPT_" + value, row, LAND_BUTTON_CENTRE, LAND_BUTTON_SIZE);
@@ -287,7 +289,8 @@ void BuildTabButton(engine::Scene& scene, const platform::Services& services, en
     UiParts::Picture(
         icon, services, isLand ? "shop/tab_icon_land.svg" : "shop/tab_icon_pobbi.svg", engine::Color::Clear(), 0);
     engine::Text& caption = Caption(scene, tab,
-        Caption::Text(services.translations, isLand ? LanguageTextType::SHOP_TAB_LANDS : LanguageTextType::SHOP_TAB_COSTUMES),
+        Caption::Text(
+            services.translations, isLand ? LanguageTextType::SHOP_TAB_LANDS : LanguageTextType::SHOP_TAB_COSTUMES),
         28, {26, 2});
     // Right of the tab's icon.
     Caption::Fit(caption, services.fonts, TAB_CAPTION_WIDTH);

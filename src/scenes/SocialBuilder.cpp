@@ -11,8 +11,8 @@
 #include "online/LeaderboardUI.h"
 #include "online/SocialManager.h"
 #include "platform/Services.h"
-#include "widgets/PopupCurve.h"
 #include "widgets/Caption.h"
+#include "widgets/PopupCurve.h"
 #include "widgets/UiParts.h"
 
 #include <string>
@@ -196,14 +196,15 @@ LeaderboardUI& BuildLeaderboardUI(engine::Scene& scene, const platform::Services
     parts.popupCurve = &curve;
 
     engine::GameObject& title = UiParts::Element(scene, "Title", panel, {0, PANEL_SIZE.y / 2 - TITLE_DROP}, TITLE_SIZE);
-    parts.titleText =
-        &Caption(scene, title, Caption::Text(services.translations, CustomEnum::LanguageTextType::COMMON_RANKING), TITLE_FONT);
+    parts.titleText = &Caption(
+        scene, title, Caption::Text(services.translations, CustomEnum::LanguageTextType::COMMON_RANKING), TITLE_FONT);
 
     BuildTop(scene, services, panel, parts);
 
     engine::GameObject& listTitle = UiParts::Element(scene, "ListTitle", panel, LIST_TITLE_CENTRE, LIST_TITLE_SIZE);
     parts.listTitleText = &UiParts::Label(scene, listTitle,
-        Caption::Text(services.translations, CustomEnum::LanguageTextType::LEADERBOARD_YOUR_BEST), LIST_TITLE_FONT, INK);
+        Caption::Text(services.translations, CustomEnum::LanguageTextType::LEADERBOARD_YOUR_BEST), LIST_TITLE_FONT,
+        INK);
     for (int i = 0; i < LeaderboardUI::BEST_ROWS; ++i)
         parts.rows.push_back(BuildRow(scene, services, panel, parts, i));
 

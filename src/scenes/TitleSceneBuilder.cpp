@@ -3,8 +3,8 @@
 #include "scenes/Wordmark.h"
 
 #include "core/GameManager.h"
-#include "core/TextKey.h"
 #include "core/SoundBtn.h"
+#include "core/TextKey.h"
 #include "core/TitleScene.h"
 #include "engine/Button.h"
 #include "engine/ClipAnimation.h"

@@ -75,15 +75,17 @@ void GameOverUI::ShowGameOverUI(const std::string& score, bool isBest)
         return m_parts.numbers ? m_parts.numbers->FormatN0(value) : std::to_string(value);
     };
     if (m_parts.BestText)
-        m_parts.BestText->text = Caption::Text(m_parts.translations, LanguageTextType::COMMON_BEST, {{"0", grouped(b)}});
+        m_parts.BestText->text =
+            Caption::Text(m_parts.translations, LanguageTextType::COMMON_BEST, {{"0", grouped(b)}});
     if (m_parts.scoreText)
         m_parts.scoreText->text = grouped(s);
 
     if (m_parts.rankText) {
         SocialManager* social = SocialManager::Instance();
         const std::optional<std::string> top = social ? social->GetTopPercentPrecess(s) : std::nullopt;
-        m_parts.rankText->text = top ? Caption::Text(m_parts.translations, LanguageTextType::GAMEOVER_RANK, {{"0", *top}})
-                                     : Caption::Text(m_parts.translations, LanguageTextType::GAMEOVER_NO_RANK);
+        m_parts.rankText->text = top
+            ? Caption::Text(m_parts.translations, LanguageTextType::GAMEOVER_RANK, {{"0", *top}})
+            : Caption::Text(m_parts.translations, LanguageTextType::GAMEOVER_NO_RANK);
         m_parts.rankText->color = GameManager::HexToColor(top ? RANK_COLOR : NO_RANK_COLOR);
         if (m_parts.signInHintObj)
             m_parts.signInHintObj->SetActive(!top);

@@ -1,14 +1,14 @@
 #include "ui/ShareManager.h"
 
 #include "core/AlertManager.h"
+#include "core/Config.h"
 #include "core/GameManager.h"
+#include "core/TextKey.h"
 #include "engine/Engine.h"
 #include "platform/Browser.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
 #include "platform/WebShare.h"
-#include "core/Config.h"
-#include "core/TextKey.h"
 #include "widgets/Caption.h"
 
 #include <filesystem>

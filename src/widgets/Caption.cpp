@@ -12,14 +12,14 @@
 #include <cmath>
 #include <string>
 
-std::string Caption::Text(const platform::Translations* translations, CustomEnum::LanguageTextType type,
-                          const LanguageText::Args& args)
+std::string Caption::Text(
+    const platform::Translations* translations, CustomEnum::LanguageTextType type, const LanguageText::Args& args)
 {
     return LanguageText::Get(translations, type, args);
 }
 
-std::string Caption::Upper(const platform::Translations* translations, CustomEnum::LanguageTextType type,
-                           const LanguageText::Args& args)
+std::string Caption::Upper(
+    const platform::Translations* translations, CustomEnum::LanguageTextType type, const LanguageText::Args& args)
 {
     return translations ? translations->Upper(Text(translations, type, args)) : std::string();
 }
@@ -28,8 +28,8 @@ void Caption::Fit(engine::Text& text, engine::FontLibrary* fonts, float width)
 {
     if (!fonts || text.text.empty())
         return;
-    const auto style =
-        text.style == engine::Text::Style::Bold ? engine::FontLibrary::Style::Bold : engine::FontLibrary::Style::Regular;
+    const auto style = text.style == engine::Text::Style::Bold ? engine::FontLibrary::Style::Bold
+                                                               : engine::FontLibrary::Style::Regular;
     auto drawnWidth = [&] {
         int widest = 0;
         size_t start = 0;
@@ -52,7 +52,8 @@ void Caption::Fit(engine::Text& text, engine::FontLibrary* fonts, float width)
     }
 }
 
-void Caption::FitEach(engine::Text& text, engine::FontLibrary* fonts, float width, const std::vector<std::string>& texts)
+void Caption::FitEach(
+    engine::Text& text, engine::FontLibrary* fonts, float width, const std::vector<std::string>& texts)
 {
     const std::string shown = text.text;
     const float largest = text.fontSize;
@@ -68,8 +69,7 @@ void Caption::FitEach(engine::Text& text, engine::FontLibrary* fonts, float widt
 }
 
 engine::Text& Caption::Add(engine::Scene& scene, const platform::Services& services, engine::GameObject& parent,
-                           CustomEnum::LanguageTextType type, float fontSize, engine::Color color, engine::Vec2 offset,
-                           float outline)
+    CustomEnum::LanguageTextType type, float fontSize, engine::Color color, engine::Vec2 offset, float outline)
 {
     engine::Text& text = UiParts::Label(scene, parent, Text(services.translations, type), fontSize, color, offset);
     if (outline > 0) {
