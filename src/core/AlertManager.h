@@ -27,8 +27,9 @@ class Translations;
 
 // Modal message dialogs drawn by the game on the engine's dialog layer: a title, a message
 // and one button ("OK") or two ("Yes", "no"). The buttons go by those names in every
-// language; their captions are the player's language's, in capitals. Dialogs asked for while one is open wait in
-// line and open one after another. Handlers run on the main loop, after the dialog closed.
+// language; their captions are the player's language's, in capitals. Dialogs asked for while
+// one is open wait in line and open one after another. Handlers run on the main loop, after
+// the dialog closed.
 //
 // The back key (Escape) answers the shown dialog with its cancel choice, as on phones: "no"
 // for Yes/no, "OK" for an OK dialog. A press made before the dialog showed answers nothing.
