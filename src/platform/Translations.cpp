@@ -166,11 +166,21 @@ const Translations::File& Translations::Load(const std::string& tag) const
 
 std::string Translations::Resolve() const
 {
-    for (const std::string& locale : m_language.Preferred())
-        for (const std::string& tag : Candidates(SystemLanguage::Parse(locale)))
-            if (Load(tag).present)
-                return tag;
-    return ENGLISH;
+    const std::vector<std::string> preferred = m_language.Preferred();
+    std::string key;
+    for (const std::string& locale : preferred)
+        key += locale + ":";
+    // The files never change while the game runs, so a list of languages always reads the same one.
+    if (auto it = m_resolved.find(key); it != m_resolved.end())
+        return it->second;
+    auto choose = [&]() -> std::string {
+        for (const std::string& locale : preferred)
+            for (const std::string& tag : Candidates(SystemLanguage::Parse(locale)))
+                if (Load(tag).present)
+                    return tag;
+        return ENGLISH;
+    };
+    return m_resolved.emplace(key, choose()).first->second;
 }
 
 std::string Translations::Tag() const

@@ -72,6 +72,7 @@ private:
     const TextResource& m_resources;
     const SystemLanguage& m_language;
     mutable std::map<std::string, File, std::less<>> m_files;
+    mutable std::map<std::string, std::string> m_resolved; // the file each list of languages reads
     mutable std::set<std::string> m_told;
 };
 
