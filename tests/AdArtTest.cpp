@@ -1,6 +1,9 @@
 #include "LogCapture.h"
 #include "online/AdArt.h"
+#include "platform/AssetTextResource.h"
+#include "platform/FixedLanguage.h"
 #include "platform/Picture.h"
+#include "platform/Translations.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -45,6 +48,11 @@ protected:
         fs::create_directories(dir);
     }
     void TearDown() override { fs::remove_all(dir); }
+
+    // The shipped words in English.
+    const platform::AssetTextResource resources{TILEHAVEN_SOURCE_DIR "/assets"};
+    const platform::FixedLanguage language{"en_US"};
+    const platform::Translations translations{resources, language};
 
     std::string Write(const std::string& relative, const std::string& bytes)
     {
@@ -104,7 +112,7 @@ TEST_F(AdArtTest, WithNothingUsableTheBuiltInAdsTakeTurns)
         if (broken)
             files = {Write("ourgames/empty.png", ""), Write("ourgames/text.png", "not a picture"),
                      Write("ourgames/cut.png", Png(8, 8).substr(0, 30)), (dir / "gone.png").string()};
-        AdArt art(nullptr, [&] { return Unnamed(files); });
+        AdArt art(nullptr, [&] { return Unnamed(files); }, &translations);
         std::vector<std::string> sources;
         for (int i = 0; i < AdArt::BUILT_IN_COUNT + 1; ++i) {
             const AdArt::Content c = art.Next();
@@ -174,7 +182,7 @@ TEST_F(AdArtTest, AKnownGameIsNamedAndTakesATapToItsPage)
         {"Bubble Orchard", "Bubble Orchard", "Pop bubbles of fruit.", "https://games.test/orchard"},
     };
     LogCapture log;
-    AdArt art(nullptr, [&] { return promotions; });
+    AdArt art(nullptr, [&] { return promotions; }, &translations);
     for (const Case& c : cases) {
         const AdArt::Content content = art.Next();
         EXPECT_EQ(content.name, c.name);

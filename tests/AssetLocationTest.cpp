@@ -30,7 +30,7 @@ protected:
     std::string Bin() const { return (m_root / "prefix" / "bin").string(); }
     // The install's own folder for a program in Bin(), as the install rules lay it out.
     std::string Installed() const { return AssetLocation::Candidates(Bin()).at(0); }
-    static void MakeAssets(const fs::path& folder, std::vector<std::string> subs = {"svg", "anim", "audio", "JsonData"})
+    static void MakeAssets(const fs::path& folder, std::vector<std::string> subs = {"svg", "anim", "audio", "lang"})
     {
         for (const std::string& sub : subs)
             fs::create_directories(folder / sub);
@@ -48,7 +48,7 @@ TEST_F(AssetLocationTest, TheInstallBesideTheProgramComesFirstThenTheBuildTreeLi
 
     MakeAssets(fs::path(Bin()) / "assets");
     EXPECT_EQ(AssetLocation::Find(Bin()), Bin() + "/assets");
-    MakeAssets(Installed(), {"svg", "anim", "JsonData"}); // an install that lost its sounds
+    MakeAssets(Installed(), {"svg", "anim", "lang"}); // an install that lost its sounds
     EXPECT_EQ(AssetLocation::Find(Bin()), Bin() + "/assets");
     MakeAssets(Installed());
     EXPECT_EQ(AssetLocation::Find(Bin()), Installed());

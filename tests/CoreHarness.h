@@ -21,6 +21,7 @@
 #include "platform/MemoryTextResource.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
+#include "platform/Translations.h"
 #include "platform/WebClient.h"
 #include "scenes/SceneCatalog.h"
 
@@ -52,15 +53,18 @@ struct Harness : testsupport::EngineFixture {
     {
         settings.Set("DATA_DIR", dataDir.string());
         settings.Set("START_SCENE", "");
-        std::ifstream languageFile(settings.AssetDir() + "/JsonData/LanguageText.json");
-        std::stringstream languageText;
-        languageText << languageFile.rdbuf();
-        texts.Put("JsonData/LanguageText", languageText.str());
+        for (const auto& file : std::filesystem::directory_iterator(settings.AssetDir() + "/lang")) {
+            std::ifstream in(file.path());
+            std::stringstream text;
+            text << in.rdbuf();
+            texts.Put("lang/" + file.path().stem().string(), text.str());
+        }
         services.settings = &settings;
         services.prefs = store ? store : &prefs;
         services.language = &language;
         services.clock = &clock;
         services.texts = &texts;
+        services.translations = &translations;
         services.audio = &audio;
         PollWebOf(&services);
         engine.RegisterScene("Startup", [this](engine::Scene& s) { scenes::BuildStartupScene(s, services); });
@@ -122,6 +126,7 @@ struct Harness : testsupport::EngineFixture {
     platform::FixedLanguage language{"en_US"};
     platform::FixedClock clock{{2024, 5, 1, 12, 0, 0}}; // a Wednesday
     platform::MemoryTextResource texts;
+    platform::Translations translations{texts, language};
     engine::AudioDevice& audio{Audio()};
     platform::Services services;
     engine::Engine& engine{Engine()};

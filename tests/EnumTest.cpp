@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -58,13 +59,11 @@ TEST(EnumTest, EveryOtherEnumerationHasItsMembersAndNumbers)
     ExpectMembers<OurGamesState>({"NONE", "NEW", "BANG"});
     ExpectMembers<GameState>({"NONE", "INIT", "LOGO", "TITLE", "PLAY"});
     ExpectMembers<PlayState>({"NONE", "READY", "RESTART", "PLAY", "GAMEOVER", "RESULT"});
-    ExpectMembers<LanguageTextType>({"COMM_MOREGAMES", "COMM_ERR", "COMM_ERR_ADS", "SHARE_RESULT", "EXIT_GAME",
-                                     "SHOP_BUY_ASK", "PAGE_NOT_OPENED", "ADDRESS_COPIED", "UNDO_NONE", "STATS_MENU", "STATS_TITLE",
-                                     "STATS_GAMES", "STATS_BEST_SCORE", "STATS_BEST_TILE", "STATS_AVERAGE",
-                                     "STATS_MEDIAN", "STATS_LONGEST", "STATS_COINS_EARNED", "STATS_COINS_SPENT",
-                                     "STATS_TIME_PLAYED", "STATS_LAST_SCORES", "STATS_BEST_TILES", "STATS_TILES_MADE",
-                                     "STATS_EMPTY", "STATS_NOT_KEPT", "STATS_HOURS", "STATS_MINUTES",
-                                     "STATS_SECONDS", "GAME_UNREADABLE"});
+    // The first text rows keep their numbers; every text goes by its name in the language files.
+    const char* const firstTexts[] = {"COMM_MOREGAMES", "COMM_ERR", "COMM_ERR_ADS", "SHARE_RESULT", "EXIT_GAME",
+        "SHOP_BUY_ASK", "PAGE_NOT_OPENED", "ADDRESS_COPIED"};
+    for (int32_t i = 0; i < int32_t(std::size(firstTexts)); ++i)
+        EXPECT_EQ(Name(static_cast<LanguageTextType>(i)), firstTexts[i]) << "text row " << i;
     ExpectMembers<Sound>({"BTN_COMMON", "RESULT_GAMEOVER", "RESULT_BEST_SCORE", "RESULT_BEST_SCORE_LOOP",
                           "BALLOON_REWARD", "BALLOON_GONE", "ITEM_APPEAR", "ITEM_TAP", "BLOCK_SELECT",
                           "ITEM_REMOVE", "ITEM_UNDO", "ITEM_DOUBLE", "BLOCK_MOVE", "SHOP_BUILD", "SHOP_TAP",

@@ -164,6 +164,8 @@ TEST(GameManagerInit, StartsEverythingInItsOrderOnTheFirstFrame)
     LoggingClock clock(log);
     LoggingWeb web(log, h.engine.GetTime());
     h.services.texts = &texts;
+    platform::Translations translations(texts, h.language);
+    h.services.translations = &translations;
     h.services.analytics = &analytics;
     h.services.clock = &clock;
     h.services.web = &web;

@@ -1,164 +1,346 @@
 #include "core/LanguageText.h"
 #include "core/TextKey.h"
+#include "engine/TtfFontLibrary.h"
 #include "platform/AssetTextResource.h"
 #include "platform/FixedLanguage.h"
 #include "platform/MemoryTextResource.h"
+#include "platform/Translations.h"
+
+#include "LogCapture.h"
 
 #include <gtest/gtest.h>
 
-#include <iterator>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 using CustomEnum::LanguageTextType;
+using platform::Translations;
 
 namespace {
 
-// Each text names its type and slot, so a lookup that picks the wrong row or column shows.
-std::string TaggedResource()
+const std::vector<std::string> SHIPPED_TAGS = {"en", "ko", "ja", "zh-Hant", "zh-Hans", "de", "fr", "es", "pt-BR", "ru"};
+
+// One file per tag whose every text names its id and its file, so a lookup that picks the
+// wrong text or the wrong language shows.
+std::string TaggedFile(const std::string& tag)
 {
     std::string json = "{";
-    const char* members[] = {"comm_moregames", "comm_err", "comm_err_ads", "share_result", "exit_game",
-                             "shop_buy_ask", "page_not_opened", "address_copied", "undo_none", "stats_menu", "stats_title",
-                             "stats_games", "stats_best_score", "stats_best_tile", "stats_average", "stats_median",
-                             "stats_longest", "stats_coins_earned", "stats_coins_spent", "stats_time_played",
-                             "stats_last_scores", "stats_best_tiles", "stats_tiles_made", "stats_empty",
-                             "stats_not_kept", "stats_hours", "stats_minutes", "stats_seconds", "game_unreadable"};
-    for (size_t m = 0; m < std::size(members); ++m) {
-        json += std::string(m ? "," : "") + "\"" + members[m] + "\":[";
-        for (int slot = 0; slot < 5; ++slot)
-            json += std::string(slot ? "," : "") + "\"" + members[m] + "/" + std::to_string(slot) + "\"";
-        json += "]";
+    for (const auto& entry : CustomEnum::Members<LanguageTextType>()) {
+        const std::string id = LanguageText::Id(entry.member);
+        json += std::string(json.size() > 1 ? "," : "") + "\"" + id + "\":\"" + id + "/" + tag + "\"";
     }
     return json + "}";
 }
 
-const LanguageTextType ALL_TYPES[] = {LanguageTextType::COMM_MOREGAMES, LanguageTextType::COMM_ERR,
-    LanguageTextType::COMM_ERR_ADS, LanguageTextType::SHARE_RESULT, LanguageTextType::EXIT_GAME,
-    LanguageTextType::SHOP_BUY_ASK, LanguageTextType::PAGE_NOT_OPENED, LanguageTextType::ADDRESS_COPIED,
-    LanguageTextType::UNDO_NONE, LanguageTextType::STATS_MENU, LanguageTextType::STATS_TITLE, LanguageTextType::STATS_GAMES,
-    LanguageTextType::STATS_BEST_SCORE, LanguageTextType::STATS_BEST_TILE, LanguageTextType::STATS_AVERAGE,
-    LanguageTextType::STATS_MEDIAN, LanguageTextType::STATS_LONGEST, LanguageTextType::STATS_COINS_EARNED,
-    LanguageTextType::STATS_COINS_SPENT, LanguageTextType::STATS_TIME_PLAYED, LanguageTextType::STATS_LAST_SCORES,
-    LanguageTextType::STATS_BEST_TILES, LanguageTextType::STATS_TILES_MADE, LanguageTextType::STATS_EMPTY,
-    LanguageTextType::STATS_NOT_KEPT, LanguageTextType::STATS_HOURS, LanguageTextType::STATS_MINUTES,
-    LanguageTextType::STATS_SECONDS, LanguageTextType::GAME_UNREADABLE};
+platform::MemoryTextResource TaggedFiles(const std::vector<std::string>& tags = SHIPPED_TAGS)
+{
+    platform::MemoryTextResource resources;
+    for (const std::string& tag : tags)
+        resources.Put("lang/" + tag, TaggedFile(tag));
+    return resources;
+}
 
-struct LocaleCase {
-    const char* locale;
-    int slot;
+TEST(LanguageText, TheLanguageFollowsTheSystemLocaleAtEveryLookup)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"zh_TW", "zh-Hant"},
+        {"zh_HK", "zh-Hant"},
+        {"zh_MO.UTF-8", "zh-Hant"},
+        {"zh_CN", "zh-Hans"},
+        {"zh_SG", "zh-Hans"},
+        {"zh", "en"},
+        {"zh_US", "en"},
+        {"zh-Hant", "zh-Hant"},
+        {"zh-Hans", "zh-Hans"},
+        {"zh_Hant_TW", "zh-Hant"},
+        {"zh-Hans-HK", "zh-Hans"},
+        {"zh-hant-cn", "zh-Hant"},
+        {"ZH_tw", "zh-Hant"},
+        {"ko_KR", "ko"},
+        {"ko", "ko"},
+        {"ja_JP.UTF-8", "ja"},
+        {"de_DE", "de"},
+        {"de_AT.UTF-8", "de"},
+        {"fr_FR", "fr"},
+        {"fr_CA", "fr"},
+        {"es_ES", "es"},
+        {"es_MX", "es"},
+        {"pt_BR", "pt-BR"},
+        // Portuguese with no file of its own reads the variety most people speak.
+        {"pt_PT", "pt-BR"},
+        {"pt", "pt-BR"},
+        {"ru_RU.UTF-8", "ru"},
+        {"en_US.UTF-8", "en"},
+        {"en_GB", "en"},
+        {"it_IT", "en"},
+        {"", "en"},
+        {"C", "en"},
+        {"POSIX", "en"},
+        {"C.UTF-8", "en"},
+        {"%%garbage!!", "en"},
+        {"k", "en"},
+        {"12_34", "en"},
+    };
+    const platform::MemoryTextResource resources = TaggedFiles();
+    platform::FixedLanguage language;
+    const Translations translations(resources, language);
+    const LanguageText texts(translations);
+    for (const auto& [locale, tag] : cases) {
+        language.Set(locale);
+        EXPECT_EQ(texts.GetLanguage(), tag) << "locale \"" << locale << "\"";
+        EXPECT_EQ(texts.GetText(LanguageTextType::COMM_ERR), std::string("comm_err/") + tag)
+            << "locale \"" << locale << "\"";
+    }
+}
+
+// A desktop that lists languages in order (LANGUAGE=eo:de) gets the first one the game has.
+class ListedLanguages : public platform::SystemLanguage {
+public:
+    std::vector<std::string> list;
+    std::string Current() const override { return list.empty() ? "" : list.front(); }
+    std::vector<std::string> Preferred() const override { return list; }
 };
 
-TEST(LanguageText, SlotFollowsTheSystemLocale)
+TEST(LanguageText, ThePlayersListOfLanguagesIsTriedInOrder)
 {
-    const LocaleCase cases[] = {
-        {"zh_TW", 3},       {"zh_HK", 3},        {"zh_MO.UTF-8", 3}, {"zh_CN", 4},     {"zh_SG", 4},
-        {"zh", 0},          {"zh_US", 0},        {"zh-Hant", 3},     {"zh-Hans", 4},   {"zh_Hant_TW", 3},
-        {"zh-Hans-HK", 4},  {"zh-hant-cn", 3},   {"ZH_tw", 3},       {"ko_KR", 1},     {"ko", 1},
-        {"ja_JP.UTF-8", 2}, {"fr_FR", 0},        {"de_DE", 0},       {"en_US.UTF-8", 0},
-        {"", 0},            {"C", 0},            {"POSIX", 0},       {"C.UTF-8", 0},   {"%%garbage!!", 0},
-        {"k", 0},           {"12_34", 0},
+    const platform::MemoryTextResource resources = TaggedFiles();
+    ListedLanguages language;
+    const Translations translations(resources, language);
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"eo", "de_DE.UTF-8"}, "de"},
+        {{"fr", "de"}, "fr"},
+        {{"zh", "ja_JP"}, "ja"},
+        {{"it", "C"}, "en"},
+        {{}, "en"},
     };
-    platform::MemoryTextResource resources;
-    resources.Put("JsonData/LanguageText", TaggedResource());
-    platform::FixedLanguage language;
-    LanguageText texts(resources, language);
-    for (const LocaleCase& c : cases) {
-        language.Set(c.locale);
-        EXPECT_EQ(texts.GetLanguage(), c.slot) << "locale \"" << c.locale << "\"";
-        EXPECT_EQ(texts.GetText(LanguageTextType::COMM_ERR), "comm_err/" + std::to_string(c.slot))
-            << "locale \"" << c.locale << "\"";
+    for (const auto& [list, tag] : cases) {
+        language.list = list;
+        EXPECT_EQ(translations.Tag(), tag) << ::testing::PrintToString(list);
     }
 }
 
-TEST(LanguageText, EveryTypeReadsItsOwnRowAndTheLanguageIsReadAtEachLookup)
+TEST(LanguageText, EveryTypeReadsItsOwnText)
 {
-    platform::MemoryTextResource resources;
-    resources.Put("JsonData/LanguageText", TaggedResource());
-    platform::FixedLanguage language("en_US");
-    LanguageText texts(resources, language);
-
-    EXPECT_EQ(texts.GetText(LanguageTextType::COMM_MOREGAMES), "comm_moregames/0");
-    EXPECT_EQ(texts.GetText(LanguageTextType::COMM_ERR_ADS), "comm_err_ads/0");
-    EXPECT_EQ(texts.GetText(LanguageTextType::SHARE_RESULT), "share_result/0");
-    language.Set("ko_KR");
-    EXPECT_EQ(texts.GetText(LanguageTextType::EXIT_GAME), "exit_game/1");
-    language.Set("zh_CN");
-    EXPECT_EQ(texts.GetText(LanguageTextType::EXIT_GAME), "exit_game/4");
-    EXPECT_EQ(texts.GetText(LanguageTextType::SHOP_BUY_ASK), "shop_buy_ask/4");
-    EXPECT_EQ(texts.GetText(LanguageTextType::ADDRESS_COPIED), "address_copied/4");
-    EXPECT_EQ(texts.GetText(LanguageTextType::UNDO_NONE), "undo_none/4");
-    EXPECT_EQ(texts.GetText(LanguageTextType::GAME_UNREADABLE), "game_unreadable/4");
-    EXPECT_EQ(texts.GetText(static_cast<LanguageTextType>(std::size(ALL_TYPES))), "");
-    EXPECT_EQ(texts.GetText(static_cast<LanguageTextType>(-1)), "");
+    const platform::MemoryTextResource resources = TaggedFiles();
+    platform::FixedLanguage language("ru_RU");
+    const Translations translations(resources, language);
+    const LanguageText texts(translations);
+    for (const auto& entry : CustomEnum::Members<LanguageTextType>())
+        EXPECT_EQ(texts.GetText(entry.member), LanguageText::Id(entry.member) + "/ru");
+    EXPECT_EQ(LanguageText::Id(LanguageTextType::SHOP_BUY_ASK), "shop_buy_ask");
+    EXPECT_EQ(texts.GetText(static_cast<LanguageTextType>(-1)), "") << "no member, no text";
+    EXPECT_EQ(LanguageText::Get(nullptr, LanguageTextType::COMM_ERR), "") << "no texts service, no text";
 }
 
-TEST(LanguageText, MissingResourceGivesEmptyTexts)
+TEST(LanguageText, WithoutAnyTextFileEveryTextIsEmptyAndThatIsToldOnce)
 {
-    platform::MemoryTextResource resources;
+    LogCapture log;
+    const platform::MemoryTextResource resources;
     platform::FixedLanguage language("ko_KR");
-    LanguageText texts(resources, language);
-    for (LanguageTextType type : ALL_TYPES)
-        EXPECT_EQ(texts.GetText(type), "");
-    EXPECT_EQ(texts.GetLanguage(), 1);
+    const Translations translations(resources, language);
+    const LanguageText texts(translations);
+    for (const auto& entry : CustomEnum::Members<LanguageTextType>())
+        EXPECT_EQ(texts.GetText(entry.member), "");
+    EXPECT_EQ(texts.GetLanguage(), "en");
+    EXPECT_EQ(log.Count("memory:lang/en are missing"), 1) << ::testing::PrintToString(log.lines);
 }
 
-TEST(LanguageText, MalformedOrIncompleteResourceGivesEmptyTexts)
+// What a translator can get wrong in one file shows in English, and the log says once
+// which text of which file to fix.
+TEST(LanguageText, ATextALanguageGetsWrongIsTheEnglishOneToldOnce)
 {
-    std::string fourTexts = TaggedResource();
-    fourTexts.replace(fourTexts.find(",\"exit_game/4\""), 14, "");
-    std::string missingMember = TaggedResource();
-    missingMember.replace(missingMember.find("\"comm_err_ads\""), 14, "\"comm_err_adz\"");
-    std::string numberText = TaggedResource();
-    numberText.replace(numberText.find("\"share_result/2\""), 16, "7");
-
-    const std::vector<std::string> broken = {
-        "",
-        "not json at all",
-        TaggedResource().substr(0, 100), // cut off
-        "[]",
-        "\"comm_err\"",
-        "{}",
-        fourTexts,
-        missingMember,
-        numberText,
-        R"({"comm_moregames":"a","comm_err":[],"comm_err_ads":[],"share_result":[],"exit_game":[]})",
-        "{\"comm_err\":[\"\xff\xfe\"]}", // not UTF-8
+    struct Case {
+        const char* what;
+        std::string german; // the de file
+        std::string expected; // comm_err in German
+        const char* told;
     };
-    platform::FixedLanguage language("en_US");
-    for (const std::string& text : broken) {
-        platform::MemoryTextResource resources;
-        resources.Put("JsonData/LanguageText", text);
-        LanguageText texts(resources, language);
-        for (LanguageTextType type : ALL_TYPES)
-            EXPECT_EQ(texts.GetText(type), "") << "resource: " << text;
+    std::string missing = TaggedFile("de");
+    missing.replace(missing.find("\"comm_err\""), std::string("\"comm_err\":\"comm_err/de\",").size(), "");
+    std::string broken = TaggedFile("de");
+    broken.replace(broken.find("comm_err/de"), 11, "{0");
+    std::string number = TaggedFile("de");
+    number.replace(number.find("\"comm_err/de\""), 13, "7");
+    const Case cases[] = {
+        {"missing", missing, "comm_err/en", "\"comm_err\" is missing from memory:lang/de"},
+        {"no pattern", broken, "comm_err/en", "\"comm_err\" of memory:lang/de is not a valid pattern"},
+        {"no text", number, "comm_err/en", "not a text: \"comm_err\""},
+        {"not JSON", "{\"comm_err\": ", "comm_err/en", "memory:lang/de cannot be read"},
+        {"not an object", "[\"comm_err\"]", "comm_err/en", "memory:lang/de cannot be read"},
+        {"not UTF-8", "{\"comm_err\":\"\xff\xfe\"}", "comm_err/en", "memory:lang/de cannot be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogCapture log;
+        platform::MemoryTextResource resources = TaggedFiles({"en"});
+        resources.Put("lang/de", c.german);
+        platform::FixedLanguage language("de_DE");
+        const Translations translations(resources, language);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(translations.Text("comm_err"), c.expected);
+        EXPECT_EQ(log.Count(c.told), 1) << ::testing::PrintToString(log.lines);
+        if (std::string(c.what) == "missing" || std::string(c.what) == "no pattern") {
+            EXPECT_EQ(translations.Text("exit_game"), "exit_game/de") << "the rest of the file still counts";
+        }
     }
+
+    LogCapture log;
+    const platform::MemoryTextResource resources = TaggedFiles({"en", "de"});
+    platform::FixedLanguage language("de_DE");
+    const Translations translations(resources, language);
+    EXPECT_EQ(translations.Text("no_such_text"), "");
+    EXPECT_EQ(translations.Text("no_such_text"), "");
+    EXPECT_EQ(log.Count("\"no_such_text\" is missing from memory:lang/de"), 1);
+    EXPECT_EQ(log.Count("\"no_such_text\" is missing from memory:lang/en: it shows empty"), 1);
 }
 
-TEST(LanguageText, ShippedResourceIsCompleteInEveryLanguage)
+TEST(LanguageText, PlaceholdersAreFilledByTheRulesOfTheLanguage)
 {
-    platform::AssetTextResource resources(TILEHAVEN_SOURCE_DIR "/assets");
-    platform::FixedLanguage language;
-    LanguageText texts(resources, language);
-    for (const char* locale : {"en_US", "ko_KR", "ja_JP", "zh_TW", "zh_CN"}) {
-        language.Set(locale);
-        for (LanguageTextType type : ALL_TYPES)
-            EXPECT_FALSE(texts.GetText(type).empty()) << locale << " type " << CustomEnum::Value(type);
-        const std::string share = texts.GetText(LanguageTextType::SHARE_RESULT);
-        EXPECT_NE(share.find("{N}"), std::string::npos) << locale;
-        EXPECT_NE(share.find("{URL}"), std::string::npos) << locale;
-        const std::string buy = texts.GetText(LanguageTextType::SHOP_BUY_ASK);
-        EXPECT_NE(buy.find("{NAME}"), std::string::npos) << locale;
-        EXPECT_NE(buy.find("{PRICE}"), std::string::npos) << locale;
-        EXPECT_NE(texts.GetText(LanguageTextType::PAGE_NOT_OPENED).find("{URL}"), std::string::npos) << locale;
+    platform::MemoryTextResource resources;
+    resources.Put("lang/en", R"({"ask":"Buy {NAME} for {PRICE} coins?","n":"{0}","quote":"It''s '{0}' and {0}",
+        "coins":"{0, plural, one {# coin} other {# coins}}","upper":"straße"})");
+    resources.Put("lang/de", R"({"n":"{0}","upper":"Größe"})");
+    resources.Put("lang/ru", R"({"coins":"{0, plural, one {# монета} few {# монеты} other {# монет}}","upper":"да"})");
+    resources.Put("lang/fr", R"({"quote":"J'ai {0} pièces"})");
+    platform::FixedLanguage language("en_US");
+    const Translations translations(resources, language);
+
+    EXPECT_EQ(
+        translations.Text("ask", {{"NAME", "Twin Pobbi"}, {"PRICE", "12,000"}}), "Buy Twin Pobbi for 12,000 coins?");
+    EXPECT_EQ(translations.Text("ask", {{"NAME", "{PRICE}"}}), "Buy {PRICE} for {PRICE} coins?")
+        << "a value is put in as it is, and a placeholder without one stays";
+    EXPECT_EQ(translations.Text("ask"), "Buy {NAME} for {PRICE} coins?");
+    EXPECT_EQ(translations.Text("quote", {{"0", (long long)5}}), "It's {0} and 5");
+    EXPECT_EQ(translations.Text("n", {{"0", (long long)1234567}}), "1,234,567");
+    EXPECT_EQ(translations.Text("coins", {{"0", (long long)1}}), "1 coin");
+    EXPECT_EQ(translations.Text("coins", {{"0", (long long)20}}), "20 coins");
+    EXPECT_EQ(translations.Upper(translations.Text("upper")), "STRASSE");
+
+    language.Set("de_DE");
+    EXPECT_EQ(translations.Text("n", {{"0", (long long)1234567}}), "1.234.567");
+    EXPECT_EQ(translations.Upper(translations.Text("upper")), "GRÖSSE");
+    language.Set("ru_RU");
+    for (const auto& [count, text] : std::vector<std::pair<long long, std::string>>{
+             {1, "1 монета"}, {3, "3 монеты"}, {5, "5 монет"}, {21, "21 монета"}, {40, "40 монет"}})
+        EXPECT_EQ(translations.Text("coins", {{"0", count}}), text);
+    EXPECT_EQ(translations.Upper(translations.Text("upper")), "ДА");
+    language.Set("fr_FR");
+    EXPECT_EQ(translations.Text("quote", {{"0", (long long)5}}), "J'ai 5 pièces")
+        << "an apostrophe before a letter is one";
+    language.Set("ar_EG");
+    EXPECT_EQ(translations.Text("n", {{"0", (long long)1234567}}), "1,234,567") << "Latin digits in every language";
+}
+
+// ---- The shipped files ----
+
+std::map<std::string, std::map<std::string, std::string, std::less<>>> ShippedFiles()
+{
+    std::map<std::string, std::map<std::string, std::string, std::less<>>> files;
+    for (const auto& entry : std::filesystem::directory_iterator(TILEHAVEN_SOURCE_DIR "/assets/lang")) {
+        const std::string tag = entry.path().stem().string();
+        const platform::AssetTextResource resources(TILEHAVEN_SOURCE_DIR "/assets");
+        const std::optional<std::string> json = resources.Load("lang/" + tag);
+        std::string problem;
+        auto texts = json ? Translations::Parse(*json, &problem) : std::nullopt;
+        EXPECT_TRUE(texts && problem.empty()) << entry.path() << ": " << problem;
+        if (texts)
+            files[tag] = std::move(*texts);
     }
-    language.Set("en_US");
-    EXPECT_EQ(texts.GetText(LanguageTextType::EXIT_GAME), "Do you want to quit the game?");
-    // Traditional and simplified must really differ, not be one text copied.
-    language.Set("zh_TW");
-    const std::string traditional = texts.GetText(LanguageTextType::COMM_ERR);
-    language.Set("zh_CN");
-    EXPECT_NE(traditional, texts.GetText(LanguageTextType::COMM_ERR));
+    return files;
+}
+
+// Each language has one file (the ten the game began with at least) with exactly the game's texts: none missing, none
+// the game does not show; each a pattern with the placeholders English has, so no value is dropped.
+TEST(LanguageFiles, EveryLanguageHasEveryTextOfTheGameAndNoOther)
+{
+    const auto files = ShippedFiles();
+    for (const std::string& tag : SHIPPED_TAGS)
+        EXPECT_TRUE(files.count(tag)) << "the " << tag << " file is gone";
+    ASSERT_TRUE(files.count("en"));
+
+    std::set<std::string> ids;
+    for (const auto& entry : CustomEnum::Members<LanguageTextType>())
+        ids.insert(LanguageText::Id(entry.member));
+    for (const auto& [tag, texts] : files) {
+        SCOPED_TRACE(tag);
+        for (const std::string& id : ids)
+            EXPECT_TRUE(texts.count(id)) << "missing: " << id;
+        for (const auto& [id, text] : texts) {
+            EXPECT_TRUE(ids.count(id)) << "not a text of the game: " << id;
+            EXPECT_FALSE(text.empty()) << id;
+            std::string problem;
+            const auto placeholders = Translations::Placeholders(text, &problem);
+            ASSERT_TRUE(placeholders) << id << ": " << problem;
+            if (const auto english = files.at("en").find(id); english != files.at("en").end()) {
+                EXPECT_EQ(*placeholders, *Translations::Placeholders(english->second)) << id << ": " << text;
+            }
+        }
+    }
+    // The two ways of writing Chinese are each their own, not one file copied.
+    size_t same = 0;
+    for (const auto& [id, text] : files.at("zh-Hant"))
+        same +=
+            text == files.at("zh-Hans").at(id) && text.find_first_of("abcdefghijklmnopqrstuvwxyz") == std::string::npos;
+    EXPECT_LT(same, files.at("zh-Hant").size() / 2);
+}
+
+// The game's fixed English words are the English file's, unchanged.
+TEST(LanguageFiles, EnglishKeepsTheGamesFixedWords)
+{
+    const platform::AssetTextResource resources(TILEHAVEN_SOURCE_DIR "/assets");
+    platform::FixedLanguage language("en_US");
+    const Translations translations(resources, language);
+    const LanguageText texts(translations);
+    const std::pair<LanguageTextType, const char*> fixed[] = {
+        {LanguageTextType::EXIT_GAME, "Do you want to quit the game?"},
+        {LanguageTextType::SHARE_RESULT, "I scored {N} points in tilehaven! Can you beat me? {URL}"},
+        {LanguageTextType::SHOP_BUY_ASK, "Buy {NAME} for {PRICE} coins?"},
+        {LanguageTextType::DIALOG_OK, "OK"},
+        {LanguageTextType::DIALOG_YES, "Yes"},
+        {LanguageTextType::DIALOG_NO, "no"},
+        {LanguageTextType::SHOP_NOT_ENOUGH_COIN, "Not enough coin!"},
+        {LanguageTextType::GAMEOVER_RANK, "TOP {0}%"},
+        {LanguageTextType::GAMEOVER_NO_RANK, "TOP ??.??%"},
+        {LanguageTextType::SHOP_GAUGE_FIRST, "First Play {0}/{1}"},
+        {LanguageTextType::SHOP_GAUGE_COLLECT, "Collect {0}/{1}"},
+        {LanguageTextType::COMMON_BEST, "BEST {0}"},
+        {LanguageTextType::TITLE_START, "START"},
+        {LanguageTextType::SHOP_TITLE, "SHOP"},
+        {LanguageTextType::MENU_TITLE, "MENU"},
+        {LanguageTextType::MENU_CONTINUE, "CONTINUE"},
+        {LanguageTextType::COMMON_RESTART, "RESTART"},
+        {LanguageTextType::COMMON_SHARE, "SHARE"},
+        {LanguageTextType::COMMON_PRIVACY, "PRIVACY"},
+        {LanguageTextType::AD_TAG, "AD"},
+    };
+    for (const auto& [type, text] : fixed)
+        EXPECT_EQ(texts.GetText(type), text) << LanguageText::Id(type);
+    EXPECT_EQ(texts.GetText(LanguageTextType::COMMON_BEST, {{"0", "4,104"}}), "BEST 4,104");
+}
+
+// Every character of every language is drawn by one of the fonts the game looks for: none
+// shows as an empty box.
+TEST(LanguageFiles, TheFontsDrawEveryCharacterOfEveryLanguage)
+{
+    engine::TtfFontLibrary fonts;
+    if (!fonts.Problem().empty())
+        GTEST_SKIP() << fonts.Problem();
+    for (const auto& [tag, texts] : ShippedFiles())
+        for (const auto& [id, text] : texts)
+            for (const auto style : {engine::FontLibrary::Style::Regular, engine::FontLibrary::Style::Bold}) {
+                const std::u32string missing = fonts.Undrawn(text, style);
+                std::string shown;
+                for (char32_t c : missing) {
+                    char code[16];
+                    std::snprintf(code, sizeof code, "U+%04X ", unsigned(c));
+                    shown += code;
+                }
+                EXPECT_TRUE(missing.empty()) << tag << " " << id << ": no glyph for " << shown;
+            }
 }
 
 } // namespace

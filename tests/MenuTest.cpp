@@ -15,6 +15,7 @@
 #include "online/SocialManager.h"
 #include "platform/AssetTextResource.h"
 #include "platform/FixedLanguage.h"
+#include "platform/Translations.h"
 #include "platform/RecordingBrowser.h"
 #include "platform/Settings.h"
 #include "play/BlockManager.h"
@@ -257,21 +258,23 @@ TEST_F(Menu, TheDumpListsTheOpenMenuOverTheBoardWithItsButtons)
     EXPECT_FALSE(screens[2]["buttons"].empty()) << screens[2];
 }
 
-// Each label of the menu, in each of the five language slots, is measured with the fonts the
+// Each label of the menu, in each of the game's languages, is measured with the fonts the
 // game draws with and must fit the box it is centred in.
 TEST(MenuLayout, EveryLabelFitsItsBoxInEveryLanguage)
 {
     engine::TtfFontLibrary fonts;
     if (!fonts.Problem().empty())
         GTEST_SKIP() << fonts.Problem();
-    for (const char* language : {"en_US", "ko_KR", "ja_JP", "zh_TW", "zh_CN"}) {
+    const platform::AssetTextResource resources(TILEHAVEN_SOURCE_DIR "/assets");
+    for (const char* language :
+        {"en_US", "ko_KR", "ja_JP", "zh_TW", "zh_CN", "de_DE", "fr_FR", "es_ES", "pt_BR", "ru_RU"}) {
         SCOPED_TRACE(language);
         platform::FixedLanguage system(language);
+        platform::Translations translations(resources, system);
         platform::Services services;
         services.fonts = &fonts;
         services.language = &system;
-        platform::AssetTextResource texts(std::string(TILEHAVEN_SOURCE_DIR) + "/assets");
-        services.texts = &texts;
+        services.translations = &translations;
         engine::Engine engine;
         MenuUI* menu = nullptr;
         engine.RegisterScene("S", [&](engine::Scene& s) { menu = &scenes::BuildMenu(s, services, nullptr); });

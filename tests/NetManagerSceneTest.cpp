@@ -24,10 +24,10 @@
 namespace {
 
 // Each language's connection-error text as the language file has it.
-std::string CommErr(int slot)
+std::string CommErr(const std::string& tag)
 {
-    std::ifstream in(std::string(TILEHAVEN_SOURCE_DIR) + "/assets/JsonData/LanguageText.json");
-    return nlohmann::json::parse(in).at("comm_err").at(slot).get<std::string>();
+    std::ifstream in(std::string(TILEHAVEN_SOURCE_DIR) + "/assets/lang/" + tag + ".json");
+    return nlohmann::json::parse(in).at("comm_err").get<std::string>();
 }
 
 TEST(NetManagerScene, OverlayWhileWaitingThenTheDialogInTheLanguage)
@@ -49,9 +49,10 @@ TEST(NetManagerScene, OverlayWhileWaitingThenTheDialogInTheLanguage)
 
     struct Case {
         const char* language;
-        int slot;
+        const char* tag;
     };
-    const Case cases[] = {{"en_US", 0}, {"ko_KR", 1}, {"ja_JP", 2}, {"zh_TW", 3}, {"zh_CN", 4}};
+    const Case cases[] = {{"en_US", "en"}, {"ko_KR", "ko"}, {"ja_JP", "ja"}, {"zh_TW", "zh-Hant"}, {"zh_CN", "zh-Hans"},
+        {"ru_RU", "ru"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
         host.Language().Set(c.language);
@@ -63,7 +64,7 @@ TEST(NetManagerScene, OverlayWhileWaitingThenTheDialogInTheLanguage)
         EXPECT_TRUE(play->GetParts().loadingUIObj->ActiveInHierarchy()) << "the overlay shows while the request waits";
         if (shots)
             host.SavePng(std::string(shots) + "/loading_" + c.language + ".png");
-        if (c.slot == 0) {
+        if (c.tag == std::string("en")) {
             BlockManager* board = host.Find<BlockManager>();
             const auto before = board->DumpState()["board"];
             for (auto to : {engine::Vec2{120, 560}, {520, 560}, {320, 300}, {320, 800}}) {
@@ -79,7 +80,7 @@ TEST(NetManagerScene, OverlayWhileWaitingThenTheDialogInTheLanguage)
         EXPECT_FALSE(play->GetParts().loadingUIObj->ActiveSelf()) << "the overlay hides with the time-out";
         const nlohmann::json dialog = AlertManager::Instance()->DumpState();
         EXPECT_EQ(dialog["title"], "");
-        EXPECT_EQ(dialog["message"], CommErr(c.slot));
+        EXPECT_EQ(dialog["message"], CommErr(c.tag));
         EXPECT_EQ(dialog["type"], "OK");
         if (shots)
             host.SavePng(std::string(shots) + "/dialog_" + c.language + ".png");

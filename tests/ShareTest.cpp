@@ -338,7 +338,9 @@ TEST_F(ShareScreen, TheDialogsAreInThePlayersLanguage)
     for (const Case& c : {Case{"ko_KR", "열 수 없습니다", "열지 못했어요", "게시물에 첨부해"},
              Case{"ja_JP", "ページを開けませんでした。\nhttps", "シェアページを開けません", "投稿に添付"},
              Case{"zh_TW", "無法開啟此頁面", "無法開啟", "附加到貼文"},
-             Case{"zh_CN", "无法打开此页面", "无法打开", "添加到帖子"}}) {
+             Case{"zh_CN", "无法打开此页面", "无法打开", "添加到帖子"},
+             Case{"de_DE", "Diese Seite konnte nicht", "ließ sich nicht öffnen", "Hänge es an"},
+             Case{"ru_RU", "Не удалось открыть страницу:", "страницу публикации", "Прикрепите её"}}) {
         SCOPED_TRACE(c.locale);
         host.Language().Set(c.locale);
         browser->Fail("xdg-open was not found on PATH");
@@ -358,7 +360,7 @@ TEST_F(ShareScreen, TheDialogsAreInThePlayersLanguage)
         ASSERT_TRUE(host.Press("TWITTER"));
         host.Step();
         EXPECT_NE(Dialog().find(c.where), std::string::npos) << Dialog();
-        EXPECT_NE(Dialog().find(std::string(Config::SCREEN_SHOT_NAME) + " "), std::string::npos) << Dialog();
+        EXPECT_NE(Dialog().find(Config::SCREEN_SHOT_NAME), std::string::npos) << Dialog();
         EXPECT_NE(Dialog().find(ShareManager::FolderLines(dataDir, ShareManager::FOLDER_LINE_CHARS)), std::string::npos)
             << Dialog();
         EXPECT_EQ(Dialog().find("{}"), std::string::npos) << Dialog();

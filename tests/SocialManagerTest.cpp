@@ -365,7 +365,8 @@ TEST(LeaderboardDrawn, EveryPictureExistsAndEveryWordFitsInEachLanguage)
     LeaderboardUI* ui = social->GetParts().leaderboardUI;
     const char* shot = std::getenv("TILEHAVEN_LEADERBOARD_SHOT");
 
-    for (const char* locale : {"en_US", "ko_KR", "ja_JP", "zh_TW", "zh_CN"}) {
+    for (const char* locale :
+        {"en_US", "ko_KR", "ja_JP", "zh_TW", "zh_CN", "de_DE", "fr_FR", "es_ES", "pt_BR", "ru_RU"}) {
         host.Language().Set(locale);
         social->ShowLeaderboardUI();
         ASSERT_TRUE(host.StepUntil([&] { return ui->IsOpen() && !ui->GetParts().popupCurve->m_isOpen; }, 60));

@@ -10,6 +10,7 @@
 #include "engine/Text.h"
 #include "platform/FixedClock.h"
 #include "platform/FixedLanguage.h"
+#include "platform/NumberFormat.h"
 #include "platform/StatisticsStore.h"
 #include "play/BlockManager.h"
 #include "ui/MenuUI.h"
@@ -353,7 +354,8 @@ TEST(StatisticsScreen, OpensFromTheMenuWithTheFiguresInEveryLanguage)
     for (long long score : {120, 4000, 36})
         host.Statistics().AddGame(Game(score, 256, 75));
     host.Statistics().AddGame(Game(8, 8192, 3700));
-    for (const char* language : {"en_US", "ko_KR", "ja_JP", "zh_TW", "zh_CN"}) {
+    for (const char* language :
+        {"en_US", "ko_KR", "ja_JP", "zh_TW", "zh_CN", "de_DE", "fr_FR", "es_ES", "pt_BR", "ru_RU"}) {
         SCOPED_TRACE(language);
         host.Language().Set(language);
         ASSERT_TRUE(host.Press("MENU"));
@@ -364,7 +366,10 @@ TEST(StatisticsScreen, OpensFromTheMenuWithTheFiguresInEveryLanguage)
         ASSERT_TRUE(ui && ui->IsOpen());
         const StatisticsUI::Parts& parts = ui->GetParts();
         EXPECT_EQ(parts.cards[StatisticsUI::GAMES].value->text, "4");
-        EXPECT_EQ(parts.cards[StatisticsUI::BEST_SCORE].value->text, "4,000");
+        // Grouped as the player's language groups: "4,000", "4.000", "4 000", ...
+        const std::string grouped = host.Services().numbers->FormatN(4000, 0);
+        EXPECT_EQ(grouped.find('4'), 0u) << grouped;
+        EXPECT_EQ(parts.cards[StatisticsUI::BEST_SCORE].value->text, grouped);
         EXPECT_EQ(parts.cards[StatisticsUI::BEST_TILE].value->text, "8192");
         EXPECT_EQ(parts.cards[StatisticsUI::MEDIAN].value->text, "78");
         EXPECT_EQ(parts.cards[StatisticsUI::LONGEST].value->text, ui->Duration(3700));
@@ -376,7 +381,7 @@ TEST(StatisticsScreen, OpensFromTheMenuWithTheFiguresInEveryLanguage)
         EXPECT_TRUE(parts.scoreBars[1].image->color == parts.bestColor) << "the best is marked";
         EXPECT_GT(parts.scoreBars[1].obj->rect.size.y, parts.scoreBars[0].obj->rect.size.y);
         EXPECT_TRUE(parts.bestMark->ActiveSelf());
-        EXPECT_EQ(parts.bestMarkText->text, "4,000");
+        EXPECT_EQ(parts.bestMarkText->text, grouped);
         // 256 to 8192: six columns, the empty ones at zero height.
         int columns = 0;
         for (const StatisticsUI::Bar& bar : parts.tileBars)

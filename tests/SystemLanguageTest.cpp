@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -86,12 +87,17 @@ TEST_F(EnvironmentLanguageTest, FollowsGettextPrecedenceAndTheSetting)
     EXPECT_EQ(language.Current(), "zh_TW.UTF-8");
     Put("LANGUAGE", "zh_CN:en");
     EXPECT_EQ(language.Current(), "zh_CN");
+    // The whole list, for choosing among translations, then the locale; empty entries skipped.
+    Put("LANGUAGE", "eo::de_DE");
+    EXPECT_EQ(language.Preferred(), (std::vector<std::string>{"eo", "de_DE", "zh_TW.UTF-8"}));
     // The C locale switches translations off, whatever LANGUAGE says.
     Put("LC_ALL", "C");
     EXPECT_EQ(language.Current(), "C");
+    EXPECT_EQ(language.Preferred(), (std::vector<std::string>{"C"}));
 
     settings.Set("LANGUAGE", "fr_FR");
     EXPECT_EQ(language.Current(), "fr_FR");
+    EXPECT_EQ(language.Preferred(), (std::vector<std::string>{"fr_FR"}));
 }
 
 } // namespace

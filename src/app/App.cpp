@@ -39,6 +39,7 @@
 #include "platform/SystemBrowser.h"
 #include "platform/SystemClock.h"
 #include "platform/TracedBrowser.h"
+#include "platform/Translations.h"
 #include "platform/WholeFile.h"
 #include "scenes/SceneCatalog.h"
 
@@ -156,6 +157,7 @@ int RunGame(const Options& options, platform::Settings& settings, std::optional<
                                       {.signedIn = signedIn, .declinedSignIns = signedIn ? 0 : 1});
     platform::StatisticsStore statistics(dataDir);
     platform::AssetTextResource texts(settings.AssetDir());
+    platform::Translations translations(texts, language);
     platform::LocalHouseAds ads(settings);
     platform::GameRandom random;
     if (options.seed)
@@ -183,6 +185,7 @@ int RunGame(const Options& options, platform::Settings& settings, std::optional<
     services.analytics = &analytics;
     services.browser = &browser;
     services.texts = &texts;
+    services.translations = &translations;
     services.sprites = &sprites;
     services.fonts = &fonts;
     services.audio = &audio;

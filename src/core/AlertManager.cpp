@@ -1,8 +1,11 @@
 #include "core/AlertManager.h"
 
 #include "core/DebugLog.h"
+#include "core/LanguageText.h"
+#include "core/TextKey.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
+#include "engine/FontLibrary.h"
 #include "engine/Image.h"
 #include "engine/Input.h"
 #include "engine/Scene.h"
@@ -13,6 +16,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace {
 
@@ -145,6 +149,7 @@ void AlertManager::OpenNext()
         text.text = m_current.title;
         text.fontSize = 38;
         text.color = INK;
+        FitCaption(text, title.rect.size.x);
     }
 
     engine::GameObject& message = layerScene.CreateUI("Message", &body);
@@ -196,16 +201,44 @@ engine::GameObject& AlertManager::MakeButton(engine::GameObject& parent, const s
     Stretch(label);
     label.rect.anchoredPosition = {0, 4};
     auto& text = label.Add<engine::Text>();
-    // Drawn in capitals like every other button of the game; the button keeps the caption as
-    // its name, which scripts and the dump go by.
-    text.text = caption;
-    std::transform(
-        text.text.begin(), text.text.end(), text.text.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    // Drawn in capitals like every other button of the game, in the player's language; the
+    // button keeps the caption as its name, which scripts and the dump go by.
+    text.text = CaptionOf(caption);
     text.fontSize = 34;
     text.color = engine::Color::White();
     text.outline = INK;
     text.outlineWidth = 3;
+    FitCaption(text, BUTTON_WIDTH - BUTTON_HEIGHT / 2);
     return button;
+}
+
+std::string AlertManager::CaptionOf(const std::string& name) const
+{
+    using CustomEnum::LanguageTextType;
+    const LanguageTextType type = name == "Yes" ? LanguageTextType::DIALOG_YES
+        : name == "no"                          ? LanguageTextType::DIALOG_NO
+                                                : LanguageTextType::DIALOG_OK;
+    std::string caption = m_parts.translations
+        ? m_parts.translations->Upper(LanguageText::Get(m_parts.translations, type))
+        : std::string();
+    if (caption.empty()) {
+        caption = name;
+        std::transform(
+            caption.begin(), caption.end(), caption.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    }
+    return caption;
+}
+
+void AlertManager::FitCaption(engine::Text& text, float width) const
+{
+    if (!m_parts.fonts)
+        return;
+    int w = 0, h = 0;
+    const float drawn = m_parts.fonts->Measure(text.text, text.fontSize, engine::FontLibrary::Style::Bold, w, h)
+        ? float(w) + 2 * text.outlineWidth
+        : 0;
+    if (drawn > width)
+        text.fontSize = std::floor(text.fontSize * width / drawn);
 }
 
 void AlertManager::Answer(const std::string& caption)

@@ -15,14 +15,21 @@
 // clang-format on
 
 namespace engine {
+class FontLibrary;
 class GameObject;
+class Text;
 class Scene;
 class SpriteLibrary;
 } // namespace engine
+namespace platform {
+class Translations;
+}
 
 // Modal message dialogs drawn by the game on the engine's dialog layer: a title, a message
-// and one button ("OK") or two ("Yes", "no"). Dialogs asked for while one is open wait in
-// line and open one after another. Handlers run on the main loop, after the dialog closed.
+// and one button ("OK") or two ("Yes", "no"). The buttons go by those names in every
+// language; their captions are the player's language's, in capitals. Dialogs asked for while
+// one is open wait in line and open one after another. Handlers run on the main loop, after
+// the dialog closed.
 //
 // The back key (Escape) answers the shown dialog with its cancel choice, as on phones: "no"
 // for Yes/no, "OK" for an OK dialog. A press made before the dialog showed answers nothing.
@@ -39,6 +46,10 @@ public:
     struct Parts {
         // Pictures of the buttons; without it they are drawn as plain rounded shapes.
         engine::SpriteLibrary* sprites = nullptr;
+        // The buttons' captions in the player's language; without it, their names.
+        const platform::Translations* translations = nullptr;
+        // Shrinks a caption that would run over its button.
+        engine::FontLibrary* fonts = nullptr;
     };
     void Bind(const Parts& parts) { m_parts = parts; }
 
@@ -80,6 +91,9 @@ private:
     void CloseOpen();
     engine::GameObject& MakeButton(engine::GameObject& parent, const std::string& caption, float x,
                                    const char* sprite);
+    // The caption drawn on the button called `name`.
+    std::string CaptionOf(const std::string& name) const;
+    void FitCaption(engine::Text& text, float width) const;
 
     Parts m_parts;
     AlertType m_type = AlertType::OK;

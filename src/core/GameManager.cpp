@@ -134,8 +134,8 @@ void GameManager::SetGameState(CustomEnum::GameState state)
 void GameManager::Init()
 {
     platform::Services* s = m_parts.services;
-    if (s && s->texts && s->language)
-        m_languageText = std::make_unique<LanguageText>(*s->texts, *s->language);
+    if (s && s->translations)
+        m_languageText = std::make_unique<LanguageText>(*s->translations);
     if (s && s->prefs) {
         const std::string key = s->settings ? s->settings->Get("DEFAULT_ENCRYPT_KEY") : std::string();
         m_encryptPrefs = std::make_unique<EncryptPlayerPrefs>(*s->prefs, key);
@@ -178,10 +178,13 @@ void GameManager::TellIfProgressIsNotSaved()
     if (reason.empty())
         return;
     m_toldSaveProblem = true;
-    const std::string message = "Progress cannot be saved because " + reason + ".";
-    DebugLog::LogError(message, "GameManager");
+    DebugLog::LogError("Progress cannot be saved because " + reason + ".", "GameManager");
+    // The reason names files and folders as the system does, so it is shown as it is.
     if (AlertManager* alerts = AlertManager::Instance())
-        alerts->ShowDialog("Saving is off", message, AlertManager::AlertType::OK, nullptr, nullptr);
+        alerts->ShowDialog(GetLanguageText(CustomEnum::LanguageTextType::SAVE_OFF_TITLE),
+            m_languageText ? m_languageText->GetText(CustomEnum::LanguageTextType::SAVE_OFF_MESSAGE, {{"0", reason}})
+                           : std::string(),
+            AlertManager::AlertType::OK, nullptr, nullptr);
 }
 
 void GameManager::CheckOurGamesState()

@@ -1,146 +1,44 @@
 #include "core/LanguageText.h"
 
-#include "core/DebugLog.h"
-#include "core/LanguageJson.h"
 #include "core/TextKey.h"
-#include "platform/SystemLanguage.h"
-#include "platform/TextResource.h"
 
-namespace {
+#include <cctype>
 
-// The resource is kept only when it is complete, so a lookup never reads past an array.
-std::string Incomplete(const JsonData::LanguageJson& record)
+LanguageText::LanguageText(const platform::Translations& translations)
+    : m_translations(translations)
 {
-    const std::pair<const char*, const std::vector<std::string>*> members[] = {
-        {"comm_moregames", &record.comm_moregames},
-        {"comm_err", &record.comm_err},
-        {"comm_err_ads", &record.comm_err_ads},
-        {"share_result", &record.share_result},
-        {"exit_game", &record.exit_game},
-        {"shop_buy_ask", &record.shop_buy_ask},
-        {"page_not_opened", &record.page_not_opened},
-        {"address_copied", &record.address_copied},
-        {"undo_none", &record.undo_none},
-        {"stats_menu", &record.stats_menu},
-        {"stats_title", &record.stats_title},
-        {"stats_games", &record.stats_games},
-        {"stats_best_score", &record.stats_best_score},
-        {"stats_best_tile", &record.stats_best_tile},
-        {"stats_average", &record.stats_average},
-        {"stats_median", &record.stats_median},
-        {"stats_longest", &record.stats_longest},
-        {"stats_coins_earned", &record.stats_coins_earned},
-        {"stats_coins_spent", &record.stats_coins_spent},
-        {"stats_time_played", &record.stats_time_played},
-        {"stats_last_scores", &record.stats_last_scores},
-        {"stats_best_tiles", &record.stats_best_tiles},
-        {"stats_tiles_made", &record.stats_tiles_made},
-        {"stats_empty", &record.stats_empty},
-        {"stats_not_kept", &record.stats_not_kept},
-        {"stats_hours", &record.stats_hours},
-        {"stats_minutes", &record.stats_minutes},
-        {"stats_seconds", &record.stats_seconds},
-        {"game_unreadable", &record.game_unreadable},
-    };
-    for (const auto& [name, texts] : members)
-        if (texts->size() != static_cast<size_t>(LanguageText::LANGUAGE_COUNT))
-            return std::string("\"") + name + "\" must hold " + std::to_string(LanguageText::LANGUAGE_COUNT) +
-                   " texts but holds " + std::to_string(texts->size());
-    return {};
+    // The player's file is read now, as the game starts, rather than when a first screen asks.
+    m_translations.Tag();
 }
 
-} // namespace
-
-LanguageText::LanguageText(const platform::TextResource& resources, const platform::SystemLanguage& language)
-    : m_language(language)
+std::string LanguageText::Id(CustomEnum::LanguageTextType type)
 {
-    const std::string where = resources.Locate(RESOURCE_PATH);
-    const std::optional<std::string> text = resources.Load(RESOURCE_PATH);
-    if (!text) {
-        DebugLog::LogError("language texts not found at " + where +
-                               "; dialogs will show empty messages (reinstall the game's assets)",
-                           "LanguageText");
-        return;
-    }
-
-    JsonData::LanguageJson record;
-    try {
-        record = nlohmann::json::parse(*text).get<JsonData::LanguageJson>();
-    } catch (const nlohmann::json::exception& e) {
-        DebugLog::LogError("language texts at " + where + " are not valid: " + e.what() +
-                               "; dialogs will show empty messages",
-                           "LanguageText");
-        return;
-    }
-    if (std::string why = Incomplete(record); !why.empty()) {
-        DebugLog::LogError("language texts at " + where + " are incomplete: " + why +
-                               "; dialogs will show empty messages",
-                           "LanguageText");
-        return;
-    }
-
-    // In the order of LanguageTextType.
-    m_textList.push_back(std::move(record.comm_moregames));
-    m_textList.push_back(std::move(record.comm_err));
-    m_textList.push_back(std::move(record.comm_err_ads));
-    m_textList.push_back(std::move(record.share_result));
-    m_textList.push_back(std::move(record.exit_game));
-    m_textList.push_back(std::move(record.shop_buy_ask));
-    m_textList.push_back(std::move(record.page_not_opened));
-    m_textList.push_back(std::move(record.address_copied));
-    m_textList.push_back(std::move(record.undo_none));
-    m_textList.push_back(std::move(record.stats_menu));
-    m_textList.push_back(std::move(record.stats_title));
-    m_textList.push_back(std::move(record.stats_games));
-    m_textList.push_back(std::move(record.stats_best_score));
-    m_textList.push_back(std::move(record.stats_best_tile));
-    m_textList.push_back(std::move(record.stats_average));
-    m_textList.push_back(std::move(record.stats_median));
-    m_textList.push_back(std::move(record.stats_longest));
-    m_textList.push_back(std::move(record.stats_coins_earned));
-    m_textList.push_back(std::move(record.stats_coins_spent));
-    m_textList.push_back(std::move(record.stats_time_played));
-    m_textList.push_back(std::move(record.stats_last_scores));
-    m_textList.push_back(std::move(record.stats_best_tiles));
-    m_textList.push_back(std::move(record.stats_tiles_made));
-    m_textList.push_back(std::move(record.stats_empty));
-    m_textList.push_back(std::move(record.stats_not_kept));
-    m_textList.push_back(std::move(record.stats_hours));
-    m_textList.push_back(std::move(record.stats_minutes));
-    m_textList.push_back(std::move(record.stats_seconds));
-    m_textList.push_back(std::move(record.game_unreadable));
+    std::string id(CustomEnum::Name(type));
+    for (char& c : id)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return id;
 }
 
-int LanguageText::SlotOf(const platform::LocaleParts& locale)
+std::string LanguageText::Get(
+    const platform::Translations* translations, CustomEnum::LanguageTextType type, const Args& args)
 {
-    if (locale.language == "ko")
-        return 1;
-    if (locale.language == "ja")
-        return 2;
-    if (locale.language == "zh") {
-        if (locale.script == "Hant")
-            return 3;
-        if (locale.script == "Hans")
-            return 4;
-        if (locale.script.empty()) {
-            if (locale.region == "TW" || locale.region == "HK" || locale.region == "MO")
-                return 3;
-            if (locale.region == "CN" || locale.region == "SG")
-                return 4;
-        }
-    }
-    return 0;
+    const std::string id = Id(type);
+    if (!translations || id.empty())
+        return {};
+    return translations->Text(id, args);
 }
 
-int LanguageText::GetLanguage() const
+std::string LanguageText::GetLanguage() const
 {
-    return SlotOf(m_language.Parts());
+    return m_translations.Tag();
 }
 
 std::string LanguageText::GetText(CustomEnum::LanguageTextType type) const
 {
-    const auto row = static_cast<size_t>(CustomEnum::Value(type));
-    if (m_textList.empty() || row >= m_textList.size())
-        return {};
-    return m_textList[row][static_cast<size_t>(GetLanguage())];
+    return Get(&m_translations, type);
+}
+
+std::string LanguageText::GetText(CustomEnum::LanguageTextType type, const Args& args) const
+{
+    return Get(&m_translations, type, args);
 }

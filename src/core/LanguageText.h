@@ -1,39 +1,35 @@
 #pragma once
 
 #include "core/KeyFwd.h"
-
-
+#include "platform/Translations.h"
 
 #include <string>
-#include <vector>
 
-namespace platform {
-class TextResource;
-class SystemLanguage;
-struct LocaleParts;
-}
-
-// The few texts shown in the device's language (dialog messages, the share message, the
-// cross-promotion description), read once from the resource "JsonData/LanguageText".
-// The language slot is worked out anew at every lookup, so a change of the system language
-// shows at once. A missing, malformed or incomplete resource leaves the table empty and
-// every lookup gives the empty text.
+// The game's texts by type, in the device's language: each LanguageTextType is the text of
+// the language files whose id is the member's name in lower case (COMM_ERR: "comm_err").
+// The language is worked out anew at every lookup, so a change of the system language
+// shows at once; a text missing from the language is the English one, and without any
+// texts every lookup gives the empty text.
 class LanguageText {
 public:
-    static constexpr const char* RESOURCE_PATH = "JsonData/LanguageText";
-    // Slots: 0 default, 1 Korean, 2 Japanese, 3 traditional Chinese, 4 simplified Chinese.
-    static constexpr int LANGUAGE_COUNT = 5;
+    using Args = platform::Translations::Args;
 
-    LanguageText(const platform::TextResource& resources, const platform::SystemLanguage& language);
+    explicit LanguageText(const platform::Translations& translations);
 
-    int GetLanguage() const;
+    // The tag of the language file in use: "en", "ko", "zh-Hant", "pt-BR", ...
+    std::string GetLanguage() const;
+    // The text as written in the file, placeholders and all ("... {N} ... {URL}").
     std::string GetText(CustomEnum::LanguageTextType type) const;
+    // The text with its placeholders filled.
+    std::string GetText(CustomEnum::LanguageTextType type, const Args& args) const;
 
-    // Chinese goes by its script when one is given and otherwise by its region; Chinese
-    // with neither (or an unknown region) takes the default slot.
-    static int SlotOf(const platform::LocaleParts& locale);
+    // "comm_err" for COMM_ERR; empty for a number that is no member.
+    static std::string Id(CustomEnum::LanguageTextType type);
+    // For a component wired with the texts service alone: the same lookup, or the empty
+    // text without the service.
+    static std::string Get(
+        const platform::Translations* translations, CustomEnum::LanguageTextType type, const Args& args = {});
 
 private:
-    const platform::SystemLanguage& m_language;
-    std::vector<std::vector<std::string>> m_textList;
+    const platform::Translations& m_translations;
 };

@@ -128,6 +128,25 @@ std::vector<std::string> TtfFontLibrary::Files(Style style) const
     return files;
 }
 
+std::u32string TtfFontLibrary::Undrawn(const std::string& utf8, Style style)
+{
+    constexpr int pixels = 32; // glyph coverage does not depend on the size
+    std::vector<TTF_Font*> fonts;
+    for (size_t i = 0; i < m_faces.size(); ++i)
+        if (TTF_Font* f = Open(i, style, pixels))
+            fonts.push_back(f);
+    std::u32string missing;
+    size_t i = 0;
+    while (i < utf8.size()) {
+        const char32_t c = Utf8::Next(utf8, i);
+        if (c == '\n' || missing.find(c) != std::u32string::npos)
+            continue;
+        if (std::none_of(fonts.begin(), fonts.end(), [c](TTF_Font* f) { return TTF_GlyphIsProvided32(f, c) != 0; }))
+            missing.push_back(c);
+    }
+    return missing;
+}
+
 TTF_Font* TtfFontLibrary::Open(size_t face, Style style, int pixels)
 {
     const int s = style == Style::Bold ? 1 : 0;

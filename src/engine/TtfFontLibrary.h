@@ -34,6 +34,9 @@ public:
 
     // The files in use, main face first (families that were not found are left out).
     std::vector<std::string> Files(Style style) const;
+    // The characters of `utf8` that no face in use has a glyph for, in order, each once;
+    // line breaks are not drawn and are left out.
+    std::u32string Undrawn(const std::string& utf8, Style style);
 
 private:
     struct Face {

@@ -1,6 +1,7 @@
 #include "online/AdArt.h"
 
 #include "core/DebugLog.h"
+#include "core/TextKey.h"
 #include "engine/SpriteLibrary.h"
 #include "online/PictureCache.h"
 #include "platform/Browser.h"
@@ -28,45 +29,33 @@ std::shared_ptr<SDL_Surface> Resized(SDL_Surface& from, int w, int h)
     return to;
 }
 
+using CustomEnum::LanguageTextType;
+
 struct HouseAd {
     const char* name;
     const char* card;
     const char* picture;
     engine::Vec2 pictureSize;
-    Caption::Label headline;
-    Caption::Label subline;
+    LanguageTextType headline;
+    LanguageTextType subline;
 };
 
 const HouseAd kHouseAds[AdArt::BUILT_IN_COUNT] = {
-    {"lands", "ads/card_meadow.svg", "ads/hero_lands.svg", {480, 400},
-     {"Build a little world", "나만의 작은 세상 만들기", "小さな世界をつくろう", "打造你的小小世界", "打造你的小小世界"},
-     {"Twelve lands make coins while you rest", "쉬는 동안에도 12개의 땅이 코인을 모아요",
-         "休んでいる間も12の土地がコインを生みます", "休息時，十二塊土地也會幫你賺金幣", "休息时，十二块土地也会帮你赚金币"}},
-    {"costumes", "ads/card_sunrise.svg", "ads/hero_costumes.svg", {480, 400},
-     {"Dress up Pobbi", "Pobbi 꾸미기", "Pobbiをきせかえ", "幫 Pobbi 換裝", "给 Pobbi 换装"},
-     {"Costumes bring the skills REMOVE, UNDO and DOUBLE", "코스튬으로 REMOVE, UNDO, DOUBLE 스킬을 얻어요",
-         "コスチュームでREMOVE・UNDO・DOUBLEのスキルが使えます", "服裝帶來 REMOVE、UNDO 與 DOUBLE 技能",
-         "服装带来 REMOVE、UNDO 和 DOUBLE 技能"}},
-    {"balloon", "ads/card_sky.svg", "ads/hero_balloon.svg", {480, 400},
-     {"Catch the coin balloon", "코인 풍선을 잡아라", "コイン風船をキャッチ", "抓住金幣氣球", "抓住金币气球"},
-     {"Every 2048 tile sends up 1000 coins", "2048 타일을 만들 때마다 코인 1000개가 날아와요",
-         "2048のタイルを作るたびにコイン1000枚が飛んできます", "每合成一個 2048 方塊就送上 1000 金幣",
-         "每合成一个 2048 方块就送上 1000 金币"}},
+    {"lands", "ads/card_meadow.svg", "ads/hero_lands.svg", {480, 400}, LanguageTextType::AD_LANDS_HEADLINE,
+        LanguageTextType::AD_LANDS_SUBLINE},
+    {"costumes", "ads/card_sunrise.svg", "ads/hero_costumes.svg", {480, 400}, LanguageTextType::AD_COSTUMES_HEADLINE,
+        LanguageTextType::AD_COSTUMES_SUBLINE},
+    {"balloon", "ads/card_sky.svg", "ads/hero_balloon.svg", {480, 400}, LanguageTextType::AD_BALLOON_HEADLINE,
+        LanguageTextType::AD_BALLOON_SUBLINE},
 };
-
-constexpr Caption::Label CACHED_HEADLINE{
-    "More games from us", "저희의 다른 게임들", "ほかのゲームもどうぞ", "我們的更多遊戲", "我们的更多游戏"};
-constexpr Caption::Label CACHED_SUBLINE{
-    "See them all in the menu", "메뉴에서 모두 볼 수 있어요", "メニューからすべて見られます", "在選單中查看全部", "在菜单中查看全部"};
-// Under a known game's name when the catalogue says nothing more of it.
-constexpr Caption::Label NAMED_SUBLINE{
-    "Another game from us", "저희의 또 다른 게임", "わたしたちのもうひとつのゲーム", "我們的另一款遊戲", "我们的另一款游戏"};
 
 } // namespace
 
 AdArt::AdArt(engine::SpriteLibrary* sprites, std::function<std::vector<Promotion>()> promotions,
-    const platform::SystemLanguage* language)
-    : m_sprites(sprites), m_language(language), m_promotions(std::move(promotions))
+    const platform::Translations* translations)
+    : m_sprites(sprites)
+    , m_translations(translations)
+    , m_promotions(std::move(promotions))
 {
 }
 
@@ -108,11 +97,12 @@ AdArt::Content AdArt::Next()
     if (platform::Browser::IsAllowed(shown->landingPageURL))
         c.landingPageURL = shown->landingPageURL;
     if (c.name.empty()) {
-        c.headline = Caption::Pick(CACHED_HEADLINE, m_language);
-        c.subline = Caption::Pick(CACHED_SUBLINE, m_language);
+        c.headline = Caption::Text(m_translations, LanguageTextType::AD_CACHED_HEADLINE);
+        c.subline = Caption::Text(m_translations, LanguageTextType::AD_CACHED_SUBLINE);
     } else {
         c.headline = c.name;
-        c.subline = shown->description.empty() ? Caption::Pick(NAMED_SUBLINE, m_language) : shown->description;
+        c.subline = shown->description.empty() ? Caption::Text(m_translations, LanguageTextType::AD_NAMED_SUBLINE)
+                                               : shown->description;
     }
     return c;
 }
@@ -125,8 +115,8 @@ AdArt::Content AdArt::BuiltIn(int index)
         c.card = m_sprites->Load(ad.card);
         c.picture = m_sprites->Load(ad.picture, ad.pictureSize);
     }
-    c.headline = Caption::Pick(ad.headline, m_language);
-    c.subline = Caption::Pick(ad.subline, m_language);
+    c.headline = Caption::Text(m_translations, ad.headline);
+    c.subline = Caption::Text(m_translations, ad.subline);
     c.source = std::string("built-in:") + ad.name;
     return c;
 }

@@ -13,7 +13,7 @@
 struct SDL_Surface;
 
 namespace platform {
-class SystemLanguage;
+class Translations;
 }
 namespace engine {
 class SpriteLibrary;
@@ -46,9 +46,9 @@ public:
 
     using Promotion = platform::HouseAds::Promotion;
     // `promotions` lists the games to choose from; it is asked at every showing, so pictures
-    // cached meanwhile show up. The words come in `language`, English without one.
+    // cached meanwhile show up. The words come from `translations`.
     AdArt(engine::SpriteLibrary* sprites, std::function<std::vector<Promotion>()> promotions,
-        const platform::SystemLanguage* language = nullptr);
+        const platform::Translations* translations = nullptr);
 
     Content Next();
     // The picture cache's PNG and JPEG files, by folder and then by name, as promotions of
@@ -67,7 +67,7 @@ private:
     std::optional<engine::Sprite> Decode(const std::string& path);
 
     engine::SpriteLibrary* m_sprites;
-    const platform::SystemLanguage* m_language;
+    const platform::Translations* m_translations;
     std::function<std::vector<Promotion>()> m_promotions;
     size_t m_nextPicture = 0; // where the look for a usable picture starts next time
     int m_nextBuiltIn = 0;

@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "core/SoundKey.h"
+#include "core/TextKey.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -17,6 +18,8 @@
 #include "widgets/UiParts.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -25,12 +28,7 @@ constexpr engine::Color CREAM = engine::Color::FromHex(0xFFF7E6);
 constexpr engine::Color GOLD = engine::Color::FromHex(0xFFC933);
 constexpr float HEADLINE_SIZE = 40;
 
-constexpr Caption::Label AD_TAG{"AD", "광고", "広告", "廣告", "广告"};
-constexpr Caption::Label PLAY_NOW{"PLAY NOW", "플레이하기", "プレイする", "立即遊玩", "立即游玩"};
-constexpr Caption::Label REWARD_EARNED{"Reward earned!", "보상 획득!", "報酬ゲット！", "已獲得獎勵！", "已获得奖励！"};
-// The countdown is the first half, the seconds, then the second half.
-constexpr Caption::Label REWARD_IN_BEFORE{"Reward in ", "보상까지 ", "報酬まであと", "獎勵倒數 ", "奖励倒计时 "};
-constexpr Caption::Label REWARD_IN_AFTER{"", "초", "秒", " 秒", " 秒"};
+using CustomEnum::LanguageTextType;
 
 engine::Text& AddText(engine::GameObject& o, float size, engine::Color color)
 {
@@ -80,7 +78,7 @@ void AdScreen::Build()
     m_playButton = &UiParts::Element(scene, "AdPlay", card, {0, PLAY_Y}, {300, 88});
     UiParts::Picture(*m_playButton, services, "ui/btn_mid_green.svg", engine::Color::FromHex(0x7BD957), 44).takesHits =
         true;
-    Caption::Add(scene, services, *m_playButton, PLAY_NOW, 34, engine::Color::White(), {0, 4}, 3);
+    Caption::Add(scene, services, *m_playButton, LanguageTextType::AD_PLAY_NOW, 34, engine::Color::White(), {0, 4}, 3);
     engine::GameObject& picture =
         UiParts::Element(scene, "AdPicture", card, {0, PICTURE_Y}, {AdArt::PICTURE_W, AdArt::PICTURE_H});
     m_picture = &picture.Add<engine::Image>();
@@ -95,13 +93,20 @@ void AdScreen::Build()
     auto& tagImage = tag.Add<engine::Image>();
     tagImage.color = GOLD;
     tagImage.cornerRadius = 24;
-    Caption::Add(scene, services, tag, AD_TAG, 28, INK);
+    Caption::Fit(Caption::Add(scene, services, tag, LanguageTextType::AD_TAG, 28, INK), services.fonts,
+        tag.rect.size.x - tagImage.cornerRadius);
 
     m_countdownPill = &UiParts::Element(scene, "AdCountdown", root, {0, 500}, {300, 64});
     auto& pill = m_countdownPill->Add<engine::Image>();
     pill.color = {0.29f, 0.18f, 0.37f, 0.78f};
     pill.cornerRadius = 32;
     m_countdown = &UiParts::Label(scene, *m_countdownPill, "", 30, CREAM);
+    // One size for every second of the count, clear of the pill's round ends.
+    std::vector<std::string> counts;
+    for (int second = 1; second <= int(REWARD_SECONDS); ++second)
+        counts.push_back(
+            Caption::Text(services.translations, LanguageTextType::AD_REWARD_IN, {{"0", (long long)second}}));
+    Caption::FitEach(*m_countdown, services.fonts, m_countdownPill->rect.size.x - pill.cornerRadius, counts);
 
     m_progressBar = &UiParts::Element(scene, "AdProgress", root, {0, -400}, {480, 28});
     UiParts::Picture(*m_progressBar, services, "ads/bar_track.svg", {1, 1, 1, 0.55f}, 14);
@@ -112,9 +117,10 @@ void AdScreen::Build()
 
     m_rewardNote = &UiParts::Element(scene, "AdRewardNote", root, {0, -410}, {520, 60});
     engine::Text& note = AddText(*m_rewardNote, 38, CREAM);
-    note.text = Caption::Pick(REWARD_EARNED, services.language);
+    note.text = Caption::Text(services.translations, LanguageTextType::AD_REWARD_EARNED);
     note.outline = INK;
     note.outlineWidth = 3;
+    Caption::Fit(note, services.fonts, m_rewardNote->rect.size.x);
 
     m_closeButton = &UiParts::Element(scene, CLOSE_BUTTON, root, {252, 492}, {92, 92});
     UiParts::Picture(*m_closeButton, services, "ui/btn_close.svg", CREAM, 46);
@@ -127,12 +133,15 @@ void AdScreen::Present(Showing showing)
     Build();
     if (!m_art) {
         const platform::Services* services = m_parts.services;
-        m_art = std::make_unique<AdArt>(services ? services->sprites : nullptr, [services] {
-            if (services && services->ads)
-                if (const std::vector<AdArt::Promotion>* promotions = services->ads->Promotions())
-                    return *promotions;
-            return AdArt::CachedPictures(services && services->settings ? services->settings->DataDir() : "");
-        }, services ? services->language : nullptr);
+        m_art = std::make_unique<AdArt>(
+            services ? services->sprites : nullptr,
+            [services] {
+                if (services && services->ads)
+                    if (const std::vector<AdArt::Promotion>* promotions = services->ads->Promotions())
+                        return *promotions;
+                return AdArt::CachedPictures(services && services->settings ? services->settings->DataDir() : "");
+            },
+            services ? services->translations : nullptr);
     }
     const AdArt::Content content = m_art->Next();
     m_card->sprite = content.card;
@@ -179,9 +188,8 @@ void AdScreen::ShowCountdown()
 {
     if (!m_countdown)
         return;
-    const platform::SystemLanguage* language = m_parts.services ? m_parts.services->language : nullptr;
-    m_countdown->text = Caption::Pick(REWARD_IN_BEFORE, language) + std::to_string(int(std::ceil(m_secondsLeft))) +
-        Caption::Pick(REWARD_IN_AFTER, language);
+    m_countdown->text = Caption::Text(m_parts.services ? m_parts.services->translations : nullptr,
+        LanguageTextType::AD_REWARD_IN, {{"0", (long long)std::ceil(m_secondsLeft)}});
     m_progress->fillAmount = 1 - m_secondsLeft / REWARD_SECONDS;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "core/SoundKey.h"
+#include "core/TextKey.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Text.h"
@@ -16,30 +17,9 @@
 #include <array>
 #include <cmath>
 
-namespace {
+using CustomEnum::LanguageTextType;
 
-// The screen's own words, as the game services would bring them.
-enum Words { TITLE, TOP, BEST, AWARDS_TITLE, AWARDS_LIST, NO_SCORES, NO_AWARDS, NOT_LOADED, NOT_KEPT, WORD_COUNT };
-constexpr std::array<Caption::Label, WORD_COUNT> WORDS = {{
-    {"RANKING", "랭킹", "ランキング", "排行榜", "排行榜"},
-    {"TOP SCORE", "최고 점수", "トップスコア", "最高分數", "最高分数"},
-    {"YOUR BEST", "나의 최고 기록", "あなたのベスト", "你的最佳紀錄", "你的最佳纪录"},
-    {"AWARDS", "업적", "実績", "成就", "成就"},
-    {"YOUR AWARDS", "나의 업적", "あなたの実績", "你的成就", "你的成就"},
-    {"No scores yet.\nFinish a game to get ranked!", "아직 기록이 없어요.\n게임을 끝까지 하면 기록돼요!",
-        "まだ記録がありません。\nゲームを終えると記録されます！", "還沒有紀錄。\n完成一局遊戲就能上榜！",
-        "还没有记录。\n完成一局游戏就能上榜！"},
-    {"No awards yet.\nKeep playing to earn some!", "아직 업적이 없어요.\n계속 플레이해서 모아 보세요!",
-        "まだ実績がありません。\n遊び続けて集めましょう！", "還沒有成就。\n繼續遊戲來收集吧！",
-        "还没有成就。\n继续游戏来收集吧！"},
-    {"The leaderboard could not be loaded.\nTry again later.", "랭킹을 불러오지 못했어요.\n잠시 후 다시 시도해 주세요.",
-        "ランキングを読み込めませんでした。\nしばらくしてからお試しください。", "無法載入排行榜。\n請稍後再試。",
-        "无法加载排行榜。\n请稍后再试。"},
-    {"Scores are kept only until the game closes:\nthe leaderboard file cannot be used.",
-        "게임을 닫으면 기록이 사라져요:\n랭킹 파일을 사용할 수 없어요.",
-        "ゲームを閉じると記録は消えます：\nランキングのファイルを使えません。",
-        "關閉遊戲後紀錄將會消失：\n無法使用排行榜檔案。", "关闭游戏后记录将会消失：\n无法使用排行榜文件。"},
-}};
+namespace {
 
 constexpr const char* LOADING = "...";
 
@@ -52,6 +32,14 @@ void LeaderboardUI::Bind(const Parts& parts)
 {
     m_parts = parts;
     m_dates = m_parts.language ? std::make_unique<platform::DateFormat>(*m_parts.language) : nullptr;
+    m_wordSize.clear();
+    for (const engine::Text* text :
+        {m_parts.titleText, m_parts.topCaptionText, m_parts.listTitleText, m_parts.emptyText, m_parts.noticeText})
+        if (text)
+            m_wordSize[text] = text->fontSize;
+    for (const Row& row : m_parts.rows)
+        if (row.date)
+            m_wordSize[row.date] = row.date->fontSize;
 }
 
 bool LeaderboardUI::IsOpen() const
@@ -101,12 +89,10 @@ void LeaderboardUI::Open(Page page)
     ++*m_opening;
     m_page = page;
     const bool scores = page == Page::LEADERBOARD;
-    if (m_parts.titleText)
-        m_parts.titleText->text = Word(scores ? TITLE : AWARDS_TITLE);
-    if (m_parts.topCaptionText)
-        m_parts.topCaptionText->text = Word(TOP);
-    if (m_parts.listTitleText)
-        m_parts.listTitleText->text = Word(scores ? BEST : AWARDS_LIST);
+    SetWord(m_parts.titleText, scores ? LanguageTextType::COMMON_RANKING : LanguageTextType::LEADERBOARD_AWARDS);
+    SetWord(m_parts.topCaptionText, LanguageTextType::LEADERBOARD_TOP_SCORE);
+    SetWord(m_parts.listTitleText,
+        scores ? LanguageTextType::LEADERBOARD_YOUR_BEST : LanguageTextType::LEADERBOARD_YOUR_AWARDS);
     if (m_parts.topObj)
         m_parts.topObj->SetActive(scores);
     if (m_parts.topScoreText)
@@ -115,8 +101,10 @@ void LeaderboardUI::Open(Page page)
     if (m_parts.emptyObj)
         m_parts.emptyObj->SetActive(false);
     const bool kept = !m_parts.services || m_parts.services->Problem().empty();
-    if (m_parts.noticeText)
-        m_parts.noticeText->text = kept ? "" : Word(NOT_KEPT);
+    if (kept && m_parts.noticeText)
+        m_parts.noticeText->text.clear();
+    else
+        SetWord(m_parts.noticeText, LanguageTextType::LEADERBOARD_NOT_KEPT);
     if (m_parts.noticeObj)
         m_parts.noticeObj->SetActive(!kept);
 
@@ -151,9 +139,21 @@ void LeaderboardUI::ClearRows()
             row.obj->SetActive(false);
 }
 
-const char* LeaderboardUI::Word(int word) const
+void LeaderboardUI::SetWord(engine::Text* text, LanguageTextType type)
 {
-    return Caption::Pick(WORDS[static_cast<size_t>(word)], m_parts.language);
+    SetFitted(text, Caption::Text(m_parts.translations, type));
+}
+
+void LeaderboardUI::SetFitted(engine::Text* text, const std::string& shown)
+{
+    if (!text)
+        return;
+    text->text = shown;
+    if (auto it = m_wordSize.find(text); it != m_wordSize.end())
+        text->fontSize = it->second;
+    // A word that wraps on purpose keeps its size: its lines are broken where its words are.
+    if (!text->wrap)
+        Caption::Fit(*text, m_parts.fonts, text->Object().rect.size.x);
 }
 
 std::string LeaderboardUI::Grouped(long long value) const
@@ -185,12 +185,12 @@ void LeaderboardUI::ShowScores(bool success, const std::vector<platform::Leaderb
         if (row.score)
             row.score->text = Grouped(scores[i].value);
         if (row.date)
-            row.date->text = Date(scores[i].seconds);
+            SetFitted(row.date, Date(scores[i].seconds));
         if (row.obj)
             row.obj->SetActive(true);
     }
-    if (m_parts.emptyText)
-        m_parts.emptyText->text = Word(success ? NO_SCORES : NOT_LOADED);
+    SetWord(m_parts.emptyText,
+        success ? LanguageTextType::LEADERBOARD_NO_SCORES : LanguageTextType::LEADERBOARD_NOT_LOADED);
     if (m_parts.emptyObj)
         m_parts.emptyObj->SetActive(shown == 0);
 }
@@ -210,12 +210,12 @@ void LeaderboardUI::ShowAchievementList(bool success, const std::vector<platform
         if (row.score)
             row.score->text = a.steps > 0 && !unlocked ? a.id + " x" + Grouped(a.steps) : a.id;
         if (row.date)
-            row.date->text = Date(a.seconds);
+            SetFitted(row.date, Date(a.seconds));
         if (row.obj)
             row.obj->SetActive(true);
     }
-    if (m_parts.emptyText)
-        m_parts.emptyText->text = Word(success ? NO_AWARDS : NOT_LOADED);
+    SetWord(m_parts.emptyText,
+        success ? LanguageTextType::LEADERBOARD_NO_AWARDS : LanguageTextType::LEADERBOARD_NOT_LOADED);
     if (m_parts.emptyObj)
         m_parts.emptyObj->SetActive(shown == 0);
 }

@@ -1,16 +1,19 @@
 #pragma once
 
+#include "core/KeyFwd.h"
 #include "engine/Component.h"
 #include "engine/Sprite.h"
 
 #include <nlohmann/json_fwd.hpp>
 
 #include <array>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
+class FontLibrary;
 class GameObject;
 class Image;
 class Text;
@@ -20,6 +23,7 @@ class DateFormat;
 class GameServices;
 class NumberFormat;
 class SystemLanguage;
+class Translations;
 struct AchievementProgress;
 struct LeaderboardScore;
 } // namespace platform
@@ -63,9 +67,12 @@ public:
         engine::Sprite badgeSprite;
         platform::GameServices* services = nullptr;
         const platform::NumberFormat* numbers = nullptr;
-        const platform::SystemLanguage* language = nullptr; // English without one
+        const platform::SystemLanguage* language = nullptr; // the dates' language; English without one
+        const platform::Translations* translations = nullptr; // the screen's words
+        engine::FontLibrary* fonts = nullptr; // shrinks a word that would run over its box
     };
-    // Also makes the date format of the language.
+    // Also makes the date format of the language, and takes the captions' sizes as the
+    // largest they are drawn.
     void Bind(const Parts& parts);
     const Parts& GetParts() const { return m_parts; }
 
@@ -90,10 +97,13 @@ private:
     void ClearRows();
     std::string Grouped(long long value) const;
     std::string Date(int64_t seconds) const;
-    const char* Word(int word) const;
+    // Sets `text` to the word `type`, as large as its box lets it be.
+    void SetWord(engine::Text* text, CustomEnum::LanguageTextType type);
+    void SetFitted(engine::Text* text, const std::string& shown);
 
     Parts m_parts;
     std::unique_ptr<platform::DateFormat> m_dates;
+    std::map<const engine::Text*, float> m_wordSize;
     Page m_page = Page::LEADERBOARD;
     // Each opening counts up, so the answers of an earlier opening change nothing.
     std::shared_ptr<int> m_opening = std::make_shared<int>(0);

@@ -12,7 +12,7 @@ bool AssetLocation::Holds(const std::string& folder)
     if (folder.empty())
         return false;
     std::error_code ec;
-    for (const char* sub : {"svg", "anim", "audio", "JsonData"})
+    for (const char* sub : {"svg", "anim", "audio", "lang"})
         if (!std::filesystem::is_directory(std::filesystem::path(folder) / sub, ec))
             return false;
     return true;

@@ -12,7 +12,7 @@ namespace platform {
 // assets/ link the build puts beside it.
 class AssetLocation {
 public:
-    // Whether `folder` holds svg/, anim/, audio/ and JsonData/.
+    // Whether `folder` holds svg/, anim/, audio/ and lang/.
     static bool Holds(const std::string& folder);
     // The folders looked in for a program in `programFolder`, in order.
     static std::vector<std::string> Candidates(const std::string& programFolder);

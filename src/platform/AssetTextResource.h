@@ -4,8 +4,8 @@
 
 namespace platform {
 
-// Text resources as JSON files under the asset folder: "JsonData/LanguageText" is
-// <assets>/JsonData/LanguageText.json. Paths must stay inside the folder: absolute paths,
+// Text resources as JSON files under the asset folder: "lang/en" is <assets>/lang/en.json. Paths must stay inside the
+// folder: absolute paths,
 // "." or ".." parts, backslashes, empty parts and NUL bytes are refused, and so is a file
 // that a symbolic link places outside it.
 class AssetTextResource : public TextResource {

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace platform {
@@ -16,19 +17,16 @@ std::string Env(const char* name)
     return value ? std::string(value) : std::string();
 }
 
-std::string FromSdl()
+std::vector<std::string> FromSdl()
 {
+    std::vector<std::string> list;
     SDL_Locale* locales = SDL_GetPreferredLocales();
     if (!locales)
-        return {};
-    std::string result;
-    if (locales[0].language) {
-        result = locales[0].language;
-        if (locales[0].country)
-            result += std::string("_") + locales[0].country;
-    }
+        return list;
+    for (const SDL_Locale* l = locales; l->language; ++l)
+        list.push_back(std::string(l->language) + (l->country ? std::string("_") + l->country : std::string()));
     SDL_free(locales);
-    return result;
+    return list;
 }
 
 } // namespace
@@ -37,8 +35,14 @@ EnvironmentLanguage::EnvironmentLanguage(const Settings& settings) : m_settings(
 
 std::string EnvironmentLanguage::Current() const
 {
+    const std::vector<std::string> preferred = Preferred();
+    return preferred.empty() ? std::string() : preferred.front();
+}
+
+std::vector<std::string> EnvironmentLanguage::Preferred() const
+{
     if (std::string forced = m_settings.Get("LANGUAGE"); !forced.empty())
-        return forced;
+        return {forced};
 
     std::string locale;
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
@@ -49,14 +53,20 @@ std::string EnvironmentLanguage::Current() const
     if (locale.empty())
         return FromSdl();
 
+    std::vector<std::string> list;
     const bool plain = locale == "C" || locale == "POSIX" || locale.rfind("C.", 0) == 0;
     if (!plain) {
-        const std::string list = Env("LANGUAGE");
-        const std::string first = list.substr(0, list.find(':'));
-        if (!first.empty())
-            return first;
+        const std::string priority = Env("LANGUAGE");
+        size_t start = 0;
+        while (start <= priority.size()) {
+            const size_t end = std::min(priority.find(':', start), priority.size());
+            if (end > start)
+                list.push_back(priority.substr(start, end - start));
+            start = end + 1;
+        }
     }
-    return locale;
+    list.push_back(locale);
+    return list;
 }
 
 } // namespace platform

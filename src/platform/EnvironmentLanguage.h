@@ -16,6 +16,10 @@ public:
     explicit EnvironmentLanguage(const Settings& settings);
 
     std::string Current() const override;
+    // The LANGUAGE setting alone when it is set; otherwise, as gettext tries them, every
+    // entry of the LANGUAGE priority list ("de:fr", unless the locale is "C" or "POSIX") and
+    // then the locale of messages; without either, SDL's preferred locales in order.
+    std::vector<std::string> Preferred() const override;
 
 private:
     const Settings& m_settings;

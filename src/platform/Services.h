@@ -22,6 +22,7 @@ class Settings;
 class StatisticsStore;
 class SystemLanguage;
 class TextResource;
+class Translations;
 class WebClient;
 
 // The services main() builds, handed to the scene builders, which wire them into the
@@ -36,6 +37,7 @@ struct Services {
     Analytics* analytics = nullptr;
     Browser* browser = nullptr;
     TextResource* texts = nullptr;
+    Translations* translations = nullptr; // every text the player sees, in the player's language
     engine::SpriteLibrary* sprites = nullptr;
     engine::FontLibrary* fonts = nullptr;
     engine::AudioDevice* audio = nullptr;

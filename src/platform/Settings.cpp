@@ -160,7 +160,7 @@ const std::vector<Settings::Entry>& Settings::Table()
         {"ASSET_DIR", "",
          "folder holding the game's pictures, clips, sounds and texts (default: " TILEHAVEN_ASSETS_FROM_BIN
          " from the program's folder, or assets/ beside a program in its build tree)",
-         "an existing folder holding svg/, anim/, audio/ and JsonData/, or nothing for the game's own", false,
+         "an existing folder holding svg/, anim/, audio/ and lang/, or nothing for the game's own", false,
          IsAssetFolder},
         {"APP_IDENTIFIER", "org.tilehaven.game", "application identifier, compared with the content documents",
          "a dotted identifier such as org.example.game", false,

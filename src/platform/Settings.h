@@ -54,7 +54,7 @@ public:
     // only when the variable holds an absolute path. Empty when none of them does; `problem`
     // then says why.
     std::string DataDir(std::string* problem = nullptr) const;
-    // The folder holding svg/, anim/, audio/ and JsonData/: ASSET_DIR, or else the one found
+    // The folder holding svg/, anim/, audio/ and lang/: ASSET_DIR, or else the one found
     // beside the program (AssetLocation); empty when there is none.
     std::string AssetDir() const;
 

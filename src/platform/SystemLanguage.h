@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -28,6 +29,9 @@ public:
     // The locale as the system reports it, such as "zh_TW", "zh-Hant", "en_US.UTF-8" or
     // "sr_RS@latin"; empty when nothing is known.
     virtual std::string Current() const = 0;
+    // The languages the player reads, best first, for choosing among translations: by
+    // default only the current one.
+    virtual std::vector<std::string> Preferred() const { return {Current()}; }
 
     LocaleParts Parts() const { return Parse(Current()); }
 

@@ -7,7 +7,7 @@
 namespace platform {
 
 // Text resources shipped with the game, named by a path without extension relative to the
-// resource root, such as "JsonData/LanguageText".
+// resource root, such as "lang/en".
 class TextResource {
 public:
     virtual ~TextResource() = default;

@@ -2,7 +2,9 @@
 
 #include "core/GameDataKey.h"
 #include "core/GameManager.h"
+#include "core/LanguageText.h"
 #include "core/SafeInt.h"
+#include "core/TextKey.h"
 #include "engine/Engine.h"
 #include "engine/Text.h"
 #include "platform/NumberFormat.h"
@@ -27,7 +29,8 @@ void ScoreUI::SetBestScore()
     GameManager* game = GetEngine().FindFirst<GameManager>();
     const int best = game ? StoredBest(game->GetData(CustomEnum::GameDataKey::BEST_SCORE)) : 0;
     if (m_parts.bestText)
-        m_parts.bestText->text = "BEST " + Format(best);
+        m_parts.bestText->text =
+            LanguageText::Get(m_parts.translations, CustomEnum::LanguageTextType::COMMON_BEST, {{"0", Format(best)}});
 }
 
 int ScoreUI::StoredBest(std::string_view stored)

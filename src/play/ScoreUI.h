@@ -10,6 +10,7 @@ class Text;
 }
 namespace platform {
 class NumberFormat;
+class Translations;
 }
 
 
@@ -22,6 +23,7 @@ public:
         engine::Text* bestText = nullptr;
         engine::Text* scoreText = nullptr;
         const platform::NumberFormat* numbers = nullptr; // "{0:N0}"; plain digits when empty
+        const platform::Translations* translations = nullptr; // the best score's caption
     };
     void Bind(const Parts& parts) { m_parts = parts; }
     const Parts& GetParts() const { return m_parts; }

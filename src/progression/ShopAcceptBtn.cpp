@@ -1,5 +1,6 @@
 #include "progression/ShopAcceptBtn.h"
 
+#include "core/LanguageText.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/Text.h"
@@ -14,10 +15,12 @@ void ShopAcceptBtn::Bind(const Parts& parts)
     m_parts = parts;
 }
 
-std::string ShopAcceptBtn::GaugeText(int min, int max, bool isFirst)
+std::string ShopAcceptBtn::GaugeText(int min, int max, bool isFirst) const
 {
     const int shown = std::min(min, max);
-    return std::string(isFirst ? "First Play " : "Collect ") + std::to_string(shown) + "/" + std::to_string(max);
+    return LanguageText::Get(m_parts.translations,
+        isFirst ? CustomEnum::LanguageTextType::SHOP_GAUGE_FIRST : CustomEnum::LanguageTextType::SHOP_GAUGE_COLLECT,
+        {{"0", std::to_string(shown)}, {"1", std::to_string(max)}});
 }
 
 void ShopAcceptBtn::SetGauge(int min, int max, bool isFirst)
@@ -38,5 +41,5 @@ void ShopAcceptBtn::SetState(ShopLandState state)
     if (m_parts.btnImage && index < m_parts.btnSprite.size() && m_parts.btnSprite[index])
         m_parts.btnImage->sprite = m_parts.btnSprite[index];
     if (m_parts.btnText && index < CAPTION.size())
-        m_parts.btnText->text = CAPTION[index];
+        m_parts.btnText->text = LanguageText::Get(m_parts.translations, CAPTION[index]);
 }

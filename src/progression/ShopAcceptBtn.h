@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/TextKey.h"
 #include "engine/Component.h"
 #include "engine/Sprite.h"
 #include "progression/ProgressionEnum.h"
@@ -12,6 +13,9 @@ class Button;
 class Image;
 class Text;
 } // namespace engine
+namespace platform {
+class Translations;
+}
 
 // A land row's build button and progress gauge. The button takes presses only while the
 // land can be built; its picture and caption follow the state.
@@ -24,11 +28,13 @@ public:
         engine::Text* btnText = nullptr; // the caption, by state (may be left out)
         engine::Text* gaugeText = nullptr;
         engine::Image* gaugeImage = nullptr; // filled to the share collected
+        const platform::Translations* translations = nullptr; // the caption's and gauge's words
     };
     void Bind(const Parts& parts);
     const Parts& GetParts() const { return m_parts; }
 
-    static constexpr std::array<const char*, 3> CAPTION{"LOCKED", "BUILD", "BUILT"};
+    static constexpr std::array<CustomEnum::LanguageTextType, 3> CAPTION{CustomEnum::LanguageTextType::SHOP_LAND_LOCKED,
+        CustomEnum::LanguageTextType::SHOP_LAND_BUILD, CustomEnum::LanguageTextType::SHOP_LAND_BUILT};
 
     CustomEnum::ShopLandState LandState() const { return m_state; }
 
@@ -37,7 +43,7 @@ public:
     void SetState(CustomEnum::ShopLandState state);
 
     // The gauge text as last set.
-    static std::string GaugeText(int min, int max, bool isFirst);
+    std::string GaugeText(int min, int max, bool isFirst) const;
 
 private:
     Parts m_parts;

@@ -3,6 +3,7 @@
 #include "core/AlertManager.h"
 #include "core/GameDataKey.h"
 #include "core/GameManager.h"
+#include "core/LanguageText.h"
 #include "core/SoundKey.h"
 #include "core/TextKey.h"
 #include "core/Wallet.h"
@@ -17,16 +18,6 @@
 using CustomEnum::GameDataKey;
 using CustomEnum::ShopPobbiState;
 using CustomEnum::Sound;
-
-namespace {
-
-void ReplaceAll(std::string& text, const std::string& what, const std::string& with)
-{
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
-        text.replace(at, what.size(), with);
-}
-
-} // namespace
 
 void ShopPobbiItem::Bind(const Parts& parts)
 {
@@ -61,7 +52,8 @@ void ShopPobbiItem::ShowState(ShopPobbiState state)
     if (m_parts.checkBtnObj)
         m_parts.checkBtnObj->SetActive(owned);
     if (m_parts.checkText)
-        m_parts.checkText->text = CHECK_CAPTION[state == ShopPobbiState::CHECK_ON ? 1 : 0];
+        m_parts.checkText->text =
+            LanguageText::Get(m_parts.translations, CHECK_CAPTION[state == ShopPobbiState::CHECK_ON ? 1 : 0]);
     if (state == ShopPobbiState::CHECK_OFF && previous == ShopPobbiState::CHECK_ON)
         SetCheckBtn(false);
     else if (state == ShopPobbiState::CHECK_ON)
@@ -101,15 +93,9 @@ void ShopPobbiItem::SetAffordable(bool canPay)
 
 std::string ShopPobbiItem::BuyQuestion() const
 {
-    GameManager* game = GameManager::Instance();
-    std::string text = game ? game->GetLanguageText(CustomEnum::LanguageTextType::SHOP_BUY_ASK) : std::string();
-    // Without the texts (already reported when they were read) the question still asks.
-    if (text.empty())
-        text = "Buy {NAME} for {PRICE} coins?";
     const platform::NumberFormat* numbers = m_shopUI ? m_shopUI->GetParts().numbers : nullptr;
-    ReplaceAll(text, "{NAME}", m_parts.name);
-    ReplaceAll(text, "{PRICE}", numbers ? numbers->FormatN0(Price()) : std::to_string(Price()));
-    return text;
+    return LanguageText::Get(m_parts.translations, CustomEnum::LanguageTextType::SHOP_BUY_ASK,
+        {{"NAME", m_parts.name}, {"PRICE", numbers ? numbers->FormatN0(Price()) : std::to_string(Price())}});
 }
 
 void ShopPobbiItem::BuyItem()
@@ -153,5 +139,7 @@ void ShopPobbiItem::SayNotEnough() const
     if (GameManager* game = GameManager::Instance())
         game->PlaySound(Sound::BTN_COMMON);
     if (AlertManager* alerts = AlertManager::Instance())
-        alerts->ShowDialog("", "Not enough coin!", AlertManager::AlertType::OK, nullptr, nullptr);
+        alerts->ShowDialog("",
+            LanguageText::Get(m_parts.translations, CustomEnum::LanguageTextType::SHOP_NOT_ENOUGH_COIN),
+            AlertManager::AlertType::OK, nullptr, nullptr);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/KeyFwd.h"
+#include "core/TextKey.h"
 #include "engine/Component.h"
 #include "engine/Signal.h"
 #include "engine/Sprite.h"
@@ -15,6 +16,10 @@ class GameObject;
 class Image;
 class Text;
 } // namespace engine
+
+namespace platform {
+class Translations;
+}
 
 class ShopUI;
 
@@ -32,12 +37,14 @@ public:
         engine::Image* buyBtnImage = nullptr;
         std::array<engine::Sprite, 2> buySprite; // 0 the balance pays, 1 it does not
         engine::Text* checkText = nullptr; // WEAR, or WORN on the costume worn
+        const platform::Translations* translations = nullptr; // the captions and the dialogs' words
     };
     void Bind(const Parts& parts);
     const Parts& GetParts() const { return m_parts; }
 
     // The select button's caption: 0 owned, 1 worn.
-    static constexpr std::array<const char*, 2> CHECK_CAPTION{"WEAR", "WORN"};
+    static constexpr std::array<CustomEnum::LanguageTextType, 2> CHECK_CAPTION{
+        CustomEnum::LanguageTextType::SHOP_WEAR, CustomEnum::LanguageTextType::SHOP_WORN};
 
     CustomEnum::ShopPobbiState m_state = CustomEnum::ShopPobbiState::BUY;
     ShopUI* m_shopUI = nullptr; // the owning shop, found among the parents when created

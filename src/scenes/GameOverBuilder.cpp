@@ -1,5 +1,6 @@
 #include "scenes/GameOverBuilder.h"
 
+#include "core/TextKey.h"
 #include "engine/Button.h"
 #include "engine/ClipAnimation.h"
 #include "engine/ClipLibrary.h"
@@ -13,8 +14,8 @@
 #include "progression/CoinUI.h"
 #include "scenes/ParticlePresets.h"
 #include "scenes/ShareBuilder.h"
-#include "widgets/Caption.h"
 #include "ui/GameOverUI.h"
+#include "widgets/Caption.h"
 #include "widgets/PopupCurve.h"
 #include "widgets/UiParts.h"
 
@@ -62,18 +63,7 @@ constexpr engine::Vec2 FLYING_COIN_SIZE{46, 46};
 constexpr int COIN_LANDING_SPARKLES = 12;
 constexpr uint32_t COIN_LANDING_SEED = 99; // the play screen's landing look
 
-constexpr Caption::Label GAME_OVER{"GAME OVER", "게임 오버", "ゲームオーバー", "遊戲結束", "游戏结束"};
-constexpr Caption::Label NEW_BEST{"NEW BEST!", "최고 기록!", "ベスト更新！", "新紀錄！", "新纪录！"};
-constexpr Caption::Label SCORE{"SCORE", "점수", "スコア", "分數", "分数"};
-constexpr Caption::Label BEST_ZERO{"BEST 0", "최고 0", "ベスト 0", "最佳 0", "最佳 0"};
-constexpr Caption::Label SHARE{"SHARE", "공유", "シェア", "分享", "分享"};
-constexpr Caption::Label RESTART{"RESTART", "다시 시작", "リスタート", "重新開始", "重新开始"};
-// The rank needs the leaderboard, and the menu's RANKING button signs in to it.
-constexpr Caption::Label SIGN_IN{"Sign in with RANKING in the menu to see your rank",
-    "메뉴의 랭킹에서 로그인하면 순위를 볼 수 있어요", "メニューのランキングからサインインで順位表示",
-    "從選單的「排行榜」登入即可查看排名", "从菜单的“排行榜”登录即可查看排名"};
-constexpr Caption::Label AD_HINT{"Watch a video for bonus coins", "영상 보고 보너스 코인 받기",
-    "動画を見てボーナスコイン", "看影片領取獎勵金幣", "看视频领取奖励金币"};
+using CustomEnum::LanguageTextType;
 
 engine::GameObject& Element(engine::Scene& scene, const std::string& name, engine::GameObject& parent, const Box& box)
 {
@@ -90,7 +80,7 @@ engine::Text& Caption(engine::Scene& scene, engine::GameObject& parent, const st
 }
 
 engine::GameObject& Title(engine::Scene& scene, const platform::Services& services, engine::GameObject& panel,
-    const char* name, const char* picture, engine::Color fallback, engine::Vec2 size, const Caption::Label& text)
+    const char* name, const char* picture, engine::Color fallback, engine::Vec2 size, LanguageTextType text)
 {
     engine::GameObject& o = UiParts::Element(scene, name, panel, {0, PANEL_SIZE.y / 2 - 20}, size);
     UiParts::Picture(o, services, picture, fallback, 40);
@@ -106,7 +96,7 @@ void PressesTo(engine::GameObject& o, GameOverUI& gameOver)
 }
 
 engine::GameObject& BottomButton(engine::Scene& scene, const platform::Services& services, engine::GameObject& panel,
-    GameOverUI& gameOver, const char* name, const Caption::Label& label, const char* picture, const char* icon,
+    GameOverUI& gameOver, const char* name, LanguageTextType label, const char* picture, const char* icon,
     engine::Color fallback, float x)
 {
     engine::GameObject& o = UiParts::Element(scene, name, panel, {x, BOTTOM_Y}, BOTTOM_SIZE);
@@ -132,7 +122,7 @@ void BuildAdButton(engine::Scene& scene, const platform::Services& services, eng
     button.onClick = [&gameOver](const std::string& name) { gameOver.OnTouchButton(name); };
     parts.adBtn = &button;
     // Between the video mark and the coin; the taken looks draw a tick there instead.
-    parts.adBtnText = &Caption(scene, ad, "+20", 40, {-6, 4});
+    parts.adBtnText = &Caption(scene, ad, "", 40, {-6, 4});
 
     engine::GameObject& start = Element(scene, "AdCoin", ad, AD_COIN);
     Coin& adCoin = start.Add<Coin>();
@@ -154,7 +144,10 @@ void BuildAdButton(engine::Scene& scene, const platform::Services& services, eng
     if (!drawn)
         UiParts::Picture(pobbi, services, "ui/icon_bubble.svg", PINK, 60);
     engine::GameObject& twice = Element(scene, "Twice", pobbi, TWICE);
-    Caption(scene, twice, "x2!", 64, {0, 0}, 8).color = GOLD;
+    engine::Text& twiceText =
+        Caption(scene, twice, Caption::Text(services.translations, LanguageTextType::GAMEOVER_TWICE), 64, {0, 0}, 8);
+    twiceText.color = GOLD;
+    Caption::Fit(twiceText, services.fonts, twice.rect.size.x);
     parts.adBestBonusPobbiObj = &pobbi;
 }
 
@@ -188,7 +181,7 @@ GameOverUI& BuildGameOver(engine::Scene& scene, platform::Services& services, Co
     engine::GameObject& root = scene.CreateUI("GameOverUI");
     UiParts::Stretch(root);
     auto& gameOver = root.Add<GameOverUI>();
-    GameOverUI::Parts parts{.numbers = services.numbers, .language = services.language};
+    GameOverUI::Parts parts{.numbers = services.numbers, .translations = services.translations};
     UiParts::Backdrop(scene, root);
 
     engine::GameObject& panel = Element(scene, "Panel", root, PANEL);
@@ -199,37 +192,45 @@ GameOverUI& BuildGameOver(engine::Scene& scene, platform::Services& services, Co
     parts.gameOverObj = &panel;
 
     parts.titleObj = {
-        &Title(scene, services, panel, "Title", "ui/title_gameover.svg", BLUE, TITLE_SIZE, GAME_OVER),
-        &Title(scene, services, panel, "TitleBest", "ui/title_newbest.svg", PINK, TITLE_BEST_SIZE, NEW_BEST),
+        &Title(scene, services, panel, "Title", "ui/title_gameover.svg", BLUE, TITLE_SIZE,
+            LanguageTextType::GAMEOVER_TITLE),
+        &Title(scene, services, panel, "TitleBest", "ui/title_newbest.svg", PINK, TITLE_BEST_SIZE,
+            LanguageTextType::GAMEOVER_NEW_BEST),
     };
 
     engine::GameObject& plate = Element(scene, "Score", panel, SCORE_PLATE);
     UiParts::Picture(plate, services, "ui/result_plate.svg", CREAM, 36);
-    engine::Text& scoreCaption = UiParts::Label(
-        scene, plate, Caption::Pick(SCORE, services.language), 26, engine::Color::FromHex(0xA07850), {0, 40});
+    engine::Text& scoreCaption = Caption::Add(
+        scene, services, plate, LanguageTextType::COMMON_SCORE, 26, engine::Color::FromHex(0xA07850), {0, 40});
     scoreCaption.style = engine::Text::Style::Regular;
     parts.scoreText = &UiParts::Label(scene, plate, "0", 66, INK, {0, -14});
 
     engine::GameObject& best = Element(scene, "Best", panel, BEST);
-    parts.BestText = &Caption::Add(scene, services, best, BEST_ZERO, 34, SOFT_INK);
+    parts.BestText = &UiParts::Label(scene, best,
+        Caption::Text(services.translations, LanguageTextType::COMMON_BEST, {{"0", (long long)0}}), 34, SOFT_INK);
 
     engine::GameObject& rank = Element(scene, "Rank", panel, RANK);
     UiParts::Picture(rank, services, "ui/rank_plate.svg", INK, 30);
-    parts.rankText = &UiParts::Label(scene, rank, "TOP ??.??%", 34, engine::Color::FromHex(0x808080), {0, 2});
+    parts.rankText =
+        &UiParts::Label(scene, rank, Caption::Text(services.translations, LanguageTextType::GAMEOVER_NO_RANK), 34,
+            engine::Color::FromHex(0x808080), {0, 2});
     engine::GameObject& signIn = Element(scene, "SignInHint", panel, SIGN_IN_HINT);
-    Caption::Add(scene, services, signIn, SIGN_IN, 20, SOFT_INK).style = engine::Text::Style::Regular;
+    engine::Text& signInText = Caption::Add(scene, services, signIn, LanguageTextType::GAMEOVER_SIGN_IN, 20, SOFT_INK);
+    signInText.style = engine::Text::Style::Regular;
+    Caption::Fit(signInText, services.fonts, signIn.rect.size.x);
     parts.signInHintObj = &signIn;
 
     engine::GameObject& bonus = Element(scene, "BonusHint", panel, BONUS_HINT);
-    engine::Text& hint = UiParts::Label(scene, bonus, Caption::Pick(AD_HINT, services.language), 22, SOFT_INK);
+    engine::Text& hint = Caption::Add(scene, services, bonus, LanguageTextType::GAMEOVER_AD_HINT, 22, SOFT_INK);
     hint.style = engine::Text::Style::Regular;
+    Caption::Fit(hint, services.fonts, bonus.rect.size.x);
     parts.adHintText = &hint;
     BuildAdButton(scene, services, panel, gameOver, parts);
 
-    BottomButton(
-        scene, services, panel, gameOver, "SHARE", SHARE, "ui/btn_mid_blue.svg", "ui/icon_share.svg", BLUE, SHARE_X);
-    BottomButton(scene, services, panel, gameOver, "RESTART", RESTART, "ui/btn_mid_green.svg", "ui/icon_restart.svg",
-        GREEN, RESTART_X);
+    BottomButton(scene, services, panel, gameOver, "SHARE", LanguageTextType::COMMON_SHARE, "ui/btn_mid_blue.svg",
+        "ui/icon_share.svg", BLUE, SHARE_X);
+    BottomButton(scene, services, panel, gameOver, "RESTART", LanguageTextType::COMMON_RESTART, "ui/btn_mid_green.svg",
+        "ui/icon_restart.svg", GREEN, RESTART_X);
 
     WireAdCoin(scene, services, root, *parts.adCoin, coins, wallet);
     root.SetActive(false);

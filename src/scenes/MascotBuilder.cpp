@@ -1,6 +1,7 @@
 #include "scenes/MascotBuilder.h"
 
 #include "board/BoardEnum.h"
+#include "core/TextKey.h"
 #include "engine/Button.h"
 #include "engine/ClipAnimation.h"
 #include "engine/ClipLibrary.h"
@@ -16,6 +17,7 @@
 #include "progression/UseItemPopup.h"
 #include "progression/UseSkillAnim.h"
 #include "scenes/ParticlePresets.h"
+#include "widgets/Caption.h"
 #include "widgets/PopupCurve.h"
 #include "widgets/UiParts.h"
 
@@ -83,29 +85,31 @@ engine::ClipAnimation* Skeleton(engine::GameObject& o, const platform::Services&
 }
 
 engine::GameObject& PopupButton(engine::Scene& scene, const platform::Services& services, engine::GameObject& panel,
-    UseItemPopup& popup, const char* name, const char* picture, engine::Color fallback, float x)
+    UseItemPopup& popup, const char* name, CustomEnum::LanguageTextType label, const char* picture,
+    engine::Color fallback, float x)
 {
     engine::GameObject& o = UiParts::Element(scene, name, panel, {x, BUTTON_Y}, BUTTON_SIZE);
     UiParts::Picture(o, services, picture, fallback, BUTTON_RADIUS);
     o.Add<engine::Button>().onClick = [&popup](const std::string& n) { popup.OnTouchButton(n); };
-    engine::Text& caption = UiParts::Label(scene, o, name, BUTTON_FONT_SIZE, engine::Color::White(), BUTTON_CAPTION);
+    // Drawn in capitals, like the dialogs' answers; the button keeps its name.
+    engine::Text& caption = UiParts::Label(scene, o, Caption::Upper(services.translations, label), BUTTON_FONT_SIZE,
+        engine::Color::White(), BUTTON_CAPTION);
     caption.outline = INK;
     caption.outlineWidth = BUTTON_OUTLINE;
+    Caption::Fit(caption, services.fonts, BUTTON_SIZE.x - BUTTON_RADIUS);
     return o;
 }
 
 // One panel per skill: the title in the header band, a picture and the question.
-engine::GameObject& SkillPanel(
-    engine::Scene& scene, engine::GameObject& panel, const char* name, const char* title, const char* question)
+engine::GameObject& SkillPanel(engine::Scene& scene, const platform::Services& services, engine::GameObject& panel,
+    const char* name, CustomEnum::LanguageTextType title, CustomEnum::LanguageTextType question)
 {
     engine::GameObject& o = scene.CreateUI(name, &panel);
     UiParts::Stretch(o);
     engine::GameObject& header = UiParts::Element(scene, "Title", o, TITLE.at, TITLE.size);
-    engine::Text& titleText = UiParts::Label(scene, header, title, TITLE_FONT_SIZE, engine::Color::White());
-    titleText.outline = INK;
-    titleText.outlineWidth = TITLE_OUTLINE;
+    Caption::Add(scene, services, header, title, TITLE_FONT_SIZE, engine::Color::White(), {0, 0}, TITLE_OUTLINE);
     engine::GameObject& ask = UiParts::Element(scene, "Question", o, QUESTION.at, QUESTION.size);
-    UiParts::Label(scene, ask, question, QUESTION_FONT_SIZE, INK).wrap = true;
+    UiParts::Label(scene, ask, Caption::Text(services.translations, question), QUESTION_FONT_SIZE, INK).wrap = true;
     return o;
 }
 
@@ -135,20 +139,25 @@ UseItemPopup& BuildUseItemPopup(
     auto& curve = panel.Add<PopupCurve>();
     curve.Bind({.isParentFalse = true}); // closing also hides the root, which starts a confirmed selection
 
-    engine::GameObject& remove = SkillPanel(scene, panel, "PanelRemove", "REMOVE", "Take one tile off the board?");
+    engine::GameObject& remove = SkillPanel(scene, services, panel, "PanelRemove",
+        CustomEnum::LanguageTextType::SKILL_REMOVE, CustomEnum::LanguageTextType::SKILL_REMOVE_ASK);
     UiParts::Picture(UiParts::Element(scene, "Icon", remove, SKILL_ICON.at, SKILL_ICON.size), services,
         "ui/icon_remove.svg", REMOVE_FALLBACK, SKILL_ICON_RADIUS);
-    engine::GameObject& undo = SkillPanel(scene, panel, "PanelUndo", "UNDO", "Take back your last move?");
+    engine::GameObject& undo = SkillPanel(scene, services, panel, "PanelUndo", CustomEnum::LanguageTextType::SKILL_UNDO,
+        CustomEnum::LanguageTextType::SKILL_UNDO_ASK);
     engine::GameObject& undoArt = UiParts::Element(scene, "UndoAnim", undo, UNDO_ART.at, UNDO_ART.size);
     engine::ClipAnimation* undoAnim = Skeleton(undoArt, services, "undo_fx");
     if (undoAnim)
         undoAnim->unscaledTime = true; // it runs with the popup's slide
-    engine::GameObject& twice = SkillPanel(scene, panel, "PanelDouble", "DOUBLE", "Double one tile of your choice?");
+    engine::GameObject& twice = SkillPanel(scene, services, panel, "PanelDouble",
+        CustomEnum::LanguageTextType::SKILL_DOUBLE, CustomEnum::LanguageTextType::SKILL_DOUBLE_ASK);
     UiParts::Picture(UiParts::Element(scene, "Icon", twice, SKILL_ICON.at, SKILL_ICON.size), services,
         "ui/icon_double.svg", DOUBLE_FALLBACK, SKILL_ICON_RADIUS);
 
-    PopupButton(scene, services, panel, popup, "NO", "ui/btn_mid_grey.svg", NO_FALLBACK, NO_X);
-    PopupButton(scene, services, panel, popup, "YES", "ui/btn_mid_green.svg", YES_FALLBACK, YES_X);
+    PopupButton(scene, services, panel, popup, "NO", CustomEnum::LanguageTextType::DIALOG_NO, "ui/btn_mid_grey.svg",
+        NO_FALLBACK, NO_X);
+    PopupButton(scene, services, panel, popup, "YES", CustomEnum::LanguageTextType::DIALOG_YES, "ui/btn_mid_green.svg",
+        YES_FALLBACK, YES_X);
     engine::ParticleBurst& undoBurst = BuildUndoBurst(scene, services, board);
     popup.Bind({.popupCurve = &curve,
         .blockManager = &board,

@@ -1,6 +1,5 @@
 #include "scenes/MenuBuilder.h"
 
-#include "core/LanguageText.h"
 #include "core/TextKey.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
@@ -8,8 +7,8 @@
 #include "engine/Scene.h"
 #include "engine/Text.h"
 #include "platform/Services.h"
-#include "widgets/Caption.h"
 #include "ui/MenuUI.h"
+#include "widgets/Caption.h"
 #include "widgets/PopupCurve.h"
 #include "widgets/UiParts.h"
 
@@ -29,32 +28,24 @@ constexpr engine::Vec2 ROW_SIZE{460, 84};
 constexpr engine::Vec2 SWITCH_SIZE{136, 66};
 constexpr engine::Vec2 ROUND_SIZE{104, 104};
 constexpr float ROUND_STEP = 124; // between the centres of the four round buttons
-constexpr engine::Vec2 ROUND_CAPTION_SIZE{122, 36};
+constexpr engine::Vec2 ROUND_CAPTION_SIZE{122, 36}; // narrower than ROUND_STEP, so neighbours keep apart
 constexpr float ROUND_CAPTION_FONT = 24;
 constexpr engine::Vec2 WIDE_SIZE{330, 110};
 
-using Label = Caption::Label;
-constexpr Label TITLE{"MENU", "메뉴", "メニュー", "選單", "菜单"};
-constexpr Label MUSIC{"MUSIC", "배경음악", "BGM", "音樂", "音乐"};
-constexpr Label SOUND{"SOUND", "효과음", "効果音", "音效", "音效"};
-constexpr Label MORE_GAMES{"MORE GAMES", "다른 게임", "ほかのゲーム", "更多遊戲", "更多游戏"};
-constexpr Label RANKING{"RANKING", "랭킹", "ランキング", "排行榜", "排行榜"};
-constexpr Label PRIVACY{"PRIVACY", "개인정보", "プライバシー", "隱私權", "隐私政策"};
-constexpr Label CONTINUE{"CONTINUE", "계속하기", "つづける", "繼續", "继续"};
-constexpr Label RESTART{"RESTART", "다시 시작", "リスタート", "重新開始", "重新开始"};
+using Label = CustomEnum::LanguageTextType;
 
 struct Build {
     engine::Scene& scene;
     platform::Services& services;
     MenuUI& menu;
     MenuUI::Parts& parts;
-    int slot;
 
     // A label that never runs past `width`: long words in some languages shrink to fit.
-    engine::Text& Caption(engine::GameObject& parent, const Label& label, float fontSize, engine::Color color,
-                          float width, engine::Vec2 offset, float outline)
+    engine::Text& Caption(engine::GameObject& parent, Label label, float fontSize, engine::Color color, float width,
+        engine::Vec2 offset, float outline)
     {
-        engine::Text& text = UiParts::Label(scene, parent, Caption::Pick(label, slot), fontSize, color, offset);
+        engine::Text& text =
+            UiParts::Label(scene, parent, Caption::Text(services.translations, label), fontSize, color, offset);
         if (outline > 0) {
             text.outline = INK;
             text.outlineWidth = outline;
@@ -72,8 +63,8 @@ struct Build {
     }
 
     // A whole row presses its switch: a plate with the icon, the name and the switch's look.
-    void SwitchRow(engine::GameObject& panel, const std::string& name, const Label& label, const char* iconOn,
-                   const char* iconOff, float y, size_t index)
+    void SwitchRow(engine::GameObject& panel, const std::string& name, Label label, const char* iconOn,
+        const char* iconOff, float y, size_t index)
     {
         engine::GameObject& row = Button(panel, name, {0, y}, ROW_SIZE);
         UiParts::Picture(row, services, "ui/menu_row.svg", engine::Color::FromHex(0xFFFFFF), 30);
@@ -93,8 +84,8 @@ struct Build {
         parts.btnImage[index] = &image;
     }
 
-    engine::Text& RoundButton(engine::GameObject& panel, const std::string& name, const Label& label,
-        const char* picture, engine::Color fallback, float x)
+    engine::Text& RoundButton(engine::GameObject& panel, const std::string& name, Label label, const char* picture,
+        engine::Color fallback, float x)
     {
         engine::GameObject& button = Button(panel, name, {x, 10}, ROUND_SIZE);
         UiParts::Picture(button, services, picture, fallback, ROUND_SIZE.x / 2);
@@ -102,8 +93,8 @@ struct Build {
         return Caption(caption, label, ROUND_CAPTION_FONT, INK, ROUND_CAPTION_SIZE.x, {0, 0}, 0);
     }
 
-    void WideButton(engine::GameObject& panel, const std::string& name, const Label& label, const char* picture,
-                    const char* icon, engine::Color fallback, float y)
+    void WideButton(engine::GameObject& panel, const std::string& name, Label label, const char* picture,
+        const char* icon, engine::Color fallback, float y)
     {
         engine::GameObject& button = Button(panel, name, {0, y}, WIDE_SIZE);
         UiParts::Picture(button, services, picture, fallback, WIDE_SIZE.y / 2);
@@ -137,30 +128,26 @@ MenuUI& BuildMenu(engine::Scene& scene, platform::Services& services, OurGamesUI
     curve.Bind({.isParentFalse = true}); // the end of the close slide hides the root, which resumes play
     parts.popupCurve = &curve;
 
-    Build b{scene, services, menu, parts, Caption::Slot(services.language)};
+    Build b{scene, services, menu, parts};
 
     // The header band spans the panel's top 120 pixels.
     engine::GameObject& title = UiParts::Element(scene, "Title", panel, {0, PANEL_SIZE.y / 2 - 64}, {300, 90});
-    b.Caption(title, TITLE, 54, engine::Color::White(), 300, {0, 0}, 5);
+    b.Caption(title, Label::MENU_TITLE, 54, engine::Color::White(), 300, {0, 0}, 5);
     engine::GameObject& close = b.Button(panel, "CLOSE", {PANEL_SIZE.x / 2 - 44, PANEL_SIZE.y / 2 - 44}, {100, 100});
     UiParts::Picture(close, services, "ui/btn_close.svg", engine::Color::FromHex(0xFF6F6F), 50);
 
-    b.SwitchRow(panel, "BGM", MUSIC, "ui/icon_music_on.svg", "ui/icon_music_off.svg", 222, 0);
-    b.SwitchRow(panel, "SOUND", SOUND, "ui/icon_sound_on.svg", "ui/icon_sound_off.svg", 126, 1);
+    b.SwitchRow(panel, "BGM", Label::MENU_MUSIC, "ui/icon_music_on.svg", "ui/icon_music_off.svg", 222, 0);
+    b.SwitchRow(panel, "SOUND", Label::MENU_SOUND, "ui/icon_sound_on.svg", "ui/icon_sound_off.svg", 126, 1);
 
-    // The statistics button's caption comes from the game's texts, in every language they have.
-    const std::string statsWord = services.texts && services.language
-        ? LanguageText(*services.texts, *services.language).GetText(CustomEnum::LanguageTextType::STATS_MENU)
-        : std::string();
-    const Label stats{statsWord.c_str(), statsWord.c_str(), statsWord.c_str(), statsWord.c_str(), statsWord.c_str()};
     engine::Text* roundCaptions[] = {
-        &b.RoundButton(panel, "OURGAMES", MORE_GAMES, "ui/btn_games.svg", engine::Color::FromHex(0xFF8FB8),
-            -1.5f * ROUND_STEP),
-        &b.RoundButton(panel, "RANK", RANKING, "ui/btn_leaderboard.svg", engine::Color::FromHex(0xFFD447),
-            -0.5f * ROUND_STEP),
-        &b.RoundButton(panel, "STATS", stats, "ui/btn_stats.svg", engine::Color::FromHex(0x3ED6C2), 0.5f * ROUND_STEP),
-        &b.RoundButton(panel, "PRIVACY", PRIVACY, "ui/btn_privacy.svg", engine::Color::FromHex(0xA98BFF),
-            1.5f * ROUND_STEP),
+        &b.RoundButton(panel, "OURGAMES", Label::COMMON_MORE_GAMES, "ui/btn_games.svg",
+            engine::Color::FromHex(0xFF8FB8), -1.5f * ROUND_STEP),
+        &b.RoundButton(panel, "RANK", Label::COMMON_RANKING, "ui/btn_leaderboard.svg",
+            engine::Color::FromHex(0xFFD447), -0.5f * ROUND_STEP),
+        &b.RoundButton(panel, "STATS", Label::STATS_MENU, "ui/btn_stats.svg", engine::Color::FromHex(0x3ED6C2),
+            0.5f * ROUND_STEP),
+        &b.RoundButton(panel, "PRIVACY", Label::COMMON_PRIVACY, "ui/btn_privacy.svg",
+            engine::Color::FromHex(0xA98BFF), 1.5f * ROUND_STEP),
     };
     // A row of captions reads as one: all take the size of the one that had to shrink most.
     float roundFont = ROUND_CAPTION_FONT;
@@ -169,10 +156,10 @@ MenuUI& BuildMenu(engine::Scene& scene, platform::Services& services, OurGamesUI
     for (engine::Text* caption : roundCaptions)
         caption->fontSize = roundFont;
 
-    b.WideButton(panel, "CONTINUE", CONTINUE, "ui/btn_big_green.svg", "ui/icon_play.svg",
-                 engine::Color::FromHex(0x7BD957), -180);
-    b.WideButton(panel, "RESTART", RESTART, "ui/btn_big_orange.svg", "ui/icon_restart.svg",
-                 engine::Color::FromHex(0xFF9F43), -310);
+    b.WideButton(panel, "CONTINUE", Label::MENU_CONTINUE, "ui/btn_big_green.svg", "ui/icon_play.svg",
+        engine::Color::FromHex(0x7BD957), -180);
+    b.WideButton(panel, "RESTART", Label::COMMON_RESTART, "ui/btn_big_orange.svg", "ui/icon_restart.svg",
+        engine::Color::FromHex(0xFF9F43), -310);
     menu.Bind(parts);
     return menu;
 }

@@ -1,5 +1,6 @@
 #include "scenes/OurGamesBuilder.h"
 
+#include "core/TextKey.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/FontLibrary.h"
@@ -75,9 +76,6 @@ constexpr float FRAME_RADIUS = 36;
 constexpr engine::Vec2 LANDING_CENTRE{0, 10};
 constexpr engine::Vec2 LANDING_SIZE{560, 360};
 constexpr engine::Vec2 CORNER_CLOSE_CENTRE{-38, -38}; // from the frame's top right corner
-
-constexpr Caption::Label MORE_GAMES{"MORE GAMES", "다른 게임", "ほかのゲーム", "更多遊戲", "更多游戏"};
-constexpr Caption::Label PRIVACY{"PRIVACY", "개인정보", "プライバシー", "隱私權", "隐私政策"};
 
 // One entry: the list card with the game's picture in its well, the name and the
 // description beside it. The whole card is the button.
@@ -172,7 +170,8 @@ OurGamesUI& BuildOurGames(engine::Scene& scene, platform::Services& services)
     UiParts::Picture(foot, services, "promo/panel_ourgames_foot.svg", PANEL_FALLBACK, 0).takesHits = true;
 
     engine::GameObject& title = UiParts::Element(scene, "Title", panel, {0, PANEL_SIZE.y / 2 - TITLE_DROP}, TITLE_SIZE);
-    Caption::Add(scene, services, title, MORE_GAMES, TITLE_FONT, engine::Color::White(), {0, 0}, CAPTION_OUTLINE);
+    Caption::Add(scene, services, title, CustomEnum::LanguageTextType::COMMON_MORE_GAMES, TITLE_FONT,
+        engine::Color::White(), {0, 0}, CAPTION_OUTLINE);
 
     engine::GameObject& desc = UiParts::Element(scene, "Desc", panel, {0, LIST_TOP + DESC_RAISE}, DESC_SIZE);
     parts.descText = &UiParts::Label(scene, desc, "", DESC_FONT, INK);
@@ -181,8 +180,8 @@ OurGamesUI& BuildOurGames(engine::Scene& scene, platform::Services& services)
     engine::GameObject& privacy =
         UiParts::Element(scene, "PRIVACY", panel, {0, -PANEL_SIZE.y / 2 + PRIVACY_RAISE}, PRIVACY_SIZE);
     UiParts::Picture(privacy, services, "promo/btn_privacy_pill.svg", PRIVACY_FALLBACK, PRIVACY_SIZE.y / 2);
-    Caption::Fit(Caption::Add(scene, services, privacy, PRIVACY, PRIVACY_CAPTION_FONT, engine::Color::White(),
-                     PRIVACY_CAPTION_OFFSET, PRIVACY_CAPTION_OUTLINE),
+    Caption::Fit(Caption::Add(scene, services, privacy, CustomEnum::LanguageTextType::COMMON_PRIVACY,
+                     PRIVACY_CAPTION_FONT, engine::Color::White(), PRIVACY_CAPTION_OFFSET, PRIVACY_CAPTION_OUTLINE),
         services.fonts, PRIVACY_CAPTION_WIDTH);
     privacy.Add<engine::Button>().onClick = [&screen](const std::string& name) { screen.OnTouchButton(name); };
 

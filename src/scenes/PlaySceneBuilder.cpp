@@ -38,6 +38,8 @@
 #include "scenes/StatisticsBuilder.h"
 #include "scenes/OurGamesBuilder.h"
 #include "scenes/ShopBuilder.h"
+#include "core/TextKey.h"
+#include "widgets/Caption.h"
 #include "widgets/UiParts.h"
 
 #include <SDL.h>
@@ -112,6 +114,9 @@ constexpr Look RIBBON_LOOK{engine::Color::FromHex(0xFF9F43), 30};
 constexpr Spot RIBBON_BADGE{{-167, 1}, {60, 60}};
 constexpr float RIBBON_FONT_SIZE = 27;
 constexpr engine::Vec2 RIBBON_CAPTION_AT{54, 3};
+// The ribbon's body ends 200 either side of its middle (its tails take the rest), so a caption
+// centred 54 right of the middle has 2 x 146 before it reaches the tail.
+constexpr float RIBBON_CAPTION_WIDTH = 292;
 constexpr float RIBBON_OUTLINE = 4;
 constexpr Spot BANNER_CLOSE{{260, 100}, {100, 100}};
 constexpr Look CLOSE_LOOK{engine::Color::FromHex(0xFF6F6F), 50};
@@ -201,7 +206,7 @@ engine::ObjectTemplate TileTemplate(platform::Services& services)
 
 engine::GameObject& BuildSkillBanner(engine::Scene& scene, platform::Services& services, BlockManager& board,
                                      const std::string& name, const char* picture, const char* icon,
-                                     const char* caption)
+                                     CustomEnum::LanguageTextType caption)
 {
     engine::GameObject& banner = scene.CreateUI(name);
     UiParts::Stretch(banner);
@@ -212,10 +217,11 @@ engine::GameObject& BuildSkillBanner(engine::Scene& scene, platform::Services& s
     badge.rect.anchoredPosition = RIBBON_BADGE.at;
     badge.rect.size = RIBBON_BADGE.size;
     UiParts::Picture(badge, services, icon, engine::Color::Clear(), 0);
-    engine::Text& text =
-        UiParts::Label(scene, ribbon, caption, RIBBON_FONT_SIZE, engine::Color::White(), RIBBON_CAPTION_AT);
+    engine::Text& text = UiParts::Label(scene, ribbon, Caption::Text(services.translations, caption), RIBBON_FONT_SIZE,
+        engine::Color::White(), RIBBON_CAPTION_AT);
     text.outline = INK;
     text.outlineWidth = RIBBON_OUTLINE;
+    Caption::Fit(text, services.fonts, RIBBON_CAPTION_WIDTH);
 
     engine::GameObject& close = TopElement(scene, "SKILL_CLOSE", &banner, BANNER_CLOSE.at, BANNER_CLOSE.size);
     UiParts::Picture(close, services, "ui/btn_close.svg", CLOSE_LOOK.fallback, CLOSE_LOOK.radius);
@@ -259,8 +265,8 @@ Hud BuildHud(engine::Scene& scene, platform::Services& services, engine::GameObj
     UiParts::Picture(scoreBox, services, "ui/score_box.svg", SCORE_BOX_LOOK.fallback, SCORE_BOX_LOOK.radius);
     scoreBox.drawsStatic = true;
     scoreBox.Add<engine::Button>().onClick = [&countUI](const std::string& n) { countUI.OnTouchButton(n); };
-    engine::Text& scoreLabel =
-        UiParts::Label(scene, scoreBox, "SCORE", SCORE_LABEL_FONT_SIZE, SCORE_LABEL_COLOR, SCORE_LABEL_AT);
+    engine::Text& scoreLabel = Caption::Add(scene, services, scoreBox, CustomEnum::LanguageTextType::COMMON_SCORE,
+        SCORE_LABEL_FONT_SIZE, SCORE_LABEL_COLOR, SCORE_LABEL_AT);
     scoreLabel.style = engine::Text::Style::Regular;
     scoreLabel.Object().drawsStatic = true;
     engine::Text& scoreText = UiParts::Label(scene, scoreBox, "0", SCORE_FONT_SIZE, INK, SCORE_AT);
@@ -281,10 +287,13 @@ Hud BuildHud(engine::Scene& scene, platform::Services& services, engine::GameObj
 
     engine::GameObject& best = TopElement(scene, "Best", &plates, BEST_PILL.at, BEST_PILL.size);
     UiParts::Picture(best, services, "ui/best_pill.svg", BEST_LOOK.fallback, BEST_LOOK.radius);
-    engine::Text& bestText = UiParts::Label(scene, best, "BEST 0", BEST_FONT_SIZE, engine::Color::White(), BEST_AT);
+    engine::Text& bestText = UiParts::Label(scene, best,
+        Caption::Text(services.translations, CustomEnum::LanguageTextType::COMMON_BEST, {{"0", (long long)0}}),
+        BEST_FONT_SIZE, engine::Color::White(), BEST_AT);
     bestText.outline = INK;
     bestText.outlineWidth = BEST_OUTLINE;
-    scoreUI.Bind({.bestText = &bestText, .scoreText = &scoreText, .numbers = services.numbers});
+    scoreUI.Bind({.bestText = &bestText, .scoreText = &scoreText, .numbers = services.numbers,
+        .translations = services.translations});
     return {panel, countUI, shopAnim};
 }
 
@@ -303,10 +312,8 @@ void BuildCountPanel(engine::Scene& scene, platform::Services& services, const H
     engine::GameObject& title = scene.CreateUI("Title", &root);
     title.rect.anchoredPosition = COUNT_TITLE.at;
     title.rect.size = COUNT_TITLE.size;
-    engine::Text& titleText =
-        UiParts::Label(scene, title, "TILES THIS GAME", COUNT_TITLE_FONT_SIZE, engine::Color::White());
-    titleText.outline = INK;
-    titleText.outlineWidth = COUNT_TITLE_OUTLINE;
+    Caption::Add(scene, services, title, CustomEnum::LanguageTextType::PLAY_COUNTS_TITLE,
+        COUNT_TITLE_FONT_SIZE, engine::Color::White(), {0, 0}, COUNT_TITLE_OUTLINE);
 
     engine::GameObject& panel = scene.CreateUI("Panel", &root);
     panel.rect.anchoredPosition = COUNT_PANEL.at;
@@ -445,9 +452,9 @@ void BuildPlayScene(engine::Scene& scene, platform::Services& services)
     const Hud hud = BuildHud(scene, services, playUI, coinUI, board);
 
     engine::GameObject& removeBanner = BuildSkillBanner(scene, services, board, "UseSkillRemove",
-        "ui/skill_banner_remove.svg", "ui/icon_remove.svg", "TAP A TILE TO REMOVE");
+        "ui/skill_banner_remove.svg", "ui/icon_remove.svg", CustomEnum::LanguageTextType::PLAY_REMOVE_BANNER);
     engine::GameObject& doubleBanner = BuildSkillBanner(scene, services, board, "UseSkillDouble",
-        "ui/skill_banner_double.svg", "ui/icon_double.svg", "TAP A TILE TO DOUBLE");
+        "ui/skill_banner_double.svg", "ui/icon_double.svg", CustomEnum::LanguageTextType::PLAY_DOUBLE_BANNER);
     board.Bind({.blockPf = std::move(tiles),
         .useSkillRemoveObj = &removeBanner,
         .useSkillDoubleObj = &doubleBanner,

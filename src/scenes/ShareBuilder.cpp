@@ -1,5 +1,7 @@
 #include "scenes/ShareBuilder.h"
 
+#include "core/Config.h"
+#include "core/TextKey.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -8,12 +10,11 @@
 #include "engine/Text.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
-#include "core/Config.h"
 #include "platform/NumberFormat.h"
 #include "scenes/SharePicture.h"
+#include "ui/ShareUI.h"
 #include "widgets/Caption.h"
 #include "widgets/PopupCurve.h"
-#include "ui/ShareUI.h"
 #include "widgets/UiParts.h"
 
 #include <SDL.h>
@@ -56,14 +57,18 @@ constexpr engine::Color PREVIEW_COLOR = engine::Color::FromHex(0xA8DDF7);
 
 struct Target {
     const char* name;
+    CustomEnum::LanguageTextType caption;
     const char* picture;
     engine::Color fallback;
     float x;
 };
 constexpr std::array<Target, 3> TARGETS{{
-    {"FACEBOOK", "ui/btn_share_a.svg", engine::Color::FromHex(0x3B82D6), -180},
-    {"TWITTER", "ui/btn_share_b.svg", engine::Color::FromHex(0x6CC7FF), 0},
-    {"MIVO", "ui/btn_share_c.svg", engine::Color::FromHex(0x7BD957), 180},
+    {"FACEBOOK", CustomEnum::LanguageTextType::SHARE_TARGET_FACEBOOK, "ui/btn_share_a.svg",
+        engine::Color::FromHex(0x3B82D6), -180},
+    {"TWITTER", CustomEnum::LanguageTextType::SHARE_TARGET_TWITTER, "ui/btn_share_b.svg",
+        engine::Color::FromHex(0x6CC7FF), 0},
+    {"MIVO", CustomEnum::LanguageTextType::SHARE_TARGET_MIVO, "ui/btn_share_c.svg", engine::Color::FromHex(0x7BD957),
+        180},
 }};
 
 } // namespace
@@ -90,8 +95,8 @@ ShareUI& BuildShare(engine::Scene& scene, platform::Services& services)
     parts.popupCurve = &panel.Add<PopupCurve>();
 
     engine::GameObject& title = UiParts::Element(scene, "Title", panel, {0, PANEL_SIZE.y / 2 - 58}, TITLE_SIZE);
-    constexpr Caption::Label SHARE{"SHARE", "공유하기", "シェア", "分享", "分享"};
-    Caption::Add(scene, services, title, SHARE, TITLE_FONT, engine::Color::White(), {0, 0}, 5);
+    Caption::Add(scene, services, title, CustomEnum::LanguageTextType::COMMON_SHARE, TITLE_FONT, engine::Color::White(),
+        {0, 0}, 5);
     engine::GameObject& close =
         UiParts::Element(scene, "CLOSE", panel, {PANEL_SIZE.x / 2 - 44, PANEL_SIZE.y / 2 - 44}, CLOSE_SIZE);
     UiParts::Picture(close, services, "ui/btn_close.svg", CLOSE_COLOR, CLOSE_SIZE.x / 2);
@@ -138,9 +143,11 @@ ShareUI& BuildShare(engine::Scene& scene, platform::Services& services)
         button.Add<engine::Button>().onClick = [&share](const std::string& name) { share.OnTouchButton(name); };
         engine::GameObject& caption =
             UiParts::Element(scene, "Caption", row, {target.x, TARGET_CAPTION_Y}, TARGET_CAPTION_SIZE);
-        engine::Text& text = UiParts::Label(scene, caption, target.name, TEXT_FONT, engine::Color::White());
+        engine::Text& text = UiParts::Label(
+            scene, caption, Caption::Upper(services.translations, target.caption), TEXT_FONT, engine::Color::White());
         text.outline = INK;
         text.outlineWidth = 4;
+        Caption::Fit(text, services.fonts, TARGET_CAPTION_SIZE.x);
     }
     share.Bind(parts);
     // Left shown: the screen's start writes the picture file, then hides it.

@@ -1,5 +1,6 @@
 #include "scenes/ShopBuilder.h"
 
+#include "core/TextKey.h"
 #include "core/Wallet.h"
 #include "engine/Button.h"
 #include "engine/ClipAnimation.h"
@@ -17,12 +18,14 @@
 #include "progression/ShopLandItem.h"
 #include "progression/ShopPobbiItem.h"
 #include "progression/ShopUI.h"
+#include "widgets/Caption.h"
 #include "widgets/PopupCurve.h"
 #include "widgets/ScrollView.h"
 #include "widgets/UiParts.h"
 
 #include <array>
 #include <string>
+#include <vector>
 
 // The shop panel, 620 x 1080, fills the screen's height. Its orange header holds the coin
 // balance, the title and the close button; the two tabs sit under it, and the rows of the
@@ -41,6 +44,7 @@ constexpr engine::Vec2 PANEL_SIZE{620, 1080};
 constexpr float TAB_Y = 355; // the tab buttons' centre, from the panel's centre
 constexpr float TAB_X = 140; // and either side of it
 constexpr engine::Vec2 TAB_SIZE{270, 90};
+constexpr float TAB_CAPTION_WIDTH = 150; // between the icon and the tab's rounded end
 constexpr float LIST_TOP = 300; // where the rows begin
 constexpr float VIEW_HEIGHT = 650; // the land list's window
 constexpr float ROW_WIDTH = 560;
@@ -60,6 +64,7 @@ constexpr engine::Vec2 COSTUME_ROW_SIZE{540, 190};
 constexpr float COSTUME_ROW_PITCH = 200;
 constexpr engine::Vec2 COSTUME_BUTTON_CENTRE{150, -45};
 constexpr engine::Vec2 COSTUME_BUTTON_SIZE{190, 80};
+constexpr float COSTUME_CHECK_CAPTION_WIDTH = 110; // between the tick box and the button's end
 constexpr float COSTUME_CAPTION_FONT = 30;
 
 // A land row and its parts, from the row's centre. The card's face runs from 84 above the
@@ -68,20 +73,33 @@ constexpr engine::Vec2 LAND_ROW_SIZE{ROW_WIDTH, 175};
 constexpr engine::Vec2 LAND_NAME_CENTRE{95, 58};
 constexpr engine::Vec2 LAND_BUTTON_CENTRE{95, -34};
 constexpr engine::Vec2 LAND_BUTTON_SIZE{170, 62};
+constexpr float LAND_BUTTON_CAPTION_WIDTH = 104; // between the icon and the button's end
 constexpr engine::Vec2 GAUGE_CENTRE{95, 19};
 constexpr engine::Vec2 GAUGE_SIZE{320, 32};
+constexpr float GAUGE_CAPTION_INSET = 24; // the gauge's rounded ends
+
+using CustomEnum::LanguageTextType;
 
 struct Costume {
     const char* card;
-    const char* name;
-    const char* skill;
+    LanguageTextType name;
+    LanguageTextType skill;
 };
 constexpr std::array<Costume, 4> COSTUMES{{
-    {"shop/card_s01.svg", "Pobbi", "The first friend"},
-    {"shop/card_s02.svg", "Builder Pobbi", "Skill: REMOVE a tile"},
-    {"shop/card_s03.svg", "Clock Pobbi", "Skill: UNDO a swipe"},
-    {"shop/card_s04.svg", "Twin Pobbi", "Skill: DOUBLE a tile"},
+    {"shop/card_s01.svg", LanguageTextType::SHOP_COSTUME_S01, LanguageTextType::SHOP_COSTUME_S01_ABOUT},
+    {"shop/card_s02.svg", LanguageTextType::SHOP_COSTUME_S02, LanguageTextType::SHOP_COSTUME_S02_ABOUT},
+    {"shop/card_s03.svg", LanguageTextType::SHOP_COSTUME_S03, LanguageTextType::SHOP_COSTUME_S03_ABOUT},
+    {"shop/card_s04.svg", LanguageTextType::SHOP_COSTUME_S04, LanguageTextType::SHOP_COSTUME_S04_ABOUT},
 }};
+
+// The captions a button shows in turn, for one size that fits them all.
+std::vector<std::string> Texts(const platform::Services& services, std::initializer_list<LanguageTextType> types)
+{
+    std::vector<std::string> texts;
+    for (LanguageTextType type : types)
+        texts.push_back(Caption::Text(services.translations, type));
+    return texts;
+}
 
 engine::Text& Caption(
     engine::Scene& scene, engine::GameObject& parent, const std::string& text, float fontSize, engine::Vec2 offset)
@@ -106,15 +124,19 @@ void BuildCostumeRow(engine::Scene& scene, const platform::Services& services, e
         {0, LIST_TOP - 95 - static_cast<float>(index) * COSTUME_ROW_PITCH}, COSTUME_ROW_SIZE);
     UiParts::Picture(row, services, look.card, engine::Color::White(), 34);
     auto& item = row.Add<ShopPobbiItem>();
-    ShopPobbiItem::Parts parts{.pobbiType = static_cast<CustomEnum::PobbiType>(index), .name = look.name};
+    ShopPobbiItem::Parts parts{.pobbiType = static_cast<CustomEnum::PobbiType>(index),
+        .name = Caption::Text(services.translations, look.name),
+        .translations = services.translations};
 
     engine::GameObject& name = UiParts::Element(scene, "Name", row, {100, 46}, {320, 44});
-    engine::Text& nameText = UiParts::Label(scene, name, look.name, 32, INK);
+    engine::Text& nameText = Caption::Add(scene, services, name, look.name, 32, INK);
     nameText.align = engine::Text::Align::Left;
     engine::GameObject& skill = UiParts::Element(scene, "Skill", row, {100, 8}, {320, 34});
-    engine::Text& skillText = UiParts::Label(scene, skill, look.skill, 22, SOFT_INK);
+    engine::Text& skillText =
+        UiParts::Label(scene, skill, Caption::Text(services.translations, look.skill), 22, SOFT_INK);
     skillText.align = engine::Text::Align::Left;
     skillText.style = engine::Text::Style::Regular;
+    Caption::Fit(skillText, services.fonts, skill.rect.size.x);
 
     engine::GameObject& buy = UiParts::Element(scene, "BUY" + suffix, row, COSTUME_BUTTON_CENTRE, COSTUME_BUTTON_SIZE);
     parts.buyBtnImage = &UiParts::Picture(buy, services, "shop/btn_buy.svg", GREEN, 40);
@@ -128,7 +150,11 @@ void BuildCostumeRow(engine::Scene& scene, const platform::Services& services, e
     engine::GameObject& check =
         UiParts::Element(scene, "CHECK" + suffix, row, COSTUME_BUTTON_CENTRE, COSTUME_BUTTON_SIZE);
     UiParts::Picture(check, services, "shop/btn_select.svg", engine::Color::FromHex(0x6CC7FF), 40);
-    parts.checkText = &Caption(scene, check, ShopPobbiItem::CHECK_CAPTION[0], COSTUME_CAPTION_FONT, {26, 4});
+    parts.checkText = &Caption(scene, check, Caption::Text(services.translations, ShopPobbiItem::CHECK_CAPTION[0]),
+        COSTUME_CAPTION_FONT, {26, 4});
+    // Right of the tick box, clear of the button's rounded end.
+    Caption::FitEach(*parts.checkText, services.fonts, COSTUME_CHECK_CAPTION_WIDTH,
+        Texts(services, {ShopPobbiItem::CHECK_CAPTION[0], ShopPobbiItem::CHECK_CAPTION[1]}));
     check.Add<engine::Button>().onClick = [&item](const std::string&) { item.OnTouchButton("CHECK"); };
     if (services.sprites && services.anims)
         if (auto data = services.anims->Get("check")) {
@@ -172,8 +198,12 @@ ShopLandItem& BuildLandRow(
     parts.checkObj = &mark;
 
     engine::GameObject& title = UiParts::Element(scene, "Name", row, LAND_NAME_CENTRE, {320, 40});
-    engine::Text& titleText = UiParts::Label(scene, title, index == 0 ? "Home Island" : "Island of " + value, 30, INK);
+    engine::Text& titleText = UiParts::Label(scene, title,
+        index == 0 ? Caption::Text(services.translations, LanguageTextType::SHOP_LAND_HOME)
+                   : Caption::Text(services.translations, LanguageTextType::SHOP_LAND_NAMED, {{"0", value}}),
+        30, INK);
     titleText.align = engine::Text::Align::Left;
+    Caption::Fit(titleText, services.fonts, title.rect.size.x);
 
     engine::GameObject& gauge = UiParts::Element(scene, "Gauge", row, GAUGE_CENTRE, GAUGE_SIZE);
     UiParts::Picture(gauge, services, "shop/gauge_bg.svg", engine::Color::FromHex(0xE9DDF0), GAUGE_SIZE.y / 2);
@@ -182,6 +212,11 @@ ShopLandItem& BuildLandRow(
     fillImage.fill = engine::Image::Fill::Horizontal;
     engine::Text& gaugeText = Caption(scene, gauge, "", 21, {0, 1});
     gaugeText.outlineWidth = 3;
+    const std::string most = std::to_string(Wallet::SHOP_LAND_PRICE[static_cast<size_t>(index)]);
+    Caption::FitEach(gaugeText, services.fonts, GAUGE_SIZE.x - GAUGE_CAPTION_INSET,
+        {Caption::Text(services.translations,
+            index == 0 ? LanguageTextType::SHOP_GAUGE_FIRST : LanguageTextType::SHOP_GAUGE_COLLECT,
+            {{"0", most}, {"1", most}})});
 
     engine::GameObject& button = UiParts::Element(scene, "ACCEPT_" + value, row, LAND_BUTTON_CENTRE, LAND_BUTTON_SIZE);
     auto& accept = button.Add<ShopAcceptBtn>();
@@ -191,7 +226,12 @@ ShopLandItem& BuildLandRow(
             UiParts::Sprite(services, "shop/btn_land_complete.svg", LAND_BUTTON_SIZE)}};
     acceptParts.btnImage =
         &UiParts::Picture(button, services, "shop/btn_land_lock.svg", engine::Color::FromHex(0xFF9F43), 40);
-    acceptParts.btnText = &Caption(scene, button, ShopAcceptBtn::CAPTION[0], 25, {24, 3});
+    acceptParts.btnText =
+        &Caption(scene, button, Caption::Text(services.translations, ShopAcceptBtn::CAPTION[0]), 25, {24, 3});
+    // Right of the button's icon.
+    Caption::FitEach(*acceptParts.btnText, services.fonts, LAND_BUTTON_CAPTION_WIDTH,
+        Texts(services, {ShopAcceptBtn::CAPTION[0], ShopAcceptBtn::CAPTION[1], ShopAcceptBtn::CAPTION[2]}));
+    acceptParts.translations = services.translations;
     acceptParts.gaugeText = &gaugeText;
     acceptParts.gaugeImage = &fillImage;
     auto& pressable = button.Add<engine::Button>();
@@ -230,8 +270,7 @@ engine::GameObject& BuildLandTab(engine::Scene& scene, const platform::Services&
         UiParts::Element(scene, "ListEnd", tab, {0, -PANEL_SIZE.y / 2 + 95}, {PANEL_SIZE.x, 190});
     UiParts::Picture(foot, services, "shop/panel_shop_foot.svg", CREAM, 0).takesHits = true;
     engine::GameObject& hint = UiParts::Element(scene, "Hint", foot, {0, 20}, {540, 90});
-    engine::Text& hintText =
-        UiParts::Label(scene, hint, "Make tiles of a land's number to earn it,\nthen build it here!", 24, SOFT_INK);
+    engine::Text& hintText = Caption::Add(scene, services, hint, LanguageTextType::SHOP_LAND_HINT, 24, SOFT_INK);
     hintText.style = engine::Text::Style::Regular;
     hintText.wrap = true;
     return tab;
@@ -249,7 +288,12 @@ void BuildTabButton(engine::Scene& scene, const platform::Services& services, en
     engine::GameObject& icon = UiParts::Element(scene, "Icon", tab, {-88, 2}, {64, 64});
     UiParts::Picture(
         icon, services, isLand ? "shop/tab_icon_land.svg" : "shop/tab_icon_pobbi.svg", engine::Color::Clear(), 0);
-    Caption(scene, tab, isLand ? "LANDS" : "COSTUMES", 28, {26, 2});
+    engine::Text& caption = Caption(scene, tab,
+        Caption::Text(
+            services.translations, isLand ? LanguageTextType::SHOP_TAB_LANDS : LanguageTextType::SHOP_TAB_COSTUMES),
+        28, {26, 2});
+    // Right of the tab's icon.
+    Caption::Fit(caption, services.fonts, TAB_CAPTION_WIDTH);
 }
 
 // The shop sets the balance itself, on opening and at every change, and greys the prices it
@@ -302,9 +346,7 @@ ShopUI& BuildShop(engine::Scene& scene, platform::Services& services, engine::Ga
 
     // Drawn after the tabs, over the land list's top band.
     engine::GameObject& title = UiParts::Element(scene, "Title", panel, {0, HEADER_Y}, {180, 90});
-    engine::Text& titleText = UiParts::Label(scene, title, "SHOP", TITLE_FONT, engine::Color::White());
-    titleText.outline = INK;
-    titleText.outlineWidth = 5;
+    Caption::Add(scene, services, title, LanguageTextType::SHOP_TITLE, TITLE_FONT, engine::Color::White(), {0, 0}, 5);
     BuildTabButton(scene, services, panel, shop, parts, 0);
     BuildTabButton(scene, services, panel, shop, parts, 1);
 

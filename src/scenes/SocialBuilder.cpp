@@ -1,6 +1,7 @@
 #include "scenes/SocialBuilder.h"
 
 #include "core/Config.h"
+#include "core/TextKey.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -10,6 +11,7 @@
 #include "online/LeaderboardUI.h"
 #include "online/SocialManager.h"
 #include "platform/Services.h"
+#include "widgets/Caption.h"
 #include "widgets/PopupCurve.h"
 #include "widgets/UiParts.h"
 
@@ -155,7 +157,9 @@ void BuildTop(
     parts.topObj = &top;
 
     engine::GameObject& caption = UiParts::Element(scene, "Caption", top, TOP_CAPTION_CENTRE, TOP_CAPTION_SIZE);
-    parts.topCaptionText = &UiParts::Label(scene, caption, "TOP SCORE", TOP_CAPTION_FONT, SOFT_INK);
+    parts.topCaptionText = &UiParts::Label(scene, caption,
+        Caption::Text(services.translations, CustomEnum::LanguageTextType::LEADERBOARD_TOP_SCORE), TOP_CAPTION_FONT,
+        SOFT_INK);
 
     engine::GameObject& plate = UiParts::Element(scene, "Plate", top, PLATE_CENTRE, PLATE_SIZE);
     UiParts::Picture(plate, services, "leaderboard/top_plate.svg", INK, PLATE_RADIUS);
@@ -173,7 +177,11 @@ LeaderboardUI& BuildLeaderboardUI(engine::Scene& scene, const platform::Services
     engine::GameObject& root = scene.CreateUI("LeaderboardUI", &parent);
     UiParts::Stretch(root);
     auto& ui = root.Add<LeaderboardUI>();
-    LeaderboardUI::Parts parts{.services = services.games, .numbers = services.numbers, .language = services.language};
+    LeaderboardUI::Parts parts{.services = services.games,
+        .numbers = services.numbers,
+        .language = services.language,
+        .translations = services.translations,
+        .fonts = services.fonts};
     for (int i = 0; i < 3; ++i) {
         const std::string path = "leaderboard/medal_" + std::to_string(i + 1) + ".svg";
         parts.medalSprite[static_cast<size_t>(i)] = UiParts::Sprite(services, path.c_str(), BADGE_SIZE);
@@ -188,12 +196,15 @@ LeaderboardUI& BuildLeaderboardUI(engine::Scene& scene, const platform::Services
     parts.popupCurve = &curve;
 
     engine::GameObject& title = UiParts::Element(scene, "Title", panel, {0, PANEL_SIZE.y / 2 - TITLE_DROP}, TITLE_SIZE);
-    parts.titleText = &Caption(scene, title, "RANKING", TITLE_FONT);
+    parts.titleText = &Caption(
+        scene, title, Caption::Text(services.translations, CustomEnum::LanguageTextType::COMMON_RANKING), TITLE_FONT);
 
     BuildTop(scene, services, panel, parts);
 
     engine::GameObject& listTitle = UiParts::Element(scene, "ListTitle", panel, LIST_TITLE_CENTRE, LIST_TITLE_SIZE);
-    parts.listTitleText = &UiParts::Label(scene, listTitle, "YOUR BEST", LIST_TITLE_FONT, INK);
+    parts.listTitleText = &UiParts::Label(scene, listTitle,
+        Caption::Text(services.translations, CustomEnum::LanguageTextType::LEADERBOARD_YOUR_BEST), LIST_TITLE_FONT,
+        INK);
     for (int i = 0; i < LeaderboardUI::BEST_ROWS; ++i)
         parts.rows.push_back(BuildRow(scene, services, panel, parts, i));
 

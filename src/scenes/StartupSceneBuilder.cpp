@@ -117,7 +117,7 @@ void BuildStartupScene(engine::Scene& scene, platform::Services& services)
         {.fadeInOut = &fadeInOut, .soundPlayer = &soundPlayer, .bgmPlayer = &bgmPlayer, .services = &services});
 
     auto& alerts = scene.CreateObject("AlertManager").Add<AlertManager>();
-    alerts.Bind({.sprites = services.sprites});
+    alerts.Bind({.sprites = services.sprites, .translations = services.translations, .fonts = services.fonts});
     // Every page the game opens goes through this one browser, so one notice tells them all.
     root.Add<BrowserNotice>().Bind({.browser = services.browser, .game = &gameManager, .alerts = &alerts});
     scene.CreateObject("FirebaseManager").Add<FirebaseManager>().Bind({.analytics = services.analytics});

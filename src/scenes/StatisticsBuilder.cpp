@@ -1,6 +1,5 @@
 #include "scenes/StatisticsBuilder.h"
 
-#include "core/LanguageText.h"
 #include "core/StatisticsRecorder.h"
 #include "core/Wallet.h"
 #include "engine/Button.h"
@@ -216,9 +215,7 @@ StatisticsUI& BuildStatistics(engine::Scene& scene, platform::Services& services
     UiParts::Stretch(root);
     auto& ui = root.Add<StatisticsUI>();
     StatisticsUI::Parts parts{.barColor = BAR, .bestColor = BEST, .store = services.statistics,
-        .numbers = services.numbers};
-    if (services.texts && services.language)
-        parts.texts = std::make_shared<const LanguageText>(*services.texts, *services.language);
+        .numbers = services.numbers, .translations = services.translations};
 
     UiParts::Backdrop(scene, root);
     engine::GameObject& panel = UiParts::Element(scene, "Panel", root, {0, 0}, PANEL_SIZE);
@@ -227,10 +224,13 @@ StatisticsUI& BuildStatistics(engine::Scene& scene, platform::Services& services
     curve.Bind({.isParentFalse = true});
     parts.popupCurve = &curve;
 
-    engine::GameObject& title = UiParts::Element(scene, "Title", panel, {0, PANEL_SIZE.y / 2 - 60}, {400, 86});
+    constexpr engine::Vec2 TITLE_SIZE{400, 86};
+    engine::GameObject& title = UiParts::Element(scene, "Title", panel, {0, PANEL_SIZE.y / 2 - 60}, TITLE_SIZE);
     parts.titleText = &UiParts::Label(scene, title, "", TITLE_FONT, engine::Color::White());
     parts.titleText->outline = INK;
     parts.titleText->outlineWidth = 5;
+    parts.titleWidth = TITLE_SIZE.x;
+    parts.titleFont = TITLE_FONT;
 
     Build b{scene, services, parts};
     b.Cards(panel);

@@ -3,8 +3,8 @@
 #include "scenes/Wordmark.h"
 
 #include "core/GameManager.h"
-#include "core/LanguageText.h"
 #include "core/SoundBtn.h"
+#include "core/TextKey.h"
 #include "core/TitleScene.h"
 #include "engine/Button.h"
 #include "engine/ClipAnimation.h"
@@ -18,10 +18,10 @@
 #include "online/GameBannerPopup.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
-#include "platform/SystemLanguage.h"
 #include "progression/HomePanel.h"
 #include "progression/HomeScreen.h"
 #include "progression/HomeUI.h"
+#include "widgets/Caption.h"
 #include "widgets/UiParts.h"
 
 #include <algorithm>
@@ -64,16 +64,12 @@ constexpr engine::Color START_FALLBACK = engine::Color::FromHex(0x7BD957);
 constexpr engine::Vec2 START_CAPTION_OFFSET{0, 6};
 constexpr float START_CAPTION_SIZE = 52;
 constexpr float START_CAPTION_OUTLINE = 5;
+constexpr float START_CAPTION_INSET = 30; // the button's rounded ends
 
 // The sound button hangs from the top right corner.
 constexpr engine::Vec2 SOUND_CENTRE{-70, -70};
 constexpr engine::Vec2 SOUND_SIZE{100, 100};
 constexpr engine::Color SOUND_FALLBACK = engine::Color::FromHex(0xFFD166);
-
-// START's caption in the five language slots (default, Korean, Japanese, traditional and
-// simplified Chinese); the button keeps its name.
-constexpr std::array<const char*, LanguageText::LANGUAGE_COUNT> START_CAPTION{
-    "START", "게임 시작", "スタート", "開始遊戲", "开始游戏"};
 
 engine::Image& Shape(engine::Scene& scene, engine::GameObject* parent, const Disc& disc)
 {
@@ -220,11 +216,12 @@ void BuildTitleScene(engine::Scene& scene, platform::Services& services)
     caption.rect.anchoredPosition = START_CAPTION_OFFSET;
     caption.drawsStatic = true;
     auto& captionText = caption.Add<engine::Text>();
-    const int slot = services.language ? LanguageText::SlotOf(services.language->Parts()) : 0;
-    captionText.text = START_CAPTION[static_cast<size_t>(std::clamp(slot, 0, LanguageText::LANGUAGE_COUNT - 1))];
+    // The button keeps its name in every language; only the caption follows the player's.
+    captionText.text = Caption::Text(services.translations, CustomEnum::LanguageTextType::TITLE_START);
     captionText.fontSize = START_CAPTION_SIZE;
     captionText.outline = INK;
     captionText.outlineWidth = START_CAPTION_OUTLINE;
+    Caption::Fit(captionText, services.fonts, START_SIZE.x - 2 * START_CAPTION_INSET);
 
     engine::GameObject& sound = scene.CreateUI("SOUND", &home.top);
     sound.rect.anchorMin = sound.rect.anchorMax = {1, 1};

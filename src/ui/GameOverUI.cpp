@@ -6,6 +6,7 @@
 #include "core/GameManager.h"
 #include "core/SafeInt.h"
 #include "core/SoundKey.h"
+#include "core/TextKey.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -26,17 +27,7 @@
 
 using CustomEnum::Sound;
 
-namespace {
-
-constexpr Caption::Label BEST_CAPTION{"BEST", "최고", "ベスト", "最佳", "最佳"};
-constexpr Caption::Label AD_HINT{"Watch a video for bonus coins", "영상 보고 보너스 코인 받기",
-    "動画を見てボーナスコイン", "看影片領取獎勵金幣", "看视频领取奖励金币"};
-// The paid line is the first half, the bonus, then the second half.
-constexpr Caption::Label AD_PAID_BEFORE{"Bonus collected: +", "보너스 획득: +", "ボーナス獲得：+", "已領取獎勵：+",
-    "已领取奖励：+"};
-constexpr Caption::Label AD_PAID_AFTER{" coins", " 코인", " コイン", " 金幣", " 金币"};
-
-} // namespace
+using CustomEnum::LanguageTextType;
 
 void GameOverUI::Bind(const Parts& parts)
 {
@@ -71,9 +62,10 @@ void GameOverUI::ShowGameOverUI(const std::string& score, bool isBest)
     if (m_parts.adBtn)
         m_parts.adBtn->interactable = true;
     if (m_parts.adBtnText)
-        m_parts.adBtnText->text = "+" + std::to_string(AdBonus());
+        m_parts.adBtnText->text =
+            Caption::Text(m_parts.translations, LanguageTextType::GAMEOVER_AD_BONUS, {{"0", (long long)AdBonus()}});
     if (m_parts.adHintText)
-        m_parts.adHintText->text = Caption::Pick(AD_HINT, m_parts.language);
+        m_parts.adHintText->text = Caption::Text(m_parts.translations, LanguageTextType::GAMEOVER_AD_HINT);
 
     m_score = score;
     const int s = CustomUtil::SafeInt(score).GetValue();
@@ -83,14 +75,17 @@ void GameOverUI::ShowGameOverUI(const std::string& score, bool isBest)
         return m_parts.numbers ? m_parts.numbers->FormatN0(value) : std::to_string(value);
     };
     if (m_parts.BestText)
-        m_parts.BestText->text = std::string(Caption::Pick(BEST_CAPTION, m_parts.language)) + " " + grouped(b);
+        m_parts.BestText->text =
+            Caption::Text(m_parts.translations, LanguageTextType::COMMON_BEST, {{"0", grouped(b)}});
     if (m_parts.scoreText)
         m_parts.scoreText->text = grouped(s);
 
     if (m_parts.rankText) {
         SocialManager* social = SocialManager::Instance();
         const std::optional<std::string> top = social ? social->GetTopPercentPrecess(s) : std::nullopt;
-        m_parts.rankText->text = top ? "TOP " + *top + "%" : "TOP ??.??%";
+        m_parts.rankText->text = top
+            ? Caption::Text(m_parts.translations, LanguageTextType::GAMEOVER_RANK, {{"0", *top}})
+            : Caption::Text(m_parts.translations, LanguageTextType::GAMEOVER_NO_RANK);
         m_parts.rankText->color = GameManager::HexToColor(top ? RANK_COLOR : NO_RANK_COLOR);
         if (m_parts.signInHintObj)
             m_parts.signInHintObj->SetActive(!top);
@@ -134,8 +129,8 @@ void GameOverUI::AdPlusCoin()
     if (m_parts.adBtnText)
         m_parts.adBtnText->text.clear();
     if (m_parts.adHintText)
-        m_parts.adHintText->text = Caption::Pick(AD_PAID_BEFORE, m_parts.language) + std::to_string(AdBonus()) +
-            Caption::Pick(AD_PAID_AFTER, m_parts.language);
+        m_parts.adHintText->text =
+            Caption::Text(m_parts.translations, LanguageTextType::GAMEOVER_AD_PAID, {{"0", (long long)AdBonus()}});
     if (m_parts.adBestBonusPobbiObj && m_parts.adBestBonusPobbiObj->ActiveSelf())
         m_parts.adBestBonusPobbiObj->SetActive(false);
     if (m_parts.adCoin)

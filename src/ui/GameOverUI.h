@@ -17,7 +17,7 @@ class Text;
 } // namespace engine
 namespace platform {
 class NumberFormat;
-class SystemLanguage;
+class Translations;
 }
 
 class Coin;
@@ -54,7 +54,7 @@ public:
         PopupCurve* popupCurve = nullptr;
         Coin* adCoin = nullptr; // flies the bonus to the counter as a show
         const platform::NumberFormat* numbers = nullptr; // groups the digits of both scores
-        const platform::SystemLanguage* language = nullptr; // the captions' language; English without one
+        const platform::Translations* translations = nullptr; // the captions; empty without
     };
     void Bind(const Parts& parts);
     const Parts& GetParts() const { return m_parts; }

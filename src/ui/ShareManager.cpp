@@ -1,13 +1,14 @@
 #include "ui/ShareManager.h"
 
 #include "core/AlertManager.h"
+#include "core/Config.h"
 #include "core/GameManager.h"
+#include "core/TextKey.h"
 #include "engine/Engine.h"
 #include "platform/Browser.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
 #include "platform/WebShare.h"
-#include "core/Config.h"
 #include "widgets/Caption.h"
 
 #include <filesystem>
@@ -15,39 +16,20 @@
 
 namespace {
 
+using CustomEnum::LanguageTextType;
+
 // How the player knows each target in a dialog.
-const char* TargetTitle(ShareManager::SocialType type)
+LanguageTextType TargetTitle(ShareManager::SocialType type)
 {
     switch (type) {
     case ShareManager::SocialType::FACEBOOK:
-        return "Facebook";
+        return LanguageTextType::SHARE_TARGET_FACEBOOK;
     case ShareManager::SocialType::TWITTER:
-        return "Twitter";
+        return LanguageTextType::SHARE_TARGET_TWITTER;
     case ShareManager::SocialType::MIVO:
-        return "MIVO";
+        return LanguageTextType::SHARE_TARGET_MIVO;
     }
-    return "the share";
-}
-
-// The dialogs' words; "{}" stands for the target or the picture's name.
-constexpr Caption::Label NOT_OPENED{
-    "The {} share page could not be opened. Please check your browser and try again.",
-    "{} 공유 페이지를 열지 못했어요. 브라우저를 확인하고 다시 시도해 주세요.",
-    "{}のシェアページを開けませんでした。ブラウザを確認して、もう一度お試しください。",
-    "無法開啟 {} 分享頁面。請檢查瀏覽器後再試一次。",
-    "无法打开 {} 分享页面。请检查浏览器后再试一次。",
-};
-constexpr Caption::Label PICTURE_FOLDER{"Your share picture {} is in the folder\n", "공유 사진 {} 저장 위치:\n",
-    "{} の保存先：\n", "分享圖片 {} 位於：\n", "分享图片 {} 位于：\n"};
-constexpr Caption::Label ATTACH{"\nAttach it to your post.", "\n게시물에 첨부해 주세요.", "\n投稿に添付してください。",
-    "\n請將它附加到貼文中。", "\n请将它添加到帖子中。"};
-
-std::string Filled(const char* words, const std::string& value)
-{
-    std::string out(words);
-    if (const size_t at = out.find("{}"); at != std::string::npos)
-        out.replace(at, 2, value);
-    return out;
+    return LanguageTextType::SHARE_TARGET_FACEBOOK;
 }
 
 } // namespace
@@ -74,7 +56,7 @@ void ShareManager::Created()
 
 void ShareManager::Wire()
 {
-    if (m_parts.browser && m_parts.settings && m_parts.language)
+    if (m_parts.browser && m_parts.settings && m_parts.translations)
         return;
     GameManager* game = GameManager::Instance();
     platform::Services* services = game ? game->GetParts().services : nullptr;
@@ -84,8 +66,8 @@ void ShareManager::Wire()
         m_parts.browser = services->browser;
     if (!m_parts.settings)
         m_parts.settings = services->settings;
-    if (!m_parts.language)
-        m_parts.language = services->language;
+    if (!m_parts.translations)
+        m_parts.translations = services->translations;
 }
 
 std::string ShareManager::ImagePath(const std::string& dataDir, const std::string& imageName)
@@ -124,7 +106,9 @@ bool ShareManager::SharePostForAndroid(
             // own notice; here only what never reached a browser.
             if (outcome.refused)
                 if (AlertManager* alerts = AlertManager::Instance())
-                    alerts->ShowDialog("", Filled(Caption::Pick(NOT_OPENED, m_parts.language), TargetTitle(type)),
+                    alerts->ShowDialog("",
+                        Caption::Text(m_parts.translations, LanguageTextType::SHARE_NOT_OPENED,
+                            {{"0", Caption::Text(m_parts.translations, TargetTitle(type))}}),
                         AlertManager::AlertType::OK);
         });
     if (!m_parts.browser) {
@@ -151,8 +135,8 @@ void ShareManager::TellWherePictureIs(const std::string& imagePath)
     if (const fs::path absolute = fs::absolute(file, error); !error)
         file = absolute;
     alerts->ShowDialog("",
-        Filled(Caption::Pick(PICTURE_FOLDER, m_parts.language), file.filename().string()) +
-            FolderLines(file.parent_path().string(), FOLDER_LINE_CHARS) + Caption::Pick(ATTACH, m_parts.language),
+        Caption::Text(m_parts.translations, LanguageTextType::SHARE_PICTURE_AT,
+            {{"0", file.filename().string()}, {"1", FolderLines(file.parent_path().string(), FOLDER_LINE_CHARS)}}),
         AlertManager::AlertType::OK);
 }
 

@@ -9,7 +9,7 @@
 namespace platform {
 class Browser;
 class Settings;
-class SystemLanguage;
+class Translations;
 } // namespace platform
 
 // clang-format off
@@ -33,7 +33,7 @@ public:
     struct Parts {
         platform::Browser* browser = nullptr;
         platform::Settings* settings = nullptr;
-        const platform::SystemLanguage* language = nullptr; // the dialogs' language; English without one
+        const platform::Translations* translations = nullptr; // the dialogs' words
     };
     void Bind(const Parts& parts);
 

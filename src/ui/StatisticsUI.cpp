@@ -79,18 +79,18 @@ void StatisticsUI::OnTouchButton(const std::string& name)
 }
 
 // Each opening may bring another language or longer figures: start from the full size.
-void StatisticsUI::Fitted(engine::Text* t, const std::string& text, float fontSize) const
+void StatisticsUI::Fitted(engine::Text* t, const std::string& text, float fontSize, float width) const
 {
     if (!t)
         return;
     t->text = text;
     t->fontSize = fontSize;
-    Caption::Fit(*t, m_parts.fonts, m_parts.cardWidth);
+    Caption::Fit(*t, m_parts.fonts, width);
 }
 
 std::string StatisticsUI::Word(LanguageTextType type) const
 {
-    return m_parts.texts ? m_parts.texts->GetText(type) : std::string();
+    return LanguageText::Get(m_parts.translations, type);
 }
 
 std::string StatisticsUI::Grouped(long long value) const
@@ -123,7 +123,11 @@ std::string StatisticsUI::Duration(long long seconds) const
 void StatisticsUI::Fill(const GameStatistics& s)
 {
     m_shown = s;
-    SetText(m_parts.titleText, Word(LanguageTextType::STATS_TITLE));
+    if (m_parts.titleFont > 0)
+        Fitted(m_parts.titleText, Word(LanguageTextType::STATS_TITLE), m_parts.titleFont,
+            m_parts.titleWidth - 2 * (m_parts.titleText ? m_parts.titleText->outlineWidth : 0));
+    else
+        SetText(m_parts.titleText, Word(LanguageTextType::STATS_TITLE));
     const bool any = s.games > 0;
     const std::string none = "-";
     const std::pair<LanguageTextType, std::string> figures[FIGURE_COUNT] = {
@@ -138,8 +142,8 @@ void StatisticsUI::Fill(const GameStatistics& s)
         {LanguageTextType::STATS_TIME_PLAYED, Duration(s.secondsPlayed)},
     };
     for (size_t i = 0; i < FIGURE_COUNT; ++i) {
-        Fitted(m_parts.cards[i].label, Word(figures[i].first), m_parts.labelFont);
-        Fitted(m_parts.cards[i].value, figures[i].second, m_parts.valueFont);
+        Fitted(m_parts.cards[i].label, Word(figures[i].first), m_parts.labelFont, m_parts.cardWidth);
+        Fitted(m_parts.cards[i].value, figures[i].second, m_parts.valueFont, m_parts.cardWidth);
     }
     SetText(m_parts.scoreChartTitle,
         Replace(Word(LanguageTextType::STATS_LAST_SCORES), "{N}", std::to_string(GameStatistics::CHART_GAMES)));

@@ -6,7 +6,6 @@
 #include "engine/Color.h"
 
 #include <array>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,9 +18,9 @@ class Text;
 namespace platform {
 class NumberFormat;
 class StatisticsStore;
+class Translations;
 } // namespace platform
 
-class LanguageText;
 class PopupCurve;
 
 // The statistics screen over the play screen, opened from the menu: the figures of every
@@ -74,12 +73,14 @@ public:
         float scoreBarWidth = 0;
         // The cards' words are shrunk to fit this width from these sizes.
         float cardWidth = 0, labelFont = 0, valueFont = 0;
+        // The title is shrunk to fit its ribbon, outline and all, from this size.
+        float titleWidth = 0, titleFont = 0;
         engine::FontLibrary* fonts = nullptr;
         std::array<engine::Color, TILE_VALUES> tileColors{};
         engine::Color barColor, bestColor;
         platform::StatisticsStore* store = nullptr;
         const platform::NumberFormat* numbers = nullptr;
-        std::shared_ptr<const LanguageText> texts; // the words; empty without
+        const platform::Translations* translations = nullptr; // the words; empty without
     };
     void Bind(const Parts& parts) { m_parts = parts; }
     const Parts& GetParts() const { return m_parts; }
@@ -97,7 +98,7 @@ private:
     void Fill(const GameStatistics& s);
     void FillScoreChart(const GameStatistics& s);
     void FillTileChart(const GameStatistics& s);
-    void Fitted(engine::Text* t, const std::string& text, float fontSize) const;
+    void Fitted(engine::Text* t, const std::string& text, float fontSize, float width) const;
     std::string Word(CustomEnum::LanguageTextType type) const;
     std::string Grouped(long long value) const;
     std::string Decimal(double value) const;

@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "core/SoundKey.h"
+#include "core/TextKey.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -10,12 +11,15 @@
 #include "engine/Text.h"
 #include "platform/Services.h"
 #include "play/TileFaces.h"
+#include "widgets/Caption.h"
 #include "widgets/PopupCurve.h"
 #include "widgets/UiParts.h"
 
 #include <SDL.h>
 
 #include <string>
+
+using CustomEnum::LanguageTextType;
 
 namespace {
 
@@ -91,9 +95,7 @@ TipPopup& TipPopup::Build(engine::Scene& scene, engine::GameObject* parent, cons
 
     // The orange header band of the panel picture spans its top 110 pixels.
     engine::GameObject& title = UiParts::Element(scene, "Title", panel, {0, 222}, {400, 90});
-    engine::Text& titleText = UiParts::Label(scene, title, "TIP", 54, engine::Color::White());
-    titleText.outline = INK;
-    titleText.outlineWidth = 5;
+    Caption::Add(scene, services, title, LanguageTextType::TIP_TITLE, 54, engine::Color::White(), {0, 0}, 5);
 
     Tile(scene, panel, services, 0, -195);
     engine::GameObject& plus = UiParts::Element(scene, "Plus", panel, {-108, 60}, {60, 100});
@@ -104,11 +106,11 @@ TipPopup& TipPopup::Build(engine::Scene& scene, engine::GameObject* parent, cons
     Tile(scene, panel, services, 1, 185);
 
     engine::GameObject& how = UiParts::Element(scene, "HowTo", panel, {0, -85}, {500, 110});
-    engine::Text& howText = UiParts::Label(scene, how, "Swipe to slide every tile.\nTwo equal tiles merge into one!", 29, INK);
+    engine::Text& howText = Caption::Add(scene, services, how, LanguageTextType::TIP_HOW, 29, INK);
     howText.wrap = true;
     engine::GameObject& more = UiParts::Element(scene, "More", panel, {0, -190}, {490, 70});
     engine::Text& moreText =
-        UiParts::Label(scene, more, "Merge tiles to earn lands and coins.", 25, engine::Color::FromHex(0x8A6A9E));
+        Caption::Add(scene, services, more, LanguageTextType::TIP_MORE, 25, engine::Color::FromHex(0x8A6A9E));
     moreText.style = engine::Text::Style::Regular;
     moreText.wrap = true;
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/KeyFwd.h"
 #include "core/LanguageText.h"
 #include "engine/Color.h"
 #include "engine/Vec2.h"
 
-#include <array>
+#include <string>
+#include <vector>
 
 namespace engine {
 class FontLibrary;
@@ -13,30 +15,32 @@ class Scene;
 class Text;
 } // namespace engine
 namespace platform {
-class SystemLanguage;
+class Translations;
 struct Services;
 } // namespace platform
 
-// A screen's fixed words in the language slots of the game's texts: default (English),
-// Korean, Japanese, traditional and simplified Chinese. The words are built into the screens
-// rather than read from a resource, so a screen always has them.
+// A screen's words: each is a text of the language files, in the player's language.
 class Caption {
 public:
-    using Label = std::array<const char*, LanguageText::LANGUAGE_COUNT>;
-
-    // The slot of the player's language; the default slot without one.
-    static int Slot(const platform::SystemLanguage* language);
-    static const char* Pick(const Label& label, int slot);
-    static const char* Pick(const Label& label, const platform::SystemLanguage* language);
+    // The text of `type` with its placeholders filled; empty without the texts service.
+    static std::string Text(const platform::Translations* translations, CustomEnum::LanguageTextType type,
+        const LanguageText::Args& args = {});
+    // The same in capitals, as the game draws every button's caption.
+    static std::string Upper(const platform::Translations* translations, CustomEnum::LanguageTextType type,
+        const LanguageText::Args& args = {});
 
     // Shrinks the text until its widest line, outline included, fits `width`: a long word in
     // some language keeps to its box instead of running over the art. Without fonts it stays.
     static void Fit(engine::Text& text, engine::FontLibrary* fonts, float width);
+    // For a text that the game changes while it is shown: one size at which each of `texts`
+    // fits, so the caption neither runs over nor jumps in size. The text itself stays.
+    static void FitEach(
+        engine::Text& text, engine::FontLibrary* fonts, float width, const std::vector<std::string>& texts);
 
     // A label filling `parent`, in the player's language, shrunk to fit the parent's width.
     static engine::Text& Add(engine::Scene& scene, const platform::Services& services, engine::GameObject& parent,
-                             const Label& label, float fontSize, engine::Color color, engine::Vec2 offset = {0, 0},
-                             float outline = 0);
+        CustomEnum::LanguageTextType type, float fontSize, engine::Color color, engine::Vec2 offset = {0, 0},
+        float outline = 0);
 
     Caption() = delete;
 };

@@ -5,6 +5,7 @@ set -uo pipefail
 bin="$1"
 case_name="$2"
 source_root="$(cd "$(dirname "$0")/../.." && pwd)"
+assets="$source_root/assets"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -350,6 +351,29 @@ sample-content)
     tr -d ' \n' < dump.json | grep -Eq "\"picture\":\"ourgames/[0-9a-f]{16}-$game.png\"" ||
       fail "the list should show $game.png: $(tr -d ' \n' < dump.json | grep -o '"our_games":.*' | head -c 600)"
   done
+  ;;
+languages)
+  # The desktop's LANGUAGE list is tried in order (no Esperanto: German), over LANG; a
+  # language without a file of its own reads its most spoken variety; button names stay.
+  printf 'wait 60\npress MENU\nwait 25\n' > m.txt
+  menu_texts() { tr -d ' \n' < dump.json | grep -o '"buttons":\["CLOSE","BGM","SOUND","OURGAMES","RANK","STATS","PRIVACY","CONTINUE","RESTART"\],"name":"MenuUI","texts":\[[^]]*\]'; }
+  code="$(env LANGUAGE=eo:de LANG=fr_FR.UTF-8 "$bin" --headless --play --script m.txt --data-dir data --dump dump.json \
+    >out.txt 2>err.txt; echo $?)"
+  [ "$code" = 0 ] || fail "German run failed: $(cat err.txt)"
+  menu_texts | grep -q '"MENÜ","MUSIK","EFFEKTE"' || fail "the menu should read German: $(menu_texts)"
+  [ "$(run --headless --play --script m.txt --data-dir data --dump dump.json --set LANGUAGE=pt_PT)" = 0 ] ||
+    fail "Portuguese run failed: $(cat err.txt)"
+  menu_texts | grep -q '"MENU","MÚSICA","SONS"' || fail "pt_PT should read Brazilian Portuguese: $(menu_texts)"
+  # A text a language file lacks shows in English, and the log says so once.
+  mkdir assets
+  for d in svg anim audio; do ln -s "$assets/$d" "assets/$d"; done
+  mkdir assets/lang && cp "$assets"/lang/*.json assets/lang/
+  grep -v '"menu_music"' "$assets/lang/de.json" > assets/lang/de.json
+  [ "$(run --headless --play --script m.txt --data-dir data --dump dump.json --set LANGUAGE=de_DE \
+    --set "ASSET_DIR=$work/assets")" = 0 ] || fail "run with a text missing failed: $(cat err.txt)"
+  menu_texts | grep -q '"MENÜ","MUSIC","EFFEKTE"' || fail "the missing text should read English: $(menu_texts)"
+  [ "$(grep -c '"menu_music" is missing from .*lang/de.json: it shows in English' err.txt)" = 1 ] ||
+    fail "the missing text should be told once: $(cat err.txt)"
   ;;
 two-copies)
   # A second copy on a folder in use is turned away before it opens anything there; the

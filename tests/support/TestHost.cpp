@@ -10,6 +10,7 @@
 #include "engine/SvgSpriteLibrary.h"
 #include "engine/TtfFontLibrary.h"
 #include "platform/AssetTextResource.h"
+#include "platform/Translations.h"
 #include "platform/CurlWebClient.h"
 #include "platform/FixedClock.h"
 #include "platform/FixedLanguage.h"
@@ -80,6 +81,7 @@ struct TestHost::Parts {
     std::unique_ptr<platform::JsonlAnalytics> analytics;
     platform::RecordingBrowser browser;
     std::unique_ptr<platform::AssetTextResource> texts;
+    std::unique_ptr<platform::Translations> translations;
     std::unique_ptr<platform::GameRandom> random;
     std::unique_ptr<platform::LocalHouseAds> ads;
     engine::AudioLibrary clips;
@@ -120,6 +122,7 @@ TestHost::TestHost(Config config)
     p.numbers = std::make_unique<platform::NumberFormat>(*m_language);
     p.analytics = std::make_unique<platform::JsonlAnalytics>(m_settings->DataDir(), false, *m_clock);
     p.texts = std::make_unique<platform::AssetTextResource>(m_settings->AssetDir());
+    p.translations = std::make_unique<platform::Translations>(*p.texts, *m_language);
     p.random = std::make_unique<platform::GameRandom>(m_config.seed);
     p.ads = std::make_unique<platform::LocalHouseAds>(*m_settings);
     m_games = std::make_unique<platform::LocalGameServices>(
@@ -153,6 +156,7 @@ TestHost::TestHost(Config config)
     m_services.analytics = p.analytics.get();
     m_services.browser = &p.browser;
     m_services.texts = p.texts.get();
+    m_services.translations = p.translations.get();
     m_services.random = p.random.get();
     m_services.ads = p.ads.get();
     m_services.games = m_games.get();
