@@ -1,6 +1,7 @@
 #include "PlayStart.h"
 #include "app/ScreenDump.h"
 #include "TestHost.h"
+#include "core/AlertManager.h"
 #include "core/GameDataKey.h"
 #include "core/GameManager.h"
 #include "core/SoundKey.h"
@@ -247,8 +248,8 @@ TEST_F(Menu, TheDumpListsTheOpenMenuOverTheBoardWithItsButtons)
     const nlohmann::json& texts = screens[1]["texts"];
     EXPECT_NE(std::find(texts.begin(), texts.end(), "CONTINUE"), texts.end()) << texts;
 
-    // The back key's question is drawn over everything, and listed last.
-    host.Key(engine::Key::Escape);
+    // A dialog is drawn over everything, and listed last.
+    host.Find<AlertManager>()->ShowDialog("", "Not enough coin!", AlertManager::AlertType::OK);
     ASSERT_TRUE(host.StepUntil([&] { return host.Engine().DialogLayer().Children().size() > 0; }, 10));
     host.Step();
     screens = app::DumpScreens(host.Engine());

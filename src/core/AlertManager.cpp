@@ -77,7 +77,7 @@ void AlertManager::Update()
 {
     engine::Engine& engine = GetEngine();
     const unsigned long long frame = engine.GetTime().FrameCount();
-    if (m_open && m_openFrame != frame && engine.GetInput().KeyPressed(engine::Key::Escape)) {
+    if (m_open && m_openFrame != frame && engine.GetInput().BackPressed()) {
         m_backKeyFrame = frame;
         Answer(CancelCaption(m_current.type));
     }
@@ -191,6 +191,8 @@ engine::GameObject& AlertManager::MakeButton(engine::GameObject& parent, const s
     auto& press = button.Add<engine::Button>();
     press.name = caption;
     press.onClick = [this](const std::string& name) { Answer(name); };
+    // Keys and pads start on the answer the back key gives, so a stray Enter changes nothing.
+    press.isMain = press.isCancel = caption == CancelCaption(m_current.type);
 
     engine::GameObject& label = layerScene.CreateUI("Caption", &button);
     Stretch(label);

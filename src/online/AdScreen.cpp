@@ -159,6 +159,9 @@ void AdScreen::Present(Showing showing)
     // A video's progress bar takes the place under the card.
     m_playButton->rect.anchoredPosition.y = video ? PLAY_Y_UNDER_PROGRESS : PLAY_Y;
     m_rewardNote->SetActive(false);
+    // The back key closes an interstitial, and a video only once it has paid: it never
+    // throws a reward away.
+    m_closeButton->Get<engine::Button>()->isCancel = !video;
     m_cardPop = 0;
     m_shownSeconds = 0;
     Pop();
@@ -215,6 +218,7 @@ void AdScreen::Update()
     m_countdownPill->SetActive(false);
     m_progressBar->SetActive(false);
     m_rewardNote->SetActive(true);
+    m_closeButton->Get<engine::Button>()->isCancel = true;
     if (auto earned = m_showing.earned)
         earned();
 }

@@ -4,6 +4,7 @@
 #include "core/DebugLog.h"
 #include "core/GameManager.h"
 #include "core/SoundKey.h"
+#include "engine/FocusNavigator.h"
 #include "engine/GameObject.h"
 #include "platform/GameRandom.h"
 #include "play/Block.h"
@@ -68,6 +69,8 @@ void BlockManager::Update()
     }
     InputTouch();
     InputKey();
+    if (m_parts.focus && IsBare())
+        m_parts.focus->TakeArrows();
 }
 
 // ---- Moves ----
@@ -453,7 +456,12 @@ void BlockManager::PlaySound(Sound sound) const
 
 bool BlockManager::IsInputAdmitted() const
 {
-    if (!m_playScene || m_playScene->PlayState() != PlayState::PLAY || !m_isEnableTouch || m_removing)
+    return m_playScene && m_playScene->PlayState() == PlayState::PLAY && IsBare();
+}
+
+bool BlockManager::IsBare() const
+{
+    if (!m_isEnableTouch || m_removing)
         return false;
     // Popups (their backdrops and panels) take presses and the board does not, so a press at
     // the board's centre reaching anything means something covers the board; a dialog

@@ -19,6 +19,7 @@
 #include <vector>
 
 namespace engine {
+class FocusNavigator;
 class GameObject;
 }
 namespace platform {
@@ -80,6 +81,8 @@ public:
         CountUI* countUI = nullptr;
         engine::GameObject* playUIObj = nullptr;
         engine::GameObject* coinUIObj = nullptr;
+        // Hears in every frame the bare board has the arrows, so they move no focus.
+        engine::FocusNavigator* focus = nullptr;
     };
     void Bind(const Parts& parts) { m_parts = parts; }
     const Parts& GetParts() const { return m_parts; }
@@ -149,6 +152,9 @@ public:
     // Swipes and keys may start or fire: play state PLAY, not selecting a tile, and nothing
     // that takes presses (a dialog, a popup) over the board's centre.
     bool IsInputAdmitted() const;
+    // Nothing lies over the board and no tile is being picked, in any play state: the arrows
+    // are the board's, whether it moves now or not.
+    bool IsBare() const;
 
     void Started() override;
     void Update() override;

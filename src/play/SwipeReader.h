@@ -11,7 +11,7 @@ class Engine;
 class Input;
 } // namespace engine
 
-// Turns a finger, the mouse or the arrow keys (and WASD) into board moves. The board owns
+// Turns a finger, the mouse, the arrow keys (and WASD) or a pad's directions into board moves. The board owns
 // one and asks it each frame for a direction; the reader never moves the board itself.
 //
 // Admission: `admitted` says whether the board takes a move now (play state, no tile

@@ -104,6 +104,7 @@ struct Build {
                     const char* icon, engine::Color fallback, float y)
     {
         engine::GameObject& button = Button(panel, name, {0, y}, WIDE_SIZE);
+        button.Get<engine::Button>()->isMain = name == "CONTINUE";
         UiParts::Picture(button, services, picture, fallback, WIDE_SIZE.y / 2);
         engine::GameObject& iconObj = UiParts::Element(scene, "Icon", button, {-112, 6}, {62, 62});
         UiParts::Picture(iconObj, services, icon, engine::Color::Clear(), 0);
@@ -141,6 +142,7 @@ MenuUI& BuildMenu(engine::Scene& scene, platform::Services& services, OurGamesUI
     engine::GameObject& title = UiParts::Element(scene, "Title", panel, {0, PANEL_SIZE.y / 2 - 64}, {300, 90});
     b.Caption(title, TITLE, 54, engine::Color::White(), 300, {0, 0}, 5);
     engine::GameObject& close = b.Button(panel, "CLOSE", {PANEL_SIZE.x / 2 - 44, PANEL_SIZE.y / 2 - 44}, {100, 100});
+    close.Get<engine::Button>()->isCancel = true;
     UiParts::Picture(close, services, "ui/btn_close.svg", engine::Color::FromHex(0xFF6F6F), 50);
 
     b.SwitchRow(panel, "BGM", MUSIC, "ui/icon_music_on.svg", "ui/icon_music_off.svg", 222, 0);

@@ -311,7 +311,9 @@ ShopUI& BuildShop(engine::Scene& scene, platform::Services& services, engine::Ga
     engine::GameObject& close =
         UiParts::Element(scene, "CLOSE", panel, {PANEL_SIZE.x / 2 - 44, PANEL_SIZE.y / 2 - 44}, {100, 100});
     UiParts::Picture(close, services, "ui/btn_close.svg", engine::Color::FromHex(0xFF6F6F), 50);
-    close.Add<engine::Button>().onClick = [&shop](const std::string& name) { shop.OnTouchButton(name); };
+    auto& closeButton = close.Add<engine::Button>();
+    closeButton.onClick = [&shop](const std::string& name) { shop.OnTouchButton(name); };
+    closeButton.isCancel = true;
     parts.coinUI = &BuildBalance(scene, services, panel);
     shop.Bind(parts);
     return shop;
