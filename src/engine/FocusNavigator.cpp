@@ -111,8 +111,10 @@ GameObject* FocusNavigator::Ring() const
 
 bool FocusNavigator::InReach(const Button& button) const
 {
+    // A button that takes no press now (a land not yet earned) still takes the focus, so a
+    // list can be read through with keys; pressing it does nothing.
     const GameObject& o = button.Object();
-    if (!button.interactable || !o.ActiveInHierarchy() || o.IsDestroyed() || !o.IsRect())
+    if (!o.ActiveInHierarchy() || o.IsDestroyed() || !o.IsRect())
         return false;
     for (GameObject* hit = GetEngine().HitTest(o.DrawnRect().Center()); hit; hit = hit->Parent())
         if (const Button* b = hit->Get<Button>())
@@ -157,6 +159,10 @@ void FocusNavigator::SetFocus(Button* button)
 {
     if (button && m_focused.Is(&button->Object()))
         return;
+    if (!button) {
+        m_focused = {};
+        return;
+    }
     m_focused = Watch(button ? &button->Object() : nullptr);
     std::erase_if(m_earlier, [&](const Watched& w) { return !w.Live() || (button && w.Is(&button->Object())); });
 }
@@ -206,7 +212,7 @@ bool FocusNavigator::Back()
     int topLayer = -1;
     // Later in the walk draws later within a layer.
     engine.VisitActive([&](GameObject& o) {
-        if (Button* b = o.Get<Button>(); b && b->isCancel && InReach(*b))
+        if (Button* b = o.Get<Button>(); b && b->isCancel && b->interactable && InReach(*b))
             if (const int layer = layerOf(o); layer >= topLayer) {
                 top = b;
                 topLayer = layer;
@@ -367,28 +373,44 @@ void FocusNavigator::Update()
         default: break;
         }
     }
+    bool padBack = false;
     for (PadButton button : input.PadPressed()) {
         m_ringShown = true;
+        const bool directions = !arrowsTaken || m_padMovesFocus;
         switch (button) {
         case PadButton::Down:
         case PadButton::Right:
-            if (!arrowsTaken)
+            if (directions)
                 Step(1);
             break;
         case PadButton::Up:
         case PadButton::Left:
-            if (!arrowsTaken)
+            if (directions)
                 Step(-1);
             break;
         case PadButton::A:
-            if (Press())
+            if (arrowsTaken && !Focused()) {
+                m_padMovesFocus = true;
+                Step(1);
+            } else if (Press()) {
                 KeepFocusInReach();
+            }
+            break;
+        case PadButton::B:
+            if (arrowsTaken && m_padMovesFocus) {
+                m_padMovesFocus = false;
+                SetFocus(nullptr);
+                m_backFrame = frame;
+                padBack = true;
+            }
             break;
         default: break;
         }
     }
-    if (input.BackPressed() && Back())
+    if (input.BackPressed() && !padBack && Back())
         KeepFocusInReach();
+    if (!Focused())
+        m_padMovesFocus = false;
     PlaceRing();
 }
 

@@ -18,7 +18,8 @@ class SpriteLibrary;
 
 // Lets keys and pads use every button. One button at a time has the focus, and only one a
 // tap at its centre would reach can have it, so a dimmed screen's buttons are the only ones
-// in reach while it is open. Tab and Shift+Tab, and the arrows and the pad's directions
+// in reach while it is open (a button that takes no press now can have it too, so a list
+// can be read through; pressing it does nothing). Tab and Shift+Tab, and the arrows and the pad's directions
 // unless the arrows' reader has them (TakeArrows), move the focus in reading order (rows
 // from the top, each from the left, round at the ends); Enter, Space and the pad's A press
 // the focused button; the back key presses the topmost cancel button in reach.
@@ -28,6 +29,10 @@ class SpriteLibrary;
 // (a screen closed), or else to a cancel button that has just come into reach, or nowhere.
 // A press with the mouse or a finger moves the focus to what it pressed and hides the ring
 // until a key or pad is used again.
+//
+// A pad has no Tab: while the arrows' reader has the directions, the pad's A with nothing
+// focused puts the focus on the first button, and from then on the pad's directions move the
+// focus and A presses it, until B gives the directions back (PadMovesFocus).
 //
 // The ring is an ordinary screen object, the last child of the focused button, so it is
 // drawn over the button and moves, scales and hides with it. Put the navigator on an object
@@ -47,8 +52,10 @@ public:
     // The reader that moves something with the arrows (the board) calls this in each frame
     // it takes them; in the next frame the arrows and the pad's directions are left to it.
     void TakeArrows();
-    // This frame's back key pressed a cancel button.
+    // This frame's back key pressed a cancel button (or gave a pad's directions back).
     bool BackUsed() const;
+    // The pad's directions move the focus, though the arrows' reader has the arrows.
+    bool PadMovesFocus() const { return m_padMovesFocus; }
 
     Button* Focused() const;
     bool RingShown() const { return m_ringShown; }
@@ -87,6 +94,7 @@ private:
     Watched m_ringOn;
     Vec2 m_ringSize;
     bool m_ringShown = false;
+    bool m_padMovesFocus = false;
     unsigned long long m_arrowsFrame = ~0ull;
     unsigned long long m_backFrame = ~0ull;
     std::map<std::tuple<int, int, int>, Sprite> m_ringSprites;

@@ -492,7 +492,8 @@ void BlockManager::InputMouse()
 void BlockManager::InputKey()
 {
     const bool mayMove = m_lastMoveFrame != GetEngine().GetTime().FrameCount();
-    MoveFromInput(m_swipeReader.ReadKey(GetEngine().GetInput(), IsInputAdmitted(), mayMove));
+    const bool padDirections = !m_parts.focus || !m_parts.focus->PadMovesFocus();
+    MoveFromInput(m_swipeReader.ReadKey(GetEngine().GetInput(), IsInputAdmitted(), mayMove, padDirections));
 }
 
 // ---- Reading and laying out ----

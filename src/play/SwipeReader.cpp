@@ -112,7 +112,7 @@ BlockMoveDir SwipeReader::ReadMouse(engine::Engine& engine, bool admitted)
     return admitted ? dir : BlockMoveDir::NONE;
 }
 
-BlockMoveDir SwipeReader::ReadKey(const engine::Input& input, bool admitted, bool mayMove)
+BlockMoveDir SwipeReader::ReadKey(const engine::Input& input, bool admitted, bool mayMove, bool padDirections)
 {
     if (!admitted) {
         m_keyQueue.clear();
@@ -124,8 +124,9 @@ BlockMoveDir SwipeReader::ReadKey(const engine::Input& input, bool admitted, boo
     };
     for (engine::Key key : input.KeysPressed())
         queue(KeyDirection(key));
-    for (engine::PadButton button : input.PadPressed())
-        queue(PadDirection(button));
+    if (padDirections)
+        for (engine::PadButton button : input.PadPressed())
+            queue(PadDirection(button));
     if (m_keyQueue.empty() || !mayMove)
         return BlockMoveDir::NONE;
     const BlockMoveDir dir = m_keyQueue.front();

@@ -30,8 +30,9 @@ public:
     CustomEnum::BlockMoveDir ReadTouch(engine::Engine& engine, bool admitted);
     // The mouse, decided on release without a threshold.
     CustomEnum::BlockMoveDir ReadMouse(engine::Engine& engine, bool admitted);
-    // Queues this frame's presses in order and hands out the oldest when mayMove.
-    CustomEnum::BlockMoveDir ReadKey(const engine::Input& input, bool admitted, bool mayMove);
+    // Queues this frame's presses in order (a pad's directions too, unless they move a focus
+    // elsewhere) and hands out the oldest when mayMove.
+    CustomEnum::BlockMoveDir ReadKey(const engine::Input& input, bool admitted, bool mayMove, bool padDirections = true);
 
     bool IsClickStart() const { return m_isClickStart; }
     std::size_t QueuedKeys() const { return m_keyQueue.size(); }

@@ -2,6 +2,7 @@
 
 #include "engine/Button.h"
 #include "engine/Engine.h"
+#include "engine/FocusNavigator.h"
 #include "engine/FontLibrary.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -136,7 +137,7 @@ void BuildList(engine::Scene& scene, platform::Services& services, engine::GameO
     list.rect.anchorMin = list.rect.anchorMax = {0.5f, 1};
     list.rect.pivot = {0.5f, 1};
     list.rect.size = {LIST_WIDTH, 0};
-    scroll.Bind({.contentTr = &list});
+    scroll.Bind({.contentTr = &list, .focus = scene.GetEngine().FindFirst<engine::FocusNavigator>()});
     parts.gameScrollView = &scroll;
     parts.itemPf = ItemTemplate(services);
     // Shown once the first list is complete, and from then on.

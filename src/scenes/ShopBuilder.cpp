@@ -4,6 +4,8 @@
 #include "engine/Button.h"
 #include "engine/ClipAnimation.h"
 #include "engine/ClipLibrary.h"
+#include "engine/Engine.h"
+#include "engine/FocusNavigator.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Scene.h"
@@ -216,7 +218,7 @@ engine::GameObject& BuildLandTab(engine::Scene& scene, const platform::Services&
     list.rect.pivot = {0.5f, 1};
     const auto count = Wallet::SHOP_LAND_PRICE.size();
     list.rect.size = {ROW_WIDTH, static_cast<float>(count) * ShopUI::LAND_ROW_HEIGHT};
-    scroll.Bind({.contentTr = &list});
+    scroll.Bind({.contentTr = &list, .focus = scene.GetEngine().FindFirst<engine::FocusNavigator>()});
     for (size_t i = 0; i < count; ++i)
         parts.landItems.push_back(&BuildLandRow(scene, services, list, shop, static_cast<int>(i)));
     parts.landContentTr = &list;
