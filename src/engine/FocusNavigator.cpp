@@ -116,7 +116,11 @@ bool FocusNavigator::InReach(const Button& button) const
     const GameObject& o = button.Object();
     if (!o.ActiveInHierarchy() || o.IsDestroyed() || !o.IsRect())
         return false;
-    for (GameObject* hit = GetEngine().HitTest(o.DrawnRect().Center()); hit; hit = hit->Parent())
+    // A screen sliding in or out has its buttons off the screen, where nothing covers them.
+    const Vec2 centre = o.DrawnRect().Center();
+    if (!GetEngine().PersistentScene().Canvas().ScreenRect().Contains(centre))
+        return false;
+    for (GameObject* hit = GetEngine().HitTest(centre); hit; hit = hit->Parent())
         if (const Button* b = hit->Get<Button>())
             return b == &button;
     return false;
@@ -257,30 +261,31 @@ void FocusNavigator::KeepFocusInReach()
     if (!newMain && (focusedInReach || (!focused && !newCancel && m_earlier.empty())))
         return;
 
-    // The focus moves on its own: remember where it was, for when that is in reach again.
+    // The focus moves on its own: remember where it was, for when that is in reach again. A
+    // pad's directions go back to the board: A takes them again.
+    m_padMovesFocus = false;
     if (focused) {
         m_earlier.push_back(m_focused);
         if (m_earlier.size() > MAX_EARLIER)
             m_earlier.erase(m_earlier.begin());
     }
     m_focused = {};
-    if (newMain) {
-        SetFocus(newMain);
-        return;
-    }
-    for (size_t i = m_earlier.size(); i-- > 0;) {
-        if (!m_earlier[i].Live()) {
-            m_earlier.erase(m_earlier.begin() + long(i));
-            continue;
+    // Lost: a screen closed over where the focus was before it opened (whose main button may
+    // come back into reach with it), or a screen opened over it.
+    if (!focusedInReach)
+        for (size_t i = m_earlier.size(); i-- > 0;) {
+            if (!m_earlier[i].Live()) {
+                m_earlier.erase(m_earlier.begin() + long(i));
+                continue;
+            }
+            if (Button* earlier = m_earlier[i].object->Get<Button>(); earlier && InReach(*earlier)) {
+                // Whatever had the focus after it belonged to screens that have closed.
+                m_earlier.resize(i);
+                SetFocus(earlier);
+                return;
+            }
         }
-        if (Button* earlier = m_earlier[i].object->Get<Button>(); earlier && InReach(*earlier)) {
-            // Whatever had the focus after it belonged to screens that have closed.
-            m_earlier.resize(i);
-            SetFocus(earlier);
-            return;
-        }
-    }
-    SetFocus(newCancel);
+    SetFocus(newMain ? newMain : newCancel);
 }
 
 Sprite FocusNavigator::RingSprite(Vec2 size, float radius)
@@ -389,9 +394,10 @@ void FocusNavigator::Update()
                 Step(-1);
             break;
         case PadButton::A:
-            if (arrowsTaken && !Focused()) {
+            if (arrowsTaken && !m_padMovesFocus) {
                 m_padMovesFocus = true;
-                Step(1);
+                if (!Focused())
+                    Step(1);
             } else if (Press()) {
                 KeepFocusInReach();
             }

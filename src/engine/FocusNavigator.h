@@ -30,9 +30,10 @@ class SpriteLibrary;
 // A press with the mouse or a finger moves the focus to what it pressed and hides the ring
 // until a key or pad is used again.
 //
-// A pad has no Tab: while the arrows' reader has the directions, the pad's A with nothing
-// focused puts the focus on the first button, and from then on the pad's directions move the
-// focus and A presses it, until B gives the directions back (PadMovesFocus).
+// A pad has no Tab: while the arrows' reader has the directions, the pad's A takes them for
+// the focus (onto the first button when none has it), and from then on the pad's directions
+// move the focus and A presses it, until B gives the directions back, or the focus moves on
+// its own (a screen opened or closed) (PadMovesFocus).
 //
 // The ring is an ordinary screen object, the last child of the focused button, so it is
 // drawn over the button and moves, scales and hides with it. Put the navigator on an object
