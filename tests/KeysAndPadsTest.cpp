@@ -4,12 +4,14 @@
 #include "app/ScreenDump.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
+#include "core/AlertManager.h"
 #include "core/GameDataKey.h"
 #include "core/GameManager.h"
 #include "engine/Button.h"
 #include "engine/FocusNavigator.h"
 #include "online/AdMobManager.h"
 #include "online/AdScreen.h"
+#include "online/ServerConfig.h"
 #include "platform/RecordingBrowser.h"
 #include "platform/Settings.h"
 #include "play/BlockManager.h"
@@ -197,6 +199,127 @@ TEST_P(Journey, EverythingWithOneDeviceAlone)
 }
 
 void PrintTo(const Device& d, std::ostream* os) { *os << d.name; }
+
+// The content server's documents, so the other games list and the title banner open.
+struct ServedContent {
+    void Serve(const platform::Settings& settings)
+    {
+        const std::string server = ServerConfig::SERVER_ADDRESS(settings);
+        const auto game = [](const std::string& name) {
+            return nlohmann::json{{"name", name}, {"imagePath", ""}, {"description", name}, {"rewardCoin", "0"},
+                {"landingPageURL", "https://games.test/" + name}, {"iosBundleID", "org.test." + name},
+                {"aosBundleID", "org.test." + name}};
+        };
+        web.Document(ServerConfig::OURGAME_ADDRESS(settings),
+            nlohmann::json{{"games", {game("a"), game("b"), game("last")}}}.dump());
+        web.Document(ServerConfig::OURGAME_BANNER_ADDRESS(settings), R"({"isActive": false, "banners": []})");
+        nlohmann::json banner = game("a");
+        banner["isActive"] = true;
+        banner["imagePath"] = "gb/a.png";
+        web.Document(ServerConfig::GAME_BANNER_ADDRESS(settings),
+            nlohmann::json{{"isActive", true}, {"games", {banner}}}.dump());
+        web.PictureAt(server + "gb/a.png", 500, 300);
+    }
+    testweb::FakeWebClient web;
+};
+
+class BackKey : public ServedContent, public KeysAndPads {
+protected:
+    BackKey() : KeysAndPads({.web = &web}) { Serve(host.Settings()); }
+    nlohmann::json Dialog() { return host.Find<AlertManager>()->DumpState(); }
+    // Escape, and the frames for what it closes to go.
+    void Back()
+    {
+        Do("key escape");
+        host.Step(40);
+    }
+};
+
+// Escape closes the topmost screen, one at a time, and asks whether to quit only on the bare
+// board or the title; the game over screen and a video still counting down stay.
+TEST_F(BackKey, ClosesEachScreenInTurn)
+{
+    host.Load("Startup");
+    ASSERT_TRUE(Waits([&] { return Top() == "GameBannerPopup"; }, 900)) << "the title banner opens over the title";
+    Back(); // as it slides in: its close button is already the back key's
+    EXPECT_EQ(Top(), "HomeBottom") << "the banner closed";
+    EXPECT_TRUE(Dialog().is_null());
+    Back();
+    ASSERT_FALSE(Dialog().is_null()) << "on the title the back key asks whether to quit";
+    EXPECT_EQ(Focused(), "no");
+    Do("key enter");
+    EXPECT_TRUE(Dialog().is_null());
+    EXPECT_FALSE(host.Engine().QuitRequested()) << "Enter on the question's cancel choice keeps playing";
+
+    ASSERT_TRUE(host.Press("START"));
+    ASSERT_TRUE(Waits([&] {
+        const PlayScene* play = host.Find<PlayScene>();
+        return play && play->PlayState() == PlayState::PLAY;
+    }, 240));
+    struct Screen {
+        std::vector<const char*> presses; // what opens it, in order
+        std::vector<const char*> tops;    // the topmost screen after each Escape, the last the board
+    };
+    const Screen screens[] = {
+        {{"COUNT"}, {"PlayScene"}},
+        {{"SHOP"}, {"PlayScene"}},
+        {{"MENU"}, {"PlayScene"}},
+        {{"MENU", "RANK"}, {"MenuUI", "PlayScene"}},
+        {{"MENU", "OURGAMES"}, {"MenuUI", "PlayScene"}},
+    };
+    for (const Screen& screen : screens) {
+        for (const char* name : screen.presses) {
+            ASSERT_TRUE(Waits([&] { return host.Press(name); })) << name;
+            host.Step(40);
+        }
+        const std::string opened = Top();
+        EXPECT_NE(opened, "PlayScene") << screen.presses.back();
+        for (const char* top : screen.tops) {
+            Back();
+            EXPECT_EQ(Top(), top) << "Escape on " << opened;
+            EXPECT_TRUE(Dialog().is_null()) << "Escape on " << opened << " asks nothing";
+        }
+    }
+    Back();
+    EXPECT_FALSE(Dialog().is_null()) << "on the bare board the back key asks whether to quit";
+    Back();
+    EXPECT_TRUE(Dialog().is_null()) << "and answers its question no";
+
+    // The game over screen stays; the share screen over it closes.
+    BlockManager& board = *host.Find<BlockManager>();
+    board.SetBoard({{{0, 8, 2, 4}, {16, 2, 4, 2}, {2, 4, 2, 4}, {4, 2, 4, 2}}});
+    board.AddBlock();
+    ASSERT_TRUE(Waits([&] { return host.Press("SHARE"); }, 240));
+    host.Step(40);
+    EXPECT_EQ(Top(), "ShareUI");
+    Back();
+    EXPECT_EQ(Top(), "GameOverUI");
+    Back();
+    EXPECT_EQ(Top(), "GameOverUI") << "left only by its own buttons";
+    EXPECT_TRUE(Dialog().is_null());
+
+    // A video is closed by the back key only once it has paid; an interstitial at once.
+    AdMobManager& ads = *host.Find<AdMobManager>();
+    int paid = 0;
+    ads.ShowRewardBasedVideo(20, [&] { ++paid; });
+    host.Step(2);
+    ASSERT_TRUE(ads.Screen()->IsShowing());
+    Back();
+    EXPECT_TRUE(ads.Screen()->IsShowing()) << "a video counting down stays";
+    EXPECT_TRUE(Dialog().is_null());
+    host.StepFor(AdScreen::REWARD_SECONDS, [&] { return paid > 0; });
+    EXPECT_EQ(paid, 1);
+    Back();
+    EXPECT_FALSE(ads.Screen()->IsShowing()) << "the paid video closes";
+    bool closed = false;
+    ads.ShowInterstitial([&] { closed = true; });
+    host.Step(2);
+    ASSERT_TRUE(ads.Screen()->IsShowing());
+    Back();
+    EXPECT_FALSE(ads.Screen()->IsShowing());
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(host.Engine().QuitRequested());
+}
 
 INSTANTIATE_TEST_SUITE_P(Devices, Journey, ::testing::Values(KEYBOARD, PAD),
     [](const ::testing::TestParamInfo<Device>& info) { return std::string(info.param.name); });

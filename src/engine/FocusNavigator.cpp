@@ -109,7 +109,7 @@ GameObject* FocusNavigator::Ring() const
     return m_ringShown && m_ring.Live() ? m_ring.object : nullptr;
 }
 
-bool FocusNavigator::InReach(const Button& button) const
+bool FocusNavigator::InReach(const Button& button, bool offScreenToo) const
 {
     // A button that takes no press now (a land not yet earned) still takes the focus, so a
     // list can be read through with keys; pressing it does nothing.
@@ -118,7 +118,7 @@ bool FocusNavigator::InReach(const Button& button) const
         return false;
     // A screen sliding in or out has its buttons off the screen, where nothing covers them.
     const Vec2 centre = o.DrawnRect().Center();
-    if (!GetEngine().PersistentScene().Canvas().ScreenRect().Contains(centre))
+    if (!offScreenToo && !GetEngine().PersistentScene().Canvas().ScreenRect().Contains(centre))
         return false;
     for (GameObject* hit = GetEngine().HitTest(centre); hit; hit = hit->Parent())
         if (const Button* b = hit->Get<Button>())
@@ -216,7 +216,8 @@ bool FocusNavigator::Back()
     int topLayer = -1;
     // Later in the walk draws later within a layer.
     engine.VisitActive([&](GameObject& o) {
-        if (Button* b = o.Get<Button>(); b && b->isCancel && b->interactable && InReach(*b))
+        // Still sliding in (or out), its screen is already the one the back key closes.
+        if (Button* b = o.Get<Button>(); b && b->isCancel && b->interactable && InReach(*b, true))
             if (const int layer = layerOf(o); layer >= topLayer) {
                 top = b;
                 topLayer = layer;

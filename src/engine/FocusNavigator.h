@@ -78,7 +78,7 @@ private:
     };
     static Watched Watch(GameObject* object);
 
-    bool InReach(const Button& button) const;
+    bool InReach(const Button& button, bool offScreenToo = false) const;
     void SetFocus(Button* button);
     void Step(int by);
     bool Press();
