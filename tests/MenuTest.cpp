@@ -243,8 +243,8 @@ TEST_F(Menu, TheDumpListsTheOpenMenuOverTheBoardWithItsButtons)
     ASSERT_EQ(names(screens), (std::vector<std::string>{"PlayScene", "MenuUI"})) << screens;
     const nlohmann::json& base = screens[0]["buttons"];
     EXPECT_NE(std::find(base.begin(), base.end(), "MENU"), base.end());
-    EXPECT_EQ(screens[1]["buttons"], (nlohmann::json{"CLOSE", "BGM", "SOUND", "OURGAMES", "RANK", "PRIVACY",
-                                                     "CONTINUE", "RESTART"}));
+    EXPECT_EQ(screens[1]["buttons"], (nlohmann::json{"CLOSE", "BGM", "SOUND", "MOTION", "OURGAMES", "RANK",
+                                                     "PRIVACY", "CONTINUE", "RESTART"}));
     const nlohmann::json& texts = screens[1]["texts"];
     EXPECT_NE(std::find(texts.begin(), texts.end(), "CONTINUE"), texts.end()) << texts;
 
@@ -289,7 +289,7 @@ TEST(MenuLayout, EveryLabelFitsItsBoxInEveryLanguage)
                 visit(*child);
         };
         visit(menu->Object());
-        EXPECT_EQ(checked, 8) << "the title, two switches, three captions and two ways out";
+        EXPECT_EQ(checked, 9) << "the title, three switches, three captions and two ways out";
     }
 }
 

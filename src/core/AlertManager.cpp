@@ -1,6 +1,8 @@
 #include "core/AlertManager.h"
 
 #include "core/DebugLog.h"
+#include "core/GameManager.h"
+#include "core/Motion.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/Image.h"
@@ -86,8 +88,12 @@ void AlertManager::Update()
         OpenNext();
     if (m_open && m_panel && m_openSeconds < POP_SECONDS) {
         // A quick pop in real time, so a paused game still shows it.
+        const GameManager* game = engine.FindFirst<GameManager>();
+        const float length = Motion::Length(POP_SECONDS, game && game->IsReducedMotion());
         m_openSeconds += engine.GetTime().UnscaledDeltaTime();
-        const float t = std::min(m_openSeconds / POP_SECONDS, 1.0f);
+        if (m_openSeconds >= length)
+            m_openSeconds = POP_SECONDS;
+        const float t = std::min(m_openSeconds / length, 1.0f);
         const float u = t - 1.0f;
         const float scale = 0.85f + 0.15f * (1.0f + 2.7f * u * u * u + 1.7f * u * u);
         m_panel->localScale = {scale, scale, 1};

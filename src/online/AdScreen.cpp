@@ -1,6 +1,7 @@
 #include "online/AdScreen.h"
 
 #include "core/GameManager.h"
+#include "core/Motion.h"
 #include "core/SoundKey.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
@@ -202,11 +203,15 @@ void AdScreen::Update()
     if (!m_isShowing)
         return;
     const float dt = GetEngine().GetTime().UnscaledDeltaTime();
-    // The picture floats gently, so the advertisement never looks frozen.
+    const GameManager* game = GetEngine().FindFirst<GameManager>();
+    const bool reduced = game && game->IsReducedMotion();
+    // The picture floats gently, so the advertisement never looks frozen; with reduced motion
+    // it keeps still.
     m_shownSeconds += dt;
-    m_picture->Object().rect.anchoredPosition.y = PICTURE_Y + BOB_PIXELS * std::sin(m_shownSeconds * BOB_SPEED);
+    m_picture->Object().rect.anchoredPosition.y =
+        PICTURE_Y + (reduced ? 0 : BOB_PIXELS * std::sin(m_shownSeconds * BOB_SPEED));
     if (m_cardPop < POP_SECONDS) {
-        m_cardPop += dt;
+        m_cardPop += reduced ? dt * POP_SECONDS / Motion::BRIEF : dt;
         Pop();
     }
     if (m_showing.kind != Kind::REWARDED_VIDEO || m_secondsLeft <= 0 || m_isPaused)

@@ -60,6 +60,8 @@ void BlockManager::ShowBanners(PobbiSkill skill)
 
 void BlockManager::Update()
 {
+    if (const GameManager* game = GetEngine().FindFirst<GameManager>())
+        m_reducedMotion = game->IsReducedMotion();
     const float dt = GetEngine().GetTime().DeltaTime();
     UpdateShake(dt);
     if (m_removing) {
@@ -408,7 +410,7 @@ bool BlockManager::CanUndo() const
 
 void BlockManager::ShakeBoard()
 {
-    if (!Object().IsRect())
+    if (!Object().IsRect() || m_reducedMotion)
         return;
     if (!m_isShaking)
         m_shakeBase = Object().rect.anchoredPosition;

@@ -136,6 +136,8 @@ public:
     // The tile a REMOVE takes off when its blow lands; nullptr when none waits.
     const Block* Removing() const { return m_removing; }
     bool IsShaking() const { return m_isShaking; }
+    // The controller's REDUCE MOTION switch as this frame began: brief tile motions, no shake.
+    bool IsReducedMotion() const { return m_reducedMotion; }
     bool IsEnableTouch() const { return m_isEnableTouch; }
     bool IsClickStart() const { return m_swipeReader.IsClickStart(); }
     PlayScene* GetPlayScene() const { return m_playScene; }
@@ -196,6 +198,7 @@ private:
     Block* m_removing = nullptr;
     float m_removeWait = 0;
     bool m_isShaking = false;
+    bool m_reducedMotion = false;
     float m_shakeTime = 0;
     engine::Vec2 m_shakeBase;
     // The blow's callback must not outlive the board.

@@ -14,19 +14,25 @@
 #include <algorithm>
 #include <string>
 
-// The menu panel, 540 x 860, in the middle of the screen. Its purple header holds the title
-// and the close button; below it the two switch rows, the three round buttons with their
+// The menu panel, 540 x 960, in the middle of the screen. Its purple header holds the title
+// and the close button; below it the three switch rows, the three round buttons with their
 // captions, and the two ways back into play.
 namespace scenes {
 
 namespace {
 
 constexpr engine::Color INK = UiParts::INK;
-constexpr engine::Vec2 PANEL_SIZE{540, 860};
+constexpr engine::Vec2 PANEL_SIZE{540, 960};
 constexpr engine::Vec2 ROW_SIZE{460, 84};
 constexpr engine::Vec2 SWITCH_SIZE{136, 66};
 constexpr engine::Vec2 ROUND_SIZE{104, 104};
 constexpr float ROUND_X = 160; // the outer round buttons either side of the middle one
+constexpr float ROW_Y = 272;    // the first switch row; the others follow ROW_STEP below
+constexpr float ROW_STEP = 96;
+constexpr float ROUND_Y = -36;
+constexpr float ROUND_CAPTION_Y = ROUND_Y - 78;
+constexpr float CONTINUE_Y = -226;
+constexpr float RESTART_Y = -356;
 constexpr engine::Vec2 ROUND_CAPTION_SIZE{166, 36};
 constexpr float ROUND_CAPTION_FONT = 24;
 constexpr engine::Vec2 WIDE_SIZE{330, 110};
@@ -73,6 +79,11 @@ struct Build {
     void SwitchRow(engine::GameObject& panel, const std::string& name, const Label& label, const char* iconOn,
                    const char* iconOff, float y, size_t index)
     {
+        SwitchRow(panel, name, Caption::Pick(label, slot), iconOn, iconOff, y, index);
+    }
+    void SwitchRow(engine::GameObject& panel, const std::string& name, const std::string& caption,
+                   const char* iconOn, const char* iconOff, float y, size_t index)
+    {
         engine::GameObject& row = Button(panel, name, {0, y}, ROW_SIZE);
         UiParts::Picture(row, services, "ui/menu_row.svg", engine::Color::FromHex(0xFFFFFF), 30);
         engine::GameObject& iconObj = UiParts::Element(scene, "Icon", row, {-180, 2}, {60, 60});
@@ -80,7 +91,9 @@ struct Build {
         parts.iconSprite[index] = {
             UiParts::Sprite(services, iconOn, {60, 60}), UiParts::Sprite(services, iconOff, {60, 60})};
         engine::GameObject& nameObj = UiParts::Element(scene, "Name", row, {-40, 2}, {200, 60});
-        Caption(nameObj, label, 32, INK, 200, {0, 0}, 0).align = engine::Text::Align::Left;
+        engine::Text& text = UiParts::Label(scene, nameObj, caption, 32, INK, {0, 0});
+        Caption::Fit(text, services.fonts, 200);
+        text.align = engine::Text::Align::Left;
         engine::GameObject& look = UiParts::Element(scene, "Switch", row, {145, 0}, SWITCH_SIZE);
         auto& image = look.Add<engine::Image>();
         image.sprite = parts.btnSprite[0];
@@ -94,9 +107,10 @@ struct Build {
     engine::Text& RoundButton(engine::GameObject& panel, const std::string& name, const Label& label,
         const char* picture, engine::Color fallback, float x)
     {
-        engine::GameObject& button = Button(panel, name, {x, 10}, ROUND_SIZE);
+        engine::GameObject& button = Button(panel, name, {x, ROUND_Y}, ROUND_SIZE);
         UiParts::Picture(button, services, picture, fallback, ROUND_SIZE.x / 2);
-        engine::GameObject& caption = UiParts::Element(scene, "Caption", panel, {x, -68}, ROUND_CAPTION_SIZE);
+        engine::GameObject& caption =
+            UiParts::Element(scene, "Caption", panel, {x, ROUND_CAPTION_Y}, ROUND_CAPTION_SIZE);
         return Caption(caption, label, ROUND_CAPTION_FONT, INK, ROUND_CAPTION_SIZE.x, {0, 0}, 0);
     }
 
@@ -145,8 +159,12 @@ MenuUI& BuildMenu(engine::Scene& scene, platform::Services& services, OurGamesUI
     close.Get<engine::Button>()->isCancel = true;
     UiParts::Picture(close, services, "ui/btn_close.svg", engine::Color::FromHex(0xFF6F6F), 50);
 
-    b.SwitchRow(panel, "BGM", MUSIC, "ui/icon_music_on.svg", "ui/icon_music_off.svg", 222, 0);
-    b.SwitchRow(panel, "SOUND", SOUND, "ui/icon_sound_on.svg", "ui/icon_sound_off.svg", 126, 1);
+    b.SwitchRow(panel, "BGM", MUSIC, "ui/icon_music_on.svg", "ui/icon_music_off.svg", ROW_Y, 0);
+    b.SwitchRow(panel, "SOUND", SOUND, "ui/icon_sound_on.svg", "ui/icon_sound_off.svg", ROW_Y - ROW_STEP, 1);
+    // On, the game's motion is calmer; its icon then shows the ball at rest.
+    // TODO(texts): the caption's id in the translation files.
+    b.SwitchRow(panel, "MOTION", std::string("REDUCE MOTION"), "ui/icon_motion_off.svg", "ui/icon_motion_on.svg",
+        ROW_Y - 2 * ROW_STEP, 2);
 
     engine::Text* roundCaptions[] = {
         &b.RoundButton(panel, "OURGAMES", MORE_GAMES, "ui/btn_games.svg", engine::Color::FromHex(0xFF8FB8), -ROUND_X),
@@ -161,9 +179,9 @@ MenuUI& BuildMenu(engine::Scene& scene, platform::Services& services, OurGamesUI
         caption->fontSize = roundFont;
 
     b.WideButton(panel, "CONTINUE", CONTINUE, "ui/btn_big_green.svg", "ui/icon_play.svg",
-                 engine::Color::FromHex(0x7BD957), -180);
+                 engine::Color::FromHex(0x7BD957), CONTINUE_Y);
     b.WideButton(panel, "RESTART", RESTART, "ui/btn_big_orange.svg", "ui/icon_restart.svg",
-                 engine::Color::FromHex(0xFF9F43), -310);
+                 engine::Color::FromHex(0xFF9F43), RESTART_Y);
     menu.Bind(parts);
     return menu;
 }

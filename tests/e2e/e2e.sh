@@ -309,7 +309,7 @@ menu)
     fail "second run failed: $(cat err.txt)"
   tr -d ' \n' < dump.json | grep -q '{"key":"SETTING_BGM","memory":"1","stored":"1"}' ||
     fail "the music switch should be stored off: $(grep -A3 SETTING_BGM dump.json)"
-  tr -d ' \n' < dump.json | grep -q '"buttons":\["CLOSE","BGM","SOUND","OURGAMES","RANK","PRIVACY","CONTINUE","RESTART"\],"name":"MenuUI"' ||
+  tr -d ' \n' < dump.json | grep -q '"buttons":\["CLOSE","BGM","SOUND","MOTION","OURGAMES","RANK","PRIVACY","CONTINUE","RESTART"\],"name":"MenuUI"' ||
     fail "the dump's screens should list the open menu: $(tr -d ' \n' < dump.json | grep -o '"screens":.*' | head -c 600)"
   ;;
 two-copies)
