@@ -1,7 +1,7 @@
+#include "engine/FocusNavigator.h"
 #include "EngineFixture.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
-#include "engine/FocusNavigator.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Input.h"
@@ -76,9 +76,14 @@ TEST_F(Navigation, TabAndArrowsGoInReadingOrderAndRoundTheEnds)
     EXPECT_EQ(Order(), (std::vector<std::string>{"A", "B", "C", "D"}));
     EXPECT_EQ(Focused(), "none") << "a screen without a main button opens with nothing focused";
     const std::pair<engine::Key, const char*> steps[] = {
-        {engine::Key::Tab, "A"},   {engine::Key::Tab, "B"},      {engine::Key::Right, "C"},
-        {engine::Key::Down, "D"},  {engine::Key::Tab, "A"},      {engine::Key::ShiftTab, "D"},
-        {engine::Key::Up, "C"},    {engine::Key::Left, "B"},
+        {engine::Key::Tab, "A"},
+        {engine::Key::Tab, "B"},
+        {engine::Key::Right, "C"},
+        {engine::Key::Down, "D"},
+        {engine::Key::Tab, "A"},
+        {engine::Key::ShiftTab, "D"},
+        {engine::Key::Up, "C"},
+        {engine::Key::Left, "B"},
     };
     for (auto [key, expected] : steps) {
         Key(key);

@@ -34,12 +34,12 @@ namespace {
 // How one player gets about: the commands their device gives for each thing they do.
 struct Device {
     const char* name;
-    const char* next;    // the focus to the next button
-    const char* press;   // the focused button
-    const char* back;    // close the topmost screen
-    const char* left;    // the tiles
-    const char* toHud;   // from the board to its buttons
-    const char* menu;    // straight to the menu, or nothing
+    const char* next; // the focus to the next button
+    const char* press; // the focused button
+    const char* back; // close the topmost screen
+    const char* left; // the tiles
+    const char* toHud; // from the board to its buttons
+    const char* menu; // straight to the menu, or nothing
 };
 const Device KEYBOARD{"keyboard", "key tab", "key enter", "key escape", "key left", "key tab", nullptr};
 const Device PAD{"pad", "pad down", "pad a", "pad b", "pad left", "pad a", "pad start"};
@@ -47,7 +47,10 @@ const Device PAD{"pad", "pad down", "pad a", "pad b", "pad left", "pad a", "pad 
 // The whole game in-process, driven only by script lines of one device.
 class KeysAndPads : public ::testing::Test {
 protected:
-    explicit KeysAndPads(app::TestHost::Config config = {}) : host(config) {}
+    explicit KeysAndPads(app::TestHost::Config config = {})
+        : host(config)
+    {
+    }
 
     // One script line, through the script runner as a --script run plays it, then a frame.
     void Do(const std::string& line)
@@ -87,7 +90,7 @@ protected:
     app::TestHost host;
 };
 
-class Journey : public KeysAndPads, public ::testing::WithParamInterface<Device> {};
+class Journey : public KeysAndPads, public ::testing::WithParamInterface<Device> { };
 
 // From the title through a game, the shop (buying and wearing), the menu and each of its
 // screens, the tile counts, a game over and sharing, back to play: one device alone.
@@ -98,10 +101,12 @@ TEST_P(Journey, EverythingWithOneDeviceAlone)
     ASSERT_TRUE(Waits([&] { return Focused() == "START" && Nav().Focused()->interactable; }, 600))
         << "the title opens on START";
     Do(d.press);
-    ASSERT_TRUE(Waits([&] {
-        const PlayScene* play = host.Find<PlayScene>();
-        return play && play->PlayState() == PlayState::PLAY;
-    }, 240));
+    ASSERT_TRUE(Waits(
+        [&] {
+            const PlayScene* play = host.Find<PlayScene>();
+            return play && play->PlayState() == PlayState::PLAY;
+        },
+        240));
     EXPECT_EQ(Focused(), "none") << "the bare board has the arrows";
 
     BlockManager& board = *host.Find<BlockManager>();
@@ -198,7 +203,10 @@ TEST_P(Journey, EverythingWithOneDeviceAlone)
     EXPECT_FALSE(host.Engine().QuitRequested());
 }
 
-void PrintTo(const Device& d, std::ostream* os) { *os << d.name; }
+void PrintTo(const Device& d, std::ostream* os)
+{
+    *os << d.name;
+}
 
 // The content server's documents, so the other games list and the title banner open.
 struct ServedContent {
@@ -225,7 +233,11 @@ struct ServedContent {
 
 class BackKey : public ServedContent, public KeysAndPads {
 protected:
-    BackKey() : KeysAndPads({.web = &web}) { Serve(host.Settings()); }
+    BackKey()
+        : KeysAndPads({.web = &web})
+    {
+        Serve(host.Settings());
+    }
     nlohmann::json Dialog() { return host.Find<AlertManager>()->DumpState(); }
     // Escape, and the frames for what it closes to go.
     void Back()
@@ -252,13 +264,15 @@ TEST_F(BackKey, ClosesEachScreenInTurn)
     EXPECT_FALSE(host.Engine().QuitRequested()) << "Enter on the question's cancel choice keeps playing";
 
     ASSERT_TRUE(host.Press("START"));
-    ASSERT_TRUE(Waits([&] {
-        const PlayScene* play = host.Find<PlayScene>();
-        return play && play->PlayState() == PlayState::PLAY;
-    }, 240));
+    ASSERT_TRUE(Waits(
+        [&] {
+            const PlayScene* play = host.Find<PlayScene>();
+            return play && play->PlayState() == PlayState::PLAY;
+        },
+        240));
     struct Screen {
         std::vector<const char*> presses; // what opens it, in order
-        std::vector<const char*> tops;    // the topmost screen after each Escape, the last the board
+        std::vector<const char*> tops; // the topmost screen after each Escape, the last the board
     };
     const Screen screens[] = {
         {{"COUNT"}, {"PlayScene"}},

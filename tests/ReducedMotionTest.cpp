@@ -86,7 +86,8 @@ Timings Measure(const std::string& reducedMotion)
     t.sway = host.Find<CoinBalloon>()->GetParts().balloonAnim->timeScale;
     EXPECT_TRUE(host.Press("BALLOON"));
     const engine::ParticleBurst& landing = *host.Engine().FindObject("CoinLanding")->Get<engine::ParticleBurst>();
-    FramesUntil(host, [&] { return landing.IsPlaying(); }, 60);
+    FramesUntil(
+        host, [&] { return landing.IsPlaying(); }, 60);
     t.sparkle = landing.IsPlaying();
 
     board.SetBoard({{{0, 8, 2, 4}, {16, 2, 4, 2}, {2, 4, 2, 4}, {4, 2, 4, 2}}});
@@ -94,8 +95,9 @@ Timings Measure(const std::string& reducedMotion)
     host.Step(2);
     EXPECT_EQ(play->PlayState(), PlayState::GAMEOVER);
     t.shook = board.IsShaking();
-    EXPECT_EQ(host.Find<GameManager>()->GetData(CustomEnum::GameDataKey::SETTING_MOTION),
-              reducedMotion == "1" ? "1" : "0") << "the setting sets the stored switch";
+    EXPECT_EQ(
+        host.Find<GameManager>()->GetData(CustomEnum::GameDataKey::SETTING_MOTION), reducedMotion == "1" ? "1" : "0")
+        << "the setting sets the stored switch";
     return t;
 }
 

@@ -9,7 +9,7 @@
 class Motion {
 public:
     static constexpr float BRIEF = 3.0f / 60.0f; // a reduced slide or pop: three frames
-    static constexpr float CALM = 0.5f;          // the playing speed of reduced sways and dances
+    static constexpr float CALM = 0.5f; // the playing speed of reduced sways and dances
 
     static constexpr float Length(float full, bool reduced) { return reduced ? std::min(full, BRIEF) : full; }
     static constexpr float Pace(bool reduced) { return reduced ? CALM : 1.0f; }

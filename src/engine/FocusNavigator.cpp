@@ -29,11 +29,6 @@ constexpr float INK_WIDTH = 2;
 constexpr float PILL_LIMIT = 140;
 constexpr float CARD_RADIUS = 36;
 
-struct Candidate {
-    Button* button;
-    int layer; // what draws over what: the active scene, the surviving objects, fader, dialogs
-};
-
 // Signed distance from (px, py) to a rounded box centred on the origin: negative inside.
 float BoxDistance(float px, float py, float hx, float hy, float r)
 {
@@ -58,8 +53,8 @@ SDL_Surface* PaintRing(int w, int h, float radius, float scale)
             const float depth = -BoxDistance(float(x) + 0.5f - hx, float(y) + 0.5f - hy, hx, hy, r);
             const float alpha = clamp01(depth + 0.5f) * clamp01(width - depth + 0.5f);
             const float gold = clamp01(depth - ink + 0.5f) * clamp01(width - ink - depth + 0.5f);
-            const Color c{RING_INK.r + (RING_GOLD.r - RING_INK.r) * gold, RING_INK.g + (RING_GOLD.g - RING_INK.g) * gold,
-                          RING_INK.b + (RING_GOLD.b - RING_INK.b) * gold, alpha};
+            const Color c{RING_INK.r + (RING_GOLD.r - RING_INK.r) * gold,
+                RING_INK.g + (RING_GOLD.g - RING_INK.g) * gold, RING_INK.b + (RING_GOLD.b - RING_INK.b) * gold, alpha};
             Uint8* p = row + 4 * x;
             p[0] = Uint8(c.r * 255 + 0.5f);
             p[1] = Uint8(c.g * 255 + 0.5f);
@@ -143,15 +138,16 @@ std::vector<Button*> FocusNavigator::Reachable() const
     });
     // Rows from the top (y grows upwards), then each row from the left. Buttons whose middles
     // lie within half a button of the row's first are in that row.
-    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.centre.y > b.centre.y; });
+    std::stable_sort(
+        placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.centre.y > b.centre.y; });
     std::vector<Button*> ordered;
     for (size_t start = 0; start < placed.size();) {
         size_t end = start + 1;
         while (end < placed.size() &&
-               placed[start].centre.y - placed[end].centre.y < std::min(placed[start].height, placed[end].height) / 2)
+            placed[start].centre.y - placed[end].centre.y < std::min(placed[start].height, placed[end].height) / 2)
             ++end;
         std::stable_sort(placed.begin() + long(start), placed.begin() + long(end),
-                         [](const Placed& a, const Placed& b) { return a.centre.x < b.centre.x; });
+            [](const Placed& a, const Placed& b) { return a.centre.x < b.centre.x; });
         for (size_t i = start; i < end; ++i)
             ordered.push_back(placed[i].button);
         start = end;
@@ -161,14 +157,14 @@ std::vector<Button*> FocusNavigator::Reachable() const
 
 void FocusNavigator::SetFocus(Button* button)
 {
-    if (button && m_focused.Is(&button->Object()))
-        return;
     if (!button) {
         m_focused = {};
         return;
     }
-    m_focused = Watch(button ? &button->Object() : nullptr);
-    std::erase_if(m_earlier, [&](const Watched& w) { return !w.Live() || (button && w.Is(&button->Object())); });
+    if (m_focused.Is(&button->Object()))
+        return;
+    m_focused = Watch(&button->Object());
+    std::erase_if(m_earlier, [&](const Watched& w) { return !w.Live() || w.Is(&button->Object()); });
 }
 
 void FocusNavigator::Step(int by)
@@ -182,7 +178,8 @@ void FocusNavigator::Step(int by)
         return;
     }
     const long n = long(order.size());
-    SetFocus(order[size_t(((at - order.begin()) + by) % n + n) % size_t(n)]);
+    const long next = ((at - order.begin()) + by % n + n) % n; // round the ends
+    SetFocus(order[size_t(next)]);
 }
 
 bool FocusNavigator::Press()
@@ -359,8 +356,12 @@ void FocusNavigator::Update()
     for (Key key : input.KeysPressed()) {
         m_ringShown = true;
         switch (key) {
-        case Key::Tab: Step(1); break;
-        case Key::ShiftTab: Step(-1); break;
+        case Key::Tab:
+            Step(1);
+            break;
+        case Key::ShiftTab:
+            Step(-1);
+            break;
         case Key::Down:
         case Key::Right:
             if (!arrowsTaken)
@@ -376,7 +377,8 @@ void FocusNavigator::Update()
             if (Press())
                 KeepFocusInReach();
             break;
-        default: break;
+        default:
+            break;
         }
     }
     bool padBack = false;
@@ -411,7 +413,8 @@ void FocusNavigator::Update()
                 padBack = true;
             }
             break;
-        default: break;
+        default:
+            break;
         }
     }
     if (input.BackPressed() && !padBack && Back())

@@ -40,7 +40,7 @@ class SpriteLibrary;
 // that survives scene loads; it updates before the scene's own components.
 class FocusNavigator : public Component {
 public:
-    static constexpr float RING_GAP = 8;   // design pixels between a button's edge and its ring
+    static constexpr float RING_GAP = 8; // design pixels between a button's edge and its ring
     static constexpr float RING_WIDTH = 9; // design pixels, ink edges included
 
     struct Parts {
