@@ -117,13 +117,11 @@ TEST_F(Advertising, ThirdGameOverWithFillOpensTheScreenAfterTheAdvertisementClos
     EXPECT_FALSE(GameOverShown()) << "the screen waits for the advertisement";
     engine::GameObject* hit = host.Engine().HitTest({100, 100});
     EXPECT_EQ(hit ? hit->Name() : "nothing", "AdBackdrop") << "the advertisement takes every press";
+    // The back key closes an interstitial as its close button does, and asks nothing.
     host.Key(engine::Key::Escape);
-    host.Step(2);
-    EXPECT_EQ(DialogMessage(), "") << "the back key asks nothing over an advertisement";
-
-    ASSERT_TRUE(host.Press(AdScreen::CLOSE_BUTTON));
-    EXPECT_FALSE(ads->Screen()->IsShowing());
     host.Step();
+    EXPECT_FALSE(ads->Screen()->IsShowing());
+    EXPECT_EQ(DialogMessage(), "") << "the back key asks nothing over an advertisement";
     EXPECT_TRUE(ads->HasInterstitial());
     EXPECT_FALSE(ads->IsInterstitialLoaded()) << "a new interstitial is loading";
     int frames = 1;

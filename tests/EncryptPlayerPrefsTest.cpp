@@ -46,7 +46,7 @@ TEST(StoreKeyTest, AllGameDataKeysAreDistinctAndFourteenToSixteenLong)
         EXPECT_LE(key.size(), 16u) << e.name;
         seen.insert(key);
     }
-    EXPECT_EQ(seen.size(), 34u);
+    EXPECT_EQ(seen.size(), CustomEnum::Members<CustomEnum::GameDataKey>().size());
 }
 
 TEST(StoreKeyTest, DecoderReplacesEveryByteOutsideAWellFormedSequence)

@@ -50,7 +50,7 @@ TEST(EnumTest, GameDataKeyNamesAreThePersistedKeysInOrder)
         "LAND_ITEM_8192", "POBBI_ITEM_0", "POBBI_ITEM_1", "POBBI_ITEM_2", "POBBI_ITEM_3",
         "LAND_TIME_0", "LAND_TIME_8", "LAND_TIME_16", "LAND_TIME_32", "LAND_TIME_64", "LAND_TIME_128",
         "LAND_TIME_256", "LAND_TIME_512", "LAND_TIME_1024", "LAND_TIME_2048", "LAND_TIME_4096",
-        "LAND_TIME_8192",
+        "LAND_TIME_8192", "SETTING_MOTION",
     });
 }
 
@@ -105,7 +105,7 @@ TEST(EnumTest, KeyArithmeticAndNamesAsText)
     // Case matters and only members have names.
     EXPECT_FALSE(FromName<LandCharType>("B03").has_value());
     EXPECT_FALSE(FromName<GameDataKey>("LAND_ITEM_").has_value());
-    EXPECT_EQ(Name(static_cast<GameDataKey>(34)), "");
+    EXPECT_EQ(Name(static_cast<GameDataKey>(35)), "");
     EXPECT_FALSE(FromValue<BlockMoveDir>(6).has_value());
     EXPECT_EQ(FromValue<BlockMoveDir>(5), BlockMoveDir::MAX_COUNT);
 }

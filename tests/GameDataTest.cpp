@@ -19,6 +19,9 @@ using CustomEnum::GameDataKey;
 
 namespace {
 
+// Every value the game saves, one row each.
+const int KEY_COUNT = int(CustomEnum::Members<CustomEnum::GameDataKey>().size());
+
 const char* const KEY_TEXT = "k7w2pq9zr4tn8vb1";
 
 class GameDataTest : public ::testing::Test {
@@ -35,14 +38,14 @@ protected:
 TEST_F(GameDataTest, FirstRunWritesEveryDefault)
 {
     GameData data(prefs);
-    EXPECT_EQ(store.Keys().size(), 34u);
+    EXPECT_EQ(store.Keys().size(), size_t(KEY_COUNT));
     for (const auto& e : CustomEnum::Members<GameDataKey>()) {
         const std::string expected = e.member == GameDataKey::POBBI_ITEM_0 ? "2" : "0";
         EXPECT_EQ(data.GetValue(e.member), expected) << e.name;
         EXPECT_EQ(Stored(e.member), expected) << e.name;
     }
     // One flush per key: every write goes through at once.
-    EXPECT_EQ(store.FlushCount(), 34);
+    EXPECT_EQ(store.FlushCount(), KEY_COUNT);
 }
 
 TEST_F(GameDataTest, ValuesAreStoredNormalisedAndKeptAsGivenInMemory)
@@ -70,7 +73,7 @@ TEST_F(GameDataTest, ValuesAreStoredNormalisedAndKeptAsGivenInMemory)
             EXPECT_EQ(Stored(c.key), c.stored) << c.value;
         }
         const auto rows = data.Snapshot();
-        ASSERT_EQ(rows.size(), 34u);
+        ASSERT_EQ(rows.size(), size_t(KEY_COUNT));
         EXPECT_EQ(std::get<0>(rows[2]), "BEST_SCORE");
         EXPECT_EQ(std::get<1>(rows[2]), "12abc");
         EXPECT_EQ(std::get<2>(rows[2]), std::optional<std::string>("0"));
@@ -153,9 +156,9 @@ TEST_F(GameDataTest, GetDataAndSaveDataByName)
     const int flushes = store.FlushCount();
     EXPECT_FALSE(data.SaveData("NOT_A_KEY"));
     EXPECT_EQ(store.FlushCount(), flushes);
-    EXPECT_EQ(store.Keys().size(), 34u);
+    EXPECT_EQ(store.Keys().size(), size_t(KEY_COUNT));
     data.AllSaveData();
-    EXPECT_EQ(store.FlushCount(), flushes + 34);
+    EXPECT_EQ(store.FlushCount(), flushes + KEY_COUNT);
     EXPECT_EQ(data.GetData("COIN"), std::optional<std::string>("0"));
 }
 

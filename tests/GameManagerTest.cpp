@@ -24,6 +24,9 @@ using CustomEnum::OurGamesState;
 
 namespace {
 
+// Every value the game saves, one row each.
+const int KEY_COUNT = int(CustomEnum::Members<CustomEnum::GameDataKey>().size());
+
 TEST(GameManagerResolution, FollowsTheDesignScreenRule)
 {
     struct Case {
@@ -373,14 +376,14 @@ TEST(GameManagerSaving, BackgroundWritesEverythingComingBackAndQuittingNothing)
     GameManager& gm = h.Start();
     h.Step();
     const int afterStart = h.prefs.FlushCount();
-    EXPECT_EQ(afterStart, 34) << "start-up rewrites every key";
+    EXPECT_EQ(afterStart, KEY_COUNT) << "start-up rewrites every key";
 
     h.engine.SendPaused(true);
-    EXPECT_EQ(h.prefs.FlushCount(), afterStart + 34);
+    EXPECT_EQ(h.prefs.FlushCount(), afterStart + KEY_COUNT);
     h.engine.SendPaused(false);
-    EXPECT_EQ(h.prefs.FlushCount(), afterStart + 34);
+    EXPECT_EQ(h.prefs.FlushCount(), afterStart + KEY_COUNT);
     h.engine.SendQuitting();
-    EXPECT_EQ(h.prefs.FlushCount(), afterStart + 34);
+    EXPECT_EQ(h.prefs.FlushCount(), afterStart + KEY_COUNT);
     EXPECT_EQ(gm.GetData(GameDataKey::POBBI_ITEM_0), "2") << "still readable for the exit dump";
 }
 
@@ -419,7 +422,7 @@ TEST(GameManagerSaving, ASaveLockedByAnotherProgramNeverStallsAndIsToldOnceWhenI
     ASSERT_NE(alerts, nullptr);
     const auto frame = std::chrono::milliseconds(16);
     h.Step();
-    EXPECT_EQ(store.LockWaits(), 1) << "the 34 start-up writes wait once, briefly, then are held";
+    EXPECT_EQ(store.LockWaits(), 1) << "the start-up writes wait once, briefly, then are held";
     EXPECT_EQ(gm.GetData(GameDataKey::POBBI_ITEM_0), "2");
     int frames = 1;
     for (; frames * frame < std::chrono::milliseconds(options.giveUpAfterMs); ++frames) {

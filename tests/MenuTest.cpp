@@ -1,6 +1,7 @@
 #include "PlayStart.h"
 #include "app/ScreenDump.h"
 #include "TestHost.h"
+#include "core/AlertManager.h"
 #include "core/GameDataKey.h"
 #include "core/GameManager.h"
 #include "core/SoundKey.h"
@@ -244,13 +245,13 @@ TEST_F(Menu, TheDumpListsTheOpenMenuOverTheBoardWithItsButtons)
     ASSERT_EQ(names(screens), (std::vector<std::string>{"PlayScene", "MenuUI"})) << screens;
     const nlohmann::json& base = screens[0]["buttons"];
     EXPECT_NE(std::find(base.begin(), base.end(), "MENU"), base.end());
-    EXPECT_EQ(screens[1]["buttons"], (nlohmann::json{"CLOSE", "BGM", "SOUND", "OURGAMES", "RANK", "STATS",
+    EXPECT_EQ(screens[1]["buttons"], (nlohmann::json{"CLOSE", "BGM", "SOUND", "MOTION", "OURGAMES", "RANK", "STATS",
                                                      "PRIVACY", "CONTINUE", "RESTART"}));
     const nlohmann::json& texts = screens[1]["texts"];
     EXPECT_NE(std::find(texts.begin(), texts.end(), "CONTINUE"), texts.end()) << texts;
 
-    // The back key's question is drawn over everything, and listed last.
-    host.Key(engine::Key::Escape);
+    // A dialog is drawn over everything, and listed last.
+    host.Find<AlertManager>()->ShowDialog("", "Not enough coin!", AlertManager::AlertType::OK);
     ASSERT_TRUE(host.StepUntil([&] { return host.Engine().DialogLayer().Children().size() > 0; }, 10));
     host.Step();
     screens = app::DumpScreens(host.Engine());
@@ -294,7 +295,7 @@ TEST(MenuLayout, EveryLabelFitsItsBoxInEveryLanguage)
                 visit(*child);
         };
         visit(menu->Object());
-        EXPECT_EQ(checked, 9) << "the title, two switches, four captions and two ways out";
+        EXPECT_EQ(checked, 10) << "the title, three switches, four captions and two ways out";
     }
 }
 

@@ -37,6 +37,9 @@ using CustomEnum::GameDataKey;
 
 namespace {
 
+// Every value the game saves, one row each.
+const int KEY_COUNT = int(CustomEnum::Members<CustomEnum::GameDataKey>().size());
+
 const char* const KEY_TEXT = "k7w2pq9zr4tn8vb1";
 
 class TempDir {
@@ -138,7 +141,7 @@ struct FakeClock {
     }
 };
 
-// Writes a save through the game's own path: all 34 values, BEST_SCORE as given.
+// Writes a save through the game's own path: every value, BEST_SCORE as given.
 void SaveBestScore(const std::string& dir, const char* best)
 {
     SqlitePreferenceStore store(dir, {});
@@ -332,7 +335,7 @@ TEST(PreferenceStoreTest, FilesThatAreNotASaveStayByteForByteAsTheyWere)
         EncryptPlayerPrefs prefs(*store, KEY_TEXT);
         GameData data(prefs);
     }
-    EXPECT_EQ(QueryOne(dir.File(), "SELECT count(*) FROM prefs"), "34");
+    EXPECT_EQ(QueryOne(dir.File(), "SELECT count(*) FROM prefs"), std::to_string(KEY_COUNT));
 }
 
 // Opening a FIFO blocks until a writer comes, which no one ever does; a folder or a device
@@ -735,7 +738,7 @@ TEST(PreferenceStoreTest, TwoCopiesOnOneFolderDoNotCorruptIt)
     EXPECT_EQ(QueryOne(dir.File(), "PRAGMA integrity_check"), "ok");
     SqlitePreferenceStore store(dir.path, {});
     ASSERT_TRUE(store.IsOpen());
-    EXPECT_EQ(store.Keys().size(), 34u);
+    EXPECT_EQ(store.Keys().size(), size_t(KEY_COUNT));
     EncryptPlayerPrefs prefs(store, KEY_TEXT);
     for (const auto& e : CustomEnum::Members<GameDataKey>())
         EXPECT_TRUE(prefs.GetString(std::string(e.name)).has_value()) << e.name;

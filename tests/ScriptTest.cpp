@@ -45,6 +45,23 @@ TEST(ScriptParser, ReadsEveryCommand)
     EXPECT_EQ(s->commands[8].kind, ScriptCommand::Kind::Quit);
 }
 
+// Tab goes both ways, and a pad's buttons go by the names SDL gives them.
+TEST(ScriptParser, ReadsTabsAndPadButtons)
+{
+    std::string error;
+    auto s = ParseScript("s.txt", "key tab\nkey shift+tab\npad a\npad b\npad start\npad up\npad left\n", error);
+    ASSERT_TRUE(s) << error;
+    ASSERT_EQ(s->commands.size(), 7u);
+    EXPECT_EQ(s->commands[0].key, engine::Key::Tab);
+    EXPECT_EQ(s->commands[1].key, engine::Key::ShiftTab);
+    const engine::PadButton pads[] = {engine::PadButton::A, engine::PadButton::B, engine::PadButton::Start,
+                                      engine::PadButton::Up, engine::PadButton::Left};
+    for (size_t i = 0; i < std::size(pads); ++i) {
+        EXPECT_EQ(s->commands[i + 2].kind, ScriptCommand::Kind::Pad);
+        EXPECT_EQ(s->commands[i + 2].pad, pads[i]);
+    }
+}
+
 TEST(ScriptParser, NamesTheLineOfTheFirstMistake)
 {
     const std::pair<const char*, const char*> cases[] = {
@@ -69,6 +86,9 @@ TEST(ScriptParser, NamesTheLineOfTheFirstMistake)
         {"swipe 1 2 3 4 0\n", "s.txt:1: swipe's FRAMES must be a whole number from 1 to 600; got '0'"},
         {"swipe 1 2 3 4 0x10\n", "s.txt:1: swipe's FRAMES must be a whole number from 1 to 600; got '0x10'"},
         {"key f5\n", "s.txt:1: unknown key 'f5'"},
+        {"key shift\n", "s.txt:1: unknown key 'shift'"},
+        {"pad x\n", "s.txt:1: unknown pad button 'x' (pad buttons: a b start up down left right)"},
+        {"pad\n", "s.txt:1: unknown pad button ''"},
         {"press\n", "s.txt:1: press wants"},
         {"press a\tb\n", "s.txt:1: press wants a button name of at most 80 characters, as in 'press START'; got "
                          "'a\\tb'"},

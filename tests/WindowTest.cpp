@@ -262,4 +262,70 @@ TEST_F(Pump, KeysPausesAndQuit)
     EXPECT_TRUE(pump->QuitRequested());
 }
 
+TEST_F(Pump, TabWithShiftIsShiftTab)
+{
+    KeyPress(SDLK_TAB);
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_TAB;
+    e.key.keysym.mod = KMOD_LSHIFT;
+    pump->Handle(e);
+    input.BeginFrame();
+    EXPECT_EQ(input.KeysPressed(), (std::vector<Key>{Key::Tab, Key::ShiftTab}));
+}
+
+// A pad plugged in while the game runs (SDL's virtual controller, which SDL's game
+// controller layer maps like any known pad): its buttons are presses, its left stick one
+// press per push out of the dead zone, and pulling it out closes it.
+TEST_F(Pump, PadsComeAndGoAndTheirStickPressesOncePerPush)
+{
+    std::string problem;
+    ASSERT_TRUE(pump->EnablePads("", &problem)) << problem;
+    const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                 SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    pump->Poll();
+    ASSERT_EQ(pump->OpenPads(), 1);
+    SDL_Joystick* stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
+    ASSERT_NE(stick, nullptr);
+
+    auto frame = [&] {
+        pump->Poll();
+        input.BeginFrame();
+        return input.PadPressed();
+    };
+    using P = PadButton;
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_START, 1);
+    EXPECT_EQ(frame(), (std::vector<P>{P::A, P::Start}));
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 0);
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1);
+    EXPECT_EQ(frame(), (std::vector<P>{P::Left})) << "a release is no press";
+
+    const struct {
+        Uint8 axis;
+        Sint16 value;
+        std::vector<P> presses;
+    } stickMoves[] = {
+        {SDL_CONTROLLER_AXIS_LEFTY, 12000, {}},      // inside the press line
+        {SDL_CONTROLLER_AXIS_LEFTY, 30000, {P::Down}},
+        {SDL_CONTROLLER_AXIS_LEFTY, 20000, {}},      // still held out
+        {SDL_CONTROLLER_AXIS_LEFTY, 9000, {}},       // not yet back in the dead zone
+        {SDL_CONTROLLER_AXIS_LEFTY, 30000, {}},
+        {SDL_CONTROLLER_AXIS_LEFTY, 2000, {}},       // back in the middle
+        {SDL_CONTROLLER_AXIS_LEFTY, -30000, {P::Up}},
+        {SDL_CONTROLLER_AXIS_LEFTY, 30000, {P::Down}}, // flung across in one go
+        {SDL_CONTROLLER_AXIS_LEFTX, 32767, {P::Right}},
+        {SDL_CONTROLLER_AXIS_RIGHTX, -32768, {}},    // the other stick is not the D-pad
+    };
+    for (const auto& move : stickMoves) {
+        SDL_JoystickSetVirtualAxis(stick, move.axis, move.value);
+        EXPECT_EQ(frame(), move.presses) << "axis " << int(move.axis) << " at " << move.value;
+    }
+
+    ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0) << SDL_GetError();
+    frame();
+    EXPECT_EQ(pump->OpenPads(), 0);
+}
+
 } // namespace

@@ -243,8 +243,14 @@ int RunGame(const Options& options, platform::Settings& settings, std::optional<
                 return false;
             });
 
+        engine.GetInput().TraceTo(&engine.GetTrace());
         engine::EventPump pump(engine.GetInput(), *renderer);
         pump.onPaused = [&engine](bool paused) { engine.SendPaused(paused); };
+        // A headless run reads no devices: its pads are the script's.
+        if (std::string problem; !headless && !pump.EnablePads(dataDir + "/gamecontrollerdb.txt", &problem))
+            SDL_LogWarn(SDL_LOG_CATEGORY_INPUT, "game pads are off: %s", problem.c_str());
+        else if (!problem.empty())
+            SDL_LogWarn(SDL_LOG_CATEGORY_INPUT, "game pad mappings not added: %s", problem.c_str());
         engine::FramePacer pacer;
         auto last = std::chrono::steady_clock::now();
         long long frame = 0;

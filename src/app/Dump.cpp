@@ -7,7 +7,9 @@
 #include "core/GameManager.h"
 #include "core/GameStatistics.h"
 #include "core/SavedGameStore.h"
+#include "engine/Button.h"
 #include "engine/Engine.h"
+#include "engine/FocusNavigator.h"
 #include "online/AdMobManager.h"
 #include "online/GameBannerPopup.h"
 #include "online/OurGamesUI.h"
@@ -95,6 +97,13 @@ nlohmann::json BuildDump(engine::Engine& engine, platform::Services& services)
     ShopUI* shop = engine.FindFirst<ShopUI>();
     dump["shop"] = shop ? shop->DumpState() : nlohmann::json();
     dump["screens"] = DumpScreens(engine);
+    if (const engine::FocusNavigator* focus = engine.FindFirst<engine::FocusNavigator>()) {
+        const engine::Button* focused = focus->Focused();
+        dump["focus"] = {{"button", focused ? nlohmann::json(focused->ButtonName()) : nlohmann::json()},
+                         {"ring", focus->Ring() != nullptr}, {"pad_on_buttons", focus->PadMovesFocus()}};
+    } else {
+        dump["focus"] = nullptr;
+    }
     AdMobManager* ads = engine.FindFirst<AdMobManager>();
     dump["ads"] = ads ? ads->DumpState() : nlohmann::json();
     SocialManager* social = engine.FindFirst<SocialManager>();

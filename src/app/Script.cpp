@@ -24,13 +24,6 @@ constexpr size_t kMaxNameLength = 80;  // so that any message quoting one stays 
 constexpr size_t kMaxFileLength = 4096; // PATH_MAX
 constexpr long long kMaxTile = Config::MAX_NUM;
 
-const std::map<std::string, engine::Key> kKeys = {
-    {"left", engine::Key::Left},   {"right", engine::Key::Right}, {"up", engine::Key::Up},
-    {"down", engine::Key::Down},   {"escape", engine::Key::Escape}, {"w", engine::Key::W},
-    {"a", engine::Key::A},         {"s", engine::Key::S},         {"d", engine::Key::D},
-    {"enter", engine::Key::Enter}, {"space", engine::Key::Space},
-};
-
 const std::map<std::string, engine::Vec2> kDirections = {
     {"left", {-1, 0}}, {"right", {1, 0}}, {"up", {0, -1}}, {"down", {0, 1}},
 };
@@ -175,11 +168,19 @@ std::optional<Script> ParseScript(const std::string& file, const std::string& te
             c.kind = ScriptCommand::Kind::Key;
             std::string name;
             in >> name;
-            auto k = kKeys.find(name);
-            if (k == kKeys.end())
+            const auto key = engine::KeyNamed(name);
+            if (!key)
                 return fail("unknown key " + InputText::Quote(name) +
-                            " (keys: left right up down escape w a s d enter space)");
-            c.key = k->second;
+                            " (keys: left right up down escape w a s d enter space tab shift+tab)");
+            c.key = *key;
+        } else if (word == "pad") {
+            c.kind = ScriptCommand::Kind::Pad;
+            std::string name;
+            in >> name;
+            const auto button = engine::PadButtonNamed(name);
+            if (!button)
+                return fail("unknown pad button " + InputText::Quote(name) + " (pad buttons: a b start up down left right)");
+            c.pad = *button;
         } else if (word == "press" || word == "answer") {
             c.kind = word == "press" ? ScriptCommand::Kind::Press : ScriptCommand::Kind::Answer;
             c.text = Rest(in);
@@ -212,7 +213,7 @@ std::optional<Script> ParseScript(const std::string& file, const std::string& te
             c.kind = ScriptCommand::Kind::Quit;
         } else {
             return fail("unknown command " + InputText::Quote(word) +
-                        " (commands: wait tap swipe key press answer screenshot board quit)");
+                        " (commands: wait tap swipe key pad press answer screenshot board quit)");
         }
         std::string extra;
         if (in >> extra)

@@ -49,6 +49,9 @@ bool ScriptRunner::RunInstant(const ScriptCommand& c, std::string& error)
     case K::Key:
         m_engine.GetInput().KeyDown(c.key);
         return true;
+    case K::Pad:
+        m_engine.GetInput().PadDown(c.pad);
+        return true;
     case K::Press:
     case K::Answer:
         if (c.kind == K::Answer && !m_engine.IsModalOpen()) {

@@ -1,7 +1,9 @@
 #include "core/AlertManager.h"
 
 #include "core/DebugLog.h"
+#include "core/GameManager.h"
 #include "core/LanguageText.h"
+#include "core/Motion.h"
 #include "core/TextKey.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
@@ -81,7 +83,7 @@ void AlertManager::Update()
 {
     engine::Engine& engine = GetEngine();
     const unsigned long long frame = engine.GetTime().FrameCount();
-    if (m_open && m_openFrame != frame && engine.GetInput().KeyPressed(engine::Key::Escape)) {
+    if (m_open && m_openFrame != frame && engine.GetInput().BackPressed()) {
         m_backKeyFrame = frame;
         Answer(CancelCaption(m_current.type));
     }
@@ -90,8 +92,12 @@ void AlertManager::Update()
         OpenNext();
     if (m_open && m_panel && m_openSeconds < POP_SECONDS) {
         // A quick pop in real time, so a paused game still shows it.
+        const GameManager* game = engine.FindFirst<GameManager>();
+        const float length = Motion::Length(POP_SECONDS, game && game->IsReducedMotion());
         m_openSeconds += engine.GetTime().UnscaledDeltaTime();
-        const float t = std::min(m_openSeconds / POP_SECONDS, 1.0f);
+        if (m_openSeconds >= length)
+            m_openSeconds = POP_SECONDS;
+        const float t = std::min(m_openSeconds / length, 1.0f);
         const float u = t - 1.0f;
         const float scale = 0.85f + 0.15f * (1.0f + 2.7f * u * u * u + 1.7f * u * u);
         m_panel->localScale = {scale, scale, 1};
@@ -196,6 +202,8 @@ engine::GameObject& AlertManager::MakeButton(engine::GameObject& parent, const s
     auto& press = button.Add<engine::Button>();
     press.name = caption;
     press.onClick = [this](const std::string& name) { Answer(name); };
+    // Keys and pads start on the answer the back key gives, so a stray Enter changes nothing.
+    press.isMain = press.isCancel = caption == CancelCaption(m_current.type);
 
     engine::GameObject& label = layerScene.CreateUI("Caption", &button);
     Stretch(label);

@@ -31,8 +31,9 @@ class Translations;
 // one is open wait in line and open one after another. Handlers run on the main loop, after
 // the dialog closed.
 //
-// The back key (Escape) answers the shown dialog with its cancel choice, as on phones: "no"
-// for Yes/no, "OK" for an OK dialog. A press made before the dialog showed answers nothing.
+// The back key (Escape, a pad's B) answers the shown dialog with its cancel choice, as on
+// phones: "no" for Yes/no, "OK" for an OK dialog; keys and pads start on that choice too. A
+// press made before the dialog showed answers nothing.
 // While the manager takes the back key (TakesBackKey), other readers leave it alone.
 class AlertManager : public engine::Component {
 public:

@@ -162,6 +162,9 @@ void GameManager::Init()
         MuteBGM(true);
     if (GetData(CustomEnum::GameDataKey::SETTING_SOUND) == "1")
         MuteSound(true);
+    // An operator's REDUCED_MOTION sets the switch as the game starts; the player may turn it later.
+    if (s && s->settings && !s->settings->Get("REDUCED_MOTION").empty())
+        SetData(CustomEnum::GameDataKey::SETTING_MOTION, s->settings->GetBool("REDUCED_MOTION") ? "1" : "0");
 
     CheckOurGamesState();
     TellIfProgressIsNotSaved();
@@ -236,6 +239,11 @@ void GameManager::SetFadeInOutPosition(engine::Vec3 position)
 std::string GameManager::GetData(CustomEnum::GameDataKey key) const
 {
     return m_gameData ? m_gameData->GetValue(key) : std::string();
+}
+
+bool GameManager::IsReducedMotion() const
+{
+    return GetData(CustomEnum::GameDataKey::SETTING_MOTION) == "1";
 }
 
 void GameManager::SetData(CustomEnum::GameDataKey key, const std::string& value)

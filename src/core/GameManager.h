@@ -90,6 +90,8 @@ public:
     void SetDataTogether(const std::vector<std::pair<CustomEnum::GameDataKey, std::string>>& values);
     void AllSaveData();
     std::string GetLanguageText(CustomEnum::LanguageTextType type) const;
+    // The menu's REDUCE MOTION switch (SETTING_MOTION "1"); see Motion.
+    bool IsReducedMotion() const;
 
     void PlayBGM(CustomEnum::BGM bgmIndex, bool isLoop, float time);
     const engine::AudioClip* GetBGMClip(CustomEnum::BGM bgmIndex) const;

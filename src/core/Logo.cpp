@@ -46,7 +46,7 @@ bool Logo::SkipPressed() const
         return t.phase == engine::TouchPhase::Began;
     });
     return pressed || input.KeyPressed(engine::Key::Enter) || input.KeyPressed(engine::Key::Space) ||
-        input.KeyPressed(engine::Key::Escape);
+        input.BackPressed() || input.PadPressed(engine::PadButton::A) || input.PadPressed(engine::PadButton::Start);
 }
 
 GameManager* Logo::Game() const

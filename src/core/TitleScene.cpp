@@ -1,5 +1,10 @@
 #include "core/TitleScene.h"
 
+#include "core/AlertManager.h"
+#include "core/TextKey.h"
+#include "engine/Engine.h"
+#include "engine/FocusNavigator.h"
+#include "engine/Input.h"
 #include "core/GameDataKey.h"
 #include "core/GameEnum.h"
 #include "core/GameManager.h"
@@ -50,6 +55,19 @@ void TitleScene::Started()
     const engine::AudioClip* opening = gm->GetBGMClip(CustomEnum::BGM::OPENING);
     const float delay = opening ? static_cast<float>(opening->Length()) : 0.0f;
     gm->PlayBGM(CustomEnum::BGM::MAIN, true, delay);
+}
+
+void TitleScene::Update()
+{
+    engine::Engine& engine = GetEngine();
+    if (!engine.GetInput().BackPressed() || (m_parts.focus && m_parts.focus->BackUsed()))
+        return;
+    AlertManager* alerts = AlertManager::Instance();
+    if (!alerts || alerts->TakesBackKey())
+        return;
+    const GameManager* gm = Manager();
+    alerts->ShowDialog("", gm ? gm->GetLanguageText(CustomEnum::LanguageTextType::EXIT_GAME) : "",
+                       AlertManager::AlertType::YES_OR_NO, [quit = &engine] { quit->RequestQuit(); }, nullptr);
 }
 
 void TitleScene::OnTouchButton(const std::string& name)

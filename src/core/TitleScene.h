@@ -8,12 +8,14 @@
 
 namespace engine {
 struct Camera;
-}
+class FocusNavigator;
+} // namespace engine
 
 class GameManager;
 
 // Runs the title scene: colours the background after the worn mascot costume, offers the
-// banner popup, starts the title music and enters play on "START".
+// banner popup, starts the title music and enters play on "START". The back key asks
+// whether to quit, unless it closed the banner.
 class TitleScene : public engine::Component {
 public:
     // Background colour by costume, the same the mascot uses on the board.
@@ -26,10 +28,12 @@ public:
     struct Parts {
         engine::Camera* camera = nullptr;
         GameManager* gameManager = nullptr; // the live controller when left empty
+        const engine::FocusNavigator* focus = nullptr; // tells when the back key closed the banner
     };
     void Bind(const Parts& parts) { m_parts = parts; }
 
     void Started() override;
+    void Update() override;
     void OnTouchButton(const std::string& name);
 
     // The costume marked as worn last in costume order, -1 when none is.

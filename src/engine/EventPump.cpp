@@ -25,6 +25,21 @@ bool KeyOf(SDL_Keycode code, Key& key)
     case SDLK_RETURN:
     case SDLK_KP_ENTER: key = Key::Enter; return true;
     case SDLK_SPACE: key = Key::Space; return true;
+    case SDLK_TAB: key = Key::Tab; return true;
+    default: return false;
+    }
+}
+
+bool PadButtonOf(Uint8 button, PadButton& out)
+{
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: out = PadButton::A; return true;
+    case SDL_CONTROLLER_BUTTON_B: out = PadButton::B; return true;
+    case SDL_CONTROLLER_BUTTON_START: out = PadButton::Start; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: out = PadButton::Up; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = PadButton::Down; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = PadButton::Left; return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = PadButton::Right; return true;
     default: return false;
     }
 }
@@ -32,6 +47,78 @@ bool KeyOf(SDL_Keycode code, Key& key)
 } // namespace
 
 EventPump::EventPump(Input& input, const SdlRenderer& renderer) : m_input(input), m_renderer(renderer) {}
+
+EventPump::~EventPump()
+{
+    for (auto& [id, pad] : m_pads)
+        SDL_GameControllerClose(pad.controller);
+    m_pads.clear();
+    if (m_padsEnabled)
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+bool EventPump::EnablePads(const std::string& mappingFile, std::string* problem)
+{
+    if (m_padsEnabled)
+        return true;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        if (problem)
+            *problem = SDL_GetError();
+        return false;
+    }
+    m_padsEnabled = true;
+    // SDL's own database and SDL_GAMECONTROLLERCONFIG come first; the file adds to them.
+    if (!mappingFile.empty())
+        if (SDL_RWops* rw = SDL_RWFromFile(mappingFile.c_str(), "rb"))
+            if (SDL_GameControllerAddMappingsFromRW(rw, 1) < 0 && problem)
+                *problem = mappingFile + ": " + SDL_GetError();
+    return true;
+}
+
+void EventPump::AddPad(int deviceIndex)
+{
+    if (!m_padsEnabled || !SDL_IsGameController(deviceIndex))
+        return;
+    const int id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    if (id < 0 || m_pads.count(id))
+        return; // SDL announces pads found at start-up and may announce one twice
+    SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+    if (!controller) {
+        SDL_LogWarn(SDL_LOG_CATEGORY_INPUT, "a game pad could not be opened: %s", SDL_GetError());
+        return;
+    }
+    m_pads[id] = Pad{controller};
+    SDL_LogInfo(SDL_LOG_CATEGORY_INPUT, "game pad connected: %s", SDL_GameControllerName(controller));
+}
+
+void EventPump::RemovePad(int instanceId)
+{
+    const auto it = m_pads.find(instanceId);
+    if (it == m_pads.end())
+        return;
+    SDL_GameControllerClose(it->second.controller);
+    m_pads.erase(it);
+}
+
+void EventPump::StickMoved(Pad& pad, bool vertical, int value)
+{
+    int& held = vertical ? pad.stickY : pad.stickX;
+    if (held != 0) {
+        // Back in the dead zone, or flung straight across to the other side.
+        if (value * held < STICK_RELEASE)
+            held = 0;
+        else
+            return;
+    }
+    if (value >= STICK_PRESS || value <= -STICK_PRESS) {
+        held = value > 0 ? 1 : -1;
+        // SDL's axes grow rightwards and downwards.
+        if (vertical)
+            m_input.PadDown(held > 0 ? PadButton::Down : PadButton::Up);
+        else
+            m_input.PadDown(held > 0 ? PadButton::Right : PadButton::Left);
+    }
+}
 
 bool EventPump::Poll()
 {
@@ -138,10 +225,33 @@ void EventPump::Handle(const SDL_Event& e)
         const bool isPress = !e.key.repeat || e.key.keysym.sym != m_lastKeyDown;
         m_lastKeyDown = e.key.keysym.sym;
         Key key;
-        if (isPress && KeyOf(e.key.keysym.sym, key))
+        if (isPress && KeyOf(e.key.keysym.sym, key)) {
+            if (key == Key::Tab && (e.key.keysym.mod & KMOD_SHIFT))
+                key = Key::ShiftTab;
             m_input.KeyDown(key);
+        }
         break;
     }
+    case SDL_CONTROLLERDEVICEADDED:
+        AddPad(e.cdevice.which);
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        RemovePad(e.cdevice.which);
+        break;
+    case SDL_CONTROLLERBUTTONDOWN: {
+        PadButton button;
+        if (m_pads.count(e.cbutton.which) && PadButtonOf(e.cbutton.button, button))
+            m_input.PadDown(button);
+        break;
+    }
+    case SDL_CONTROLLERAXISMOTION:
+        if (auto it = m_pads.find(e.caxis.which); it != m_pads.end()) {
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+                StickMoved(it->second, false, e.caxis.value);
+            else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+                StickMoved(it->second, true, e.caxis.value);
+        }
+        break;
     default:
         break;
     }

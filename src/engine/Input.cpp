@@ -1,16 +1,59 @@
 #include "engine/Input.h"
 
+#include "engine/Trace.h"
+
 #include <algorithm>
+#include <array>
+#include <utility>
 
 namespace engine {
 
 namespace {
 constexpr long long kMouseFinger = 0;
+
+constexpr std::array<std::pair<Key, std::string_view>, 13> kKeyNames{{
+    {Key::Left, "left"}, {Key::Right, "right"}, {Key::Up, "up"}, {Key::Down, "down"}, {Key::Escape, "escape"},
+    {Key::W, "w"}, {Key::A, "a"}, {Key::S, "s"}, {Key::D, "d"}, {Key::Enter, "enter"}, {Key::Space, "space"},
+    {Key::Tab, "tab"}, {Key::ShiftTab, "shift+tab"},
+}};
+
+constexpr std::array<std::pair<PadButton, std::string_view>, 7> kPadNames{{
+    {PadButton::A, "a"}, {PadButton::B, "b"}, {PadButton::Start, "start"}, {PadButton::Up, "up"},
+    {PadButton::Down, "down"}, {PadButton::Left, "left"}, {PadButton::Right, "right"},
+}};
+
+template <class T, size_t N>
+std::string_view NameOf(const std::array<std::pair<T, std::string_view>, N>& table, T value)
+{
+    for (const auto& [v, name] : table)
+        if (v == value)
+            return name;
+    return {};
 }
+
+template <class T, size_t N>
+std::optional<T> Named(const std::array<std::pair<T, std::string_view>, N>& table, std::string_view name)
+{
+    for (const auto& [v, n] : table)
+        if (n == name)
+            return v;
+    return std::nullopt;
+}
+} // namespace
+
+std::string_view KeyName(Key key) { return NameOf(kKeyNames, key); }
+std::optional<Key> KeyNamed(std::string_view name) { return Named(kKeyNames, name); }
+std::string_view PadButtonName(PadButton button) { return NameOf(kPadNames, button); }
+std::optional<PadButton> PadButtonNamed(std::string_view name) { return Named(kPadNames, name); }
 
 bool Input::KeyPressed(Key k) const
 {
     return std::find(m_keysPressed.begin(), m_keysPressed.end(), k) != m_keysPressed.end();
+}
+
+bool Input::PadPressed(PadButton b) const
+{
+    return std::find(m_padPressed.begin(), m_padPressed.end(), b) != m_padPressed.end();
 }
 
 void Input::PointerDown(long long fingerId, Vec2 pos) { m_queue.push_back({Event::Down, fingerId, pos}); }
@@ -19,6 +62,7 @@ void Input::PointerUp(long long fingerId, Vec2 pos) { m_queue.push_back({Event::
 void Input::PointerCancel(long long fingerId) { m_queue.push_back({Event::Cancel, fingerId, {}}); }
 void Input::MouseMove(Vec2 pos) { m_queue.push_back({Event::MouseMoveE, kMouseFinger, pos}); }
 void Input::KeyDown(Key k) { m_queue.push_back({Event::KeyE, 0, {}, k}); }
+void Input::PadDown(PadButton b) { m_queue.push_back({Event::PadE, 0, {}, Key::Escape, b}); }
 
 void Input::MouseButton(bool down, Vec2 pos)
 {
@@ -42,6 +86,7 @@ void Input::BeginFrame()
     for (auto& t : m_touches)
         t.phase = TouchPhase::Stationary;
     m_keysPressed.clear();
+    m_padPressed.clear();
     m_mouseDown = false;
     m_mouseUp = false;
 
@@ -124,6 +169,13 @@ void Input::BeginFrame()
             break;
         case Event::KeyE:
             m_keysPressed.push_back(e.key);
+            if (m_trace)
+                m_trace->Emit("key", {{"key", std::string(KeyName(e.key))}});
+            break;
+        case Event::PadE:
+            m_padPressed.push_back(e.pad);
+            if (m_trace)
+                m_trace->Emit("pad", {{"button", std::string(PadButtonName(e.pad))}});
             break;
         }
     }

@@ -1,6 +1,7 @@
 #include "online/AdScreen.h"
 
 #include "core/GameManager.h"
+#include "core/Motion.h"
 #include "core/SoundKey.h"
 #include "core/TextKey.h"
 #include "engine/Button.h"
@@ -168,6 +169,9 @@ void AdScreen::Present(Showing showing)
     // A video's progress bar takes the place under the card.
     m_playButton->rect.anchoredPosition.y = video ? PLAY_Y_UNDER_PROGRESS : PLAY_Y;
     m_rewardNote->SetActive(false);
+    // The back key closes an interstitial, and a video only once it has paid: it never
+    // throws a reward away.
+    m_closeButton->Get<engine::Button>()->isCancel = !video;
     m_cardPop = 0;
     m_shownSeconds = 0;
     Pop();
@@ -207,11 +211,15 @@ void AdScreen::Update()
     if (!m_isShowing)
         return;
     const float dt = GetEngine().GetTime().UnscaledDeltaTime();
-    // The picture floats gently, so the advertisement never looks frozen.
+    const GameManager* game = GetEngine().FindFirst<GameManager>();
+    const bool reduced = game && game->IsReducedMotion();
+    // The picture floats gently, so the advertisement never looks frozen; with reduced motion
+    // it keeps still.
     m_shownSeconds += dt;
-    m_picture->Object().rect.anchoredPosition.y = PICTURE_Y + BOB_PIXELS * std::sin(m_shownSeconds * BOB_SPEED);
+    m_picture->Object().rect.anchoredPosition.y =
+        PICTURE_Y + (reduced ? 0 : BOB_PIXELS * std::sin(m_shownSeconds * BOB_SPEED));
     if (m_cardPop < POP_SECONDS) {
-        m_cardPop += dt;
+        m_cardPop += reduced ? dt * POP_SECONDS / Motion::BRIEF : dt;
         Pop();
     }
     if (m_showing.kind != Kind::REWARDED_VIDEO || m_secondsLeft <= 0 || m_isPaused)
@@ -223,6 +231,7 @@ void AdScreen::Update()
     m_countdownPill->SetActive(false);
     m_progressBar->SetActive(false);
     m_rewardNote->SetActive(true);
+    m_closeButton->Get<engine::Button>()->isCancel = true;
     if (auto earned = m_showing.earned)
         earned();
 }

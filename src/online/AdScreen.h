@@ -19,7 +19,8 @@ struct Services;
 class AdArt;
 
 // The house ads' full-screen showing, drawn over any scene and taking every press while
-// shown, with a close button from the start: an interstitial, or a rewarded video that
+// shown, with a close button from the start (the back key's too, but for a video only once
+// its reward is paid): an interstitial, or a rewarded video that
 // counts REWARD_SECONDS of real time down (a video plays on whatever the game's time scale)
 // and grants the reward at zero; closed sooner, it grants nothing. Both play the ad jingle
 // through the application controller, so the mute switches apply.

@@ -199,6 +199,11 @@ const std::vector<Settings::Entry>& Settings::Table()
          "0 starts signed out of the game services: the start-up sign-in is declined, the leaderboard button's succeeds",
          kBooleanTakes, false, Boolean()},
         {"SOUND", "1", "0 opens no audio device (the game runs silently)", kBooleanTakes, false, Boolean()},
+        {"REDUCED_MOTION", "",
+         "1 turns the menu's REDUCE MOTION switch on at start (short slides and pops, no shake, confetti or "
+         "sparkles), 0 off; nothing keeps the player's choice",
+         "0 or 1 (or true/false, yes/no, on/off), or nothing", false,
+         [](const std::string& v) { return v.empty() || Boolean()(v); }},
         {"START_SCENE", "", "PlayScene starts straight on the board after start-up (same as --play)",
          "PlayScene, or nothing for the logo and title", false, Accepts(CLI::IsMember({"", "PlayScene"}))},
         {"LOG_LEVEL", "warn", "how much goes to the log: error, warn, info or debug (same as --verbose)",

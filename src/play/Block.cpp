@@ -3,6 +3,7 @@
 #include "board/Board.h"
 #include "board/BoardEnum.h"
 #include "core/Config.h"
+#include "core/Motion.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -193,12 +194,16 @@ void Block::Update()
 {
     const float dt = GetEngine().GetTime().DeltaTime();
     engine::Vec3& scale = Object().localScale;
+    const bool reduced = m_blockManager && m_blockManager->IsReducedMotion();
+    const float moveTime = Motion::Length(MOVE_TIME, reduced);
+    const float addTime = Motion::Length(ADD_TIME, reduced);
+    const float appearSpeed = reduced ? 1 / Motion::BRIEF : APPEAR_SPEED;
 
     // Counted like the slide below, so the new value shows in the frame the absorbed tile
     // arrives and goes.
     if (m_isMerge) {
         m_mergeTimer += dt;
-        if (m_mergeTimer / MOVE_TIME >= 1) {
+        if (m_mergeTimer / moveTime >= 1) {
             m_isMerge = false;
             scale = engine::Vec3::One();
             m_isAdd = m_shownNum < m_blockNum;
@@ -208,7 +213,7 @@ void Block::Update()
     }
 
     if (m_isApeear) {
-        scale += engine::Vec3::One() * (APPEAR_SPEED * dt);
+        scale += engine::Vec3::One() * (appearSpeed * dt);
         if (scale.x >= 1) {
             scale = engine::Vec3::One();
             m_isApeear = false;
@@ -216,9 +221,9 @@ void Block::Update()
     }
 
     if (m_isAdd) {
-        scale = engine::Vec3::One() * m_parts.addAnimCurve(m_addTimer / ADD_TIME);
+        scale = engine::Vec3::One() * m_parts.addAnimCurve(m_addTimer / addTime);
         m_addTimer += dt;
-        if (m_addTimer / ADD_TIME >= 1) {
+        if (m_addTimer / addTime >= 1) {
             scale = engine::Vec3::One();
             m_addTimer = 0;
             m_isAdd = false;
@@ -228,8 +233,8 @@ void Block::Update()
     if (m_isMove) {
         // The time first: the frame a move is made in already shows the slide begun.
         m_timer += dt;
-        Tr().anchoredPosition = engine::Vec2::Lerp(m_startPos, m_targetPos, std::clamp(m_timer / MOVE_TIME, 0.0f, 1.0f));
-        if (m_timer / MOVE_TIME >= 1) {
+        Tr().anchoredPosition = engine::Vec2::Lerp(m_startPos, m_targetPos, std::clamp(m_timer / moveTime, 0.0f, 1.0f));
+        if (m_timer / moveTime >= 1) {
             Tr().anchoredPosition = m_targetPos;
             m_isMove = false;
             m_timer = 0;

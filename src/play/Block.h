@@ -22,6 +22,9 @@ class BlockManager;
 // its value grows, a slide when its cell changes. Tile objects come from one template and
 // are reused through the board's pool, so Init must leave no trace of an earlier life.
 //
+// With reduced motion (the board's IsReducedMotion) every slide, pop and grow-in takes
+// Motion::BRIEF.
+//
 // A merge is shown over one slide time: the absorbed tile leaves the board at once but is
 // still drawn sliding into its partner, and goes back to the pool only when it arrives; the
 // partner holds the new value from the start and shows it, with its pop, on that arrival.

@@ -4,6 +4,7 @@
 #include "core/DebugLog.h"
 #include "core/GameManager.h"
 #include "core/SoundKey.h"
+#include "engine/FocusNavigator.h"
 #include "engine/GameObject.h"
 #include "platform/GameRandom.h"
 #include "play/Block.h"
@@ -60,6 +61,8 @@ void BlockManager::ShowBanners(PobbiSkill skill)
 
 void BlockManager::Update()
 {
+    if (const GameManager* game = GetEngine().FindFirst<GameManager>())
+        m_reducedMotion = game->IsReducedMotion();
     const float dt = GetEngine().GetTime().DeltaTime();
     UpdateShake(dt);
     if (m_removing) {
@@ -69,6 +72,8 @@ void BlockManager::Update()
     }
     InputTouch();
     InputKey();
+    if (m_parts.focus && IsBare())
+        m_parts.focus->TakeArrows();
 }
 
 // ---- Moves ----
@@ -432,7 +437,7 @@ bool BlockManager::CanUndo() const
 
 void BlockManager::ShakeBoard()
 {
-    if (!Object().IsRect())
+    if (!Object().IsRect() || m_reducedMotion)
         return;
     if (!m_isShaking)
         m_shakeBase = Object().rect.anchoredPosition;
@@ -480,7 +485,12 @@ void BlockManager::PlaySound(Sound sound) const
 
 bool BlockManager::IsInputAdmitted() const
 {
-    if (!m_playScene || m_playScene->PlayState() != PlayState::PLAY || !m_isEnableTouch || m_removing)
+    return m_playScene && m_playScene->PlayState() == PlayState::PLAY && IsBare();
+}
+
+bool BlockManager::IsBare() const
+{
+    if (!m_isEnableTouch || m_removing)
         return false;
     // Popups (their backdrops and panels) take presses and the board does not, so a press at
     // the board's centre reaching anything means something covers the board; a dialog
@@ -511,7 +521,8 @@ void BlockManager::InputMouse()
 void BlockManager::InputKey()
 {
     const bool mayMove = m_lastMoveFrame != GetEngine().GetTime().FrameCount();
-    MoveFromInput(m_swipeReader.ReadKey(GetEngine().GetInput(), IsInputAdmitted(), mayMove));
+    const bool padDirections = !m_parts.focus || !m_parts.focus->PadMovesFocus();
+    MoveFromInput(m_swipeReader.ReadKey(GetEngine().GetInput(), IsInputAdmitted(), mayMove, padDirections));
 }
 
 // ---- Reading and laying out ----

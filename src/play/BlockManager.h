@@ -20,6 +20,7 @@
 #include <vector>
 
 namespace engine {
+class FocusNavigator;
 class GameObject;
 }
 
@@ -89,6 +90,8 @@ public:
         CountUI* countUI = nullptr;
         engine::GameObject* playUIObj = nullptr;
         engine::GameObject* coinUIObj = nullptr;
+        // Hears in every frame the bare board has the arrows, so they move no focus.
+        engine::FocusNavigator* focus = nullptr;
     };
     void Bind(const Parts& parts) { m_parts = parts; }
     const Parts& GetParts() const { return m_parts; }
@@ -142,6 +145,8 @@ public:
     // The tile a REMOVE takes off when its blow lands; nullptr when none waits.
     const Block* Removing() const { return m_removing; }
     bool IsShaking() const { return m_isShaking; }
+    // The controller's REDUCE MOTION switch as this frame began: brief tile motions, no shake.
+    bool IsReducedMotion() const { return m_reducedMotion; }
     bool IsEnableTouch() const { return m_isEnableTouch; }
     bool IsClickStart() const { return m_swipeReader.IsClickStart(); }
     PlayScene* GetPlayScene() const { return m_playScene; }
@@ -163,6 +168,9 @@ public:
     // Swipes and keys may start or fire: play state PLAY, not selecting a tile, and nothing
     // that takes presses (a dialog, a popup) over the board's centre.
     bool IsInputAdmitted() const;
+    // Nothing lies over the board and no tile is being picked, in any play state: the arrows
+    // are the board's, whether it moves now or not.
+    bool IsBare() const;
 
     void Started() override;
     void Update() override;
@@ -210,6 +218,7 @@ private:
     Block* m_removing = nullptr;
     float m_removeWait = 0;
     bool m_isShaking = false;
+    bool m_reducedMotion = false;
     float m_shakeTime = 0;
     engine::Vec2 m_shakeBase;
     // The blow's callback must not outlive the board.

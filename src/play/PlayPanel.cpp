@@ -4,6 +4,7 @@
 #include "core/GameManager.h"
 #include "core/SoundKey.h"
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "play/BlockManager.h"
 #include "play/ScoreUI.h"
 
@@ -20,6 +21,12 @@ void PlayPanel::SetBestScore()
 {
     if (m_parts.scoreUI)
         m_parts.scoreUI->SetBestScore();
+}
+
+void PlayPanel::Update()
+{
+    if (GetEngine().GetInput().PadPressed(engine::PadButton::Start))
+        GetEngine().PressButton("MENU");
 }
 
 void PlayPanel::OnTouchButton(const std::string& name)

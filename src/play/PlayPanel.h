@@ -9,7 +9,8 @@ class BlockManager;
 class ScoreUI;
 
 // The play screen's buttons and score texts. Sits on the object that holds them, so the
-// play controller and the tile selection show and hide them together.
+// play controller and the tile selection show and hide them together. A pad's Start presses
+// MENU whenever a tap could.
 class PlayPanel : public engine::Component {
 public:
     // What the scene builder wires.
@@ -27,6 +28,8 @@ public:
     void SetBestScore();
     // "MENU", "SHOP", and the skill names "UNDO", "REMOVE", "ADD"; every press sounds.
     void OnTouchButton(const std::string& name);
+
+    void Update() override;
 
 private:
     Parts m_parts;

@@ -8,6 +8,7 @@
 #include "core/TextKey.h"
 #include "engine/AudioClip.h"
 #include "engine/Engine.h"
+#include "engine/FocusNavigator.h"
 #include "engine/GameObject.h"
 #include "platform/NumberFormat.h"
 #include "play/BlockManager.h"
@@ -46,7 +47,8 @@ void PlayScene::Update()
 
 void PlayScene::UpdateGameQuit()
 {
-    if (!GetEngine().GetInput().KeyPressed(engine::Key::Escape))
+    engine::Engine& engine = GetEngine();
+    if (!engine.GetInput().BackPressed() || (m_parts.focus && m_parts.focus->BackUsed()))
         return;
     AlertManager* alerts = AlertManager::Instance();
     // A press that answers or waits for a dialog asks nothing more.
@@ -55,11 +57,17 @@ void PlayScene::UpdateGameQuit()
     // An advertisement covers everything and is left only by its own close button.
     if (m_parts.isAdShowing && m_parts.isAdShowing())
         return;
+    // Popups take presses and the board does not: something over the board's middle is a
+    // screen that the back key closes, or one left by its own buttons (the game over screen).
+    if (m_parts.blockManager) {
+        const engine::GameObject& board = m_parts.blockManager->Object();
+        if (board.IsRect() && engine.IsPointerOverUI(board.DrawnRect().Center()))
+            return;
+    }
     GameManager* game = GameManager::Instance();
-    engine::Engine* engine = &GetEngine();
     alerts->ShowDialog(
         "", game ? game->GetLanguageText(CustomEnum::LanguageTextType::EXIT_GAME) : "",
-        AlertManager::AlertType::YES_OR_NO, [engine] { engine->RequestQuit(); }, nullptr);
+        AlertManager::AlertType::YES_OR_NO, [quit = &engine] { quit->RequestQuit(); }, nullptr);
 }
 
 void PlayScene::SetPlayState(CustomEnum::PlayState state)

@@ -15,8 +15,9 @@
 #include <string>
 
 namespace engine {
+class FocusNavigator;
 class GameObject;
-}
+} // namespace engine
 class BlockManager;
 class GameManager;
 class GameResume;
@@ -25,7 +26,8 @@ class PlayPanel;
 
 // The play scene's controller: the play state machine (READY, then PLAY 0.5 s later;
 // GAMEOVER; RESTART), the score, the best score, the game over sequence with its
-// advertisement pacing and the quit dialog on the back key. GAMEOVER first holds the full
+// advertisement pacing and the quit dialog on the back key, asked only on the bare play
+// screen (a screen over the board is closed by the back key or left by its own buttons). GAMEOVER first holds the full
 // board for a beat (the mascot sad, the board shaking) and only then runs the sequence. What the mascot, the lands, the
 // balloon, the advertisements, the leaderboard and the game over screen do about it, they
 // hear through the signals below, which the scene builder connects. A scene that starts
@@ -54,6 +56,8 @@ public:
         GameResume* resume = nullptr;
         // True while an advertisement covers the screen: the back key then asks nothing.
         std::function<bool()> isAdShowing;
+        // Tells whether the back key closed a screen this frame.
+        const engine::FocusNavigator* focus = nullptr;
         std::function<void(int score)> onScore; // every score shown, in order (tests)
     };
     void Bind(const Parts& parts) { m_parts = parts; }

@@ -27,6 +27,18 @@ BlockMoveDir KeyDirection(engine::Key key)
     return BlockMoveDir::NONE;
 }
 
+BlockMoveDir PadDirection(engine::PadButton button)
+{
+    using engine::PadButton;
+    switch (button) {
+    case PadButton::Left: return BlockMoveDir::LEFT;
+    case PadButton::Up: return BlockMoveDir::UP;
+    case PadButton::Right: return BlockMoveDir::RIGHT;
+    case PadButton::Down: return BlockMoveDir::DOWN;
+    default: return BlockMoveDir::NONE;
+    }
+}
+
 } // namespace
 
 bool SwipeReader::Begin(engine::Engine& engine, engine::Vec2 pos, bool admitted)
@@ -100,17 +112,21 @@ BlockMoveDir SwipeReader::ReadMouse(engine::Engine& engine, bool admitted)
     return admitted ? dir : BlockMoveDir::NONE;
 }
 
-BlockMoveDir SwipeReader::ReadKey(const engine::Input& input, bool admitted, bool mayMove)
+BlockMoveDir SwipeReader::ReadKey(const engine::Input& input, bool admitted, bool mayMove, bool padDirections)
 {
     if (!admitted) {
         m_keyQueue.clear();
         return BlockMoveDir::NONE;
     }
-    for (engine::Key key : input.KeysPressed()) {
-        const BlockMoveDir dir = KeyDirection(key);
+    const auto queue = [&](BlockMoveDir dir) {
         if (dir != BlockMoveDir::NONE && m_keyQueue.size() < MAX_QUEUED_KEYS)
             m_keyQueue.push_back(dir);
-    }
+    };
+    for (engine::Key key : input.KeysPressed())
+        queue(KeyDirection(key));
+    if (padDirections)
+        for (engine::PadButton button : input.PadPressed())
+            queue(PadDirection(button));
     if (m_keyQueue.empty() || !mayMove)
         return BlockMoveDir::NONE;
     const BlockMoveDir dir = m_keyQueue.front();

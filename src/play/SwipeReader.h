@@ -11,7 +11,7 @@ class Engine;
 class Input;
 } // namespace engine
 
-// Turns a finger, the mouse or the arrow keys (and WASD) into board moves. The board owns
+// Turns a finger, the mouse, the arrow keys (and WASD) or a pad's directions into board moves. The board owns
 // one and asks it each frame for a direction; the reader never moves the board itself.
 //
 // Admission: `admitted` says whether the board takes a move now (play state, no tile
@@ -30,8 +30,9 @@ public:
     CustomEnum::BlockMoveDir ReadTouch(engine::Engine& engine, bool admitted);
     // The mouse, decided on release without a threshold.
     CustomEnum::BlockMoveDir ReadMouse(engine::Engine& engine, bool admitted);
-    // Queues this frame's presses in order and hands out the oldest when mayMove.
-    CustomEnum::BlockMoveDir ReadKey(const engine::Input& input, bool admitted, bool mayMove);
+    // Queues this frame's presses in order (a pad's directions too, unless they move a focus
+    // elsewhere) and hands out the oldest when mayMove.
+    CustomEnum::BlockMoveDir ReadKey(const engine::Input& input, bool admitted, bool mayMove, bool padDirections = true);
 
     bool IsClickStart() const { return m_isClickStart; }
     std::size_t QueuedKeys() const { return m_keyQueue.size(); }

@@ -58,7 +58,8 @@ void Coin::TouchCoin(int coin, const Wallet::Values& together)
     m_coinTr = m_parts.coinObj;
     m_startPos = WorldPoint(*m_tr);
     PlaceAt(*m_coinTr, m_startPos);
-    if (m_parts.coinTouchParticle)
+    const GameManager* game = GetEngine().FindFirst<GameManager>();
+    if (m_parts.coinTouchParticle && !(game && game->IsReducedMotion()))
         m_parts.coinTouchParticle->Play();
     m_isMove = true;
     m_timer = 0;
@@ -95,15 +96,16 @@ void Coin::Land(bool show)
         m_parts.coinObj->SetActive(false);
     const int coin = m_coinSafe.GetValue();
     m_coinSafe = CustomUtil::SafeInt(0);
+    GameManager* game = GetEngine().FindFirst<GameManager>();
     if (show) {
-        if (m_parts.coinUIParticle) {
+        if (m_parts.coinUIParticle && !(game && game->IsReducedMotion())) {
             // The sparkle flashes where the coin lands, wherever the scene put the effect.
             if (m_parts.coinUITr)
                 PlaceAt(m_parts.coinUIParticle->Object(), WorldPoint(*m_parts.coinUITr));
             m_parts.coinUIParticle->Stop();
             m_parts.coinUIParticle->Play();
         }
-        if (GameManager* game = GetEngine().FindFirst<GameManager>())
+        if (game)
             game->PlaySound(CustomEnum::Sound::COIN);
     }
     // The wallet outlives the scene, so a flight cut short while it is left still shows.

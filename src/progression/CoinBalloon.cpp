@@ -2,6 +2,7 @@
 
 #include "core/Config.h"
 #include "core/GameManager.h"
+#include "core/Motion.h"
 #include "core/SoundKey.h"
 #include "engine/ClipAnimation.h"
 #include "engine/Engine.h"
@@ -35,6 +36,12 @@ bool CoinBalloon::IsShown() const
 float CoinBalloon::X() const
 {
     return Coin::WorldPoint(Object()).x;
+}
+
+bool CoinBalloon::ReducedMotion() const
+{
+    const GameManager* game = GetEngine().FindFirst<GameManager>();
+    return game && game->IsReducedMotion();
 }
 
 void CoinBalloon::SetX(float x)
@@ -72,7 +79,7 @@ void CoinBalloon::ShowCoinBalloon()
     SetX(ENTER_X);
     m_dir = CoinBalloonDir::RIGHT;
     Object().SetActive(true);
-    if (m_parts.paperParticle)
+    if (m_parts.paperParticle && !ReducedMotion())
         m_parts.paperParticle->Play();
     GetEngine().GetTrace().Emit("balloon", {{"state", "IDLE"}});
 }
@@ -82,13 +89,17 @@ void CoinBalloon::SetCoinBalloonState(CoinBalloonState state)
     m_state = state;
     switch (state) {
     case CoinBalloonState::IDLE:
-        if (m_parts.balloonAnim)
+        if (m_parts.balloonAnim) {
             m_parts.balloonAnim->Play(0, "01idle", true);
+            m_parts.balloonAnim->timeScale = Motion::Pace(ReducedMotion()); // a calmer sway
+        }
         break;
     case CoinBalloonState::GET:
         Play(GetEngine(), CustomEnum::Sound::BALLOON_GONE);
-        if (m_parts.balloonAnim)
+        if (m_parts.balloonAnim) {
             m_parts.balloonAnim->Play(0, "02active", false);
+            m_parts.balloonAnim->timeScale = 1;
+        }
         if (m_parts.coin)
             m_parts.coin->TouchCoin(0);
         break;

@@ -59,6 +59,7 @@ public:
     void Update() override;
 
 private:
+    bool ReducedMotion() const;
     void SetX(float x);
 
     Parts m_parts;

@@ -1,5 +1,7 @@
 #include "progression/HomeUI.h"
 
+#include "core/GameManager.h"
+#include "core/Motion.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 
@@ -34,7 +36,8 @@ void HomeUI::Update()
 {
     if (!m_isMove || !m_tr)
         return;
-    const float t = 2 * m_timer;
+    const GameManager* game = GetEngine().FindFirst<GameManager>();
+    const float t = m_timer / Motion::Length(SLIDE_SECONDS, game && game->IsReducedMotion());
     const float clamped = std::clamp(t, 0.0f, 1.0f);
     if (m_isReverse)
         m_tr->anchoredPosition = engine::Vec2::Lerp(m_reverseTargetPos, m_initPos, clamped);

@@ -24,6 +24,7 @@ public:
 
     // Half the design screen's height: one step of the way out at full curve.
     static constexpr float MOVE_DISTANCE = 568;
+    static constexpr float SLIDE_SECONDS = 0.5f; // Motion::BRIEF with reduced motion
 
     struct Parts {
         MoveType moveType = MoveType::MOVE_UP; // the way the panel leaves

@@ -1,6 +1,9 @@
 #include "progression/LandChar.h"
 
+#include "core/GameManager.h"
+#include "core/Motion.h"
 #include "engine/ClipAnimation.h"
+#include "engine/Engine.h"
 #include "progression/ProgressionEnum.h"
 
 using CustomEnum::CharAnimState;
@@ -41,4 +44,6 @@ void LandChar::SetCharState(CharAnimState state)
         return;
     m_parts.charAnim->ClearTracks();
     m_parts.charAnim->Play(0, ClipName(m_parts.type, state), state == CharAnimState::IDLE);
+    const GameManager* game = GetEngine().FindFirst<GameManager>();
+    m_parts.charAnim->timeScale = state == CharAnimState::FEVER ? Motion::Pace(game && game->IsReducedMotion()) : 1.0f;
 }

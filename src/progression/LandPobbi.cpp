@@ -3,6 +3,7 @@
 #include "board/BoardEnum.h"
 #include "core/GameDataKey.h"
 #include "core/GameManager.h"
+#include "core/Motion.h"
 #include "core/SafeInt.h"
 #include "core/SoundKey.h"
 #include "core/TitleScene.h"
@@ -118,6 +119,10 @@ void LandPobbi::SetLandPobbiState(PobbiAnimState state)
     if (m_parts.landPobbiAnim) {
         m_parts.landPobbiAnim->ClearTracks();
         m_parts.landPobbiAnim->Play(0, ClipName(m_pobbiType, state), loop);
+        // A calmer dance with reduced motion.
+        const GameManager* game = GetEngine().FindFirst<GameManager>();
+        m_parts.landPobbiAnim->timeScale =
+            state == PobbiAnimState::FEVER ? Motion::Pace(game && game->IsReducedMotion()) : 1.0f;
     }
 }
 

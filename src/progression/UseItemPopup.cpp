@@ -111,7 +111,8 @@ void UseItemPopup::OnUndoEvent(const std::string& name)
         return;
     if (m_parts.blockManager)
         m_parts.blockManager->UseSkill(PobbiSkill::UNDO);
-    if (m_parts.undoParticle)
+    const GameManager* game = GetEngine().FindFirst<GameManager>();
+    if (m_parts.undoParticle && !(game && game->IsReducedMotion()))
         m_parts.undoParticle->Play();
     GetEngine().GetTrace().Emit("skill", {{"action", "undone"}, {"skill", "UNDO"}});
     Object().SetActive(false);

@@ -102,6 +102,7 @@ engine::GameObject& BottomButton(engine::Scene& scene, const platform::Services&
     engine::GameObject& o = UiParts::Element(scene, name, panel, {x, BOTTOM_Y}, BOTTOM_SIZE);
     UiParts::Picture(o, services, picture, fallback, 44);
     PressesTo(o, gameOver);
+    o.Get<engine::Button>()->isMain = std::string(name) == "RESTART";
     UiParts::Picture(UiParts::Element(scene, "Icon", o, {-82, 3}, {56, 56}), services, icon, engine::Color::Clear(), 0);
     // The icon takes the left end; the caption is centred on what is left.
     Caption::Fit(Caption::Add(scene, services, o, label, 30, engine::Color::White(), {26, 4}, 4), services.fonts, 172);

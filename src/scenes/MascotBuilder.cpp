@@ -90,7 +90,10 @@ engine::GameObject& PopupButton(engine::Scene& scene, const platform::Services& 
 {
     engine::GameObject& o = UiParts::Element(scene, name, panel, {x, BUTTON_Y}, BUTTON_SIZE);
     UiParts::Picture(o, services, picture, fallback, BUTTON_RADIUS);
-    o.Add<engine::Button>().onClick = [&popup](const std::string& n) { popup.OnTouchButton(n); };
+    auto& button = o.Add<engine::Button>();
+    button.onClick = [&popup](const std::string& n) { popup.OnTouchButton(n); };
+    // Keys and pads start on NO, which the back key also presses: the skill is kept.
+    button.isMain = button.isCancel = std::string(name) == "NO";
     // Drawn in capitals, like the dialogs' answers; the button keeps its name.
     engine::Text& caption = UiParts::Label(scene, o, Caption::Upper(services.translations, label), BUTTON_FONT_SIZE,
         engine::Color::White(), BUTTON_CAPTION);

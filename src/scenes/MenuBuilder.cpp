@@ -15,20 +15,26 @@
 #include <algorithm>
 #include <string>
 
-// The menu panel, 540 x 860, in the middle of the screen. Its purple header holds the title
-// and the close button; below it the two switch rows, the four round buttons with their
+// The menu panel, 540 x 960, in the middle of the screen. Its purple header holds the title
+// and the close button; below it the three switch rows, the four round buttons with their
 // captions, and the two ways back into play.
 namespace scenes {
 
 namespace {
 
 constexpr engine::Color INK = UiParts::INK;
-constexpr engine::Vec2 PANEL_SIZE{540, 860};
+constexpr engine::Vec2 PANEL_SIZE{540, 960};
 constexpr engine::Vec2 ROW_SIZE{460, 84};
 constexpr engine::Vec2 SWITCH_SIZE{136, 66};
 constexpr engine::Vec2 ROUND_SIZE{104, 104};
 constexpr float ROUND_STEP = 124; // between the centres of the four round buttons
 constexpr engine::Vec2 ROUND_CAPTION_SIZE{122, 36}; // narrower than ROUND_STEP, so neighbours keep apart
+constexpr float ROW_Y = 272; // the first switch row; the others follow ROW_STEP below
+constexpr float ROW_STEP = 96;
+constexpr float ROUND_Y = -36;
+constexpr float ROUND_CAPTION_Y = ROUND_Y - 78;
+constexpr float CONTINUE_Y = -226;
+constexpr float RESTART_Y = -356;
 constexpr float ROUND_CAPTION_FONT = 24;
 constexpr engine::Vec2 WIDE_SIZE{330, 110};
 
@@ -87,9 +93,10 @@ struct Build {
     engine::Text& RoundButton(engine::GameObject& panel, const std::string& name, Label label, const char* picture,
         engine::Color fallback, float x)
     {
-        engine::GameObject& button = Button(panel, name, {x, 10}, ROUND_SIZE);
+        engine::GameObject& button = Button(panel, name, {x, ROUND_Y}, ROUND_SIZE);
         UiParts::Picture(button, services, picture, fallback, ROUND_SIZE.x / 2);
-        engine::GameObject& caption = UiParts::Element(scene, "Caption", panel, {x, -68}, ROUND_CAPTION_SIZE);
+        engine::GameObject& caption =
+            UiParts::Element(scene, "Caption", panel, {x, ROUND_CAPTION_Y}, ROUND_CAPTION_SIZE);
         return Caption(caption, label, ROUND_CAPTION_FONT, INK, ROUND_CAPTION_SIZE.x, {0, 0}, 0);
     }
 
@@ -97,6 +104,7 @@ struct Build {
         const char* icon, engine::Color fallback, float y)
     {
         engine::GameObject& button = Button(panel, name, {0, y}, WIDE_SIZE);
+        button.Get<engine::Button>()->isMain = name == "CONTINUE";
         UiParts::Picture(button, services, picture, fallback, WIDE_SIZE.y / 2);
         engine::GameObject& iconObj = UiParts::Element(scene, "Icon", button, {-112, 6}, {62, 62});
         UiParts::Picture(iconObj, services, icon, engine::Color::Clear(), 0);
@@ -134,10 +142,15 @@ MenuUI& BuildMenu(engine::Scene& scene, platform::Services& services, OurGamesUI
     engine::GameObject& title = UiParts::Element(scene, "Title", panel, {0, PANEL_SIZE.y / 2 - 64}, {300, 90});
     b.Caption(title, Label::MENU_TITLE, 54, engine::Color::White(), 300, {0, 0}, 5);
     engine::GameObject& close = b.Button(panel, "CLOSE", {PANEL_SIZE.x / 2 - 44, PANEL_SIZE.y / 2 - 44}, {100, 100});
+    close.Get<engine::Button>()->isCancel = true;
     UiParts::Picture(close, services, "ui/btn_close.svg", engine::Color::FromHex(0xFF6F6F), 50);
 
-    b.SwitchRow(panel, "BGM", Label::MENU_MUSIC, "ui/icon_music_on.svg", "ui/icon_music_off.svg", 222, 0);
-    b.SwitchRow(panel, "SOUND", Label::MENU_SOUND, "ui/icon_sound_on.svg", "ui/icon_sound_off.svg", 126, 1);
+    b.SwitchRow(panel, "BGM", Label::MENU_MUSIC, "ui/icon_music_on.svg", "ui/icon_music_off.svg", ROW_Y, 0);
+    b.SwitchRow(panel, "SOUND", Label::MENU_SOUND, "ui/icon_sound_on.svg", "ui/icon_sound_off.svg",
+        ROW_Y - ROW_STEP, 1);
+    // On, the game's motion is calmer; its icon then shows the ball at rest.
+    b.SwitchRow(panel, "MOTION", Label::MENU_REDUCED_MOTION, "ui/icon_motion_off.svg", "ui/icon_motion_on.svg",
+        ROW_Y - 2 * ROW_STEP, 2);
 
     engine::Text* roundCaptions[] = {
         &b.RoundButton(panel, "OURGAMES", Label::COMMON_MORE_GAMES, "ui/btn_games.svg",
@@ -157,9 +170,9 @@ MenuUI& BuildMenu(engine::Scene& scene, platform::Services& services, OurGamesUI
         caption->fontSize = roundFont;
 
     b.WideButton(panel, "CONTINUE", Label::MENU_CONTINUE, "ui/btn_big_green.svg", "ui/icon_play.svg",
-        engine::Color::FromHex(0x7BD957), -180);
+        engine::Color::FromHex(0x7BD957), CONTINUE_Y);
     b.WideButton(panel, "RESTART", Label::COMMON_RESTART, "ui/btn_big_orange.svg", "ui/icon_restart.svg",
-        engine::Color::FromHex(0xFF9F43), -310);
+        engine::Color::FromHex(0xFF9F43), RESTART_Y);
     menu.Bind(parts);
     return menu;
 }

@@ -3,6 +3,7 @@
 #include "core/TextKey.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
+#include "engine/FocusNavigator.h"
 #include "engine/FontLibrary.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -134,7 +135,7 @@ void BuildList(engine::Scene& scene, platform::Services& services, engine::GameO
     list.rect.anchorMin = list.rect.anchorMax = {0.5f, 1};
     list.rect.pivot = {0.5f, 1};
     list.rect.size = {LIST_WIDTH, 0};
-    scroll.Bind({.contentTr = &list});
+    scroll.Bind({.contentTr = &list, .focus = scene.GetEngine().FindFirst<engine::FocusNavigator>()});
     parts.gameScrollView = &scroll;
     parts.itemPf = ItemTemplate(services);
     // Shown once the first list is complete, and from then on.
@@ -198,7 +199,9 @@ OurGamesUI& BuildOurGames(engine::Scene& scene, platform::Services& services)
     engine::GameObject& close = UiParts::Element(
         scene, "CLOSE", panel, {PANEL_SIZE.x / 2 - CLOSE_INSET, PANEL_SIZE.y / 2 - CLOSE_INSET}, CLOSE_SIZE);
     UiParts::Picture(close, services, "ui/btn_close.svg", CLOSE_FALLBACK, CLOSE_SIZE.x / 2);
-    close.Add<engine::Button>().onClick = [&screen](const std::string& name) { screen.OnTouchButton(name); };
+    auto& closeButton = close.Add<engine::Button>();
+    closeButton.onClick = [&screen](const std::string& name) { screen.OnTouchButton(name); };
+    closeButton.isCancel = true;
     screen.Bind(parts);
     return screen;
 }
@@ -234,7 +237,9 @@ GameBannerPopup& BuildGameBanner(engine::Scene& scene, platform::Services& servi
     close.rect.anchoredPosition = CORNER_CLOSE_CENTRE;
     close.rect.size = CLOSE_SIZE;
     UiParts::Picture(close, services, "ui/btn_close.svg", CLOSE_FALLBACK, CLOSE_SIZE.x / 2);
-    close.Add<engine::Button>().onClick = [&popup](const std::string& name) { popup.OnTouchButton(name); };
+    auto& closeButton = close.Add<engine::Button>();
+    closeButton.onClick = [&popup](const std::string& name) { popup.OnTouchButton(name); };
+    closeButton.isCancel = true;
     popup.Bind(parts);
     return popup;
 }

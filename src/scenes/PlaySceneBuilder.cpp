@@ -7,6 +7,7 @@
 #include "engine/ClipLibrary.h"
 #include "engine/Curve.h"
 #include "engine/Engine.h"
+#include "engine/FocusNavigator.h"
 #include "engine/FontLibrary.h"
 #include "engine/Image.h"
 #include "engine/Scene.h"
@@ -227,6 +228,7 @@ engine::GameObject& BuildSkillBanner(engine::Scene& scene, platform::Services& s
     UiParts::Picture(close, services, "ui/btn_close.svg", CLOSE_LOOK.fallback, CLOSE_LOOK.radius);
     auto& button = close.Add<engine::Button>();
     button.onClick = [&board](const std::string& n) { board.OnTouchButton(n); };
+    button.isCancel = true;
     banner.SetActive(false);
     return banner;
 }
@@ -307,7 +309,12 @@ void BuildCountPanel(engine::Scene& scene, platform::Services& services, const H
     auto& dim = root.Add<engine::Image>();
     dim.color = DIM;
     dim.takesHits = true;
-    root.Add<engine::Button>().onClick = [&countUI](const std::string&) { countUI.OnTouchButton("COUNT_CLOSE"); };
+    auto& close = root.Add<engine::Button>();
+    close.onClick = [&countUI](const std::string&) { countUI.OnTouchButton("COUNT_CLOSE"); };
+    // The whole screen is the button: the back key, Enter and a pad's A or B close it, with no
+    // ring round the screen.
+    close.isCancel = true;
+    close.focusable = false;
 
     engine::GameObject& title = scene.CreateUI("Title", &root);
     title.rect.anchoredPosition = COUNT_TITLE.at;
@@ -455,12 +462,14 @@ void BuildPlayScene(engine::Scene& scene, platform::Services& services)
         "ui/skill_banner_remove.svg", "ui/icon_remove.svg", CustomEnum::LanguageTextType::PLAY_REMOVE_BANNER);
     engine::GameObject& doubleBanner = BuildSkillBanner(scene, services, board, "UseSkillDouble",
         "ui/skill_banner_double.svg", "ui/icon_double.svg", CustomEnum::LanguageTextType::PLAY_DOUBLE_BANNER);
+    engine::FocusNavigator* focus = scene.GetEngine().FindFirst<engine::FocusNavigator>();
     board.Bind({.blockPf = std::move(tiles),
         .useSkillRemoveObj = &removeBanner,
         .useSkillDoubleObj = &doubleBanner,
         .countUI = &hud.countUI,
         .playUIObj = &playUI,
-        .coinUIObj = &coinUI});
+        .coinUIObj = &coinUI,
+        .focus = focus});
 
     LandPobbi& landPobbi = BuildMascot(scene, services, board);
 
@@ -488,7 +497,8 @@ void BuildPlayScene(engine::Scene& scene, platform::Services& services)
         .countUI = &hud.countUI,
         .wallet = wallet,
         .resume = &resume,
-        .isAdShowing = AdShowing(scene.GetEngine())});
+        .isAdShowing = AdShowing(scene.GetEngine()),
+        .focus = focus});
     ConnectPlay(playScene, services, {landPobbi, lands, coins.balloon, gameOver});
     BuildStatistics(scene, services, {playScene, board, *wallet, menu});
     // After the report (ConnectPlay's): the board as it ended becomes the share picture, and

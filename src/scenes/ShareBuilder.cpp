@@ -100,7 +100,9 @@ ShareUI& BuildShare(engine::Scene& scene, platform::Services& services)
     engine::GameObject& close =
         UiParts::Element(scene, "CLOSE", panel, {PANEL_SIZE.x / 2 - 44, PANEL_SIZE.y / 2 - 44}, CLOSE_SIZE);
     UiParts::Picture(close, services, "ui/btn_close.svg", CLOSE_COLOR, CLOSE_SIZE.x / 2);
-    close.Add<engine::Button>().onClick = [&share](const std::string& name) { share.OnTouchButton(name); };
+    auto& closeButton = close.Add<engine::Button>();
+    closeButton.onClick = [&share](const std::string& name) { share.OnTouchButton(name); };
+    closeButton.isCancel = true;
 
     // The preview fills the frame's window, 364 of its 400 pixels.
     engine::GameObject& frame = UiParts::Element(

@@ -5,6 +5,8 @@
 #include "engine/Button.h"
 #include "engine/ClipAnimation.h"
 #include "engine/ClipLibrary.h"
+#include "engine/Engine.h"
+#include "engine/FocusNavigator.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Scene.h"
@@ -256,7 +258,7 @@ engine::GameObject& BuildLandTab(engine::Scene& scene, const platform::Services&
     list.rect.pivot = {0.5f, 1};
     const auto count = Wallet::SHOP_LAND_PRICE.size();
     list.rect.size = {ROW_WIDTH, static_cast<float>(count) * ShopUI::LAND_ROW_HEIGHT};
-    scroll.Bind({.contentTr = &list});
+    scroll.Bind({.contentTr = &list, .focus = scene.GetEngine().FindFirst<engine::FocusNavigator>()});
     for (size_t i = 0; i < count; ++i)
         parts.landItems.push_back(&BuildLandRow(scene, services, list, shop, static_cast<int>(i)));
     parts.landContentTr = &list;
@@ -353,7 +355,9 @@ ShopUI& BuildShop(engine::Scene& scene, platform::Services& services, engine::Ga
     engine::GameObject& close =
         UiParts::Element(scene, "CLOSE", panel, {PANEL_SIZE.x / 2 - 44, PANEL_SIZE.y / 2 - 44}, {100, 100});
     UiParts::Picture(close, services, "ui/btn_close.svg", engine::Color::FromHex(0xFF6F6F), 50);
-    close.Add<engine::Button>().onClick = [&shop](const std::string& name) { shop.OnTouchButton(name); };
+    auto& closeButton = close.Add<engine::Button>();
+    closeButton.onClick = [&shop](const std::string& name) { shop.OnTouchButton(name); };
+    closeButton.isCancel = true;
     parts.coinUI = &BuildBalance(scene, services, panel);
     shop.Bind(parts);
     return shop;

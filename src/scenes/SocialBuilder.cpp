@@ -220,7 +220,9 @@ LeaderboardUI& BuildLeaderboardUI(engine::Scene& scene, const platform::Services
     engine::GameObject& close = UiParts::Element(scene, "LEADERBOARD_CLOSE", panel,
         {PANEL_SIZE.x / 2 - CLOSE_INSET, PANEL_SIZE.y / 2 - CLOSE_INSET}, CLOSE_SIZE);
     UiParts::Picture(close, services, "ui/btn_close.svg", CLOSE_FALLBACK, CLOSE_SIZE.x / 2);
-    close.Add<engine::Button>().onClick = [&ui](const std::string& name) { ui.OnTouchButton(name); };
+    auto& closeButton = close.Add<engine::Button>();
+    closeButton.onClick = [&ui](const std::string& name) { ui.OnTouchButton(name); };
+    closeButton.isCancel = true;
 
     ui.Bind(parts);
     root.SetActive(false);

@@ -16,6 +16,7 @@
 #include "engine/ClipAnimation.h"
 #include "engine/ClipLibrary.h"
 #include "engine/Engine.h"
+#include "engine/FocusNavigator.h"
 #include "engine/Image.h"
 #include "engine/Scene.h"
 #include "engine/SpriteLibrary.h"
@@ -118,6 +119,11 @@ void BuildStartupScene(engine::Scene& scene, platform::Services& services)
 
     auto& alerts = scene.CreateObject("AlertManager").Add<AlertManager>();
     alerts.Bind({.sprites = services.sprites, .translations = services.translations, .fonts = services.fonts});
+    // Keys and pads reach every screen's buttons; dialogs answer the back key themselves.
+    engine::GameObject& focus = scene.CreateObject("FocusNavigator");
+    focus.Add<engine::FocusNavigator>().Bind(
+        {.sprites = services.sprites, .backTakenElsewhere = [&alerts] { return alerts.TakesBackKey(); }});
+    engine.SurviveSceneLoads(focus);
     // Every page the game opens goes through this one browser, so one notice tells them all.
     root.Add<BrowserNotice>().Bind({.browser = services.browser, .game = &gameManager, .alerts = &alerts});
     scene.CreateObject("FirebaseManager").Add<FirebaseManager>().Bind({.analytics = services.analytics});

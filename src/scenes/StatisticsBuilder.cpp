@@ -255,7 +255,9 @@ StatisticsUI& BuildStatistics(engine::Scene& scene, platform::Services& services
     engine::GameObject& close = UiParts::Element(scene, "STATS_CLOSE", panel,
         {PANEL_SIZE.x / 2 - CLOSE_INSET, PANEL_SIZE.y / 2 - CLOSE_INSET}, CLOSE_SIZE);
     UiParts::Picture(close, services, "ui/btn_close.svg", engine::Color::FromHex(0xFF6F6F), CLOSE_SIZE.x / 2);
-    close.Add<engine::Button>().onClick = [&ui](const std::string& name) { ui.OnTouchButton(name); };
+    auto& closeButton = close.Add<engine::Button>();
+    closeButton.onClick = [&ui](const std::string& name) { ui.OnTouchButton(name); };
+    closeButton.isCancel = true;
 
     ui.Bind(parts);
     ui.Keep(from.menu.m_onShowStatistics.Connect([&ui] { ui.ShowStatisticsUI(); }));

@@ -11,6 +11,7 @@
 #include "engine/ClipData.h"
 #include "engine/ClipLibrary.h"
 #include "engine/Engine.h"
+#include "engine/FocusNavigator.h"
 #include "engine/Image.h"
 #include "engine/Scene.h"
 #include "engine/SpriteLibrary.h"
@@ -192,7 +193,9 @@ void BuildTitleScene(engine::Scene& scene, platform::Services& services)
     BuildPobbi(scene, services, worn < 0 ? 0 : worn, home.bottom);
 
     auto& title = scene.CreateObject("TitleScene").Add<TitleScene>();
-    title.Bind({.camera = &scene.camera, .gameManager = gameManager});
+    title.Bind({.camera = &scene.camera,
+        .gameManager = gameManager,
+        .focus = scene.GetEngine().FindFirst<engine::FocusNavigator>()});
 
     engine::GameObject& start = scene.CreateUI("START", &home.bottom);
     start.rect.anchoredPosition = START_CENTRE;
@@ -206,6 +209,7 @@ void BuildTitleScene(engine::Scene& scene, platform::Services& services)
     }
     auto& startButton = start.Add<engine::Button>();
     startButton.onClick = [&home = home.screen](const std::string& name) { home.OnTouchButton(name); };
+    startButton.isMain = true;
     home.parts.startButton = &startButton;
     home.parts.fadeInOut = gameManager ? gameManager->GetParts().fadeInOut : nullptr;
     home.screen.Bind(home.parts);

@@ -45,13 +45,17 @@ void MenuUI::ShowMenuUI()
         m_parts.popupCurve->Object().SetActive(true);
     m_bgm = GetSound(GameDataKey::SETTING_BGM);
     m_sound = GetSound(GameDataKey::SETTING_SOUND);
+    m_motion = GetSound(GameDataKey::SETTING_MOTION);
 }
 
 int MenuUI::GetSound(GameDataKey dataKey)
 {
     GameManager* game = Game();
     const int v = game && CustomUtil::SafeInt(game->GetData(dataKey)).GetValue() == 1 ? 1 : 0;
-    ShowLook(dataKey == GameDataKey::SETTING_SOUND ? 1 : 0, v);
+    if (dataKey == GameDataKey::SETTING_MOTION)
+        ShowLook(2, 1 - v); // "1" turns this switch on
+    else
+        ShowLook(dataKey == GameDataKey::SETTING_SOUND ? 1 : 0, v);
     return v;
 }
 
@@ -93,6 +97,14 @@ void MenuUI::SetSound(GameDataKey dataKey)
     }
 }
 
+void MenuUI::SetMotion()
+{
+    m_motion = m_motion == 0 ? 1 : 0;
+    if (GameManager* game = Game())
+        game->SetData(GameDataKey::SETTING_MOTION, std::to_string(m_motion));
+    ShowLook(2, 1 - m_motion);
+}
+
 void MenuUI::OnTouchButton(const std::string& name)
 {
     if (GameManager* game = Game())
@@ -101,6 +113,8 @@ void MenuUI::OnTouchButton(const std::string& name)
         SetSound(GameDataKey::SETTING_BGM);
     } else if (name == "SOUND") {
         SetSound(GameDataKey::SETTING_SOUND);
+    } else if (name == "MOTION") {
+        SetMotion();
     } else if (name == "OURGAMES") {
         if (m_parts.ourgamesUI)
             m_parts.ourgamesUI->ShowOurGamesUI();

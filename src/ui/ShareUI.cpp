@@ -3,6 +3,7 @@
 #include "core/Config.h"
 #include "core/FirebaseManager.h"
 #include "core/GameManager.h"
+#include "core/Motion.h"
 #include "core/SoundKey.h"
 #include "core/TextKey.h"
 #include "engine/Engine.h"
@@ -170,7 +171,8 @@ void ShareUI::Update()
 {
     if (!m_isMove)
         return;
-    const float u = m_timer / MOVE_TIME;
+    const GameManager* game = GetEngine().FindFirst<GameManager>();
+    const float u = m_timer / Motion::Length(MOVE_TIME, game && game->IsReducedMotion());
     PlaceRow(std::clamp(m_parts.curve(u), 0.0f, 1.0f));
     m_timer += GetEngine().GetTime().DeltaTime();
     if (u > 1)

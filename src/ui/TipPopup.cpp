@@ -118,6 +118,7 @@ TipPopup& TipPopup::Build(engine::Scene& scene, engine::GameObject* parent, cons
     UiParts::Picture(close, services, "ui/btn_close.svg", engine::Color::FromHex(0xFF6F6F), 50);
     auto& button = close.Add<engine::Button>();
     button.onClick = [&tip](const std::string& name) { tip.OnTouchButton(name); };
+    button.isCancel = true;
 
     return tip;
 }

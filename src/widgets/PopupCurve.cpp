@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "core/Config.h"
+#include "core/Motion.h"
 
 void PopupCurve::Bind(const Parts& parts)
 {
@@ -47,17 +48,20 @@ void PopupCurve::Shown()
 
 void PopupCurve::Update()
 {
+    if (!m_isOpen && !m_isClose)
+        return;
+    const float length = SlideTime();
     if (m_isOpen) {
-        const float f = m_parts.animCurve[0](m_moveTime > 0 ? m_moveTimer / m_moveTime : 1);
+        const float f = m_parts.animCurve[0](length > 0 ? m_moveTimer / length : 1);
         Place(m_initPos.x, m_initPos.y + f * static_cast<float>(Config::SCREEN_HEIGHT));
-        if (Advance()) {
+        if (Advance(length)) {
             Place(0, 0);
             m_isOpen = false;
         }
     } else if (m_isClose) {
-        const float f = m_parts.animCurve[1](m_moveTime > 0 ? m_moveTimer / m_moveTime : 1);
+        const float f = m_parts.animCurve[1](length > 0 ? m_moveTimer / length : 1);
         Place(0, -f * ScreenHeight());
-        if (Advance()) {
+        if (Advance(length)) {
             Place(m_initPos.x, m_initPos.y);
             m_isClose = false;
             engine::GameObject* parent = Object().Parent();
@@ -68,13 +72,19 @@ void PopupCurve::Update()
     }
 }
 
-bool PopupCurve::Advance()
+bool PopupCurve::Advance(float length)
 {
     m_moveTimer += GetEngine().GetTime().UnscaledDeltaTime();
-    if (m_moveTimer < m_moveTime)
+    if (m_moveTimer < length)
         return false;
     m_moveTimer = 0;
     return true;
+}
+
+float PopupCurve::SlideTime() const
+{
+    const GameManager* gm = m_parts.gameManager ? m_parts.gameManager : GetEngine().FindFirst<GameManager>();
+    return Motion::Length(m_moveTime, gm && gm->IsReducedMotion());
 }
 
 float PopupCurve::ScreenHeight() const

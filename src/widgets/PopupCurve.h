@@ -52,8 +52,10 @@ public:
 
 private:
     float ScreenHeight() const;
-    // Adds this frame's real time; true when the slide has run its length.
-    bool Advance();
+    // Adds this frame's real time; true when the slide has run `length`.
+    bool Advance(float length);
+    // m_moveTime, or brief with reduced motion.
+    float SlideTime() const;
     void Place(float x, float y);
 
     Parts m_parts;

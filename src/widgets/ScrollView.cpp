@@ -1,6 +1,8 @@
 #include "widgets/ScrollView.h"
 
+#include "engine/Button.h"
 #include "engine/Engine.h"
+#include "engine/FocusNavigator.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 
@@ -90,6 +92,24 @@ void ScrollView::Update()
     FollowDrag();
     if (!m_dragging)
         FollowWheel();
+    FollowFocus();
+}
+
+void ScrollView::FollowFocus()
+{
+    // A mouse press moves the focus too, but a list must not jump under the mouse.
+    const engine::Button* focused = m_parts.focus && m_parts.focus->RingShown() ? m_parts.focus->Focused() : nullptr;
+    const engine::GameObject* entry = nullptr;
+    for (const engine::GameObject* o = focused ? &focused->Object() : nullptr; o && o != &Object(); o = o->Parent())
+        if (o->Parent() == m_parts.contentTr) {
+            entry = o;
+            break;
+        }
+    if (entry == m_followed)
+        return;
+    m_followed = entry;
+    if (entry)
+        ScrollBy(Object().DrawnRect().Center().y - entry->DrawnRect().Center().y);
 }
 
 void ScrollView::FollowDrag()

@@ -6,8 +6,9 @@
 #include <vector>
 
 namespace engine {
+class FocusNavigator;
 class GameObject;
-}
+} // namespace engine
 
 // A vertical list: item objects inside a content rectangle that scrolls within this
 // element's rectangle. A finger (or the mouse) dragged up or down on the view moves the
@@ -17,6 +18,10 @@ class GameObject;
 //
 // Bind contentTr to a child of this object; the view catches presses on its whole
 // rectangle, so a drag between items never reaches what lies behind the list.
+//
+// While keys or a pad move the focus, the content entry (a child of contentTr) holding the
+// focused button is brought to the middle of the view as far as the content allows, so the
+// entries either side of it come into view and the focus can go on to them.
 class ScrollView : public engine::Component {
 public:
     static constexpr float DRAG_THRESHOLD = 12; // design pixels before a press becomes a drag
@@ -24,6 +29,7 @@ public:
 
     struct Parts {
         engine::GameObject* contentTr = nullptr; // holds the items, and scrolls
+        const engine::FocusNavigator* focus = nullptr;
     };
     void Bind(const Parts& parts);
 
@@ -48,6 +54,7 @@ public:
 private:
     void FollowDrag();
     void FollowWheel();
+    void FollowFocus();
     // Moves the content by dy, kept inside its extent.
     void ScrollBy(float dy);
     // Whether a press at pos reaches this view: nothing unrelated lies over it there.
@@ -62,4 +69,5 @@ private:
     long long m_dragFinger = -1; // the touch being followed; -1 for none
     engine::Vec2 m_dragFrom; // where the finger was when the content last matched it
     bool m_dragging = false;
+    const engine::GameObject* m_followed = nullptr; // the entry last brought to the middle; compared only
 };

@@ -49,7 +49,8 @@ no-display)
 bad-values)
   # Each refused with exit 2 in one line naming the setting, from --set and from the environment.
   for pair in SOUND=banana ANALYTICS=maybe LANGUAGE=xx 'SERVER_ADDRESS=javascript:alert(1)' START_SCENE=Bogus \
-              ASSET_DIR=/nonexistent LOG_LEVEL=loud CLOCK_OFFSET_SECONDS=0x10 DEFAULT_ENCRYPT_KEY=short; do
+              ASSET_DIR=/nonexistent LOG_LEVEL=loud CLOCK_OFFSET_SECONDS=0x10 DEFAULT_ENCRYPT_KEY=short \
+              REDUCED_MOTION=maybe; do
     name="${pair%%=*}"
     [ "$(run --headless --frames 1 --data-dir data --set "$pair")" = 2 ] || fail "--set $pair should exit 2"
     grep -q "$name takes " err.txt || fail "--set $pair said: $(cat err.txt)"
@@ -328,7 +329,7 @@ menu)
     fail "second run failed: $(cat err.txt)"
   tr -d ' \n' < dump.json | grep -q '{"key":"SETTING_BGM","memory":"1","stored":"1"}' ||
     fail "the music switch should be stored off: $(grep -A3 SETTING_BGM dump.json)"
-  tr -d ' \n' < dump.json | grep -q '"buttons":\["CLOSE","BGM","SOUND","OURGAMES","RANK","STATS","PRIVACY","CONTINUE","RESTART"\],"name":"MenuUI"' ||
+  tr -d ' \n' < dump.json | grep -q '"buttons":\["CLOSE","BGM","SOUND","MOTION","OURGAMES","RANK","STATS","PRIVACY","CONTINUE","RESTART"\],"name":"MenuUI"' ||
     fail "the dump's screens should list the open menu: $(tr -d ' \n' < dump.json | grep -o '"screens":.*' | head -c 600)"
   ;;
 sample-content)
@@ -356,7 +357,7 @@ languages)
   # The desktop's LANGUAGE list is tried in order (no Esperanto: German), over LANG; a
   # language without a file of its own reads its most spoken variety; button names stay.
   printf 'wait 60\npress MENU\nwait 25\n' > m.txt
-  menu_texts() { tr -d ' \n' < dump.json | grep -o '"buttons":\["CLOSE","BGM","SOUND","OURGAMES","RANK","STATS","PRIVACY","CONTINUE","RESTART"\],"name":"MenuUI","texts":\[[^]]*\]'; }
+  menu_texts() { tr -d ' \n' < dump.json | grep -o '"buttons":\["CLOSE","BGM","SOUND","MOTION","OURGAMES","RANK","STATS","PRIVACY","CONTINUE","RESTART"\],"name":"MenuUI","texts":\[[^]]*\]'; }
   code="$(env LANGUAGE=eo:de LANG=fr_FR.UTF-8 "$bin" --headless --play --script m.txt --data-dir data --dump dump.json \
     >out.txt 2>err.txt; echo $?)"
   [ "$code" = 0 ] || fail "German run failed: $(cat err.txt)"
@@ -374,6 +375,26 @@ languages)
   menu_texts | grep -q '"MENÜ","MUSIC","EFFEKTE"' || fail "the missing text should read English: $(menu_texts)"
   [ "$(grep -c '"menu_music" is missing from .*lang/de.json: it shows in English' err.txt)" = 1 ] ||
     fail "the missing text should be told once: $(cat err.txt)"
+  ;;
+keys-and-pads)
+  # The logo, the title and the menu with keys alone, then with a pad alone; the trace holds
+  # every press, and the dump names the focused button.
+  printf 'wait 130\nkey enter\nwait 150\nkey enter\nwait 120\nkey tab\nkey enter\nwait 40\n' > k.txt
+  [ "$(run --headless --script k.txt --data-dir keys --trace k.jsonl --dump k.json)" = 0 ] ||
+    fail "the keyboard run failed: $(cat err.txt)"
+  [ "$(grep -c '"event":"key"' k.jsonl)" = 4 ] || fail "four key lines expected: $(grep '"key"' k.jsonl)"
+  grep -q '"frame":[0-9]*,"key":"tab"' k.jsonl || fail "the tab should be traced: $(grep '"key"' k.jsonl)"
+  tr -d ' \n' < k.json | grep -q '"focus":{"button":"CONTINUE","pad_on_buttons":false,"ring":true}' ||
+    fail "the menu should open on CONTINUE: $(tr -d ' \n' < k.json | grep -o '"focus":{[^}]*}')"
+  printf 'wait 130\npad a\nwait 150\npad a\nwait 120\npad start\nwait 40\npad b\nwait 40\npad a\nwait 2\n' > p.txt
+  [ "$(run --headless --script p.txt --data-dir pad --trace p.jsonl --dump p.json --set REDUCED_MOTION=1)" = 0 ] ||
+    fail "the pad run failed: $(cat err.txt)"
+  [ "$(grep -c '"event":"pad"' p.jsonl)" = 5 ] || fail "five pad lines expected: $(grep '"pad"' p.jsonl)"
+  grep -q '"button":"start","event":"pad"' p.jsonl || fail "Start should be traced: $(grep '"pad"' p.jsonl)"
+  tr -d ' \n' < p.json | grep -q '"focus":{"button":"MENU","pad_on_buttons":true,"ring":true}' ||
+    fail "B should close the menu and A reach the board's buttons: $(tr -d ' \n' < p.json | grep -o '"focus":{[^}]*}')"
+  tr -d ' \n' < p.json | grep -q '{"key":"SETTING_MOTION","memory":"1","stored":"1"}' ||
+    fail "REDUCED_MOTION=1 should turn the switch on: $(grep -A3 SETTING_MOTION p.json)"
   ;;
 two-copies)
   # A second copy on a folder in use is turned away before it opens anything there; the

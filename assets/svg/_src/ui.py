@@ -52,6 +52,21 @@ def icon_music_off(s):
     return "\n".join([note(), path("M20,84 L82,16", stroke=OUT, sw=15), path("M20,84 L82,16", stroke=COR, sw=7)])
 
 
+def motion_ball():
+    return circle(64, 50, 18, fill=WHITE, stroke=OUT, sw=5)
+
+
+def icon_motion_on(s):
+    # a ball on the move: speed lines trail behind it
+    return "\n".join([wline("M14,36 H36", 6), wline("M10,50 H34", 6), wline("M14,64 H36", 6), motion_ball()])
+
+
+def icon_motion_off(s):
+    # the same ball at rest, its speed lines struck out
+    return "\n".join([wline("M14,50 H34", 6), motion_ball(),
+                      path("M18,84 L80,16", stroke=OUT, sw=15), path("M18,84 L80,16", stroke=COR, sw=7)])
+
+
 def icon_close(s):
     return "\n".join([path("M28,28 L72,72 M72,28 L28,72", stroke=OUT, sw=22),
                       path("M28,28 L72,72 M72,28 L28,72", stroke=WHITE, sw=12)])
@@ -170,7 +185,8 @@ def icon_bubble(s):
 
 ICONS = {
     "menu": icon_menu, "shop": icon_shop, "sound_on": icon_sound_on, "sound_off": icon_sound_off,
-    "music_on": icon_music_on, "music_off": icon_music_off, "close": icon_close, "undo": icon_undo,
+    "music_on": icon_music_on, "music_off": icon_music_off, "motion_on": icon_motion_on,
+    "motion_off": icon_motion_off, "close": icon_close, "undo": icon_undo,
     "remove": icon_remove, "double": icon_double, "share": icon_share, "leaderboard": icon_leaderboard,
     "video": icon_video, "privacy": icon_privacy, "home": icon_home, "games": icon_games, "play": icon_play,
     "restart": icon_restart, "coin": icon_coin, "lock": icon_lock, "check": icon_check, "bubble": icon_bubble,
