@@ -4,10 +4,10 @@
 #include "platform/Picture.h"
 #include "platform/WebClient.h"
 #include "platform/WebRequest.h"
+#include "platform/WholeFile.h"
 
 #include <atomic>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -75,17 +75,7 @@ void PictureFetch::Store()
     static std::atomic<unsigned> counter{0};
     const fs::path temporary =
         target.parent_path() / ("." + target.filename().string() + "." + std::to_string(counter++) + ".part");
-    bool written = false;
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(png.data(), static_cast<std::streamsize>(png.size()));
-        out.close();
-        written = bool(out);
-    }
-    if (written)
-        fs::rename(temporary, target, ec);
-    if (!written || ec) {
-        fs::remove(temporary, ec);
+    if (!platform::ReplaceWholeFile(target.string(), temporary.string(), png, nullptr)) {
         DebugLog::LogWarning("cannot write the cached picture " + m_localPath +
                 " (is the data folder writable and the disk not full?); it will be downloaded "
                 "again next time",

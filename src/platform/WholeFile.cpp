@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace platform {
@@ -33,6 +34,18 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes, std::string
     if (close(fd) != 0)
         return fail(errno);
     return true;
+}
+
+bool ReplaceWholeFile(const std::string& path, const std::string& aside, std::string_view bytes, std::string* problem)
+{
+    if (WriteWholeFile(aside, bytes, problem)) {
+        if (std::rename(aside.c_str(), path.c_str()) == 0)
+            return true;
+        if (problem)
+            *problem = std::strerror(errno);
+    }
+    std::remove(aside.c_str());
+    return false;
 }
 
 } // namespace platform

@@ -1,13 +1,13 @@
 #include "ui/ShareGallery.h"
 
 #include "platform/Clock.h"
+#include "platform/WholeFile.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 #include <tuple>
 
@@ -61,21 +61,9 @@ std::string ShareGallery::Add(const std::string& dataDir, const std::string& png
     if (name.empty())
         return {};
     const fs::path file = folder / name;
-    fs::path part = file;
-    part += ".part";
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out.write(png.data(), static_cast<std::streamsize>(png.size()));
-        out.close();
-        if (!out) {
-            fs::remove(part, error);
-            SDL_Log("the share picture %s cannot be written", file.string().c_str());
-            return {};
-        }
-    }
-    fs::rename(part, file, error);
-    if (error) {
-        fs::remove(part, error);
+    std::string problem;
+    if (!platform::ReplaceWholeFile(file.string(), file.string() + ".part", png, &problem)) {
+        SDL_Log("the share picture %s cannot be written: %s", file.string().c_str(), problem.c_str());
         return {};
     }
     const std::vector<std::string> pictures = List(dataDir);

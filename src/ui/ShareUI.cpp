@@ -13,6 +13,7 @@
 #include "engine/Text.h"
 #include "platform/Clock.h"
 #include "platform/Picture.h"
+#include "platform/WholeFile.h"
 #include "ui/ShareManager.h"
 #include "ui/ShareGallery.h"
 #include "widgets/PopupCurve.h"
@@ -21,7 +22,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 namespace {
@@ -77,20 +77,7 @@ void ShareUI::SaveImage()
         return;
     // Written aside and renamed, so a full disk never leaves a broken picture that would
     // then be kept for good.
-    fs::path part = file;
-    part += ".part";
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out.write(png.data(), static_cast<std::streamsize>(png.size()));
-        out.close();
-        if (!out) {
-            fs::remove(part, error);
-            return;
-        }
-    }
-    fs::rename(part, file, error);
-    if (error)
-        fs::remove(part, error);
+    platform::ReplaceWholeFile(file.string(), file.string() + ".part", png, nullptr);
 }
 
 void ShareUI::SaveResultPicture(const Board::Grid& board, int score)
