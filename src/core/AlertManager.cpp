@@ -62,6 +62,13 @@ bool AlertManager::TakesBackKey() const
     return m_open || !m_queue.empty() || m_backKeyFrame == GetEngine().GetTime().FrameCount();
 }
 
+void AlertManager::AskToQuit()
+{
+    const GameManager* game = GameManager::Instance();
+    ShowDialog("", game ? game->GetLanguageText(CustomEnum::LanguageTextType::EXIT_GAME) : "", AlertType::YES_OR_NO,
+        [quit = &GetEngine()] { quit->RequestQuit(); });
+}
+
 void AlertManager::Created()
 {
     GetEngine().SurviveSceneLoads(Object());

@@ -58,6 +58,8 @@ public:
     // A missing handler does nothing.
     void ShowDialog(const std::string& title, const std::string& message, AlertType type,
                     Handler positiveCallFunc = nullptr, Handler negativeCallFunc = nullptr);
+    // The back key's question on the bare board and on the title: Yes ends the game.
+    void AskToQuit();
 
     void Created() override;
     void Update() override;

@@ -65,9 +65,7 @@ void TitleScene::Update()
     AlertManager* alerts = AlertManager::Instance();
     if (!alerts || alerts->TakesBackKey())
         return;
-    const GameManager* gm = Manager();
-    alerts->ShowDialog("", gm ? gm->GetLanguageText(CustomEnum::LanguageTextType::EXIT_GAME) : "",
-                       AlertManager::AlertType::YES_OR_NO, [quit = &engine] { quit->RequestQuit(); }, nullptr);
+    alerts->AskToQuit();
 }
 
 void TitleScene::OnTouchButton(const std::string& name)

@@ -64,10 +64,7 @@ void PlayScene::UpdateGameQuit()
         if (board.IsRect() && engine.IsPointerOverUI(board.DrawnRect().Center()))
             return;
     }
-    GameManager* game = GameManager::Instance();
-    alerts->ShowDialog(
-        "", game ? game->GetLanguageText(CustomEnum::LanguageTextType::EXIT_GAME) : "",
-        AlertManager::AlertType::YES_OR_NO, [quit = &engine] { quit->RequestQuit(); }, nullptr);
+    alerts->AskToQuit();
 }
 
 void PlayScene::SetPlayState(CustomEnum::PlayState state)
