@@ -176,10 +176,15 @@ std::optional<Script> ParseScript(const std::string& file, const std::string& te
             std::string name;
             in >> name;
             auto k = kKeys.find(name);
-            if (k == kKeys.end())
+            if (name == "f11" || name == "alt+enter") { // the window's, not the game's
+                c.kind = ScriptCommand::Kind::WindowKey;
+                c.text = name;
+            } else if (k == kKeys.end()) {
                 return fail("unknown key " + InputText::Quote(name) +
-                            " (keys: left right up down escape w a s d enter space)");
-            c.key = k->second;
+                            " (keys: left right up down escape w a s d enter space f11 alt+enter)");
+            } else {
+                c.key = k->second;
+            }
         } else if (word == "press" || word == "answer") {
             c.kind = word == "press" ? ScriptCommand::Kind::Press : ScriptCommand::Kind::Answer;
             c.text = Rest(in);
