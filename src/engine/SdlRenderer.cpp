@@ -23,7 +23,10 @@ namespace {
 
 constexpr int kMinWidth = 160; // a window smaller than this shows nothing one can play
 constexpr int kMinHeight = 284;
-constexpr int kSettleFrames = 8; // frames a new pixel scale must hold before re-rasterising
+constexpr int kSettleFrames = 8;
+// A window in any of these states is not where it opens next time.
+constexpr Uint32 kNotPlain =
+    SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN; // frames a new pixel scale must hold before re-rasterising
 // Drawn frames a step must stay the same to join the cached layer, when its object does not
 // say it draws static: long enough that what moves now and then does not keep going in and out.
 constexpr unsigned kStillFrames = 30;
@@ -222,8 +225,6 @@ int SdlRenderer::WatchWindow(void* self, SDL_Event* event)
 
 void SdlRenderer::NoteWindowed()
 {
-    constexpr Uint32 kNotPlain = SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED |
-                                 SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN;
     if (!m_window || (SDL_GetWindowFlags(m_window) & kNotPlain) != 0)
         return;
     WindowPlacement p;
@@ -269,6 +270,12 @@ bool SdlRenderer::SetFullscreen(bool on)
 WindowPlacement SdlRenderer::Placement() const
 {
     WindowPlacement p;
+    if (m_window && (SDL_GetWindowFlags(m_window) & kNotPlain) == 0) {
+        SDL_GetWindowPosition(m_window, &p.x, &p.y);
+        SDL_GetWindowSize(m_window, &p.width, &p.height);
+        if (p.width > 0 && p.height > 0)
+            return p;
+    }
     {
         const std::lock_guard lock(m_windowedMutex);
         p = m_windowed;
