@@ -56,6 +56,19 @@ bool DrawsOpenGlInSoftware(SDL_Renderer* renderer)
     return false;
 }
 
+// The window's position as SDL_CreateWindow takes it: a window manager puts its frame
+// there, so the window itself lands lower and to the right by the decorations. Kept that
+// way, a window reopens where it was instead of creeping by its title bar at each start.
+void FramePosition(SDL_Window* window, int& x, int& y)
+{
+    SDL_GetWindowPosition(window, &x, &y);
+    int top = 0, left = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, nullptr, nullptr) == 0) {
+        x -= left;
+        y -= top;
+    }
+}
+
 } // namespace
 
 std::unique_ptr<SdlRenderer> SdlRenderer::OpenWindow(const WindowOptions& options, std::string& error)
@@ -228,7 +241,7 @@ void SdlRenderer::NoteWindowed()
     if (!m_window || (SDL_GetWindowFlags(m_window) & kNotPlain) != 0)
         return;
     WindowPlacement p;
-    SDL_GetWindowPosition(m_window, &p.x, &p.y);
+    FramePosition(m_window, p.x, p.y);
     SDL_GetWindowSize(m_window, &p.width, &p.height);
     if (p.width <= 0 || p.height <= 0)
         return;
@@ -255,10 +268,10 @@ bool SdlRenderer::SetFullscreen(bool on)
         return false;
     }
     if (!on) {
-        // Back where it was: SDL leaves that to the window manager, and without one (or with
-        // one that does not keep it) the window would stay the display's size.
+        // Back to its size: SDL leaves that to the window manager, and without one SDL would
+        // take the window to be the display's size from now on. (Its place is the window
+        // manager's to give back; moving it too would fight it.)
         SDL_SetWindowSize(m_window, back.width, back.height);
-        SDL_SetWindowPosition(m_window, back.x, back.y);
         const std::lock_guard lock(m_windowedMutex);
         m_windowed = back;
     }
@@ -271,7 +284,7 @@ WindowPlacement SdlRenderer::Placement() const
 {
     WindowPlacement p;
     if (m_window && (SDL_GetWindowFlags(m_window) & kNotPlain) == 0) {
-        SDL_GetWindowPosition(m_window, &p.x, &p.y);
+        FramePosition(m_window, p.x, p.y);
         SDL_GetWindowSize(m_window, &p.width, &p.height);
         if (p.width > 0 && p.height > 0)
             return p;
