@@ -135,7 +135,8 @@ public:
     bool SetFullscreen(bool on);
     bool IsFullscreen() const;
     // The window's place to open it at next time: its size and position as last shown
-    // windowed (not maximised), and whether it is fullscreen now.
+    // windowed (not maximised), the position that of its frame as SDL_CreateWindow takes
+    // it, and whether it is fullscreen now.
     WindowPlacement Placement() const;
 
     // Minimised or hidden: nothing is drawn.

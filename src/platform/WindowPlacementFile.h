@@ -9,7 +9,8 @@ namespace platform {
 
 // The window's last place, kept in `window.json` in the data folder apart from the saves,
 // so that a file that cannot be read costs only the window's place:
-// {"x": 120, "y": 80, "width": 540, "height": 959, "fullscreen": false}
+// {"x": 120, "y": 80, "width": 540, "height": 959, "fullscreen": false}, the position that of
+// the window's frame (see SdlRenderer::Placement).
 class WindowPlacementFile {
 public:
     static constexpr const char* FILE_NAME = "window.json";
