@@ -12,6 +12,7 @@ packages=(
   libhiredis-dev redis-server redis-tools
   fonts-comfortaa fonts-droid-fallback fonts-nanum
   librsvg2-bin help2man desktop-file-utils appstream lintian dpkg-dev python3
+  xvfb
 )
 
 missing=()

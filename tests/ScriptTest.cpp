@@ -25,6 +25,8 @@ TEST(ScriptParser, ReadsEveryCommand)
                          "swipe left\n"
                          "swipe 10 20 30 40 2\n"
                          "key escape\n"
+                         "key f11\n"
+                         "key alt+enter\n"
                          "press START\n"
                          "answer Yes\n"
                          "screenshot shots/a b.png\n"
@@ -32,17 +34,20 @@ TEST(ScriptParser, ReadsEveryCommand)
                          "quit\n",
                          error);
     ASSERT_TRUE(s) << error;
-    ASSERT_EQ(s->commands.size(), 9u);
+    ASSERT_EQ(s->commands.size(), 11u);
     EXPECT_EQ(s->commands[0].frames, 3);
     EXPECT_EQ(s->commands[1].from, (engine::Vec2{320, 900}));
     EXPECT_EQ(s->commands[1].line, 3);
     EXPECT_EQ(s->commands[2].to.x, s->commands[2].from.x - 160);
     EXPECT_EQ(s->commands[3].frames, 2);
     EXPECT_EQ(s->commands[4].key, engine::Key::Escape);
-    EXPECT_EQ(s->commands[5].text, "START");
-    EXPECT_EQ(s->commands[6].kind, ScriptCommand::Kind::Answer);
-    EXPECT_EQ(s->commands[7].text, "shots/a b.png");
-    EXPECT_EQ(s->commands[8].kind, ScriptCommand::Kind::Quit);
+    for (size_t i : {5u, 6u}) // the window's keys, which the game's input never sees
+        EXPECT_EQ(s->commands[i].kind, ScriptCommand::Kind::WindowKey);
+    EXPECT_EQ(s->commands[6].text, "alt+enter");
+    EXPECT_EQ(s->commands[7].text, "START");
+    EXPECT_EQ(s->commands[8].kind, ScriptCommand::Kind::Answer);
+    EXPECT_EQ(s->commands[9].text, "shots/a b.png");
+    EXPECT_EQ(s->commands[10].kind, ScriptCommand::Kind::Quit);
 }
 
 // Tab goes both ways, and a pad's buttons go by the names SDL gives them.

@@ -1,5 +1,9 @@
 #include "RenderFixture.h"
 
+#include "app/Script.h"
+#include "app/ScriptRunner.h"
+#include "app/WindowKeys.h"
+
 #include "engine/EventPump.h"
 #include "engine/Input.h"
 #include "engine/SpriteRenderer.h"
@@ -39,6 +43,34 @@ TEST(ViewportTest, FitsTheDesignScreenWithBars)
     EXPECT_EQ(wide.ToLogical({320, 0}), Vec2(0, 1136)) << "top-left corner of the picture";
     EXPECT_EQ(wide.ToLogical({960, 1136}), Vec2(640, 0));
     EXPECT_LT(wide.ToLogical({100, 500}).x, 0) << "on the left bar";
+}
+
+// A high-density display: the window is measured in points, its output in twice as many
+// pixels. The picture is drawn at the output's size; input stays in design pixels.
+TEST(ViewportTest, HighDensityOutputKeepsInputInDesignPixels)
+{
+    struct Case {
+        int ww, wh, ow, oh;
+        Vec2 point, logical;
+    };
+    const Case cases[] = {
+        {640, 1136, 1280, 2272, {0, 0}, {0, 1136}},        // top-left corner
+        {640, 1136, 1280, 2272, {320, 568}, {320, 568}},   // the middle
+        {640, 1136, 1280, 2272, {640, 1136}, {640, 0}},    // bottom-right corner
+        {800, 1136, 1600, 2272, {80, 0}, {0, 1136}},       // 80-point bars either side
+        {800, 1136, 1600, 2272, {720, 1136}, {640, 0}},
+        {1280, 1024, 2560, 2048, {640, 512}, {320, 568}},  // fullscreen on a landscape display
+        {320, 568, 640, 1136, {160, 284}, {320, 568}},     // a small window, 2x: the design size in pixels
+        {640, 1136, 960, 1704, {160, 1136}, {160, 0}},     // 1.5x alike
+    };
+    for (const Case& c : cases) {
+        const Vec2 got = Viewport::WindowToLogical(c.point, c.ww, c.wh, c.ow, c.oh);
+        // Within a tenth of a design pixel: the bars are whole output pixels.
+        EXPECT_NEAR(got.x, c.logical.x, 0.1f) << c.ww << "x" << c.wh << " at " << c.point.x << "," << c.point.y;
+        EXPECT_NEAR(got.y, c.logical.y, 0.1f) << c.ww << "x" << c.wh << " at " << c.point.x << "," << c.point.y;
+    }
+    EXPECT_FLOAT_EQ(Viewport::Fit(1280, 2272).scale, 2) << "drawn with two pixels to the design pixel";
+    EXPECT_FLOAT_EQ(Viewport::Fit(2560, 2048).scale, 2048 / 1136.0f);
 }
 
 // A window on SDL's dummy video driver: no display needed, but the real window code runs.
@@ -123,6 +155,50 @@ TEST_F(DummyWindow, AHiddenWindowDrawsNothingAndShowsItsFrameAgainWhenBack)
     EXPECT_FALSE(renderer->Presented());
     SurfacePtr frame(renderer->CaptureFrame());
     EXPECT_TRUE(frame) << "the last drawn frame can still be saved";
+    engine.SetRenderer(nullptr);
+}
+
+TEST_F(DummyWindow, TheWindowKeysSwitchFullscreenAndBackToTheSamePlace)
+{
+    SDL_SetWindowSize(renderer->Window(), 400, 710);
+    SDL_SetWindowPosition(renderer->Window(), 30, 40);
+    SDL_PumpEvents();
+    const WindowPlacement windowed{30, 40, 400, 710, false};
+    EXPECT_EQ(renderer->Placement(), windowed);
+
+    app::WindowKeys keys;
+    Engine engine;
+    engine.SetRenderer(renderer.get());
+    const auto play = [&](const char* line) {
+        std::string error;
+        auto script = app::ParseScript("s.txt", line, error);
+        ASSERT_TRUE(script) << error;
+        app::ScriptRunner runner(*script, engine, nullptr);
+        ASSERT_TRUE(runner.BeforeFrame(error)) << error;
+        keys.Apply(*renderer);
+        for (int i = 0; i < 20; ++i)
+            engine.Step(0);
+    };
+    play("key f11\n");
+    ASSERT_TRUE(renderer->IsFullscreen());
+    int w = 0, h = 0;
+    SDL_GetWindowSize(renderer->Window(), &w, &h);
+    SDL_DisplayMode desktop{};
+    SDL_GetDesktopDisplayMode(0, &desktop);
+    EXPECT_EQ(w, desktop.w) << "desktop fullscreen: the display's own mode";
+    EXPECT_FLOAT_EQ(renderer->PixelScale(), Viewport::Fit(w, h).scale) << "letterboxed as in a window";
+    EXPECT_EQ(renderer->Placement(), (WindowPlacement{30, 40, 400, 710, true})) << "the windowed place is kept";
+    for (SDL_Event e; SDL_PollEvent(&e);)
+        EXPECT_FALSE(e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) << "the game never saw the key";
+
+    play("key alt+enter\n");
+    EXPECT_FALSE(renderer->IsFullscreen());
+    SDL_GetWindowSize(renderer->Window(), &w, &h);
+    EXPECT_EQ(w, 400);
+    EXPECT_EQ(h, 710);
+    EXPECT_EQ(renderer->Placement(), windowed);
+    play("key f11\nkey f11\n");
+    EXPECT_FALSE(renderer->IsFullscreen()) << "two presses in one frame cancel out";
     engine.SetRenderer(nullptr);
 }
 

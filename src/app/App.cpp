@@ -5,6 +5,7 @@
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "app/WebRequestLog.h"
+#include "app/WindowKeys.h"
 #include "core/DebugLog.h"
 #include "core/GameManager.h"
 #include "core/SavedGameStore.h"
@@ -41,6 +42,7 @@
 #include "platform/TracedBrowser.h"
 #include "platform/Translations.h"
 #include "platform/WholeFile.h"
+#include "platform/WindowPlacementFile.h"
 #include "scenes/SceneCatalog.h"
 
 #include <SDL.h>
@@ -112,6 +114,13 @@ int RunGame(const Options& options, platform::Settings& settings, std::optional<
     std::string displayError;
     engine::SdlRenderer::WindowOptions window;
     window.choiceFile = settings.DataDir() + "/" + kRendererFile;
+    const platform::WindowPlacementFile placementFile(settings.DataDir());
+    if (!headless) {
+        std::string problem;
+        window.placement = placementFile.Load(&problem);
+        if (!problem.empty()) // costs only the window's place, which the next close writes anew
+            SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "the window opens at its default place: %s", problem.c_str());
+    }
     std::unique_ptr<engine::SdlRenderer> renderer = headless ? engine::SdlRenderer::CreateHeadless(1, displayError)
                                                              : engine::SdlRenderer::OpenWindow(window, displayError);
     if (!renderer) {
@@ -244,6 +253,8 @@ int RunGame(const Options& options, platform::Settings& settings, std::optional<
             });
 
         engine.GetInput().TraceTo(&engine.GetTrace());
+        // Before the pump, which then never sees the window's own keys.
+        WindowKeys windowKeys;
         engine::EventPump pump(engine.GetInput(), *renderer);
         pump.onPaused = [&engine](bool paused) { engine.SendPaused(paused); };
         // A headless run reads no devices: its pads are the script's.
@@ -281,6 +292,7 @@ int RunGame(const Options& options, platform::Settings& settings, std::optional<
                 if (runner->QuitRequested() || (headless && runner->Finished() && !options.frames))
                     break;
             }
+            windowKeys.Apply(*renderer);
             const auto now = std::chrono::steady_clock::now();
             const float elapsed = std::chrono::duration<float>(now - last).count();
             last = now;
@@ -322,6 +334,12 @@ int RunGame(const Options& options, platform::Settings& settings, std::optional<
             }
         }
         engine.SendQuitting();
+        if (!headless) {
+            std::string problem;
+            if (!placementFile.Save(renderer->Placement(), &problem))
+                SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "the window's place is not kept for the next start: %s",
+                            problem.c_str());
+        }
 
         std::string problem;
         if (!options.screenshotFile.empty() && !SaveScreenshot(*renderer, options.screenshotFile, problem)) {

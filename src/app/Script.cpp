@@ -168,11 +168,15 @@ std::optional<Script> ParseScript(const std::string& file, const std::string& te
             c.kind = ScriptCommand::Kind::Key;
             std::string name;
             in >> name;
-            const auto key = engine::KeyNamed(name);
-            if (!key)
+            if (name == "f11" || name == "alt+enter") { // the window's, not the game's
+                c.kind = ScriptCommand::Kind::WindowKey;
+                c.text = name;
+            } else if (const auto key = engine::KeyNamed(name)) {
+                c.key = *key;
+            } else {
                 return fail("unknown key " + InputText::Quote(name) +
-                            " (keys: left right up down escape w a s d enter space tab shift+tab)");
-            c.key = *key;
+                            " (keys: left right up down escape w a s d enter space tab shift+tab f11 alt+enter)");
+            }
         } else if (word == "pad") {
             c.kind = ScriptCommand::Kind::Pad;
             std::string name;

@@ -14,14 +14,14 @@ namespace app {
 // One line of an input script. Positions are design-screen pixels from the top-left
 // corner, as in a screenshot.
 struct ScriptCommand {
-    enum class Kind { Wait, Tap, Swipe, Key, Pad, Press, Answer, Screenshot, Board, Quit };
+    enum class Kind { Wait, Tap, Swipe, Key, Pad, Press, Answer, Screenshot, Board, Quit, WindowKey };
     Kind kind = Kind::Wait;
     int line = 0;
     int frames = 0;              // Wait; Swipe duration
     engine::Vec2 from, to;       // Tap (from), Swipe
     engine::Key key = engine::Key::Escape;
     engine::PadButton pad = engine::PadButton::A;
-    std::string text;            // Press / Answer name, Screenshot file
+    std::string text;            // Press / Answer name, Screenshot file, WindowKey name
     std::array<int, 16> cells{}; // Board, row by row from the top-left; 0 = empty
 };
 

@@ -4,6 +4,8 @@
 #include "platform/InputText.h"
 #include "play/BlockManager.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cctype>
 
@@ -82,6 +84,19 @@ bool ScriptRunner::RunInstant(const ScriptCommand& c, std::string& error)
         for (size_t i = 0; i < c.cells.size(); ++i)
             grid[i / 4][i % 4] = c.cells[i];
         board->SetBoard(grid);
+        return true;
+    }
+    case K::WindowKey: {
+        // As the keyboard would send it, through the same filter as a real press.
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.sym = c.text == "f11" ? SDLK_F11 : SDLK_RETURN;
+        e.key.keysym.mod = c.text == "f11" ? KMOD_NONE : KMOD_LALT;
+        SDL_PushEvent(&e);
+        e.type = SDL_KEYUP;
+        e.key.state = SDL_RELEASED;
+        SDL_PushEvent(&e);
         return true;
     }
     case K::Screenshot:

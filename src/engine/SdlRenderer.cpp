@@ -21,7 +21,12 @@ namespace engine {
 
 namespace {
 
-constexpr int kSettleFrames = 8; // frames a new pixel scale must hold before re-rasterising
+constexpr int kMinWidth = 160; // a window smaller than this shows nothing one can play
+constexpr int kMinHeight = 284;
+constexpr int kSettleFrames = 8;
+// A window in any of these states is not where it opens next time.
+constexpr Uint32 kNotPlain =
+    SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN; // frames a new pixel scale must hold before re-rasterising
 // Drawn frames a step must stay the same to join the cached layer, when its object does not
 // say it draws static: long enough that what moves now and then does not keep going in and out.
 constexpr unsigned kStillFrames = 30;
@@ -51,6 +56,19 @@ bool DrawsOpenGlInSoftware(SDL_Renderer* renderer)
     return false;
 }
 
+// The window's position as SDL_CreateWindow takes it: a window manager puts its frame
+// there, so the window itself lands lower and to the right by the decorations. Kept that
+// way, a window reopens where it was instead of creeping by its title bar at each start.
+void FramePosition(SDL_Window* window, int& x, int& y)
+{
+    SDL_GetWindowPosition(window, &x, &y);
+    int top = 0, left = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, nullptr, nullptr) == 0) {
+        x -= left;
+        y -= top;
+    }
+}
+
 } // namespace
 
 std::unique_ptr<SdlRenderer> SdlRenderer::OpenWindow(const WindowOptions& options, std::string& error)
@@ -69,14 +87,34 @@ std::unique_ptr<SdlRenderer> SdlRenderer::OpenWindow(const WindowOptions& option
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    SDL_Rect usable{0, 0, 1920, 1080};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
-        SDL_GetDisplayBounds(0, &usable);
-    int h = std::max(284, int(float(usable.h) * options.displayFraction));
+    std::vector<WindowPlacement::Area> displays;
+    for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0 || SDL_GetDisplayBounds(i, &r) == 0)
+            displays.push_back({r.x, r.y, r.w, r.h});
+    }
+    const WindowPlacement::Area usable = displays.empty() ? WindowPlacement::Area{0, 0, 1920, 1080} : displays.front();
+    int h = std::max(kMinHeight, int(float(usable.h) * options.displayFraction));
     int w = int(std::lround(h * Viewport::kWidth / Viewport::kHeight));
     if (w > usable.w) {
-        w = std::max(160, int(float(usable.w) * options.displayFraction));
+        w = std::max(kMinWidth, int(float(usable.w) * options.displayFraction));
         h = int(std::lround(w * Viewport::kHeight / Viewport::kWidth));
+    }
+    int x = usable.x + (usable.w - w) / 2, y = usable.y + (usable.h - h) / 2;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.placement) {
+        if (const auto fitted = WindowPlacement::Fit(*options.placement, displays, kMinWidth, kMinHeight)) {
+            x = fitted->x;
+            y = fitted->y;
+            w = fitted->width;
+            h = fitted->height;
+        } else {
+            SDL_LogInfo(SDL_LOG_CATEGORY_VIDEO, "the window's last place (%dx%d at %d,%d) fits no display now",
+                        options.placement->width, options.placement->height, options.placement->x,
+                        options.placement->y);
+        }
+        if (options.placement->fullscreen)
+            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
 
     const bool named = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
@@ -87,14 +125,13 @@ std::unique_ptr<SdlRenderer> SdlRenderer::OpenWindow(const WindowOptions& option
     if (software)
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), x, y, w, h, flags);
     if (!window) {
         error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    SDL_SetWindowMinimumSize(window, 160, 284);
+    SDL_SetWindowMinimumSize(window, kMinWidth, kMinHeight);
     const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     SDL_Renderer* renderer = nullptr;
     if (!software) {
@@ -124,6 +161,11 @@ std::unique_ptr<SdlRenderer> SdlRenderer::OpenWindow(const WindowOptions& option
         return nullptr;
     }
     auto made = std::unique_ptr<SdlRenderer>(new SdlRenderer(window, renderer, nullptr));
+    {
+        // Where it leaves fullscreen to, even when it never was windowed in this run.
+        const std::lock_guard lock(made->m_windowedMutex);
+        made->m_windowed = {x, y, w, h, false};
+    }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
     if ((info.flags & SDL_RENDERER_SOFTWARE) && (info.flags & SDL_RENDERER_PRESENTVSYNC)) {
@@ -173,11 +215,15 @@ int SdlRenderer::WatchWindow(void* self, SDL_Event* event)
     if (event->type != SDL_WINDOWEVENT || event->window.windowID != SDL_GetWindowID(renderer->m_window))
         return 0;
     switch (event->window.event) {
+    case SDL_WINDOWEVENT_MOVED:
+        renderer->NoteWindowed();
+        break;
     case SDL_WINDOWEVENT_RESIZED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_MAXIMIZED:
         renderer->m_lost = true; // a window surface of the new size starts empty
         renderer->m_damaged = true;
+        renderer->NoteWindowed();
         break;
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_EXPOSED:
@@ -188,6 +234,67 @@ int SdlRenderer::WatchWindow(void* self, SDL_Event* event)
         break;
     }
     return 0;
+}
+
+void SdlRenderer::NoteWindowed()
+{
+    if (!m_window || (SDL_GetWindowFlags(m_window) & kNotPlain) != 0)
+        return;
+    WindowPlacement p;
+    FramePosition(m_window, p.x, p.y);
+    SDL_GetWindowSize(m_window, &p.width, &p.height);
+    if (p.width <= 0 || p.height <= 0)
+        return;
+    const std::lock_guard lock(m_windowedMutex);
+    m_windowed = p;
+}
+
+bool SdlRenderer::IsFullscreen() const
+{
+    return m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+bool SdlRenderer::SetFullscreen(bool on)
+{
+    if (!m_window)
+        return false;
+    if (on == IsFullscreen())
+        return true;
+    if (on)
+        NoteWindowed(); // moved without an event seen yet, perhaps
+    const WindowPlacement back = Placement();
+    if (SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        SDL_LogWarn(SDL_LOG_CATEGORY_VIDEO, "cannot %s fullscreen: %s", on ? "go" : "leave", SDL_GetError());
+        return false;
+    }
+    if (!on) {
+        // Back to its size: SDL leaves that to the window manager, and without one SDL would
+        // take the window to be the display's size from now on. (Its place is the window
+        // manager's to give back; moving it too would fight it.)
+        SDL_SetWindowSize(m_window, back.width, back.height);
+        const std::lock_guard lock(m_windowedMutex);
+        m_windowed = back;
+    }
+    m_lost = true;
+    m_damaged = true;
+    return true;
+}
+
+WindowPlacement SdlRenderer::Placement() const
+{
+    WindowPlacement p;
+    if (m_window && (SDL_GetWindowFlags(m_window) & kNotPlain) == 0) {
+        FramePosition(m_window, p.x, p.y);
+        SDL_GetWindowSize(m_window, &p.width, &p.height);
+        if (p.width > 0 && p.height > 0)
+            return p;
+    }
+    {
+        const std::lock_guard lock(m_windowedMutex);
+        p = m_windowed;
+    }
+    p.fullscreen = IsFullscreen();
+    return p;
 }
 
 SdlRenderer::~SdlRenderer()
@@ -281,9 +388,7 @@ Vec2 SdlRenderer::WindowToLogical(int x, int y) const
     int ww = 0, wh = 0, ow = 0, oh = 0;
     SDL_GetWindowSize(m_window, &ww, &wh);
     SDL_GetRendererOutputSize(m_renderer, &ow, &oh);
-    // HiDPI: window coordinates are points, the output is in pixels.
-    const float rx = ww > 0 ? float(ow) / float(ww) : 1, ry = wh > 0 ? float(oh) / float(wh) : 1;
-    return Viewport::Fit(ow, oh).ToLogical({float(x) * rx, float(y) * ry});
+    return Viewport::WindowToLogical({float(x), float(y)}, ww, wh, ow, oh);
 }
 
 Vec2 SdlRenderer::NormalizedToLogical(float x, float y) const

@@ -5,10 +5,13 @@
 #include "engine/FrameDiff.h"
 #include "engine/Renderer.h"
 #include "engine/Vec2.h"
+#include "engine/WindowPlacement.h"
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +61,9 @@ public:
         // Where the verdict on the display's OpenGL is remembered (see RendererChoice);
         // empty: nowhere.
         std::string choiceFile;
+        // Where the window was when the game last closed: opened there again, and
+        // fullscreen again, when it still fits today's displays (see WindowPlacement::Fit).
+        std::optional<WindowPlacement> placement;
     };
 
     // A resizable window fitted to the display, drawn with an accelerated renderer, or with
@@ -124,6 +130,15 @@ public:
     // Whether the last Present showed a new picture (and so, with vsync, waited for the
     // display); false when the frame was the same as the one shown, or the window hidden.
     bool Presented() const { return m_presented; }
+    // Desktop fullscreen, the frame letterboxed in the display as in a window. False when
+    // the window system refused (off screen: always).
+    bool SetFullscreen(bool on);
+    bool IsFullscreen() const;
+    // The window's place to open it at next time: its size and position as last shown
+    // windowed (not maximised), the position that of its frame as SDL_CreateWindow takes
+    // it, and whether it is fullscreen now.
+    WindowPlacement Placement() const;
+
     // Minimised or hidden: nothing is drawn.
     bool IsHidden() const;
     // Frames a second of the window's display; 60 when unknown or off screen.
@@ -148,6 +163,8 @@ private:
     // Draws the shown list in order into m_frame and reads it back.
     SDL_Surface* ReadBackShown(uint32_t format) const;
     static int WatchWindow(void* self, SDL_Event* event);
+    // Keeps the window's size and position while it is shown plainly windowed.
+    void NoteWindowed();
 
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
@@ -166,6 +183,8 @@ private:
     bool m_presented = false;
     std::atomic<bool> m_damaged{false}; // the window needs the frame shown again
     std::atomic<bool> m_lost{false};    // the window's picture is gone (resized)
+    mutable std::mutex m_windowedMutex; // the event watch may run on SDL's event thread
+    WindowPlacement m_windowed;         // the last plain windowed place
     Redraw m_redraw = Redraw::CHANGED;
     double m_lastDrawnAt = -1; // real seconds of the engine
     FrameCost m_cost;

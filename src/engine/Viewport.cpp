@@ -17,4 +17,11 @@ Viewport Viewport::Fit(int outputWidth, int outputHeight)
     return v;
 }
 
+Vec2 Viewport::WindowToLogical(Vec2 point, int windowWidth, int windowHeight, int outputWidth, int outputHeight)
+{
+    const float rx = windowWidth > 0 ? float(outputWidth) / float(windowWidth) : 1;
+    const float ry = windowHeight > 0 ? float(outputHeight) / float(windowHeight) : 1;
+    return Fit(outputWidth, outputHeight).ToLogical({point.x * rx, point.y * ry});
+}
+
 } // namespace engine

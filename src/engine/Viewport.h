@@ -16,6 +16,11 @@ struct Viewport {
     float y = 0;
 
     static Viewport Fit(int outputWidth, int outputHeight);
+    // A point in window coordinates (as SDL's mouse events give them) to logical pixels, for
+    // a window of windowWidth x windowHeight whose output is outputWidth x outputHeight real
+    // pixels: on a high-density display the two differ, and the picture is drawn at the
+    // output's size while input stays in design pixels.
+    static Vec2 WindowToLogical(Vec2 point, int windowWidth, int windowHeight, int outputWidth, int outputHeight);
 
     Vec2 ToOutput(Vec2 logical) const { return {x + logical.x * scale, y + (kHeight - logical.y) * scale}; }
     Vec2 ToLogical(Vec2 output) const
