@@ -13,52 +13,18 @@ constexpr float kFeather = 1.5f; // pixels of soft edge, as the triangle-drawn c
 
 } // namespace
 
-RoundedRectCache::~RoundedRectCache()
-{
-    for (auto& [key, entry] : m_entries)
-        SDL_DestroyTexture(entry.texture);
-}
-
-void RoundedRectCache::Free(std::map<Key, Entry>::iterator it)
-{
-    SDL_DestroyTexture(it->second.texture);
-    m_pixels -= it->second.pixels;
-    m_entries.erase(it);
-}
-
-void RoundedRectCache::EndFrame()
-{
-    ++m_frame;
-    if (m_frame % 60 != 0)
-        return;
-    for (auto it = m_entries.begin(); it != m_entries.end();) {
-        auto next = std::next(it);
-        if (it->second.lastUsed + kKeepFrames < m_frame)
-            Free(it);
-        it = next;
-    }
-}
-
 SDL_Texture* RoundedRectCache::Get(int w, int h, int radiusQuarters)
 {
     const Key key{w, h, radiusQuarters};
-    if (auto it = m_entries.find(key); it != m_entries.end()) {
-        it->second.lastUsed = m_frame;
-        return it->second.texture;
-    }
-    const long long pixels = (long long)(w + 2) * (h + 2);
-    while (!m_entries.empty() && m_pixels + pixels > kBudgetPixels) {
-        auto oldest = std::min_element(m_entries.begin(), m_entries.end(), [](const auto& a, const auto& b) {
-            return a.second.lastUsed < b.second.lastUsed;
-        });
-        Free(oldest);
-    }
+    if (auto* kept = m_textures.Find(key))
+        return kept->texture;
     SDL_Texture* texture = Make(w, h, float(radiusQuarters) / 4);
     if (!texture)
         return nullptr;
-    m_entries[key] = {texture, pixels, m_frame};
-    m_pixels += pixels;
-    return texture;
+    TextureCache<Key>::Entry entry;
+    entry.texture = texture;
+    entry.pixels = (long long)(w + 2) * (h + 2);
+    return m_textures.Put(key, entry).texture;
 }
 
 // Coverage from the signed distance to the rounded box, sampled at pixel centres. Both

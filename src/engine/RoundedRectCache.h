@@ -2,8 +2,8 @@
 
 #include "engine/Image.h"
 #include "engine/ImagePainter.h"
+#include "engine/TextureCache.h"
 
-#include <map>
 #include <tuple>
 
 struct SDL_Renderer;
@@ -21,9 +21,6 @@ namespace engine {
 class RoundedRectCache {
 public:
     explicit RoundedRectCache(SDL_Renderer* renderer) : m_renderer(renderer) {}
-    RoundedRectCache(const RoundedRectCache&) = delete;
-    RoundedRectCache& operator=(const RoundedRectCache&) = delete;
-    ~RoundedRectCache();
 
     // Draws the rounded rectangle over an axis-aligned `frame` (the ends of its edges
     // rounded to whole pixels) in `rgba`, cut to the part a horizontal or vertical fill of
@@ -31,27 +28,19 @@ public:
     bool Draw(const ImagePainter::Frame& frame, float cornerPixels, const unsigned char rgba[4], Image::Fill fill,
               float amount);
     // Once a frame: frees what has not been drawn for a while.
-    void EndFrame();
-    size_t Count() const { return m_entries.size(); }
+    void EndFrame() { m_textures.EndFrame(); }
+    size_t Count() const { return m_textures.Count(); }
 
 private:
     using Key = std::tuple<int, int, int>; // width, height, radius in quarter pixels
-    struct Entry {
-        SDL_Texture* texture = nullptr;
-        long long pixels = 0;
-        unsigned long long lastUsed = 0;
-    };
     static constexpr long long kBudgetPixels = 4LL << 20;
     static constexpr unsigned long long kKeepFrames = 600;
 
     SDL_Texture* Get(int w, int h, int radiusQuarters);
     SDL_Texture* Make(int w, int h, float radius) const;
-    void Free(std::map<Key, Entry>::iterator it);
 
     SDL_Renderer* m_renderer;
-    std::map<Key, Entry> m_entries;
-    long long m_pixels = 0;
-    unsigned long long m_frame = 0;
+    TextureCache<Key> m_textures{kBudgetPixels, kKeepFrames};
 };
 
 } // namespace engine

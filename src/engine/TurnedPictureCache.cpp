@@ -13,31 +13,10 @@ constexpr double kPi = 3.14159265358979323846;
 
 } // namespace
 
-TurnedPictureCache::~TurnedPictureCache()
-{
-    for (auto& [key, entry] : m_entries)
-        SDL_DestroyTexture(entry.texture);
-}
-
-void TurnedPictureCache::Free(std::map<Key, Entry>::iterator it)
-{
-    SDL_DestroyTexture(it->second.texture);
-    m_pixels -= it->second.pixels;
-    m_entries.erase(it);
-}
-
 void TurnedPictureCache::EndFrame()
 {
-    ++m_frame;
-    if (m_frame % 60 != 0)
-        return;
-    for (auto it = m_entries.begin(); it != m_entries.end();) {
-        auto next = std::next(it);
-        if (it->second.lastUsed + kKeepFrames < m_frame)
-            Free(it);
-        it = next;
-    }
-    std::erase_if(m_seen, [&](const auto& seen) { return seen.second + kKeepFrames < m_frame; });
+    if (m_textures.EndFrame())
+        std::erase_if(m_seen, [&](const auto& seen) { return m_textures.Stale(seen.second); });
 }
 
 bool TurnedPictureCache::Draw(const std::shared_ptr<SDL_Texture>& texture, float x, float y, float w, float h,
@@ -73,31 +52,21 @@ const TurnedPictureCache::Entry* TurnedPictureCache::Get(const std::shared_ptr<S
                                                           int quarters, int flip, bool& kept)
 {
     const Key key{texture.get(), w, h, quarters, flip};
-    if (auto it = m_entries.find(key); it != m_entries.end()) {
-        it->second.lastUsed = m_frame;
-        return &it->second;
-    }
+    if (const Entry* entry = m_textures.Find(key))
+        return entry;
     // A turn asked for once only (a particle's spin) is made, drawn and let go; one asked
     // for again (an idle loop coming round) is kept.
     Entry made;
     if (!Make(texture.get(), w, h, quarters, flip, made))
         return nullptr;
-    if (auto [seen, first] = m_seen.try_emplace(key, m_frame); first) {
+    if (auto [seen, first] = m_seen.try_emplace(key, m_textures.Frame()); first) {
         kept = false;
         m_scratch = made;
         return &m_scratch;
     }
     m_seen.erase(key);
-    while (!m_entries.empty() && m_pixels + made.pixels > kBudgetPixels) {
-        auto oldest = std::min_element(m_entries.begin(), m_entries.end(), [](const auto& a, const auto& b) {
-            return a.second.lastUsed < b.second.lastUsed;
-        });
-        Free(oldest);
-    }
     made.source = texture; // its address stays its own while the entry lives
-    made.lastUsed = m_frame;
-    m_pixels += made.pixels;
-    return &(m_entries[key] = std::move(made));
+    return &m_textures.Put(key, std::move(made));
 }
 
 // SDL turns the picture into a texture of its own, copying its colours and alpha as they

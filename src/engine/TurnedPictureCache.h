@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/TextureCache.h"
+
 #include <map>
 #include <memory>
 #include <tuple>
@@ -19,9 +21,6 @@ namespace engine {
 class TurnedPictureCache {
 public:
     explicit TurnedPictureCache(SDL_Renderer* renderer) : m_renderer(renderer) {}
-    TurnedPictureCache(const TurnedPictureCache&) = delete;
-    TurnedPictureCache& operator=(const TurnedPictureCache&) = delete;
-    ~TurnedPictureCache();
 
     // Draws `texture` stretched over the w x h rectangle whose top-left is at (x, y),
     // mirrored by `flip` (SDL_RendererFlip) and turned `angle` degrees clockwise about the
@@ -32,32 +31,28 @@ public:
               float centreX, float centreY, int flip, const unsigned char rgba[4]);
     // Once a frame: frees what has not been drawn for a while.
     void EndFrame();
-    size_t Count() const { return m_entries.size(); }
+    size_t Count() const { return m_textures.Count(); }
 
 private:
     using Key = std::tuple<SDL_Texture*, int, int, int, int>; // picture, w, h, quarter degrees, flip
-    struct Entry {
-        SDL_Texture* texture = nullptr;
+    struct Shape {
         std::shared_ptr<SDL_Texture> source;
         int left = 0, top = 0; // of the turned shape, from the unturned rectangle's top-left
         int width = 0, height = 0;
-        long long pixels = 0;
-        unsigned long long lastUsed = 0;
     };
+    using Textures = TextureCache<Key, Shape>;
+    using Entry = Textures::Entry;
     static constexpr long long kBudgetPixels = 6LL << 20;
     static constexpr unsigned long long kKeepFrames = 600;
 
     // `kept`: false for a turn made only for this once (m_scratch, freed once drawn).
     const Entry* Get(const std::shared_ptr<SDL_Texture>& texture, int w, int h, int quarters, int flip, bool& kept);
     bool Make(SDL_Texture* texture, int w, int h, int quarters, int flip, Entry& out) const;
-    void Free(std::map<Key, Entry>::iterator it);
 
     SDL_Renderer* m_renderer;
-    std::map<Key, Entry> m_entries;
+    Textures m_textures{kBudgetPixels, kKeepFrames};
     std::map<Key, unsigned long long> m_seen; // turns made once, and when
     Entry m_scratch;
-    long long m_pixels = 0;
-    unsigned long long m_frame = 0;
 };
 
 } // namespace engine
