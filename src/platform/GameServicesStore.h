@@ -1,13 +1,13 @@
 #pragma once
 
 #include "platform/GameServices.h"
+#include "platform/SqliteFile.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
-struct sqlite3;
 struct sqlite3_stmt;
 
 namespace platform {
@@ -37,13 +37,10 @@ public:
     GameServicesStore();
     // The file in `dataDir`, created when missing; in memory when it cannot be used.
     explicit GameServicesStore(const std::string& dataDir, int busyTimeoutMs = 20);
-    ~GameServicesStore();
-    GameServicesStore(const GameServicesStore&) = delete;
-    GameServicesStore& operator=(const GameServicesStore&) = delete;
 
-    bool IsPersistent() const { return m_persistent; }
-    const std::string& Problem() const { return m_problem; }
-    const std::string& Path() const { return m_path; }
+    bool IsPersistent() const { return m_file.IsPersistent(); }
+    const std::string& Problem() const { return m_file.Problem(); }
+    const std::string& Path() const { return m_file.Path(); }
     // Dates the file's rows are judged against; without one, the machine's own clock.
     // The clock must outlive the store.
     void SetClock(const Clock& clock) { m_clock = &clock; }
@@ -60,22 +57,6 @@ public:
     std::vector<AchievementProgress> Achievements(const std::string& playerId);
 
 private:
-    enum class Contents { EMPTY, OURS, FOREIGN, OTHER_VERSION };
-
-    bool OpenFile(const std::string& dataDir, int busyTimeoutMs);
-    // Looks at an existing file read-only; false, with the problem set, when it is not ours.
-    bool IsOursOrNew();
-    // Makes the schema of a new file and turns on the WAL journal; an SQLite result code.
-    int SetUp();
-    // What a database holds, judged by its header and table count; `rc` says whether it
-    // could be read.
-    static Contents Inspect(sqlite3* db, int& rc);
-    // Sets the problem for a file that holds something else.
-    void Refuse(Contents contents);
-    static std::string SchemaSql();
-    void OpenMemory();
-    bool CreateSchema();
-    bool Exec(const char* sql);
     bool Run(const char* sql, const std::function<void(sqlite3_stmt*)>& bind);
     // Reads the rows of `scope` (a WHERE condition on ?1, ?2), best first; rows no game
     // can have made are skipped and, when the store is a file, counted in the log.
@@ -84,11 +65,8 @@ private:
     int64_t NowSeconds() const;
     void LogFailure(const char* what);
 
-    sqlite3* m_db = nullptr;
+    SqliteFile m_file;
     const Clock* m_clock = nullptr;
-    std::string m_path;
-    std::string m_problem;
-    bool m_persistent = false;
 };
 
 } // namespace platform

@@ -51,8 +51,9 @@ SqliteFile::SqliteFile(const std::string& dataDir, const std::string& fileName, 
     }
     sqlite3_close_v2(m_db);
     m_db = nullptr;
-    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "the %s is kept for this run only because %s", m_kind.what.c_str(),
-        m_problem.c_str());
+    const std::string& held = m_kind.held.empty() ? m_kind.what : m_kind.held;
+    SDL_LogWarn(
+        SDL_LOG_CATEGORY_APPLICATION, "the %s is kept for this run only because %s", held.c_str(), m_problem.c_str());
     OpenMemory();
 }
 
@@ -67,8 +68,8 @@ void SqliteFile::OpenMemory()
         Exec("BEGIN;" + SchemaSql() + "COMMIT;"))
         return;
     // Out of memory at start-up: every call on it then fails quietly.
-    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "the %s cannot be kept even in memory: %s", m_kind.what.c_str(),
-        m_db ? sqlite3_errmsg(m_db) : "no memory");
+    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "the %s cannot be kept even in memory: %s",
+        (m_kind.held.empty() ? m_kind.what : m_kind.held).c_str(), m_db ? sqlite3_errmsg(m_db) : "no memory");
     sqlite3_close_v2(m_db);
     m_db = nullptr;
 }
