@@ -64,7 +64,8 @@ TEST(EnumTest, EveryOtherEnumerationHasItsMembersAndNumbers)
                                      "STATS_MEDIAN", "STATS_LONGEST", "STATS_COINS_EARNED", "STATS_COINS_SPENT",
                                      "STATS_TIME_PLAYED", "STATS_LAST_SCORES", "STATS_BEST_TILES", "STATS_TILES_MADE",
                                      "STATS_EMPTY", "STATS_NOT_KEPT", "STATS_HOURS", "STATS_MINUTES",
-                                     "STATS_SECONDS", "GAME_UNREADABLE"});
+                                     "STATS_SECONDS", "GAME_UNREADABLE", "SCORES_SHARED", "SCORE_VERIFIED",
+                                     "SCORE_WAITING", "SCORE_REFUSED"});
     ExpectMembers<Sound>({"BTN_COMMON", "RESULT_GAMEOVER", "RESULT_BEST_SCORE", "RESULT_BEST_SCORE_LOOP",
                           "BALLOON_REWARD", "BALLOON_GONE", "ITEM_APPEAR", "ITEM_TAP", "BLOCK_SELECT",
                           "ITEM_REMOVE", "ITEM_UNDO", "ITEM_DOUBLE", "BLOCK_MOVE", "SHOP_BUILD", "SHOP_TAP",

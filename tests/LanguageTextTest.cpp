@@ -23,7 +23,8 @@ std::string TaggedResource()
                              "stats_games", "stats_best_score", "stats_best_tile", "stats_average", "stats_median",
                              "stats_longest", "stats_coins_earned", "stats_coins_spent", "stats_time_played",
                              "stats_last_scores", "stats_best_tiles", "stats_tiles_made", "stats_empty",
-                             "stats_not_kept", "stats_hours", "stats_minutes", "stats_seconds", "game_unreadable"};
+                             "stats_not_kept", "stats_hours", "stats_minutes", "stats_seconds", "game_unreadable",
+                             "scores_shared", "score_verified", "score_waiting", "score_refused"};
     for (size_t m = 0; m < std::size(members); ++m) {
         json += std::string(m ? "," : "") + "\"" + members[m] + "\":[";
         for (int slot = 0; slot < 5; ++slot)
@@ -42,7 +43,8 @@ const LanguageTextType ALL_TYPES[] = {LanguageTextType::COMM_MOREGAMES, Language
     LanguageTextType::STATS_COINS_SPENT, LanguageTextType::STATS_TIME_PLAYED, LanguageTextType::STATS_LAST_SCORES,
     LanguageTextType::STATS_BEST_TILES, LanguageTextType::STATS_TILES_MADE, LanguageTextType::STATS_EMPTY,
     LanguageTextType::STATS_NOT_KEPT, LanguageTextType::STATS_HOURS, LanguageTextType::STATS_MINUTES,
-    LanguageTextType::STATS_SECONDS, LanguageTextType::GAME_UNREADABLE};
+    LanguageTextType::STATS_SECONDS, LanguageTextType::GAME_UNREADABLE, LanguageTextType::SCORES_SHARED,
+    LanguageTextType::SCORE_VERIFIED, LanguageTextType::SCORE_WAITING, LanguageTextType::SCORE_REFUSED};
 
 struct LocaleCase {
     const char* locale;

@@ -39,6 +39,10 @@ struct LanguageJson {
     std::vector<std::string> stats_minutes;
     std::vector<std::string> stats_seconds;
     std::vector<std::string> game_unreadable;
+    std::vector<std::string> scores_shared;
+    std::vector<std::string> score_verified;
+    std::vector<std::string> score_waiting;
+    std::vector<std::string> score_refused;
 };
 
 // Fills the members present by name. A member that is there but not an array of texts
@@ -80,6 +84,10 @@ inline void from_json(const nlohmann::json& j, LanguageJson& record)
     member("stats_minutes", record.stats_minutes);
     member("stats_seconds", record.stats_seconds);
     member("game_unreadable", record.game_unreadable);
+    member("scores_shared", record.scores_shared);
+    member("score_verified", record.score_verified);
+    member("score_waiting", record.score_waiting);
+    member("score_refused", record.score_refused);
 }
 
 } // namespace JsonData

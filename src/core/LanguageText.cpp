@@ -41,6 +41,10 @@ std::string Incomplete(const JsonData::LanguageJson& record)
         {"stats_minutes", &record.stats_minutes},
         {"stats_seconds", &record.stats_seconds},
         {"game_unreadable", &record.game_unreadable},
+        {"scores_shared", &record.scores_shared},
+        {"score_verified", &record.score_verified},
+        {"score_waiting", &record.score_waiting},
+        {"score_refused", &record.score_refused},
     };
     for (const auto& [name, texts] : members)
         if (texts->size() != static_cast<size_t>(LanguageText::LANGUAGE_COUNT))
@@ -109,6 +113,10 @@ LanguageText::LanguageText(const platform::TextResource& resources, const platfo
     m_textList.push_back(std::move(record.stats_minutes));
     m_textList.push_back(std::move(record.stats_seconds));
     m_textList.push_back(std::move(record.game_unreadable));
+    m_textList.push_back(std::move(record.scores_shared));
+    m_textList.push_back(std::move(record.score_verified));
+    m_textList.push_back(std::move(record.score_waiting));
+    m_textList.push_back(std::move(record.score_refused));
 }
 
 int LanguageText::SlotOf(const platform::LocaleParts& locale)

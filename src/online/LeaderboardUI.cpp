@@ -2,12 +2,14 @@
 
 #include "core/GameManager.h"
 #include "core/SoundKey.h"
+#include "core/TextKey.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Text.h"
 #include "platform/DateFormat.h"
 #include "platform/GameServices.h"
 #include "platform/NumberFormat.h"
+#include "platform/ScoreClient.h"
 #include "widgets/Caption.h"
 #include "widgets/PopupCurve.h"
 
@@ -59,9 +61,22 @@ bool LeaderboardUI::IsOpen() const
     return Object().ActiveSelf() && (!m_parts.popupCurve || !m_parts.popupCurve->m_isClose);
 }
 
+namespace {
+
+// The shared page's words are the game's own texts, from the translation table.
+std::string SharedText(CustomEnum::LanguageTextType type)
+{
+    const GameManager* game = GameManager::Instance();
+    return game ? game->GetLanguageText(type) : std::string(CustomEnum::Name(type));
+}
+
+} // namespace
+
 void LeaderboardUI::ShowLeaderboard(const std::string& boardId)
 {
     Open(Page::LEADERBOARD);
+    if (m_parts.scores && boardId == m_parts.scores->GetOptions().board)
+        return ShowShared(boardId);
     if (!m_parts.services)
         return ShowScores(false, {});
     const std::weak_ptr<int> opening = m_opening;
@@ -80,6 +95,62 @@ void LeaderboardUI::ShowLeaderboard(const std::string& boardId)
             if (current())
                 ShowScores(ok, scores);
         });
+}
+
+void LeaderboardUI::ShowShared(const std::string& boardId)
+{
+    if (m_parts.listTitleText)
+        m_parts.listTitleText->text = SharedText(CustomEnum::LanguageTextType::SCORES_SHARED);
+    const std::weak_ptr<int> opening = m_opening;
+    const int now = *m_opening;
+    m_parts.scores->LoadTop(BEST_ROWS, [this, opening, now](bool ok, std::vector<platform::ScoreClient::TopScore> top) {
+        const auto o = opening.lock();
+        if (!o || *o != now)
+            return;
+        if (m_parts.topScoreText)
+            m_parts.topScoreText->text = !ok ? "---" : top.empty() ? "0" : Grouped(top.front().score);
+        std::vector<platform::LeaderboardScore> rows;
+        for (const auto& t : top)
+            rows.push_back({t.score, t.seconds, t.player});
+        ShowScores(ok, rows);
+        for (size_t i = 0; i < rows.size() && i < m_parts.rows.size(); ++i)
+            if (Row& row = m_parts.rows[i]; row.date)
+                row.date->text = top[i].player + "  " + Date(top[i].seconds);
+    });
+    ShowOwn(boardId);
+}
+
+void LeaderboardUI::ShowOwn(const std::string& boardId)
+{
+    const std::vector<platform::ScoreOutbox::Entry> own = m_parts.scores->Outbox().OfBoard(boardId, 1);
+    const bool any = !own.empty();
+    if (m_parts.noticeObj)
+        m_parts.noticeObj->SetActive(any);
+    if (!any)
+        return;
+    using CustomEnum::LanguageTextType;
+    const platform::ScoreOutbox::Entry& best = own.front();
+    const LanguageTextType state = best.state == platform::ScoreOutbox::State::VERIFIED ? LanguageTextType::SCORE_VERIFIED
+        : best.state == platform::ScoreOutbox::State::REFUSED                         ? LanguageTextType::SCORE_REFUSED
+                                                                                      : LanguageTextType::SCORE_WAITING;
+    const std::string line = std::string(Word(BEST)) + "  " + Grouped(best.score) + "  ·  " + SharedText(state);
+    if (m_parts.noticeText)
+        m_parts.noticeText->text = line;
+    if (best.state != platform::ScoreOutbox::State::VERIFIED)
+        return;
+    // The rank as the service has it now, against everyone's scores since.
+    const std::weak_ptr<int> opening = m_opening;
+    const int now = *m_opening;
+    m_parts.scores->LoadPercent(best.score, [this, opening, now, line](bool ok, double percent) {
+        const auto o = opening.lock();
+        if (!o || *o != now || !ok || !m_parts.noticeText)
+            return;
+        const int decimals = percent <= 0.1 ? 2 : 1;
+        char plain[32];
+        std::snprintf(plain, sizeof plain, "%.*f", decimals, percent);
+        const std::string value = m_parts.numbers ? m_parts.numbers->FormatN(percent, decimals) : plain;
+        m_parts.noticeText->text = line + "  ·  TOP " + value + "%";
+    });
 }
 
 void LeaderboardUI::ShowAchievements()
@@ -229,6 +300,7 @@ nlohmann::json LeaderboardUI::DumpState() const
         if (row.obj && row.obj->ActiveSelf())
             rows.push_back({{"score", row.score ? row.score->text : ""}, {"date", row.date ? row.date->text : ""}});
     return {{"page", m_page == Page::LEADERBOARD ? "leaderboard" : "achievements"},
+        {"shared", m_parts.scores != nullptr && m_page == Page::LEADERBOARD},
         {"top_score",
             m_page == Page::LEADERBOARD && m_parts.topScoreText ? nlohmann::json(m_parts.topScoreText->text)
                                                                 : nlohmann::json(nullptr)},

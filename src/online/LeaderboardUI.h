@@ -19,6 +19,7 @@ namespace platform {
 class DateFormat;
 class GameServices;
 class NumberFormat;
+class ScoreClient;
 class SystemLanguage;
 struct AchievementProgress;
 struct LeaderboardScore;
@@ -31,7 +32,10 @@ class PopupCurve;
 // the popup's root under the social manager's surviving object; the panel below carries the
 // slide. The lists load each time the screen opens, and its words follow the device's
 // language at each opening. When the services cannot keep the scores past this run, a
-// notice at the foot says so.
+// notice at the foot says so. With a score service wired, the leaderboard page shows the
+// shared board instead: its top scores with the players' names, and at the foot the
+// player's own best sent there, "verified" (with the service's rank), "waiting to be
+// sent" or "not verified".
 class LeaderboardUI : public engine::Component {
 public:
     static constexpr int BEST_ROWS = 5;
@@ -64,6 +68,7 @@ public:
         platform::GameServices* services = nullptr;
         const platform::NumberFormat* numbers = nullptr;
         const platform::SystemLanguage* language = nullptr; // English without one
+        platform::ScoreClient* scores = nullptr; // the shared board; none: this machine's
     };
     // Also makes the date format of the language.
     void Bind(const Parts& parts);
@@ -86,6 +91,9 @@ private:
     void Open(Page page);
     void ShowScores(bool success, const std::vector<platform::LeaderboardScore>& scores);
     void ShowTop(bool success, const std::vector<platform::LeaderboardScore>& scores);
+    void ShowShared(const std::string& boardId);
+    // The foot line of the shared page: the player's best sent and what became of it.
+    void ShowOwn(const std::string& boardId);
     void ShowAchievementList(bool success, const std::vector<platform::AchievementProgress>& list);
     void ClearRows();
     std::string Grouped(long long value) const;

@@ -173,7 +173,8 @@ LeaderboardUI& BuildLeaderboardUI(engine::Scene& scene, const platform::Services
     engine::GameObject& root = scene.CreateUI("LeaderboardUI", &parent);
     UiParts::Stretch(root);
     auto& ui = root.Add<LeaderboardUI>();
-    LeaderboardUI::Parts parts{.services = services.games, .numbers = services.numbers, .language = services.language};
+    LeaderboardUI::Parts parts{
+        .services = services.games, .numbers = services.numbers, .language = services.language, .scores = services.scores};
     for (int i = 0; i < 3; ++i) {
         const std::string path = "leaderboard/medal_" + std::to_string(i + 1) + ".svg";
         parts.medalSprite[static_cast<size_t>(i)] = UiParts::Sprite(services, path.c_str(), BADGE_SIZE);
@@ -221,6 +222,7 @@ SocialManager::Parts Wire(SocialManager::Parts parts, const platform::Services& 
 {
     parts.services = services.games;
     parts.numbers = services.numbers;
+    parts.scores = services.scores;
     if (services.settings)
         parts.leaderboardId = Config::LEADERBOARD_STRING(*services.settings);
     return parts;
