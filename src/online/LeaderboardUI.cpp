@@ -53,6 +53,8 @@ LeaderboardUI::~LeaderboardUI() = default;
 void LeaderboardUI::Bind(const Parts& parts)
 {
     m_parts = parts;
+    if (m_parts.noticeText)
+        m_noticeInk = m_parts.noticeText->color;
     m_dates = m_parts.language ? std::make_unique<platform::DateFormat>(*m_parts.language) : nullptr;
 }
 
@@ -134,8 +136,10 @@ void LeaderboardUI::ShowOwn(const std::string& boardId)
         : best.state == platform::ScoreOutbox::State::REFUSED                         ? LanguageTextType::SCORE_REFUSED
                                                                                       : LanguageTextType::SCORE_WAITING;
     const std::string line = std::string(Word(BEST)) + "  " + Grouped(best.score) + "  ·  " + SharedText(state);
-    if (m_parts.noticeText)
+    if (m_parts.noticeText) {
         m_parts.noticeText->text = line;
+        m_parts.noticeText->color = best.state == platform::ScoreOutbox::State::REFUSED ? m_noticeInk : m_parts.ownInk;
+    }
     if (best.state != platform::ScoreOutbox::State::VERIFIED)
         return;
     // The rank as the service has it now, against everyone's scores since.
@@ -186,8 +190,10 @@ void LeaderboardUI::Open(Page page)
     if (m_parts.emptyObj)
         m_parts.emptyObj->SetActive(false);
     const bool kept = !m_parts.services || m_parts.services->Problem().empty();
-    if (m_parts.noticeText)
+    if (m_parts.noticeText) {
         m_parts.noticeText->text = kept ? "" : Word(NOT_KEPT);
+        m_parts.noticeText->color = m_noticeInk;
+    }
     if (m_parts.noticeObj)
         m_parts.noticeObj->SetActive(!kept);
 

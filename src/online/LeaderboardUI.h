@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Color.h"
 #include "engine/Sprite.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -69,6 +70,8 @@ public:
         const platform::NumberFormat* numbers = nullptr;
         const platform::SystemLanguage* language = nullptr; // English without one
         platform::ScoreClient* scores = nullptr; // the shared board; none: this machine's
+        // The foot line's ink for the player's own best; a refused one keeps the notice's.
+        engine::Color ownInk = engine::Color::Black();
     };
     // Also makes the date format of the language.
     void Bind(const Parts& parts);
@@ -103,6 +106,7 @@ private:
     Parts m_parts;
     std::unique_ptr<platform::DateFormat> m_dates;
     Page m_page = Page::LEADERBOARD;
+    engine::Color m_noticeInk = engine::Color::Black();
     // Each opening counts up, so the answers of an earlier opening change nothing.
     std::shared_ptr<int> m_opening = std::make_shared<int>(0);
 };

@@ -174,7 +174,7 @@ LeaderboardUI& BuildLeaderboardUI(engine::Scene& scene, const platform::Services
     UiParts::Stretch(root);
     auto& ui = root.Add<LeaderboardUI>();
     LeaderboardUI::Parts parts{
-        .services = services.games, .numbers = services.numbers, .language = services.language, .scores = services.scores};
+        .services = services.games, .numbers = services.numbers, .language = services.language, .scores = services.scores, .ownInk = INK};
     for (int i = 0; i < 3; ++i) {
         const std::string path = "leaderboard/medal_" + std::to_string(i + 1) + ".svg";
         parts.medalSprite[static_cast<size_t>(i)] = UiParts::Sprite(services, path.c_str(), BADGE_SIZE);
