@@ -535,4 +535,36 @@ TEST_F(PlayBoard, AnIssuedGameDrawsItsTilesFromItsSeedAndResumesWithItsStreamsAn
     EXPECT_EQ(whole.GetBoard().Values(), board->Values());
 }
 
+
+TEST_F(PlayBoard, AnIssuedGameKeepsEachSkillWithItsCellAndEachCostumeChangeInPlay)
+{
+    BlockManager::Parts parts = board->GetParts();
+    parts.issueGame = [] { return SeededGame{"g1", "board", 7, TileSpawn(7).GetState(), {}}; };
+    board->Bind(parts);
+    board->ResetMap();
+    Step(2);
+    board->SetBoard({{{2, 0, 0, 0}, {0, 0, 0, 0}, {0, 4, 0, 0}, {0, 0, 0, 0}}});
+    ASSERT_TRUE(board->CompareBlock(BlockMoveDir::RIGHT));
+    Step(2);
+    board->UseSkill(PobbiSkill::REMOVE);
+    Press(At(3, 2));
+    Step();
+    board->UseSkill(PobbiSkill::DOUBLE);
+    Press(At(3, 0));
+    Step();
+    board->UseSkill(PobbiSkill::UNDO);
+    Step(3);
+    auto& pobbi = *engine.FindFirst<LandPobbi>();
+    const CustomEnum::PobbiType other = pobbi.GetPobbiType() == CustomEnum::PobbiType::POBBI_S02
+        ? CustomEnum::PobbiType::POBBI_S03
+        : CustomEnum::PobbiType::POBBI_S02;
+    pobbi.SetPobbiType(other);
+
+    const std::vector<GameAction> expected = {GameAction::Move(BlockMoveDir::RIGHT),
+        GameAction::Skill(PobbiSkill::REMOVE, {3, 2}), GameAction::Skill(PobbiSkill::DOUBLE, {3, 0}),
+        GameAction::Skill(PobbiSkill::UNDO), GameAction::Wear(LandPobbi::SkillOf(other))};
+    ASSERT_TRUE(board->Seeded());
+    EXPECT_EQ(board->Seeded()->actions, expected);
+}
+
 } // namespace

@@ -232,15 +232,17 @@ TEST_F(ScoreClientTest, AForgedOrImpossibleResultIsRefusedWithItsReasonAndNotSen
     ann.client->Submit(g.id, p.score, Moves(p.actions));
     ASSERT_TRUE(PollUntil(ann, [&] { return Answered(ann, g.id); }));
     ASSERT_EQ(Row(ann, g.id).state, ScoreOutbox::State::VERIFIED);
-    Edit(ann, "UPDATE results SET state = 0, score = score + 2");
-    ASSERT_TRUE(PollUntil(ann, [&] { return Answered(ann, g.id); }));
-    EXPECT_EQ(Row(ann, g.id).reason.rfind("finished", 0), 0u) << Row(ann, g.id).reason;
+    Close(ann);
+    Copy& edited = Open("Ann");
+    Edit(edited, "UPDATE results SET state = 0, score = score + 2 WHERE game = '" + g.id + "'");
+    ASSERT_TRUE(PollUntil(edited, [&] { return Answered(edited, g.id); }));
+    EXPECT_EQ(Row(edited, g.id).reason.rfind("finished", 0), 0u) << Row(edited, g.id).reason;
 
     // Every row is answered for good: more polls send nothing.
-    const size_t sent = ann.web.Requests().size();
-    PollUntil(ann, [] { return false; }, 1500);
-    for (size_t i = sent; i < ann.web.Requests().size(); ++i)
-        EXPECT_EQ(ann.web.Requests()[i]->Url().find("/result"), std::string::npos);
+    const size_t sent = edited.web.Requests().size();
+    PollUntil(edited, [] { return false; }, 1500);
+    for (size_t i = sent; i < edited.web.Requests().size(); ++i)
+        EXPECT_EQ(edited.web.Requests()[i]->Url().find("/result"), std::string::npos);
     const scores::ScoreStore::Stats stats = m_service->Store().BoardStats(BOARD);
     EXPECT_EQ(stats.verified, 1);
 }

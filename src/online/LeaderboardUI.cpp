@@ -125,11 +125,10 @@ void LeaderboardUI::ShowShared(const std::string& boardId)
 void LeaderboardUI::ShowOwn(const std::string& boardId)
 {
     const std::vector<platform::ScoreOutbox::Entry> own = m_parts.scores->Outbox().OfBoard(boardId, 1);
-    const bool any = !own.empty();
+    if (own.empty())
+        return; // the notice stays as the opening left it
     if (m_parts.noticeObj)
-        m_parts.noticeObj->SetActive(any);
-    if (!any)
-        return;
+        m_parts.noticeObj->SetActive(true);
     using CustomEnum::LanguageTextType;
     const platform::ScoreOutbox::Entry& best = own.front();
     const LanguageTextType state = best.state == platform::ScoreOutbox::State::VERIFIED ? LanguageTextType::SCORE_VERIFIED

@@ -165,6 +165,7 @@ bool ScoreClient::Submit(const std::string& game, long long score, const std::st
     entry.score = score;
     entry.moves = movesJson;
     entry.seconds = m_clock.NowSeconds();
+    m_mayHaveWaiting = true;
     return m_outbox.Add(entry);
 }
 
@@ -197,6 +198,7 @@ void ScoreClient::Start(Ask ask)
         break;
     case Ask::RESULT: {
         const std::vector<ScoreOutbox::Entry> waiting = m_outbox.Waiting();
+        m_mayHaveWaiting = !waiting.empty();
         if (waiting.empty())
             return;
         const ScoreOutbox::Entry& next = waiting.front();
@@ -239,7 +241,7 @@ void ScoreClient::Poll()
     }
     if (!m_issued && !InFlight(Ask::GAME) && m_gameBackoff.Due())
         Start(Ask::GAME);
-    if (!InFlight(Ask::RESULT) && m_resultBackoff.Due())
+    if (m_mayHaveWaiting && !InFlight(Ask::RESULT) && m_resultBackoff.Due())
         Start(Ask::RESULT);
 }
 
@@ -316,6 +318,7 @@ void ScoreClient::OnIssued(const WebRequest& request, const nlohmann::json& body
 void ScoreClient::OnResult(const Pending& pending, const WebRequest& request, const nlohmann::json& body)
 {
     Tell("result", request, body, pending.game);
+    m_mayHaveWaiting = true;
     const long status = request.Status();
     if (request.Error().empty() && body.is_object() && body.value("verified", false)) {
         m_resultBackoff.Succeeded();

@@ -132,6 +132,9 @@ private:
     Backoff m_registerBackoff;
     Backoff m_gameBackoff;
     Backoff m_resultBackoff;
+    // The outbox is read only when it may hold a row to send: at start, after a Submit and
+    // after each answer, not every frame.
+    bool m_mayHaveWaiting = true;
     Exchanged m_exchanged;
     std::deque<nlohmann::json> m_exchanges; // the last few, for the dump
 };
