@@ -2,6 +2,8 @@
 #include "GridLines.h"
 #include "PlayStart.h"
 #include "board/BoardEnum.h"
+#include "board/GameReplay.h"
+#include "core/SavedGame.h"
 #include "core/GameManager.h"
 #include "core/SoundKey.h"
 #include "core/SoundPlayer.h"
@@ -478,6 +480,91 @@ TEST_F(PlayBoard, MoveOnALostBoardKeepsTheLastUndoSnapshot)
     EXPECT_TRUE(Events("tile").empty());
     EXPECT_EQ(board->MapBlockCount(), 16);
     EXPECT_EQ(board->PrevBlockMap(), start);
+}
+
+
+TEST_F(PlayBoard, AnIssuedGameDrawsItsTilesFromItsSeedAndResumesWithItsStreamsAndSteps)
+{
+    constexpr uint64_t SEED = 4242;
+    BlockManager::Parts parts = board->GetParts();
+    parts.issueGame = [] { return SeededGame{"g1", "board", SEED, TileSpawn(SEED).GetState(), {}}; };
+    board->Bind(parts);
+    board->ResetMap();
+    Step(2);
+    GameReplay replay(SEED);
+    ASSERT_EQ(board->Values(), replay.GetBoard().Values()) << Show(board->Values());
+
+    // Each effective move brings in the tile the service's replay brings in.
+    const auto move = [&](GameReplay& r) {
+        for (const BlockMoveDir dir : {BlockMoveDir::LEFT, BlockMoveDir::DOWN, BlockMoveDir::RIGHT, BlockMoveDir::UP})
+            if (r.GetBoard().Move(dir).isChanged) {
+                EXPECT_TRUE(board->CompareBlock(dir));
+                Step(2);
+                EXPECT_EQ(r.Apply(GameAction::Move(dir)), GameReplay::Refusal::NONE);
+                EXPECT_EQ(board->Values(), r.GetBoard().Values()) << Show(board->Values());
+                return;
+            }
+    };
+    for (int i = 0; i < 12; ++i)
+        move(replay);
+
+    // Saved and read back mid-way, played on, then resumed from the save: the same tiles come
+    // again, and the steps sent at the end are the whole game.
+    SavedGame game;
+    game.board = board->Values();
+    game.undo = board->PrevBlockMap();
+    game.random = board->RandomState();
+    game.seeded = board->Seeded();
+    const std::optional<SavedGame> saved = SavedGame::FromText(game.ToText());
+    ASSERT_TRUE(saved && saved->seeded);
+    EXPECT_EQ(*saved->seeded, *board->Seeded());
+    GameReplay atSave = replay;
+    for (int i = 0; i < 5; ++i)
+        move(replay);
+    ASSERT_TRUE(board->Resume(saved->board, saved->undo, saved->random, saved->seeded));
+    for (int i = 0; i < 5; ++i)
+        move(atSave);
+    EXPECT_EQ(board->Values(), replay.GetBoard().Values()) << "the resumed game drew other tiles";
+
+    const std::optional<SeededGame> steps = board->Seeded();
+    ASSERT_TRUE(steps);
+    EXPECT_EQ(steps->actions.size(), 17u);
+    GameReplay whole(SEED);
+    for (const GameAction& a : steps->actions)
+        ASSERT_EQ(whole.Apply(a), GameReplay::Refusal::NONE);
+    EXPECT_EQ(whole.GetBoard().Values(), board->Values());
+}
+
+
+TEST_F(PlayBoard, AnIssuedGameKeepsEachSkillWithItsCellAndEachCostumeChangeInPlay)
+{
+    BlockManager::Parts parts = board->GetParts();
+    parts.issueGame = [] { return SeededGame{"g1", "board", 7, TileSpawn(7).GetState(), {}}; };
+    board->Bind(parts);
+    board->ResetMap();
+    Step(2);
+    board->SetBoard({{{2, 0, 0, 0}, {0, 0, 0, 0}, {0, 4, 0, 0}, {0, 0, 0, 0}}});
+    ASSERT_TRUE(board->CompareBlock(BlockMoveDir::RIGHT));
+    Step(2);
+    board->UseSkill(PobbiSkill::REMOVE);
+    Press(At(3, 2));
+    Step();
+    board->UseSkill(PobbiSkill::DOUBLE);
+    Press(At(3, 0));
+    Step();
+    board->UseSkill(PobbiSkill::UNDO);
+    Step(3);
+    auto& pobbi = *engine.FindFirst<LandPobbi>();
+    const CustomEnum::PobbiType other = pobbi.GetPobbiType() == CustomEnum::PobbiType::POBBI_S02
+        ? CustomEnum::PobbiType::POBBI_S03
+        : CustomEnum::PobbiType::POBBI_S02;
+    pobbi.SetPobbiType(other);
+
+    const std::vector<GameAction> expected = {GameAction::Move(BlockMoveDir::RIGHT),
+        GameAction::Skill(PobbiSkill::REMOVE, {3, 2}), GameAction::Skill(PobbiSkill::DOUBLE, {3, 0}),
+        GameAction::Skill(PobbiSkill::UNDO), GameAction::Wear(LandPobbi::SkillOf(other))};
+    ASSERT_TRUE(board->Seeded());
+    EXPECT_EQ(board->Seeded()->actions, expected);
 }
 
 } // namespace

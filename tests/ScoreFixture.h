@@ -60,6 +60,7 @@ public:
     }
 
     bool IsUp() const { return m_client != nullptr; }
+    int Port() const { return m_server.Port(); }
     scores::ScoreStore& Store() { return m_store; }
     // Moves the service's clock (for expiry).
     void Advance(std::chrono::milliseconds by) { m_offsetMs += by.count(); }

@@ -35,6 +35,8 @@
 #include "platform/Services.h"
 #include "platform/Settings.h"
 #include "platform/StatisticsStore.h"
+#include "platform/ScoreClient.h"
+#include "platform/ScoreOutbox.h"
 #include "platform/SdlClipboard.h"
 #include "platform/SqlitePreferenceStore.h"
 #include "platform/SystemBrowser.h"
@@ -175,6 +177,15 @@ int RunGame(const Options& options, platform::Settings& settings, std::optional<
     webOptions.dataDir = dataDir;
     webOptions.allowHttp = settings.GetBool("ALLOW_HTTP");
     platform::CurlWebClient web(webOptions);
+    // The shared leaderboard, when a score service is named; otherwise none of it exists.
+    std::unique_ptr<platform::ScoreOutbox> outbox;
+    std::unique_ptr<platform::ScoreClient> scores;
+    if (const std::string scoreServer = settings.Get("SCORE_SERVER"); !scoreServer.empty()) {
+        outbox = std::make_unique<platform::ScoreOutbox>(dataDir);
+        scores = std::make_unique<platform::ScoreClient>(web, *outbox, clock,
+            platform::ScoreClient::Options{.server = scoreServer, .dataDir = dataDir,
+                .board = settings.Get("LEADERBOARD_STRING"), .name = settings.Get("SCORE_NAME")});
+    }
 
     const bool sound = !headless && settings.GetBool("SOUND");
     engine::AudioDevice audio(sound ? engine::AudioDevice::Mode::SOUND : engine::AudioDevice::Mode::SILENT);
@@ -205,6 +216,7 @@ int RunGame(const Options& options, platform::Settings& settings, std::optional<
     services.web = &web;
     services.games = &games;
     services.statistics = &statistics;
+    services.scores = scores.get();
 
     // ---- The engine and the game ----
     int exitCode = 0;
@@ -227,6 +239,9 @@ int RunGame(const Options& options, platform::Settings& settings, std::optional<
                                              {"volume", std::round(e.volume * 1000.0) / 1000.0}});
         });
         TraceRequests(web, engine.GetTrace());
+        if (scores)
+            scores->SetExchangedListener(
+                [&engine](const nlohmann::json& exchange) { engine.GetTrace().Emit("score_exchange", exchange); });
         platform::TracedBrowser tracedBrowser(browser, engine.GetTrace());
         services.browser = &tracedBrowser;
         scenes::RegisterAll(engine, services);

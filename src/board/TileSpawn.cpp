@@ -43,3 +43,11 @@ TileSpawn& TileSpawn::operator=(const TileSpawn& other)
     m_values = other.m_values;
     return *this;
 }
+
+TileSpawn TileSpawn::FromState(State state)
+{
+    TileSpawn spawn(0);
+    spawn.m_cells = Stream(state.cells);
+    spawn.m_values = Stream(state.values);
+    return spawn;
+}

@@ -32,12 +32,22 @@ public:
         }
         uint64_t Next();
         int32_t Range(int32_t min, int32_t maxExclusive);
+        uint64_t State() const { return m_state; }
 
     private:
         uint64_t m_state;
     };
 
+    // Where both streams stand: a game saved mid-way carries on with the very tiles to come.
+    struct State {
+        uint64_t cells = 0;
+        uint64_t values = 0;
+        bool operator==(const State&) const = default;
+    };
+
     explicit TileSpawn(uint64_t seed);
+    static TileSpawn FromState(State state);
+    State GetState() const { return {m_cells.State(), m_values.State()}; }
     // A copy draws on from where the original stands (a player looking ahead).
     TileSpawn(const TileSpawn& other);
     TileSpawn& operator=(const TileSpawn& other);

@@ -1,5 +1,7 @@
 #include "core/SavedGame.h"
 
+#include "core/GameSteps.h"
+
 #include <nlohmann/json.hpp>
 
 #include <climits>
@@ -50,7 +52,7 @@ std::optional<Board::Grid> GridOf(const nlohmann::json& rows)
 
 nlohmann::json SavedGame::ToJson() const
 {
-    return {{"version", VERSION},
+    nlohmann::json j = {{"version", VERSION},
         {"board", GridJson(board)},
         {"score", score},
         {"undo", undo ? GridJson(*undo) : nlohmann::json()},
@@ -59,6 +61,12 @@ nlohmann::json SavedGame::ToJson() const
         {"lands", lands},
         {"seed", random.seed},
         {"draws", random.draws}};
+    // Written only for such a game, so a game of the local board saves as it always did.
+    if (seeded)
+        j["seeded"] = {{"game", seeded->game}, {"board", seeded->board}, {"seed", seeded->seed},
+            {"cells", seeded->spawn.cells}, {"values", seeded->spawn.values},
+            {"moves", GameSteps::ToJson(seeded->actions)}};
+    return j;
 }
 
 std::string SavedGame::ToText() const
@@ -122,5 +130,20 @@ std::optional<SavedGame> SavedGame::FromText(std::string_view text)
     if (!seed || !draws)
         return std::nullopt;
     game.random = {*seed, *draws};
+
+    if (const nlohmann::json seeded = j.value("seeded", nlohmann::json()); !seeded.is_null()) {
+        if (!seeded.is_object())
+            return std::nullopt;
+        const nlohmann::json id = seeded.value("game", nlohmann::json());
+        const nlohmann::json board = seeded.value("board", nlohmann::json());
+        const std::optional<uint64_t> issued = Count(seeded.value("seed", nlohmann::json()), UINT64_MAX);
+        const std::optional<uint64_t> cells = Count(seeded.value("cells", nlohmann::json()), UINT64_MAX);
+        const std::optional<uint64_t> values = Count(seeded.value("values", nlohmann::json()), UINT64_MAX);
+        std::optional<std::vector<GameAction>> steps = GameSteps::FromJson(seeded.value("moves", nlohmann::json()));
+        if (!id.is_string() || !board.is_string() || !issued || !cells || !values || !steps)
+            return std::nullopt;
+        game.seeded = SeededGame{id.get<std::string>(), board.get<std::string>(), *issued, {*cells, *values},
+            std::move(*steps)};
+    }
     return game;
 }

@@ -2,6 +2,7 @@
 
 #include "board/Board.h"
 #include "board/BoardEnum.h"
+#include "board/SeededGame.h"
 #include "platform/GameRandom.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -31,6 +32,8 @@ struct SavedGame {
     // leaves progress the resumed game never made, which this sets back.
     std::array<int, LAND_COUNT> lands{};
     platform::GameRandom::State random{};
+    // A game whose tiles a score service's seed gives: its id, streams and steps so far.
+    std::optional<SeededGame> seeded;
 
     bool operator==(const SavedGame&) const = default;
 

@@ -9,6 +9,7 @@
 #include "platform/DateFormat.h"
 #include "platform/GameServices.h"
 #include "platform/NumberFormat.h"
+#include "platform/ScoreClient.h"
 #include "widgets/Caption.h"
 #include "widgets/PopupCurve.h"
 
@@ -31,6 +32,8 @@ LeaderboardUI::~LeaderboardUI() = default;
 void LeaderboardUI::Bind(const Parts& parts)
 {
     m_parts = parts;
+    if (m_parts.noticeText)
+        m_noticeInk = m_parts.noticeText->color;
     m_dates = m_parts.language ? std::make_unique<platform::DateFormat>(*m_parts.language) : nullptr;
     m_wordSize.clear();
     for (const engine::Text* text :
@@ -50,6 +53,8 @@ bool LeaderboardUI::IsOpen() const
 void LeaderboardUI::ShowLeaderboard(const std::string& boardId)
 {
     Open(Page::LEADERBOARD);
+    if (m_parts.scores && boardId == m_parts.scores->GetOptions().board)
+        return ShowShared(boardId);
     if (!m_parts.services)
         return ShowScores(false, {});
     const std::weak_ptr<int> opening = m_opening;
@@ -68,6 +73,62 @@ void LeaderboardUI::ShowLeaderboard(const std::string& boardId)
             if (current())
                 ShowScores(ok, scores);
         });
+}
+
+void LeaderboardUI::ShowShared(const std::string& boardId)
+{
+    SetWord(m_parts.listTitleText, LanguageTextType::SCORES_SHARED);
+    const std::weak_ptr<int> opening = m_opening;
+    const int now = *m_opening;
+    m_parts.scores->LoadTop(BEST_ROWS, [this, opening, now](bool ok, std::vector<platform::ScoreClient::TopScore> top) {
+        const auto o = opening.lock();
+        if (!o || *o != now)
+            return;
+        if (m_parts.topScoreText)
+            m_parts.topScoreText->text = !ok ? "---" : top.empty() ? "0" : Grouped(top.front().score);
+        std::vector<platform::LeaderboardScore> rows;
+        for (const auto& t : top)
+            rows.push_back({t.score, t.seconds, t.player});
+        ShowScores(ok, rows);
+        for (size_t i = 0; i < rows.size() && i < m_parts.rows.size(); ++i)
+            if (Row& row = m_parts.rows[i]; row.date)
+                row.date->text = top[i].player + "  " + Date(top[i].seconds);
+    });
+    ShowOwn(boardId);
+}
+
+void LeaderboardUI::ShowOwn(const std::string& boardId)
+{
+    const std::vector<platform::ScoreOutbox::Entry> own = m_parts.scores->Outbox().OfBoard(boardId, 1);
+    if (own.empty())
+        return; // the notice stays as the opening left it
+    if (m_parts.noticeObj)
+        m_parts.noticeObj->SetActive(true);
+    const platform::ScoreOutbox::Entry& best = own.front();
+    const LanguageTextType state = best.state == platform::ScoreOutbox::State::VERIFIED ? LanguageTextType::SCORE_VERIFIED
+        : best.state == platform::ScoreOutbox::State::REFUSED                         ? LanguageTextType::SCORE_REFUSED
+                                                                                      : LanguageTextType::SCORE_WAITING;
+    const std::string line = Caption::Text(m_parts.translations, LanguageTextType::LEADERBOARD_YOUR_BEST) + "  " +
+        Grouped(best.score) + "  ·  " + Caption::Text(m_parts.translations, state);
+    SetFitted(m_parts.noticeText, line);
+    if (m_parts.noticeText)
+        m_parts.noticeText->color = best.state == platform::ScoreOutbox::State::REFUSED ? m_noticeInk : m_parts.ownInk;
+    if (best.state != platform::ScoreOutbox::State::VERIFIED)
+        return;
+    // The rank as the service has it now, against everyone's scores since.
+    const std::weak_ptr<int> opening = m_opening;
+    const int now = *m_opening;
+    m_parts.scores->LoadPercent(best.score, [this, opening, now, line](bool ok, double percent) {
+        const auto o = opening.lock();
+        if (!o || *o != now || !ok || !m_parts.noticeText)
+            return;
+        const int decimals = percent <= 0.1 ? 2 : 1;
+        char plain[32];
+        std::snprintf(plain, sizeof plain, "%.*f", decimals, percent);
+        const std::string value = m_parts.numbers ? m_parts.numbers->FormatN(percent, decimals) : plain;
+        SetFitted(m_parts.noticeText,
+            line + "  ·  " + Caption::Text(m_parts.translations, LanguageTextType::GAMEOVER_RANK, {{"0", value}}));
+    });
 }
 
 void LeaderboardUI::ShowAchievements()
@@ -105,6 +166,8 @@ void LeaderboardUI::Open(Page page)
         m_parts.noticeText->text.clear();
     else
         SetWord(m_parts.noticeText, LanguageTextType::LEADERBOARD_NOT_KEPT);
+    if (m_parts.noticeText)
+        m_parts.noticeText->color = m_noticeInk;
     if (m_parts.noticeObj)
         m_parts.noticeObj->SetActive(!kept);
 
@@ -229,6 +292,7 @@ nlohmann::json LeaderboardUI::DumpState() const
         if (row.obj && row.obj->ActiveSelf())
             rows.push_back({{"score", row.score ? row.score->text : ""}, {"date", row.date ? row.date->text : ""}});
     return {{"page", m_page == Page::LEADERBOARD ? "leaderboard" : "achievements"},
+        {"shared", m_parts.scores != nullptr && m_page == Page::LEADERBOARD},
         {"top_score",
             m_page == Page::LEADERBOARD && m_parts.topScoreText ? nlohmann::json(m_parts.topScoreText->text)
                                                                 : nlohmann::json(nullptr)},

@@ -2,6 +2,7 @@
 
 #include "core/KeyFwd.h"
 #include "engine/Component.h"
+#include "engine/Color.h"
 #include "engine/Sprite.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -22,6 +23,7 @@ namespace platform {
 class DateFormat;
 class GameServices;
 class NumberFormat;
+class ScoreClient;
 class SystemLanguage;
 class Translations;
 struct AchievementProgress;
@@ -35,7 +37,10 @@ class PopupCurve;
 // the popup's root under the social manager's surviving object; the panel below carries the
 // slide. The lists load each time the screen opens, and its words follow the device's
 // language at each opening. When the services cannot keep the scores past this run, a
-// notice at the foot says so.
+// notice at the foot says so. With a score service wired, the leaderboard page shows the
+// shared board instead: its top scores with the players' names, and at the foot the
+// player's own best sent there, "verified" (with the service's rank), "waiting to be
+// sent" or "not verified".
 class LeaderboardUI : public engine::Component {
 public:
     static constexpr int BEST_ROWS = 5;
@@ -70,6 +75,9 @@ public:
         const platform::SystemLanguage* language = nullptr; // the dates' language; English without one
         const platform::Translations* translations = nullptr; // the screen's words
         engine::FontLibrary* fonts = nullptr; // shrinks a word that would run over its box
+        platform::ScoreClient* scores = nullptr; // the shared board; none: this machine's
+        // The foot line's ink for the player's own best; a refused one keeps the notice's.
+        engine::Color ownInk = engine::Color::Black();
     };
     // Also makes the date format of the language, and takes the captions' sizes as the
     // largest they are drawn.
@@ -93,6 +101,9 @@ private:
     void Open(Page page);
     void ShowScores(bool success, const std::vector<platform::LeaderboardScore>& scores);
     void ShowTop(bool success, const std::vector<platform::LeaderboardScore>& scores);
+    void ShowShared(const std::string& boardId);
+    // The foot line of the shared page: the player's best sent and what became of it.
+    void ShowOwn(const std::string& boardId);
     void ShowAchievementList(bool success, const std::vector<platform::AchievementProgress>& list);
     void ClearRows();
     std::string Grouped(long long value) const;
@@ -105,6 +116,7 @@ private:
     std::unique_ptr<platform::DateFormat> m_dates;
     std::map<const engine::Text*, float> m_wordSize;
     Page m_page = Page::LEADERBOARD;
+    engine::Color m_noticeInk = engine::Color::Black();
     // Each opening counts up, so the answers of an earlier opening change nothing.
     std::shared_ptr<int> m_opening = std::make_shared<int>(0);
 };

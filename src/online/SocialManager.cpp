@@ -1,10 +1,13 @@
 #include "online/SocialManager.h"
 
+#include "board/SeededGame.h"
 #include "board/TopPercent.h"
+#include "core/GameSteps.h"
 #include "engine/Engine.h"
 #include "online/LeaderboardUI.h"
 #include "platform/GameServices.h"
 #include "platform/NumberFormat.h"
+#include "platform/ScoreClient.h"
 
 #include <nlohmann/json.hpp>
 
@@ -36,6 +39,8 @@ void SocialManager::Update()
 {
     if (m_parts.services)
         m_parts.services->Poll();
+    if (m_parts.scores)
+        m_parts.scores->Poll();
 }
 
 bool SocialManager::IsSignedIn() const
@@ -109,17 +114,39 @@ void SocialManager::ReportScore(long long score, const std::string& leaderboardI
     m_parts.services->ReportScore(score, leaderboardId, Nothing);
 }
 
+void SocialManager::ReportResult(
+    long long score, const std::string& leaderboardId, const std::optional<SeededGame>& seeded)
+{
+    ReportScore(score, leaderboardId);
+    if (!m_parts.scores || !seeded || seeded->board != leaderboardId)
+        return;
+    const bool kept = m_parts.scores->Submit(seeded->game, score, GameSteps::ToJson(seeded->actions).dump());
+    GetEngine().GetTrace().Emit("score_outbox", {{"game", seeded->game}, {"board", leaderboardId}, {"score", score},
+                                                    {"steps", seeded->actions.size()}, {"kept", kept}});
+}
+
 void SocialManager::InitTopPercent(const std::string& leaderboardId)
 {
     ++m_initTopPercentCount;
     m_topScore = 0;
+    if (m_parts.scores && leaderboardId == m_parts.scores->GetOptions().board) {
+        // The shared board's top; until it answers (or offline), this machine's.
+        m_parts.scores->LoadTop(TOP_ROWS,
+            m_lifetime.Bind<bool, std::vector<platform::ScoreClient::TopScore>>(
+                [this](bool ok, std::vector<platform::ScoreClient::TopScore> scores) {
+                    if (ok && !scores.empty())
+                        m_topScore = std::max(m_topScore,
+                            int(std::clamp<long long>(scores.front().score, INT_MIN, INT_MAX)));
+                }));
+    }
     if (!IsSignedIn())
         return;
     m_parts.services->LoadTopScores(leaderboardId, TOP_ROWS,
         m_lifetime.Bind<bool, std::vector<platform::LeaderboardScore>>(
             [this](bool, std::vector<platform::LeaderboardScore> scores) {
                 // Narrowed to int; the store already skips rows above INT32_MAX.
-                m_topScore = scores.empty() ? 0 : int(std::clamp<long long>(scores.front().value, INT_MIN, INT_MAX));
+                const int local = scores.empty() ? 0 : int(std::clamp<long long>(scores.front().value, INT_MIN, INT_MAX));
+                m_topScore = std::max(m_topScore, local);
             }));
 }
 
@@ -154,5 +181,6 @@ nlohmann::json SocialManager::DumpState() const
     return {{"signed_in", IsSignedIn()}, {"reported_scores", m_reportedScores}, {"top_score", m_topScore},
         {"leaderboard_open", m_parts.leaderboardUI && m_parts.leaderboardUI->IsOpen()},
         {"leaderboard", m_parts.leaderboardUI ? m_parts.leaderboardUI->DumpState() : nlohmann::json(nullptr)},
-        {"problem", m_parts.services ? m_parts.services->Problem() : std::string("no game services")}};
+        {"problem", m_parts.services ? m_parts.services->Problem() : std::string("no game services")},
+        {"score_service", m_parts.scores ? m_parts.scores->DumpState() : nlohmann::json(nullptr)}};
 }

@@ -13,7 +13,10 @@
 namespace platform {
 class GameServices;
 class NumberFormat;
+class ScoreClient;
 } // namespace platform
+
+struct SeededGame;
 
 class LeaderboardUI;
 
@@ -22,7 +25,9 @@ class LeaderboardUI;
 // score into the rank after a game ("TOP {0}%"). Its object survives scene loads and also
 // carries the leaderboard screen, so the screen opens over any scene. Without game services
 // (nothing wired) the player counts as signed out. Answers of the services arrive from Poll,
-// which Update runs once a frame.
+// which Update runs once a frame. With a score service wired, a game it issued also goes
+// into the service's outbox at its end, and the rank after a game is against the shared
+// board's top score.
 class SocialManager : public engine::Component {
 public:
     // The live manager, made on a surviving object named "SocialManager" when none exists.
@@ -34,6 +39,7 @@ public:
         const platform::NumberFormat* numbers = nullptr;
         LeaderboardUI* leaderboardUI = nullptr;
         std::string leaderboardId; // the board the leaderboard screen shows
+        platform::ScoreClient* scores = nullptr; // the shared board; none: this machine's only
     };
     void Bind(const Parts& parts) { m_parts = parts; }
     const Parts& GetParts() const { return m_parts; }
@@ -56,6 +62,9 @@ public:
     // Sends a final score to the leaderboard `leaderboardId`; signed out, nothing happens
     // (the score is not kept for later).
     virtual void ReportScore(long long score, const std::string& leaderboardId);
+    // A game's end: its score to the local board as ReportScore does, and a game the score
+    // service issued (on that board) into its outbox, whether signed in or not.
+    void ReportResult(long long score, const std::string& leaderboardId, const std::optional<SeededGame>& seeded);
     // Forgets the top score, then (signed in) loads the board's best score for the rank of
     // the game that starts now.
     virtual void InitTopPercent(const std::string& leaderboardId);

@@ -15,6 +15,8 @@ struct CurlWebClient::Transfer {
     std::shared_ptr<WebRequest> request;
     CURL* easy = nullptr;
     curl_mime* form = nullptr;
+    curl_slist* headers = nullptr;
+    std::string json; // the posted body, which libcurl reads from here
     std::string body;
     size_t limit = 0;
     bool tooLarge = false;
@@ -30,6 +32,7 @@ struct CurlWebClient::Transfer {
     {
         curl_mime_free(form);
         curl_easy_cleanup(easy);
+        curl_slist_free_all(headers);
     }
 };
 
@@ -113,11 +116,19 @@ std::shared_ptr<WebRequest> CurlWebClient::Post(const std::string& url, const Fo
     return Start(url, WebRequest::Kind::DOCUMENT, &form);
 }
 
-std::shared_ptr<WebRequest> CurlWebClient::Start(const std::string& url, WebRequest::Kind kind, const Form* form)
+std::shared_ptr<WebRequest> CurlWebClient::PostJson(
+    const std::string& url, const std::string& json, const std::string& bearerToken)
+{
+    const JsonBody body{json, bearerToken};
+    return Start(url, WebRequest::Kind::DOCUMENT, nullptr, &body);
+}
+
+std::shared_ptr<WebRequest> CurlWebClient::Start(
+    const std::string& url, WebRequest::Kind kind, const Form* form, const JsonBody* json)
 {
     auto request = std::make_shared<WebRequest>(url, kind);
     m_requests.push_back(request);
-    const WebAddressRules::Verdict verdict = m_rules.Check(url, kind == WebRequest::Kind::PICTURE && !form);
+    const WebAddressRules::Verdict verdict = m_rules.Check(url, kind == WebRequest::Kind::PICTURE && !form && !json);
     if (!verdict.Ok() || !m_multi) {
         request->Fail(m_multi ? verdict.problem : "web requests unavailable: libcurl did not start");
         Tell(*request);
@@ -183,6 +194,15 @@ std::shared_ptr<WebRequest> CurlWebClient::Start(const std::string& url, WebRequ
             curl_mime_data(part, value.data(), value.size());
         }
         curl_easy_setopt(easy, CURLOPT_MIMEPOST, transfer->form);
+    }
+    if (json) {
+        transfer->json = json->text;
+        transfer->headers = curl_slist_append(transfer->headers, "Content-Type: application/json");
+        if (!json->token.empty())
+            transfer->headers = curl_slist_append(transfer->headers, ("Authorization: Bearer " + json->token).c_str());
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->json.c_str());
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(transfer->json.size()));
     }
     if (curl_multi_add_handle(Multi(m_multi), easy) != CURLM_OK) {
         request->Fail("web requests unavailable: libcurl refused the transfer");
@@ -252,6 +272,8 @@ void CurlWebClient::Finished(Transfer& transfer, int curlResult)
     } else if (status >= 400)
         problem = "server answered " + std::to_string(status);
 
+    // A JSON service's refusal says why in its body; anything else's error page is noise.
+    const bool keepAnswer = transfer.headers && status >= 400;
     // The transfer goes; the request lives on with whoever holds it.
     const std::shared_ptr<WebRequest> held = transfer.request;
     std::string body = std::move(transfer.body);
@@ -261,7 +283,8 @@ void CurlWebClient::Finished(Transfer& transfer, int curlResult)
             break;
         }
     if (!problem.empty()) {
-        request.Fail(problem, status, body.size());
+        const size_t bytes = body.size();
+        request.Fail(problem, status, bytes, keepAnswer ? std::move(body) : std::string());
         Tell(request);
     } else {
         Complete(held, status, std::move(body));

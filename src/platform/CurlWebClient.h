@@ -56,6 +56,8 @@ public:
 
     std::shared_ptr<WebRequest> Get(const std::string& url, WebRequest::Kind kind) override;
     std::shared_ptr<WebRequest> Post(const std::string& url, const Form& form) override;
+    std::shared_ptr<WebRequest> PostJson(
+        const std::string& url, const std::string& json, const std::string& bearerToken = {}) override;
     void Poll() override;
     const std::vector<std::shared_ptr<WebRequest>>& Requests() const override { return m_requests; }
 
@@ -75,7 +77,13 @@ private:
         std::string body;
     };
 
-    std::shared_ptr<WebRequest> Start(const std::string& url, WebRequest::Kind kind, const Form* form);
+    // A JSON body to post, and its bearer token.
+    struct JsonBody {
+        const std::string& text;
+        const std::string& token;
+    };
+    std::shared_ptr<WebRequest> Start(
+        const std::string& url, WebRequest::Kind kind, const Form* form, const JsonBody* json = nullptr);
     void Finished(Transfer& transfer, int curlResult);
     bool FollowRedirect(Transfer& transfer, long status, std::string& problem);
     void PerformTransfers();

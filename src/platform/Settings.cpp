@@ -174,6 +174,18 @@ const std::vector<Settings::Entry>& Settings::Table()
          false, IsWebAddress},
         {"ALLOW_HTTP", "0", "1 lets web requests use plain http to hosts other than this machine",
          kBooleanTakes, false, Boolean()},
+        {"SCORE_SERVER", "",
+         "shared leaderboard service (tilehaven-scores); empty keeps the leaderboard on this machine",
+         "an https:// address (http:// only to this machine unless ALLOW_HTTP=1) without a query, or nothing",
+         false, [](const std::string& v) {
+             return v.empty() || (IsWebAddress(v) && v.find_first_of("?#") == std::string::npos);
+         }},
+        {"SCORE_NAME", "", "the player's name on the shared leaderboard (default: Player and four digits)",
+         "1 to 20 characters, no control characters, or nothing", false, [](const std::string& v) {
+             return v.size() <= 80 && std::none_of(v.begin(), v.end(), [](char c) {
+                 return (unsigned char)c < 0x20 || c == 0x7F;
+             });
+         }},
         {"FACEBOOK_ID", "tilehaven", "application id used by the Facebook share page", kIdTakes, false,
          IsId},
         {"LEADERBOARD_STRING", "tilehaven_best_score", "leaderboard identifier", kIdTakes, false, IsId},

@@ -23,6 +23,19 @@ public:
     // refuses). `file://` addresses are read only for PICTURE requests.
     virtual std::shared_ptr<WebRequest> Get(const std::string& url, WebRequest::Kind kind) = 0;
     virtual std::shared_ptr<WebRequest> Post(const std::string& url, const Form& form) = 0;
+    // A JSON body, sent with `Authorization: Bearer TOKEN` when a token is given. The token
+    // goes in that header alone, never into the request's address or anything kept of it.
+    // A refusal (status 400 and up) keeps its body, the server's reason. A client that has
+    // no such requests answers at once with a failed one.
+    virtual std::shared_ptr<WebRequest> PostJson(
+        const std::string& url, const std::string& json, const std::string& bearerToken = {})
+    {
+        (void)json;
+        (void)bearerToken;
+        auto request = std::make_shared<WebRequest>(url, WebRequest::Kind::DOCUMENT);
+        request->Fail("JSON requests unavailable");
+        return request;
+    }
     // Moves every running transfer on and finishes those that are done.
     virtual void Poll() = 0;
     // Every request started in this run, oldest first (for the dump). A client may let the

@@ -25,7 +25,8 @@ public:
     const std::string& Error() const { return m_error; }
     // The HTTP status of the last response (0 for file:// reads and failures before one).
     long Status() const { return m_status; }
-    // The body as text (documents; pictures keep their encoded bytes here too).
+    // The body as text (documents; pictures keep their encoded bytes here too; a refused
+    // JSON request keeps the server's answer).
     const std::string& Text() const { return m_body; }
     // The decoded picture of a PICTURE request that succeeded; null otherwise.
     std::shared_ptr<SDL_Surface> Picture() const { return m_picture; }
@@ -51,12 +52,12 @@ public:
         m_picture = std::move(picture);
         Finish();
     }
-    void Fail(std::string error, long status = 0, size_t bytes = 0)
+    void Fail(std::string error, long status = 0, size_t bytes = 0, std::string body = {})
     {
         m_error = error.empty() ? "request failed" : std::move(error);
         m_status = status;
         m_bytes = bytes;
-        m_body.clear();
+        m_body = std::move(body);
         m_picture.reset();
         Finish();
     }

@@ -52,7 +52,7 @@ void Block::Init(BlockManager& blockManager, int blockNum, int indexX, int index
 {
     m_blockManager = &blockManager;
     if (blockNum <= 0)
-        blockNum = Board::NewTileValue(m_blockManager->RandomDraw());
+        blockNum = Board::NewTileValue(m_blockManager->ValueDraw());
 
     m_timer = 0;
     m_addTimer = 0;

@@ -131,6 +131,7 @@ bool BlockManager::CompareBlock(BlockMoveDir dir)
     if (const std::optional<Snapshot> snapshot = board.Backup())
         m_prevBlockMap = snapshot;
     m_settlePending = true;
+    Record(GameAction::Move(dir));
     AddBlock();
     m_onMoved.Emit();
     SettleIfDone(); // a move that found no free cell has no tile to wait for
@@ -141,7 +142,7 @@ bool BlockManager::CompareBlock(BlockMoveDir dir)
 
 engine::Vec2 BlockManager::CheckEmptyXY()
 {
-    const std::optional<Board::Cell> cell = Board(Values()).PickFreeCell(m_reserved, m_randomDraw);
+    const std::optional<Board::Cell> cell = Board(Values()).PickFreeCell(m_reserved, CellDraw());
     if (!cell)
         return {-1, -1};
     return {float(cell->x), float(cell->y)};
@@ -282,6 +283,7 @@ void BlockManager::UseSkill(PobbiSkill skill)
             DebugLog::LogWarning("undo before any move: the board stays as it is", "BlockManager");
             break;
         }
+        Record(GameAction::Skill(PobbiSkill::UNDO));
         StartSequence(CRemoveAllBlock(false, true));
         break;
     }
@@ -374,6 +376,16 @@ void BlockManager::ResetMap()
     m_prevBlockMap.reset();
     if (m_parts.countUI)
         m_parts.countUI->ResetCount();
+    // Asked before the first two tiles are drawn, which come from the issued seed.
+    m_seeded = m_parts.issueGame ? m_parts.issueGame() : std::nullopt;
+    if (m_seeded) {
+        m_seeded->actions.clear();
+        m_spawn.emplace(m_seeded->seed);
+    } else {
+        m_spawn.reset();
+    }
+    if (engine::Trace& trace = GetEngine().GetTrace(); trace.IsOpen() && m_seeded)
+        trace.Emit("seeded_game", {{"game", m_seeded->game}, {"board", m_seeded->board}, {"seed", m_seeded->seed}});
     StartSequence(CRemoveAllBlock(true, false));
     ShowBanners(PobbiSkill::NONE);
 }
@@ -403,6 +415,8 @@ void BlockManager::FinishSkill(PobbiSkill skill, Block& block)
     PlaySkillAnim(skill, block);
     if (skill != PobbiSkill::DOUBLE)
         return;
+    const engine::Vec2 cell = block.MapPos();
+    Record(GameAction::Skill(PobbiSkill::DOUBLE, {int(cell.x), int(cell.y)}));
     m_settlePending = true;
     SettleIfDone();
     CheckGameOver(); // a doubled tile may have been the last equal pair's
@@ -415,6 +429,7 @@ void BlockManager::OnRemoveHit(Block& block, unsigned generation)
         return;
     m_removing = nullptr;
     const engine::Vec2 cell = block.MapPos();
+    Record(GameAction::Skill(PobbiSkill::REMOVE, {int(cell.x), int(cell.y)}));
     RemoveBlock(block);
     GetEngine().GetTrace().Emit(
         "skill", {{"action", "removed"}, {"skill", "REMOVE"}, {"cell", {int(cell.x), int(cell.y)}}});
@@ -562,10 +577,16 @@ void BlockManager::SetBoard(const ValueGrid& values)
         trace.Emit("board", {{"cells", GridJson(Values())}});
 }
 
-bool BlockManager::Resume(const ValueGrid& values, const std::optional<Snapshot>& undo, platform::GameRandom::State random)
+bool BlockManager::Resume(const ValueGrid& values, const std::optional<Snapshot>& undo,
+    platform::GameRandom::State random, const std::optional<SeededGame>& seeded)
 {
     if (!m_random.Restore(random))
         return false;
+    m_seeded = seeded;
+    if (seeded)
+        m_spawn.emplace(TileSpawn::FromState(seeded->spawn));
+    else
+        m_spawn.reset();
     StopShake();
     m_isEnableTouch = true;
     LayTiles(values);
@@ -590,4 +611,25 @@ void BlockManager::LayTiles(const ValueGrid& values)
             m_blockMap[size_t(y)][size_t(x)] = block;
             ++m_mapBlockCount;
         }
+}
+
+// ---- An issued game's record ----
+
+void BlockManager::Record(const GameAction& action)
+{
+    if (m_seeded)
+        m_seeded->actions.push_back(action);
+}
+
+void BlockManager::RecordWear(PobbiSkill skill)
+{
+    Record(GameAction::Wear(skill));
+}
+
+std::optional<SeededGame> BlockManager::Seeded() const
+{
+    std::optional<SeededGame> game = m_seeded;
+    if (game && m_spawn)
+        game->spawn = m_spawn->GetState();
+    return game;
 }

@@ -2,6 +2,8 @@
 
 #include "board/Board.h"
 #include "board/BoardEnum.h"
+#include "board/SeededGame.h"
+#include "board/TileSpawn.h"
 #include "core/KeyFwd.h"
 #include "engine/Component.h"
 #include "engine/Engine.h"
@@ -50,7 +52,9 @@ class PlayScene;
 //
 // The board draws from a random source of its own, split off the game's when the board is
 // made: a saved game keeps its state, and a resumed game makes the very tiles it would have
-// made, whatever else in the game drew in between.
+// made, whatever else in the game drew in between. A game a score service issued draws its
+// tiles from the service's seed instead (the cells and the values from two streams of it)
+// and keeps every effective move and skill, for the result the service replays.
 //
 // Input: the per-frame update asks the swipe reader for the touch swipe and then the arrow
 // keys and WASD, both behind one admission test. Key presses are queued and applied one per
@@ -92,6 +96,9 @@ public:
         engine::GameObject* coinUIObj = nullptr;
         // Hears in every frame the bare board has the arrows, so they move no focus.
         engine::FocusNavigator* focus = nullptr;
+        // Asked at each new board: a game a score service has issued (its seed at hand),
+        // or nothing for a game of the board's own random source.
+        std::function<std::optional<SeededGame>()> issueGame;
     };
     void Bind(const Parts& parts) { m_parts = parts; }
     const Parts& GetParts() const { return m_parts; }
@@ -150,8 +157,14 @@ public:
     bool IsEnableTouch() const { return m_isEnableTouch; }
     bool IsClickStart() const { return m_swipeReader.IsClickStart(); }
     PlayScene* GetPlayScene() const { return m_playScene; }
-    // The game's random source as the board's rules draw from it.
-    const Board::Draw& RandomDraw() const { return m_randomDraw; }
+    // Where the board's rules draw a new tile's cell and value from.
+    const Board::Draw& CellDraw() const { return m_spawn ? m_spawn->CellDraw() : m_randomDraw; }
+    const Board::Draw& ValueDraw() const { return m_spawn ? m_spawn->ValueDraw() : m_randomDraw; }
+    // The issued game in play with its streams as they stand; nothing for a game of the
+    // board's own source.
+    std::optional<SeededGame> Seeded() const;
+    // A costume change during the game, which the service's replay must know of.
+    void RecordWear(CustomEnum::PobbiSkill skill);
     ValueGrid Values() const;
     // Board, undo snapshot, tile count, reserved cells, for the automation dump.
     nlohmann::json DumpState() const;
@@ -163,7 +176,8 @@ public:
     // Brings a saved game's board back as it was: its tiles at full size, its undo snapshot
     // and the random source's state, so the next tiles are the ones it would have made.
     // False, leaving the board as it is, when that state cannot be restored.
-    bool Resume(const ValueGrid& values, const std::optional<Snapshot>& undo, platform::GameRandom::State random);
+    bool Resume(const ValueGrid& values, const std::optional<Snapshot>& undo, platform::GameRandom::State random,
+        const std::optional<SeededGame>& seeded = std::nullopt);
     platform::GameRandom::State RandomState() const { return m_random.GetState(); }
     // Swipes and keys may start or fire: play state PLAY, not selecting a tile, and nothing
     // that takes presses (a dialog, a popup) over the board's centre.
@@ -189,6 +203,7 @@ private:
     void LayTiles(const ValueGrid& values);
     // Tells of a move or skill whose tiles have all been placed.
     void SettleIfDone();
+    void Record(const GameAction& action);
 
     // A REMOVE whose blow never came (its effect was cut short) takes its tile after this.
     static constexpr float REMOVE_HIT_LIMIT = 1.0f;
@@ -206,6 +221,9 @@ private:
 
     platform::GameRandom m_random;
     Board::Draw m_randomDraw;
+    // An issued game's id and steps, and its tile streams; none for a local game.
+    std::optional<SeededGame> m_seeded;
+    std::optional<TileSpawn> m_spawn;
     // An effective move or a skill waits for its tiles before it counts as played out.
     bool m_settlePending = false;
     Board::Reserved m_reserved{};

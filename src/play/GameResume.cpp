@@ -45,6 +45,7 @@ SavedGame GameResume::Gather() const
         game.board = board->Values();
         game.undo = board->PrevBlockMap();
         game.random = board->RandomState();
+        game.seeded = board->Seeded();
     }
     if (m_parts.playScene)
         game.score = m_parts.playScene->Score();
@@ -102,7 +103,7 @@ std::optional<SavedGame> GameResume::Resume()
     if (!loaded.game)
         return std::nullopt;
     const SavedGame& game = *loaded.game;
-    if (!m_parts.blockManager->Resume(game.board, game.undo, game.random)) {
+    if (!m_parts.blockManager->Resume(game.board, game.undo, game.random, game.seeded)) {
         SDL_Log("the saved game's random state cannot be restored: a new game begins");
         return std::nullopt;
     }

@@ -136,6 +136,10 @@ void LandPobbi::SetPobbiType(PobbiType type)
         HideSkillBtn("costume");
     if (m_parts.camera)
         m_parts.camera->background = GameManager::HexToColor(m_bgColor[size_t(type)]);
+    // A change during play takes the skill's offer away, which a replay of the game must
+    // know; the costume put on as the scene starts is no step of the game.
+    if (changed && m_parts.blockManager && m_parts.blockManager->IsSkillAdmitted())
+        m_parts.blockManager->RecordWear(m_skillType);
     if (changed)
         GetEngine().GetTrace().Emit("costume",
             {{"costume", std::string(CustomEnum::Name(type))}, {"skill", std::string(CustomEnum::Name(m_skillType))}});

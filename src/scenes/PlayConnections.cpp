@@ -6,6 +6,8 @@
 #include "online/AdScreen.h"
 #include "online/SocialManager.h"
 #include "platform/Services.h"
+#include "board/SeededGame.h"
+#include "play/BlockManager.h"
 #include "play/PlayScene.h"
 #include "progression/CoinBalloon.h"
 #include "progression/LandManager.h"
@@ -50,9 +52,12 @@ void ConnectPlay(PlayScene& play, const platform::Services& services, const Play
         to.pobbi.SetLandPobbiState(PobbiAnimState::SAD);
         to.lands.LandCharSetAnim(CharAnimState::SAD);
     }));
-    play.Keep(play.m_onScoreFinal.Connect([leaderboard](int score) {
-        if (SocialManager* social = SocialManager::Instance())
-            social->ReportScore(score, leaderboard());
+    play.Keep(play.m_onScoreFinal.Connect([leaderboard, &play](int score) {
+        SocialManager* social = SocialManager::Instance();
+        if (!social)
+            return;
+        const BlockManager* board = play.GetParts().blockManager;
+        social->ReportResult(score, leaderboard(), board ? board->Seeded() : std::nullopt);
     }));
     play.Keep(play.m_onShowInterstitial.Connect([](std::function<void()> closed) {
         if (AdMobManager* ads = AdMobManager::Instance())

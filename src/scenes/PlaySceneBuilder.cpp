@@ -23,6 +23,7 @@
 #include "play/ScoreUI.h"
 #include "play/TileFaces.h"
 #include "online/OurGamesUI.h"
+#include "platform/ScoreClient.h"
 #include "platform/Services.h"
 #include "progression/ShopUI.h"
 #include "scenes/PlayConnections.h"
@@ -56,6 +57,21 @@
 namespace scenes {
 
 namespace {
+
+// Each new board takes the game the score service has kept at hand, if any.
+std::function<std::optional<SeededGame>()> IssueGame(const platform::Services& services)
+{
+    platform::ScoreClient* scores = services.scores;
+    if (!scores)
+        return {};
+    return [scores]() -> std::optional<SeededGame> {
+        const std::optional<platform::ScoreClient::IssuedGame> issued = scores->TakeGame();
+        if (!issued)
+            return std::nullopt;
+        return SeededGame{issued->id, scores->GetOptions().board, issued->seed, TileSpawn(issued->seed).GetState(), {}};
+    };
+}
+
 
 constexpr engine::Color INK = UiParts::INK;
 constexpr engine::Color FIRST_COSTUME_BACKGROUND = engine::Color::FromHex(0xD2F7AF);
@@ -469,7 +485,8 @@ void BuildPlayScene(engine::Scene& scene, platform::Services& services)
         .countUI = &hud.countUI,
         .playUIObj = &playUI,
         .coinUIObj = &coinUI,
-        .focus = focus});
+        .focus = focus,
+        .issueGame = IssueGame(services)});
 
     LandPobbi& landPobbi = BuildMascot(scene, services, board);
 

@@ -181,7 +181,9 @@ LeaderboardUI& BuildLeaderboardUI(engine::Scene& scene, const platform::Services
         .numbers = services.numbers,
         .language = services.language,
         .translations = services.translations,
-        .fonts = services.fonts};
+        .fonts = services.fonts,
+        .scores = services.scores,
+        .ownInk = INK};
     for (int i = 0; i < 3; ++i) {
         const std::string path = "leaderboard/medal_" + std::to_string(i + 1) + ".svg";
         parts.medalSprite[static_cast<size_t>(i)] = UiParts::Sprite(services, path.c_str(), BADGE_SIZE);
@@ -234,6 +236,7 @@ SocialManager::Parts Wire(SocialManager::Parts parts, const platform::Services& 
 {
     parts.services = services.games;
     parts.numbers = services.numbers;
+    parts.scores = services.scores;
     if (services.settings)
         parts.leaderboardId = Config::LEADERBOARD_STRING(*services.settings);
     return parts;
