@@ -33,7 +33,9 @@ TEST(ScoreCluster, ResultsAreRankedAcrossThreeMasters)
     if (!cluster.Start(3))
         GTEST_SKIP() << "a Redis Cluster could not be started here: " << cluster.Error();
 
-    testsupport::ScoreFixture service(cluster.SeedAddress());
+    scores::ScoreService::Config config;
+    config.registrationsPerHour = 0; // the players below all come from this machine
+    testsupport::ScoreFixture service(cluster.SeedAddress(), config);
     ASSERT_TRUE(service.IsUp());
     std::set<std::string> players;
     long long top = 0;
@@ -52,11 +54,16 @@ TEST(ScoreCluster, ResultsAreRankedAcrossThreeMasters)
     EXPECT_EQ(board.body["scores"][0]["score"], top);
     EXPECT_EQ(service.Store().BoardStats("tilehaven_best_score").verified, 6);
 
-    // The players' hashes are spread: more than one master holds some.
-    int mastersWithPlayers = 0;
-    for (std::size_t n = 0; n < cluster.Size(); ++n) {
-        const scores::RedisReply keys = cluster.Node(n).Command({"KEYS", "th:player:*"});
-        mastersWithPlayers += !keys.elements.empty();
-    }
-    EXPECT_GT(mastersWithPlayers, 1);
+    // The players' hashes are spread: more than one master holds some. Six players all land
+    // on one master now and then by chance, so more are registered until two masters hold some
+    // (forty in a row on one would be a layout that keeps them together).
+    const auto mastersWithPlayers = [&] {
+        int masters = 0;
+        for (std::size_t n = 0; n < cluster.Size(); ++n)
+            masters += !cluster.Node(n).Command({"KEYS", "th:player:*"}).elements.empty();
+        return masters;
+    };
+    for (int i = 0; i < 40 && mastersWithPlayers() < 2; ++i)
+        ASSERT_FALSE(service.NewPlayer("Q" + std::to_string(i)).empty());
+    EXPECT_GT(mastersWithPlayers(), 1);
 }
