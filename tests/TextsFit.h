@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+// The smallest type any screen may draw in design pixels (the smallest captions are 16).
+constexpr float MIN_READABLE_FONT = 12;
+
 // Every text shown on the screen, as laid out by the renderer's own rules, lies inside its
 // box; `where` names the text that does not. With `mayWrap`, a text set to wrap may take more
 // lines than it has breaks, as long as they fit the box's height.
@@ -44,6 +47,8 @@ inline void ExpectTextsFit(
             EXPECT_LE(float(lw) + 2 * t->outlineWidth, box.w) << where << ": '" << line << "' is wider than its box";
         }
         EXPECT_LE(float(lineHeight * int(lines.size())), box.h + 4) << where << ": '" << t->text << "' is too tall";
+        // Fitting a text to a box of no width shrinks it to a speck that "fits".
+        EXPECT_GE(t->fontSize, MIN_READABLE_FONT) << where << ": '" << t->text << "' is too small to read";
     }
     for (const auto& child : o.Children())
         ExpectTextsFit(*child, fonts, where, mayWrap);

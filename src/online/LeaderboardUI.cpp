@@ -216,7 +216,7 @@ void LeaderboardUI::SetFitted(engine::Text* text, const std::string& shown)
         text->fontSize = it->second;
     // A word that wraps on purpose keeps its size: its lines are broken where its words are.
     if (!text->wrap)
-        Caption::Fit(*text, m_parts.fonts, text->Object().rect.size.x);
+        Caption::Fit(*text, m_parts.fonts, text->Object().ScreenRect().w); // a label spans its box
 }
 
 std::string LeaderboardUI::Grouped(long long value) const
