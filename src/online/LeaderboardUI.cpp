@@ -92,7 +92,7 @@ void LeaderboardUI::ShowShared(const std::string& boardId)
         ShowScores(ok, rows);
         for (size_t i = 0; i < rows.size() && i < m_parts.rows.size(); ++i)
             if (Row& row = m_parts.rows[i]; row.date)
-                row.date->text = top[i].player + "  " + Date(top[i].seconds);
+                SetFitted(row.date, top[i].player + "\n" + Date(top[i].seconds)); // the name over its date
     });
     ShowOwn(boardId);
 }

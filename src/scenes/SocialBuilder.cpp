@@ -53,7 +53,7 @@ constexpr engine::Vec2 SCORE_CENTRE{-35, 4};
 constexpr engine::Vec2 SCORE_SIZE{220, 56};
 constexpr float SCORE_FONT = 38;
 constexpr engine::Vec2 DATE_CENTRE{140, 2};
-constexpr engine::Vec2 DATE_SIZE{190, 40};
+constexpr engine::Vec2 DATE_SIZE{190, 64}; // tall enough for a name over its date on the shared board
 constexpr float DATE_FONT = 24;
 
 // The card shown while there are no rows.
