@@ -133,7 +133,7 @@ protected:
     static bool Shows(const nlohmann::json& board, const std::string& player)
     {
         for (const nlohmann::json& row : board.value("rows", nlohmann::json::array()))
-            if (row.value("date", "").rfind(player + "  ", 0) == 0)
+            if (row.value("date", "").rfind(player + "\n", 0) == 0)
                 return true;
         return false;
     }
