@@ -34,18 +34,6 @@ SqliteFile::Kind LeaderboardKind()
 constexpr const char* POSSIBLE_ROW = "typeof(value) = 'integer' AND value BETWEEN 0 AND ?10"
                                      " AND typeof(seconds) = 'integer' AND seconds BETWEEN ?11 AND ?12";
 
-void BindText(sqlite3_stmt* stmt, int index, const std::string& text)
-{
-    sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-}
-
-std::string ColumnText(sqlite3_stmt* stmt, int column)
-{
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-    const int size = sqlite3_column_bytes(stmt, column);
-    return text ? std::string(text, static_cast<size_t>(size)) : std::string();
-}
-
 } // namespace
 
 GameServicesStore::GameServicesStore()
@@ -62,25 +50,6 @@ void GameServicesStore::LogFailure(const char* what)
 {
     sqlite3* db = m_file.Db();
     SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "leaderboard: %s failed: %s", what, db ? sqlite3_errmsg(db) : "not open");
-}
-
-bool GameServicesStore::Run(const char* sql, const std::function<void(sqlite3_stmt*)>& bind)
-{
-    sqlite3* db = m_file.Db();
-    if (!db)
-        return false;
-    sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-    if (rc == SQLITE_OK) {
-        bind(stmt);
-        rc = sqlite3_step(stmt);
-    }
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE) {
-        LogFailure("saving");
-        return false;
-    }
-    return true;
 }
 
 int64_t GameServicesStore::NowSeconds() const
@@ -117,7 +86,7 @@ std::vector<LeaderboardScore> GameServicesStore::Scores(
     if (rc == SQLITE_OK) {
         bind(stmt);
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-            scores.push_back({sqlite3_column_int64(stmt, 0), sqlite3_column_int64(stmt, 1), ColumnText(stmt, 2)});
+            scores.push_back({sqlite3_column_int64(stmt, 0), sqlite3_column_int64(stmt, 1), SqliteFile::ColumnText(stmt, 2)});
     }
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE) {
@@ -149,9 +118,9 @@ std::vector<LeaderboardScore> GameServicesStore::Scores(
 bool GameServicesStore::AddScore(
     const std::string& boardId, const std::string& playerId, long long value, int64_t seconds)
 {
-    return Run("INSERT INTO scores(board, player, value, seconds) VALUES (?1, ?2, ?3, ?4)", [&](sqlite3_stmt* s) {
-        BindText(s, 1, boardId);
-        BindText(s, 2, playerId);
+    return m_file.Run("INSERT INTO scores(board, player, value, seconds) VALUES (?1, ?2, ?3, ?4)", [&](sqlite3_stmt* s) {
+        SqliteFile::BindText(s, 1, boardId);
+        SqliteFile::BindText(s, 2, playerId);
         sqlite3_bind_int64(s, 3, value);
         sqlite3_bind_int64(s, 4, seconds);
     });
@@ -159,15 +128,15 @@ bool GameServicesStore::AddScore(
 
 std::vector<LeaderboardScore> GameServicesStore::TopScores(const std::string& boardId, int rows)
 {
-    return Scores("board = ?1", rows, [&](sqlite3_stmt* s) { BindText(s, 1, boardId); });
+    return Scores("board = ?1", rows, [&](sqlite3_stmt* s) { SqliteFile::BindText(s, 1, boardId); });
 }
 
 std::vector<LeaderboardScore> GameServicesStore::PlayerScores(
     const std::string& boardId, const std::string& playerId, int rows)
 {
     return Scores("board = ?1 AND player = ?2", rows, [&](sqlite3_stmt* s) {
-        BindText(s, 1, boardId);
-        BindText(s, 2, playerId);
+        SqliteFile::BindText(s, 1, boardId);
+        SqliteFile::BindText(s, 2, playerId);
     });
 }
 
@@ -175,12 +144,12 @@ bool GameServicesStore::SetProgress(
     const std::string& playerId, const std::string& achievementId, double percent, int64_t seconds)
 {
     percent = std::clamp(percent, 0.0, 100.0);
-    return Run("INSERT INTO achievements(player, id, percent, steps, seconds) VALUES (?1, ?2, ?3, 0, ?4)"
+    return m_file.Run("INSERT INTO achievements(player, id, percent, steps, seconds) VALUES (?1, ?2, ?3, 0, ?4)"
                " ON CONFLICT(player, id) DO UPDATE SET percent = excluded.percent, seconds = excluded.seconds"
                " WHERE excluded.percent > percent",
         [&](sqlite3_stmt* s) {
-            BindText(s, 1, playerId);
-            BindText(s, 2, achievementId);
+            SqliteFile::BindText(s, 1, playerId);
+            SqliteFile::BindText(s, 2, achievementId);
             sqlite3_bind_double(s, 3, percent);
             sqlite3_bind_int64(s, 4, seconds);
         });
@@ -189,11 +158,11 @@ bool GameServicesStore::SetProgress(
 bool GameServicesStore::AddSteps(
     const std::string& playerId, const std::string& achievementId, long long steps, int64_t seconds)
 {
-    return Run("INSERT INTO achievements(player, id, percent, steps, seconds) VALUES (?1, ?2, 0, ?3, ?4)"
+    return m_file.Run("INSERT INTO achievements(player, id, percent, steps, seconds) VALUES (?1, ?2, 0, ?3, ?4)"
                " ON CONFLICT(player, id) DO UPDATE SET steps = steps + excluded.steps, seconds = excluded.seconds",
         [&](sqlite3_stmt* s) {
-            BindText(s, 1, playerId);
-            BindText(s, 2, achievementId);
+            SqliteFile::BindText(s, 1, playerId);
+            SqliteFile::BindText(s, 2, achievementId);
             sqlite3_bind_int64(s, 3, std::max(steps, 0LL));
             sqlite3_bind_int64(s, 4, seconds);
         });
@@ -209,9 +178,9 @@ std::vector<AchievementProgress> GameServicesStore::Achievements(const std::stri
     int rc = sqlite3_prepare_v2(
         db, "SELECT id, percent, steps, seconds FROM achievements WHERE player = ?1 ORDER BY id", -1, &stmt, nullptr);
     if (rc == SQLITE_OK) {
-        BindText(stmt, 1, playerId);
+        SqliteFile::BindText(stmt, 1, playerId);
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-            out.push_back({ColumnText(stmt, 0), sqlite3_column_double(stmt, 1), sqlite3_column_int64(stmt, 2),
+            out.push_back({SqliteFile::ColumnText(stmt, 0), sqlite3_column_double(stmt, 1), sqlite3_column_int64(stmt, 2),
                 sqlite3_column_int64(stmt, 3)});
     }
     sqlite3_finalize(stmt);

@@ -57,7 +57,6 @@ public:
     std::vector<AchievementProgress> Achievements(const std::string& playerId);
 
 private:
-    bool Run(const char* sql, const std::function<void(sqlite3_stmt*)>& bind);
     // Reads the rows of `scope` (a WHERE condition on ?1, ?2), best first; rows no game
     // can have made are skipped and, when the store is a file, counted in the log.
     std::vector<LeaderboardScore> Scores(

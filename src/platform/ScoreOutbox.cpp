@@ -25,17 +25,6 @@ SqliteFile::Kind OutboxKind()
     return {.applicationId = APPLICATION_ID, .version = SCHEMA_VERSION, .schema = SCHEMA, .what = "score outbox"};
 }
 
-std::string Column(sqlite3_stmt* s, int column)
-{
-    const unsigned char* text = sqlite3_column_text(s, column);
-    return text ? reinterpret_cast<const char*>(text) : "";
-}
-
-void BindText(sqlite3_stmt* s, int index, const std::string& text)
-{
-    sqlite3_bind_text(s, index, text.data(), int(text.size()), SQLITE_TRANSIENT);
-}
-
 } // namespace
 
 ScoreOutbox::ScoreOutbox()
@@ -70,24 +59,6 @@ const char* ScoreOutbox::StateName(State state)
     return "waiting";
 }
 
-bool ScoreOutbox::Run(const char* sql, const std::function<void(sqlite3_stmt*)>& bind)
-{
-    sqlite3* db = m_file->Db();
-    if (!db)
-        return false;
-    sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-    if (rc == SQLITE_OK) {
-        bind(stmt);
-        rc = sqlite3_step(stmt);
-    }
-    sqlite3_finalize(stmt);
-    if (rc == SQLITE_DONE)
-        return true;
-    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "score outbox: saving failed: %s", sqlite3_errmsg(db));
-    return false;
-}
-
 std::vector<ScoreOutbox::Entry> ScoreOutbox::Read(
     const char* sql, const std::function<void(sqlite3_stmt*)>& bind) const
 {
@@ -103,14 +74,14 @@ std::vector<ScoreOutbox::Entry> ScoreOutbox::Read(
     bind(s);
     while (sqlite3_step(s) == SQLITE_ROW) {
         Entry e;
-        e.game = Column(s, 0);
-        e.board = Column(s, 1);
+        e.game = SqliteFile::ColumnText(s, 0);
+        e.board = SqliteFile::ColumnText(s, 1);
         e.score = sqlite3_column_int64(s, 2);
-        e.moves = Column(s, 3);
+        e.moves = SqliteFile::ColumnText(s, 3);
         e.seconds = sqlite3_column_int64(s, 4);
         const int state = sqlite3_column_int(s, 5);
         e.state = state == 1 ? State::VERIFIED : state == 2 ? State::REFUSED : State::WAITING;
-        e.reason = Column(s, 6);
+        e.reason = SqliteFile::ColumnText(s, 6);
         e.tries = sqlite3_column_int(s, 7);
         if (sqlite3_column_type(s, 8) != SQLITE_NULL)
             e.topPercent = sqlite3_column_double(s, 8);
@@ -122,12 +93,12 @@ std::vector<ScoreOutbox::Entry> ScoreOutbox::Read(
 
 bool ScoreOutbox::Add(const Entry& entry)
 {
-    return Run("INSERT OR IGNORE INTO results(game, board, score, moves, seconds, state) VALUES (?1, ?2, ?3, ?4, ?5, 0)",
+    return m_file->Run("INSERT OR IGNORE INTO results(game, board, score, moves, seconds, state) VALUES (?1, ?2, ?3, ?4, ?5, 0)",
         [&](sqlite3_stmt* s) {
-            BindText(s, 1, entry.game);
-            BindText(s, 2, entry.board);
+            SqliteFile::BindText(s, 1, entry.game);
+            SqliteFile::BindText(s, 2, entry.board);
             sqlite3_bind_int64(s, 3, entry.score);
-            BindText(s, 4, entry.moves);
+            SqliteFile::BindText(s, 4, entry.moves);
             sqlite3_bind_int64(s, 5, entry.seconds);
         });
 }
@@ -141,7 +112,7 @@ std::vector<ScoreOutbox::Entry> ScoreOutbox::OfBoard(const std::string& board, i
 {
     return Read((std::string(COLUMNS) + " WHERE board = ?1 ORDER BY score DESC, id LIMIT ?2").c_str(),
         [&](sqlite3_stmt* s) {
-            BindText(s, 1, board);
+            SqliteFile::BindText(s, 1, board);
             sqlite3_bind_int(s, 2, rows);
         });
 }
@@ -153,9 +124,9 @@ std::vector<ScoreOutbox::Entry> ScoreOutbox::All() const
 
 bool ScoreOutbox::MarkVerified(const std::string& game, long long score, double topPercent)
 {
-    return Run("UPDATE results SET state = 1, score = ?2, top_percent = ?3, reason = '' WHERE game = ?1",
+    return m_file->Run("UPDATE results SET state = 1, score = ?2, top_percent = ?3, reason = '' WHERE game = ?1",
         [&](sqlite3_stmt* s) {
-            BindText(s, 1, game);
+            SqliteFile::BindText(s, 1, game);
             sqlite3_bind_int64(s, 2, score);
             sqlite3_bind_double(s, 3, topPercent);
         });
@@ -163,15 +134,15 @@ bool ScoreOutbox::MarkVerified(const std::string& game, long long score, double 
 
 bool ScoreOutbox::MarkRefused(const std::string& game, const std::string& reason)
 {
-    return Run("UPDATE results SET state = 2, reason = ?2 WHERE game = ?1", [&](sqlite3_stmt* s) {
-        BindText(s, 1, game);
-        BindText(s, 2, reason);
+    return m_file->Run("UPDATE results SET state = 2, reason = ?2 WHERE game = ?1", [&](sqlite3_stmt* s) {
+        SqliteFile::BindText(s, 1, game);
+        SqliteFile::BindText(s, 2, reason);
     });
 }
 
 bool ScoreOutbox::CountTry(const std::string& game)
 {
-    return Run("UPDATE results SET tries = tries + 1 WHERE game = ?1", [&](sqlite3_stmt* s) { BindText(s, 1, game); });
+    return m_file->Run("UPDATE results SET tries = tries + 1 WHERE game = ?1", [&](sqlite3_stmt* s) { SqliteFile::BindText(s, 1, game); });
 }
 
 } // namespace platform

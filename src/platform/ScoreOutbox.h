@@ -61,7 +61,6 @@ public:
     static const char* StateName(State state);
 
 private:
-    bool Run(const char* sql, const std::function<void(sqlite3_stmt*)>& bind);
     std::vector<Entry> Read(const char* sql, const std::function<void(sqlite3_stmt*)>& bind) const;
 
     std::unique_ptr<SqliteFile> m_file;

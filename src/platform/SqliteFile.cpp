@@ -86,6 +86,36 @@ bool SqliteFile::Exec(const std::string& sql)
     return false;
 }
 
+bool SqliteFile::Run(const char* sql, const std::function<void(sqlite3_stmt*)>& bind)
+{
+    if (!m_db)
+        return false;
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        bind(stmt);
+        rc = sqlite3_step(stmt);
+    }
+    sqlite3_finalize(stmt);
+    if (rc == SQLITE_DONE)
+        return true;
+    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "%s: saving failed: %s",
+        (m_kind.held.empty() ? m_kind.what : m_kind.held).c_str(), sqlite3_errmsg(m_db));
+    return false;
+}
+
+void SqliteFile::BindText(sqlite3_stmt* stmt, int index, const std::string& text)
+{
+    sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+std::string SqliteFile::ColumnText(sqlite3_stmt* stmt, int column)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    const int size = sqlite3_column_bytes(stmt, column);
+    return text ? std::string(text, static_cast<size_t>(size)) : std::string();
+}
+
 bool SqliteFile::OpenFile(const std::string& dataDir, int busyTimeoutMs)
 {
     std::error_code ec;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace platform {
 
@@ -37,6 +39,13 @@ public:
 
     // Runs statements; on failure rolls back an open transaction and returns false.
     bool Exec(const std::string& sql);
+    // Runs one statement with its values bound by `bind` (every outside value reaches SQL
+    // this way); false, and logged, unless it ran to its end.
+    bool Run(const char* sql, const std::function<void(sqlite3_stmt*)>& bind);
+
+    static void BindText(sqlite3_stmt* stmt, int index, const std::string& text);
+    // The column's text, empty for NULL.
+    static std::string ColumnText(sqlite3_stmt* stmt, int column);
 
 private:
     enum class Contents { EMPTY, OURS, FOREIGN, OTHER_VERSION };

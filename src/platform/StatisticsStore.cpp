@@ -107,29 +107,11 @@ const std::string& StatisticsStore::Problem() const
     return m_file->Problem();
 }
 
-bool StatisticsStore::Run(const char* sql, const std::function<void(sqlite3_stmt*)>& bind) const
-{
-    sqlite3* db = m_file->Db();
-    if (!db)
-        return false;
-    sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-    if (rc == SQLITE_OK) {
-        bind(stmt);
-        rc = sqlite3_step(stmt);
-    }
-    sqlite3_finalize(stmt);
-    if (rc == SQLITE_DONE)
-        return true;
-    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "statistics: saving failed: %s", sqlite3_errmsg(db));
-    return false;
-}
-
 bool StatisticsStore::AddGame(const FinishedGame& game)
 {
     if (!m_file->Exec("BEGIN IMMEDIATE"))
         return false;
-    bool ok = Run("INSERT INTO games(finished, score, best_tile, moves, seconds, coins) VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
+    bool ok = m_file->Run("INSERT INTO games(finished, score, best_tile, moves, seconds, coins) VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
         [&](sqlite3_stmt* s) {
             sqlite3_bind_int64(s, 1, game.finishedAt);
             sqlite3_bind_int64(s, 2, game.score);
@@ -142,13 +124,13 @@ bool StatisticsStore::AddGame(const FinishedGame& game)
     for (size_t i = 0; ok && i < game.tiles.size(); ++i) {
         if (game.tiles[i] <= 0)
             continue;
-        ok = Run("INSERT INTO game_tiles(game, value, count) VALUES (?1, ?2, ?3)", [&](sqlite3_stmt* s) {
+        ok = m_file->Run("INSERT INTO game_tiles(game, value, count) VALUES (?1, ?2, ?3)", [&](sqlite3_stmt* s) {
             sqlite3_bind_int64(s, 1, id);
             sqlite3_bind_int(s, 2, 2 << i);
             sqlite3_bind_int64(s, 3, game.tiles[i]);
         });
     }
-    ok = ok && Run("DELETE FROM tally", [](sqlite3_stmt*) {});
+    ok = ok && m_file->Run("DELETE FROM tally", [](sqlite3_stmt*) {});
     if (ok)
         return m_file->Exec("COMMIT");
     m_file->Exec("ROLLBACK");
@@ -161,14 +143,14 @@ bool StatisticsStore::AddCoins(long long earned, long long spent, bool toLastGam
         if (!m_file->Exec("BEGIN IMMEDIATE"))
             return false;
         const bool ok = AddCoins(earned, spent, false) &&
-            Run("UPDATE games SET coins = coins + ?1 WHERE id = (SELECT max(id) FROM games)",
+            m_file->Run("UPDATE games SET coins = coins + ?1 WHERE id = (SELECT max(id) FROM games)",
                 [&](sqlite3_stmt* s) { sqlite3_bind_int64(s, 1, earned); });
         if (ok)
             return m_file->Exec("COMMIT");
         m_file->Exec("ROLLBACK");
         return false;
     }
-    return Run("INSERT INTO coins(id, earned, spent) VALUES (1, ?1, ?2)"
+    return m_file->Run("INSERT INTO coins(id, earned, spent) VALUES (1, ?1, ?2)"
                " ON CONFLICT(id) DO UPDATE SET earned = earned + excluded.earned, spent = spent + excluded.spent",
         [&](sqlite3_stmt* s) {
             sqlite3_bind_int64(s, 1, std::max(earned, 0LL));
@@ -179,7 +161,7 @@ bool StatisticsStore::AddCoins(long long earned, long long spent, bool toLastGam
 bool StatisticsStore::SaveTally(const GameTally& tally)
 {
     const std::string tiles = TilesText(tally.tiles);
-    return Run("INSERT OR REPLACE INTO tally(id, moves, seconds, coins, best_tile, tiles) VALUES (1, ?1, ?2, ?3, ?4, ?5)",
+    return m_file->Run("INSERT OR REPLACE INTO tally(id, moves, seconds, coins, best_tile, tiles) VALUES (1, ?1, ?2, ?3, ?4, ?5)",
         [&](sqlite3_stmt* s) {
             sqlite3_bind_int64(s, 1, tally.moves);
             sqlite3_bind_double(s, 2, tally.seconds);
@@ -191,7 +173,7 @@ bool StatisticsStore::SaveTally(const GameTally& tally)
 
 bool StatisticsStore::ClearTally()
 {
-    return Run("DELETE FROM tally", [](sqlite3_stmt*) {});
+    return m_file->Run("DELETE FROM tally", [](sqlite3_stmt*) {});
 }
 
 std::vector<FinishedGame> StatisticsStore::Games() const

@@ -2,13 +2,10 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-struct sqlite3_stmt;
 
 namespace platform {
 
@@ -86,8 +83,6 @@ public:
     static std::string Csv(const std::vector<FinishedGame>& games);
 
 private:
-    bool Run(const char* sql, const std::function<void(sqlite3_stmt*)>& bind) const;
-
     std::unique_ptr<SqliteFile> m_file;
 };
 
