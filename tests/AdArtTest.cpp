@@ -1,5 +1,5 @@
-#include "LogCapture.h"
 #include "online/AdArt.h"
+#include "LogCapture.h"
 #include "platform/AssetTextResource.h"
 #include "platform/FixedLanguage.h"
 #include "platform/Picture.h"
@@ -112,7 +112,8 @@ TEST_F(AdArtTest, WithNothingUsableTheBuiltInAdsTakeTurns)
         if (broken)
             files = {Write("ourgames/empty.png", ""), Write("ourgames/text.png", "not a picture"),
                      Write("ourgames/cut.png", Png(8, 8).substr(0, 30)), (dir / "gone.png").string()};
-        AdArt art(nullptr, [&] { return Unnamed(files); }, &translations);
+        AdArt art(
+            nullptr, [&] { return Unnamed(files); }, &translations);
         std::vector<std::string> sources;
         for (int i = 0; i < AdArt::BUILT_IN_COUNT + 1; ++i) {
             const AdArt::Content c = art.Next();
@@ -182,7 +183,8 @@ TEST_F(AdArtTest, AKnownGameIsNamedAndTakesATapToItsPage)
         {"Bubble Orchard", "Bubble Orchard", "Pop bubbles of fruit.", "https://games.test/orchard"},
     };
     LogCapture log;
-    AdArt art(nullptr, [&] { return promotions; }, &translations);
+    AdArt art(
+        nullptr, [&] { return promotions; }, &translations);
     for (const Case& c : cases) {
         const AdArt::Content content = art.Next();
         EXPECT_EQ(content.name, c.name);

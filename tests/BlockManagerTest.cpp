@@ -1,10 +1,11 @@
+#include "play/BlockManager.h"
 #include "EngineFixture.h"
 #include "GridLines.h"
 #include "PlayStart.h"
 #include "board/BoardEnum.h"
 #include "board/GameReplay.h"
-#include "core/SavedGame.h"
 #include "core/GameManager.h"
+#include "core/SavedGame.h"
 #include "core/SoundKey.h"
 #include "core/SoundPlayer.h"
 #include "engine/AudioChannel.h"
@@ -14,7 +15,6 @@
 #include "platform/GameRandom.h"
 #include "platform/Services.h"
 #include "play/Block.h"
-#include "play/BlockManager.h"
 #include "play/CountUI.h"
 #include "play/PlayEnum.h"
 #include "play/PlayScene.h"
@@ -482,7 +482,6 @@ TEST_F(PlayBoard, MoveOnALostBoardKeepsTheLastUndoSnapshot)
     EXPECT_EQ(board->PrevBlockMap(), start);
 }
 
-
 TEST_F(PlayBoard, AnIssuedGameDrawsItsTilesFromItsSeedAndResumesWithItsStreamsAndSteps)
 {
     constexpr uint64_t SEED = 4242;
@@ -534,7 +533,6 @@ TEST_F(PlayBoard, AnIssuedGameDrawsItsTilesFromItsSeedAndResumesWithItsStreamsAn
         ASSERT_EQ(whole.Apply(a), GameReplay::Refusal::NONE);
     EXPECT_EQ(whole.GetBoard().Values(), board->Values());
 }
-
 
 TEST_F(PlayBoard, AnIssuedGameKeepsEachSkillWithItsCellAndEachCostumeChangeInPlay)
 {

@@ -4,13 +4,13 @@
 // over memory stand-ins, a silent audio device and fixed 1/60 s frames. "PlayScene" is an
 // empty scene here, and the logo and title scenes can be swapped for empty ones.
 
+#include "EngineFixture.h"
 #include "core/AlertManager.h"
 #include "core/BgmPlayer.h"
 #include "core/FadeInOut.h"
 #include "core/GameManager.h"
 #include "core/SoundKey.h"
 #include "core/SoundPlayer.h"
-#include "EngineFixture.h"
 #include "engine/AudioChannel.h"
 #include "engine/AudioClip.h"
 #include "engine/AudioDevice.h"

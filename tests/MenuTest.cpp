@@ -1,6 +1,6 @@
 #include "PlayStart.h"
-#include "app/ScreenDump.h"
 #include "TestHost.h"
+#include "app/ScreenDump.h"
 #include "core/AlertManager.h"
 #include "core/GameDataKey.h"
 #include "core/GameManager.h"
@@ -16,9 +16,9 @@
 #include "online/SocialManager.h"
 #include "platform/AssetTextResource.h"
 #include "platform/FixedLanguage.h"
-#include "platform/Translations.h"
 #include "platform/RecordingBrowser.h"
 #include "platform/Settings.h"
+#include "platform/Translations.h"
 #include "play/BlockManager.h"
 #include "play/PlayEnum.h"
 #include "play/PlayPanel.h"
@@ -245,8 +245,9 @@ TEST_F(Menu, TheDumpListsTheOpenMenuOverTheBoardWithItsButtons)
     ASSERT_EQ(names(screens), (std::vector<std::string>{"PlayScene", "MenuUI"})) << screens;
     const nlohmann::json& base = screens[0]["buttons"];
     EXPECT_NE(std::find(base.begin(), base.end(), "MENU"), base.end());
-    EXPECT_EQ(screens[1]["buttons"], (nlohmann::json{"CLOSE", "BGM", "SOUND", "MOTION", "OURGAMES", "RANK", "STATS",
-                                                     "PRIVACY", "CONTINUE", "RESTART"}));
+    EXPECT_EQ(screens[1]["buttons"],
+        (nlohmann::json{
+            "CLOSE", "BGM", "SOUND", "MOTION", "OURGAMES", "RANK", "STATS", "PRIVACY", "CONTINUE", "RESTART"}));
     const nlohmann::json& texts = screens[1]["texts"];
     EXPECT_NE(std::find(texts.begin(), texts.end(), "CONTINUE"), texts.end()) << texts;
 

@@ -51,8 +51,8 @@ TEST(NetManagerScene, OverlayWhileWaitingThenTheDialogInTheLanguage)
         const char* language;
         const char* tag;
     };
-    const Case cases[] = {{"en_US", "en"}, {"ko_KR", "ko"}, {"ja_JP", "ja"}, {"zh_TW", "zh-Hant"}, {"zh_CN", "zh-Hans"},
-        {"ru_RU", "ru"}};
+    const Case cases[] = {
+        {"en_US", "en"}, {"ko_KR", "ko"}, {"ja_JP", "ja"}, {"zh_TW", "zh-Hant"}, {"zh_CN", "zh-Hans"}, {"ru_RU", "ru"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
         host.Language().Set(c.language);

@@ -67,8 +67,8 @@ protected:
         std::filesystem::create_directories(copy->dir);
         copy->outbox = std::make_unique<ScoreOutbox>(copy->dir);
         copy->client = std::make_unique<ScoreClient>(copy->web, *copy->outbox, m_clock,
-            ScoreClient::Options{.server = server.empty() ? Server() : server, .dataDir = copy->dir, .board = BOARD,
-                .name = name});
+            ScoreClient::Options{
+                .server = server.empty() ? Server() : server, .dataDir = copy->dir, .board = BOARD, .name = name});
         m_copies.push_back(std::move(copy));
         return *m_copies.back();
     }
@@ -132,7 +132,7 @@ TEST_F(ScoreClientTest, AGamePlayedFromItsIssuedSeedIsVerifiedRankedByTheFormula
     const ScoreClient::IssuedGame game = TakeGame(ann);
     ASSERT_FALSE(game.id.empty());
     const std::string playerFile = ann.dir + "/" + ScoreClient::PLAYER_FILE;
-    struct stat info{};
+    struct stat info { };
     ASSERT_EQ(stat(playerFile.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u) << "the token must be readable by the user alone";
 
@@ -240,7 +240,8 @@ TEST_F(ScoreClientTest, AForgedOrImpossibleResultIsRefusedWithItsReasonAndNotSen
 
     // Every row is answered for good: more polls send nothing.
     const size_t sent = edited.web.Requests().size();
-    PollUntil(edited, [] { return false; }, 1500);
+    PollUntil(
+        edited, [] { return false; }, 1500);
     for (size_t i = sent; i < edited.web.Requests().size(); ++i)
         EXPECT_EQ(edited.web.Requests()[i]->Url().find("/result"), std::string::npos);
     const scores::ScoreStore::Stats stats = m_service->Store().BoardStats(BOARD);
@@ -252,7 +253,8 @@ TEST_F(ScoreClientTest, OfflineNothingIsIssuedAndAResultWaitsAcrossRestartsToBeC
     // No service at this address: no seed at hand, so the game would play locally.
     const int dead = testsupport::FreeLoopbackPort();
     Copy& offline = Open("Cy", "http://127.0.0.1:" + std::to_string(dead));
-    PollUntil(offline, [] { return false; }, 1600);
+    PollUntil(
+        offline, [] { return false; }, 1600);
     EXPECT_FALSE(offline.client->TakeGame());
     EXPECT_FALSE(offline.client->IsRegistered());
     // The waits between tries double: three tries in 1.6 s (at 0, 0.5 and 1.5 s), not one a frame.

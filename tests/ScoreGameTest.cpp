@@ -99,12 +99,12 @@ protected:
         std::ofstream(base + ".script") << script;
         std::filesystem::remove(base + ".trace");
         std::filesystem::remove(base + ".dump");
-        ASSERT_TRUE(game.Start({std::string(TILEHAVEN_TEST_BINARY_DIR) + "/tilehaven", "--headless", "--data-dir",
-                                   base, "--script", base + ".script", "--dump", base + ".dump", "--trace",
-                                   base + ".trace", "--set", "SERVER_ADDRESS=http://127.0.0.1:9/", "--set",
-                                   "SCORE_SERVER=" + (server.empty() ? Server() : server), "--set",
-                                   "SCORE_NAME=" + name},
-            base + ".log"));
+        ASSERT_TRUE(
+            game.Start({std::string(TILEHAVEN_TEST_BINARY_DIR) + "/tilehaven", "--headless", "--data-dir", base,
+                           "--script", base + ".script", "--dump", base + ".dump", "--trace", base + ".trace", "--set",
+                           "SERVER_ADDRESS=http://127.0.0.1:9/", "--set",
+                           "SCORE_SERVER=" + (server.empty() ? Server() : server), "--set", "SCORE_NAME=" + name},
+                base + ".log"));
     }
     // Runs a copy to the end of its script; its dump.
     nlohmann::json Run(const std::string& name, const std::string& script, const std::string& server = "")
@@ -177,7 +177,8 @@ TEST_F(ScoreGameTest, TwoCopiesOnTwoDataFoldersSeeEachOthersVerifiedScoresOnTheL
     EXPECT_TRUE(Shows(Board(again), "Bo")) << Board(again).dump();
 
     // The token is in the player's file alone: never in the dump or the trace.
-    const nlohmann::json player = nlohmann::json::parse(ReadText(Dir("Ann") + "/" + platform::ScoreClient::PLAYER_FILE));
+    const nlohmann::json player =
+        nlohmann::json::parse(ReadText(Dir("Ann") + "/" + platform::ScoreClient::PLAYER_FILE));
     const std::string token = player.value("token", "");
     ASSERT_FALSE(token.empty());
     EXPECT_EQ(ReadText(Dir("Ann") + ".dump").find(token), std::string::npos);

@@ -19,20 +19,20 @@ TEST(ScriptParser, ReadsEveryCommand)
 {
     std::string error;
     auto s = ParseScript("s.txt",
-                         "# a comment\n"
-                         "wait 3\n"
-                         "tap 320 900   # trailing comment\n"
-                         "swipe left\n"
-                         "swipe 10 20 30 40 2\n"
-                         "key escape\n"
-                         "key f11\n"
-                         "key alt+enter\n"
-                         "press START\n"
-                         "answer Yes\n"
-                         "screenshot shots/a b.png\n"
-                         "\n"
-                         "quit\n",
-                         error);
+        "# a comment\n"
+        "wait 3\n"
+        "tap 320 900   # trailing comment\n"
+        "swipe left\n"
+        "swipe 10 20 30 40 2\n"
+        "key escape\n"
+        "key f11\n"
+        "key alt+enter\n"
+        "press START\n"
+        "answer Yes\n"
+        "screenshot shots/a b.png\n"
+        "\n"
+        "quit\n",
+        error);
     ASSERT_TRUE(s) << error;
     ASSERT_EQ(s->commands.size(), 11u);
     EXPECT_EQ(s->commands[0].frames, 3);
@@ -60,7 +60,7 @@ TEST(ScriptParser, ReadsTabsAndPadButtons)
     EXPECT_EQ(s->commands[0].key, engine::Key::Tab);
     EXPECT_EQ(s->commands[1].key, engine::Key::ShiftTab);
     const engine::PadButton pads[] = {engine::PadButton::A, engine::PadButton::B, engine::PadButton::Start,
-                                      engine::PadButton::Up, engine::PadButton::Left};
+        engine::PadButton::Up, engine::PadButton::Left};
     for (size_t i = 0; i < std::size(pads); ++i) {
         EXPECT_EQ(s->commands[i + 2].kind, ScriptCommand::Kind::Pad);
         EXPECT_EQ(s->commands[i + 2].pad, pads[i]);
@@ -74,19 +74,22 @@ TEST(ScriptParser, NamesTheLineOfTheFirstMistake)
         {"wait\n", "s.txt:1: wait wants"},
         {"wait -2\n", "s.txt:1: wait wants"},
         {"wait 1.5\n", "s.txt:1: wait wants"},
-        {"wait 2147483647\n", "s.txt:1: wait wants a whole number of frames from 0 to 216000, as in 'wait 30'; got "
-                              "'2147483647'"},
+        {"wait 2147483647\n",
+            "s.txt:1: wait wants a whole number of frames from 0 to 216000, as in 'wait 30'; got "
+            "'2147483647'"},
         {"wait 216001\n", "s.txt:1: wait wants a whole number of frames from 0 to 216000"},
         {"wait 0x10\n", "s.txt:1: wait wants a whole number of frames from 0 to 216000, as in 'wait 30'; got '0x10'"},
         {"wait 1e2\n", "s.txt:1: wait wants"},
         {"tap 1\n", "s.txt:1: tap wants X from 0 to 640 and Y from 0 to 1136"},
-        {"tap nan nan\n", "s.txt:1: tap wants X from 0 to 640 and Y from 0 to 1136 in design pixels from the top-left, "
-                          "as in 'tap 320 900'; got 'nan'"},
+        {"tap nan nan\n",
+            "s.txt:1: tap wants X from 0 to 640 and Y from 0 to 1136 in design pixels from the top-left, "
+            "as in 'tap 320 900'; got 'nan'"},
         {"tap 10 inf\n", "s.txt:1: tap wants X from 0 to 640 and Y from 0 to 1136"},
         {"tap 641 10\n", "s.txt:1: tap wants X from 0 to 640"},
         {"swipe sideways\n", "s.txt:1: swipe wants"},
-        {"swipe 1 2 inf 4\n", "s.txt:1: swipe wants left, right, up, down or X1 Y1 X2 Y2 [FRAMES], with X from 0 to 640 "
-                              "and Y from 0 to 1136; got 'inf'"},
+        {"swipe 1 2 inf 4\n",
+            "s.txt:1: swipe wants left, right, up, down or X1 Y1 X2 Y2 [FRAMES], with X from 0 to 640 "
+            "and Y from 0 to 1136; got 'inf'"},
         {"swipe 1 2 3 -0.5\n", "s.txt:1: swipe wants left"},
         {"swipe 1 2 3 4 0\n", "s.txt:1: swipe's FRAMES must be a whole number from 1 to 600; got '0'"},
         {"swipe 1 2 3 4 0x10\n", "s.txt:1: swipe's FRAMES must be a whole number from 1 to 600; got '0x10'"},
@@ -95,14 +98,16 @@ TEST(ScriptParser, NamesTheLineOfTheFirstMistake)
         {"pad x\n", "s.txt:1: unknown pad button 'x' (pad buttons: a b start up down left right)"},
         {"pad\n", "s.txt:1: unknown pad button ''"},
         {"press\n", "s.txt:1: press wants"},
-        {"press a\tb\n", "s.txt:1: press wants a button name of at most 80 characters, as in 'press START'; got "
-                         "'a\\tb'"},
+        {"press a\tb\n",
+            "s.txt:1: press wants a button name of at most 80 characters, as in 'press START'; got "
+            "'a\\tb'"},
         {"quit now\n", "s.txt:1: unexpected 'now'"},
         {"fly\x1b[31m\n", "s.txt:1: unknown command 'fly\\x1b[31m'"},
         // board: exactly sixteen tiles, each empty or a power of two the board can draw
-        {"board 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2\n", "s.txt:1: board wants 16 tiles row by row from the top-left, "
-                                                 "each 0 (empty) or a power of two from 2 to 8192, as in "
-                                                 "'board 2 0 0 0 ...'; tile 16; it is missing"},
+        {"board 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2\n",
+            "s.txt:1: board wants 16 tiles row by row from the top-left, "
+            "each 0 (empty) or a power of two from 2 to 8192, as in "
+            "'board 2 0 0 0 ...'; tile 16; it is missing"},
         {"board 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2\n", "s.txt:1: unexpected '2'"},
         {"board 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n", "s.txt:1: board wants 16 tiles; tile 1; got '1'"},
         {"board 0 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n", "s.txt:1: board wants 16 tiles; tile 2; got '3'"},

@@ -47,7 +47,8 @@ TEST_F(WholeFile, AFailedReplacementKeepsTheOldFile)
 {
     const fs::path file = m_dir / "picture.png";
     std::string problem;
-    EXPECT_FALSE(platform::ReplaceWholeFile(file.string(), (m_dir / "gone" / "picture.part").string(), "new", &problem));
+    EXPECT_FALSE(
+        platform::ReplaceWholeFile(file.string(), (m_dir / "gone" / "picture.part").string(), "new", &problem));
     EXPECT_FALSE(problem.empty());
     EXPECT_EQ(Read(file), "old");
 }

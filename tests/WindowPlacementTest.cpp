@@ -1,5 +1,5 @@
-#include "app/WindowKeys.h"
 #include "engine/WindowPlacement.h"
+#include "app/WindowKeys.h"
 #include "platform/WindowPlacementFile.h"
 
 #include <SDL.h>
@@ -27,10 +27,10 @@ TEST(WindowPlacementFit, KeepsWhatFitsAndFallsBackWhereTheDisplaysChanged)
         {"as it was", {100, 100, 540, 960, false}, two, WindowPlacement{100, 100, 540, 960, false}},
         {"on the second display", {2000, 10, 500, 900, true}, two, WindowPlacement{2000, 10, 500, 900, true}},
         {"mostly on the second: moved wholly onto it", {1800, -50, 500, 900, false}, two,
-         WindowPlacement{1920, 0, 500, 900, false}},
+            WindowPlacement{1920, 0, 500, 900, false}},
         {"under the panel: moved below it", {10, 0, 540, 960, false}, two, WindowPlacement{10, 30, 540, 960, false}},
         {"its display gone: centred on the first", {2000, 10, 500, 700, true}, {{0, 0, 1366, 768}},
-         WindowPlacement{433, 34, 500, 700, true}},
+            WindowPlacement{433, 34, 500, 700, true}},
         {"far off every display", {-90000, 90000, 400, 700, false}, two, WindowPlacement{760, 205, 400, 700, false}},
         {"larger than its display now", {0, 0, 540, 960, false}, {{0, 0, 1366, 768}}, std::nullopt},
         {"larger than the display it would be centred on", {5000, 0, 1300, 1100, false}, two, std::nullopt},
@@ -46,7 +46,8 @@ protected:
     void SetUp() override { std::filesystem::create_directories(dir); }
     void TearDown() override { std::filesystem::remove_all(dir); }
     void Write(const std::string& text) { std::ofstream(dir + "/window.json", std::ios::binary) << text; }
-    std::string dir = (std::filesystem::temp_directory_path() / ("tilehaven-place-" + std::to_string(getpid()))).string();
+    std::string dir =
+        (std::filesystem::temp_directory_path() / ("tilehaven-place-" + std::to_string(getpid()))).string();
 };
 
 TEST_F(WindowPlacementFileTest, KeepsThePlaceAndRefusesWhatItCannotRead)

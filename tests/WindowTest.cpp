@@ -54,14 +54,14 @@ TEST(ViewportTest, HighDensityOutputKeepsInputInDesignPixels)
         Vec2 point, logical;
     };
     const Case cases[] = {
-        {640, 1136, 1280, 2272, {0, 0}, {0, 1136}},        // top-left corner
-        {640, 1136, 1280, 2272, {320, 568}, {320, 568}},   // the middle
-        {640, 1136, 1280, 2272, {640, 1136}, {640, 0}},    // bottom-right corner
-        {800, 1136, 1600, 2272, {80, 0}, {0, 1136}},       // 80-point bars either side
+        {640, 1136, 1280, 2272, {0, 0}, {0, 1136}}, // top-left corner
+        {640, 1136, 1280, 2272, {320, 568}, {320, 568}}, // the middle
+        {640, 1136, 1280, 2272, {640, 1136}, {640, 0}}, // bottom-right corner
+        {800, 1136, 1600, 2272, {80, 0}, {0, 1136}}, // 80-point bars either side
         {800, 1136, 1600, 2272, {720, 1136}, {640, 0}},
-        {1280, 1024, 2560, 2048, {640, 512}, {320, 568}},  // fullscreen on a landscape display
-        {320, 568, 640, 1136, {160, 284}, {320, 568}},     // a small window, 2x: the design size in pixels
-        {640, 1136, 960, 1704, {160, 1136}, {160, 0}},     // 1.5x alike
+        {1280, 1024, 2560, 2048, {640, 512}, {320, 568}}, // fullscreen on a landscape display
+        {320, 568, 640, 1136, {160, 284}, {320, 568}}, // a small window, 2x: the design size in pixels
+        {640, 1136, 960, 1704, {160, 1136}, {160, 0}}, // 1.5x alike
     };
     for (const Case& c : cases) {
         const Vec2 got = Viewport::WindowToLogical(c.point, c.ww, c.wh, c.ow, c.oh);
@@ -357,8 +357,8 @@ TEST_F(Pump, PadsComeAndGoAndTheirStickPressesOncePerPush)
 {
     std::string problem;
     ASSERT_TRUE(pump->EnablePads("", &problem)) << problem;
-    const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                                 SDL_CONTROLLER_BUTTON_MAX, 0);
+    const int device = SDL_JoystickAttachVirtual(
+        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
     ASSERT_GE(device, 0) << SDL_GetError();
     pump->Poll();
     ASSERT_EQ(pump->OpenPads(), 1);
@@ -383,16 +383,14 @@ TEST_F(Pump, PadsComeAndGoAndTheirStickPressesOncePerPush)
         Sint16 value;
         std::vector<P> presses;
     } stickMoves[] = {
-        {SDL_CONTROLLER_AXIS_LEFTY, 12000, {}},      // inside the press line
-        {SDL_CONTROLLER_AXIS_LEFTY, 30000, {P::Down}},
-        {SDL_CONTROLLER_AXIS_LEFTY, 20000, {}},      // still held out
-        {SDL_CONTROLLER_AXIS_LEFTY, 9000, {}},       // not yet back in the dead zone
-        {SDL_CONTROLLER_AXIS_LEFTY, 30000, {}},
-        {SDL_CONTROLLER_AXIS_LEFTY, 2000, {}},       // back in the middle
+        {SDL_CONTROLLER_AXIS_LEFTY, 12000, {}}, // inside the press line
+        {SDL_CONTROLLER_AXIS_LEFTY, 30000, {P::Down}}, {SDL_CONTROLLER_AXIS_LEFTY, 20000, {}}, // still held out
+        {SDL_CONTROLLER_AXIS_LEFTY, 9000, {}}, // not yet back in the dead zone
+        {SDL_CONTROLLER_AXIS_LEFTY, 30000, {}}, {SDL_CONTROLLER_AXIS_LEFTY, 2000, {}}, // back in the middle
         {SDL_CONTROLLER_AXIS_LEFTY, -30000, {P::Up}},
         {SDL_CONTROLLER_AXIS_LEFTY, 30000, {P::Down}}, // flung across in one go
         {SDL_CONTROLLER_AXIS_LEFTX, 32767, {P::Right}},
-        {SDL_CONTROLLER_AXIS_RIGHTX, -32768, {}},    // the other stick is not the D-pad
+        {SDL_CONTROLLER_AXIS_RIGHTX, -32768, {}}, // the other stick is not the D-pad
     };
     for (const auto& move : stickMoves) {
         SDL_JoystickSetVirtualAxis(stick, move.axis, move.value);

@@ -32,13 +32,13 @@
 #include "platform/Picture.h"
 #include "platform/PreferenceStore.h"
 #include "platform/RecordingBrowser.h"
-#include "platform/Services.h"
-#include "platform/Settings.h"
-#include "platform/StatisticsStore.h"
 #include "platform/ScoreClient.h"
 #include "platform/ScoreOutbox.h"
 #include "platform/SdlClipboard.h"
+#include "platform/Services.h"
+#include "platform/Settings.h"
 #include "platform/SqlitePreferenceStore.h"
+#include "platform/StatisticsStore.h"
 #include "platform/SystemBrowser.h"
 #include "platform/SystemClock.h"
 #include "platform/TracedBrowser.h"
@@ -183,8 +183,10 @@ int RunGame(const Options& options, platform::Settings& settings, std::optional<
     if (const std::string scoreServer = settings.Get("SCORE_SERVER"); !scoreServer.empty()) {
         outbox = std::make_unique<platform::ScoreOutbox>(dataDir);
         scores = std::make_unique<platform::ScoreClient>(web, *outbox, clock,
-            platform::ScoreClient::Options{.server = scoreServer, .dataDir = dataDir,
-                .board = settings.Get("LEADERBOARD_STRING"), .name = settings.Get("SCORE_NAME")});
+            platform::ScoreClient::Options{.server = scoreServer,
+                .dataDir = dataDir,
+                .board = settings.Get("LEADERBOARD_STRING"),
+                .name = settings.Get("SCORE_NAME")});
     }
 
     const bool sound = !headless && settings.GetBool("SOUND");
@@ -353,7 +355,7 @@ int RunGame(const Options& options, platform::Settings& settings, std::optional<
             std::string problem;
             if (!placementFile.Save(renderer->Placement(), &problem))
                 SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "the window's place is not kept for the next start: %s",
-                            problem.c_str());
+                    problem.c_str());
         }
 
         std::string problem;

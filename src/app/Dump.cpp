@@ -21,10 +21,10 @@
 #include "platform/StatisticsStore.h"
 #include "play/BlockManager.h"
 #include "play/PlayScene.h"
-#include "progression/LandPobbi.h"
 #include "progression/Coin.h"
 #include "progression/CoinBalloon.h"
 #include "progression/LandManager.h"
+#include "progression/LandPobbi.h"
 #include "progression/ShopUI.h"
 #include "ui/GameOverUI.h"
 #include "ui/ShareUI.h"
@@ -100,7 +100,7 @@ nlohmann::json BuildDump(engine::Engine& engine, platform::Services& services)
     if (const engine::FocusNavigator* focus = engine.FindFirst<engine::FocusNavigator>()) {
         const engine::Button* focused = focus->Focused();
         dump["focus"] = {{"button", focused ? nlohmann::json(focused->ButtonName()) : nlohmann::json()},
-                         {"ring", focus->Ring() != nullptr}, {"pad_on_buttons", focus->PadMovesFocus()}};
+            {"ring", focus->Ring() != nullptr}, {"pad_on_buttons", focus->PadMovesFocus()}};
     } else {
         dump["focus"] = nullptr;
     }

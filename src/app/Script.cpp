@@ -175,7 +175,7 @@ std::optional<Script> ParseScript(const std::string& file, const std::string& te
                 c.key = *key;
             } else {
                 return fail("unknown key " + InputText::Quote(name) +
-                            " (keys: left right up down escape w a s d enter space tab shift+tab f11 alt+enter)");
+                    " (keys: left right up down escape w a s d enter space tab shift+tab f11 alt+enter)");
             }
         } else if (word == "pad") {
             c.kind = ScriptCommand::Kind::Pad;
@@ -183,7 +183,8 @@ std::optional<Script> ParseScript(const std::string& file, const std::string& te
             in >> name;
             const auto button = engine::PadButtonNamed(name);
             if (!button)
-                return fail("unknown pad button " + InputText::Quote(name) + " (pad buttons: a b start up down left right)");
+                return fail(
+                    "unknown pad button " + InputText::Quote(name) + " (pad buttons: a b start up down left right)");
             c.pad = *button;
         } else if (word == "press" || word == "answer") {
             c.kind = word == "press" ? ScriptCommand::Kind::Press : ScriptCommand::Kind::Answer;
@@ -217,7 +218,7 @@ std::optional<Script> ParseScript(const std::string& file, const std::string& te
             c.kind = ScriptCommand::Kind::Quit;
         } else {
             return fail("unknown command " + InputText::Quote(word) +
-                        " (commands: wait tap swipe key pad press answer screenshot board quit)");
+                " (commands: wait tap swipe key pad press answer screenshot board quit)");
         }
         std::string extra;
         if (in >> extra)

@@ -21,7 +21,7 @@ struct ScriptCommand {
     engine::Vec2 from, to;       // Tap (from), Swipe
     engine::Key key = engine::Key::Escape;
     engine::PadButton pad = engine::PadButton::A;
-    std::string text;            // Press / Answer name, Screenshot file, WindowKey name
+    std::string text; // Press / Answer name, Screenshot file, WindowKey name
     std::array<int, 16> cells{}; // Board, row by row from the top-left; 0 = empty
 };
 

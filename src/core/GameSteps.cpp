@@ -16,8 +16,8 @@ struct Letter {
     BlockMoveDir dir;
     const char* text;
 };
-constexpr std::array<Letter, 4> LETTERS = {{
-    {BlockMoveDir::LEFT, "L"}, {BlockMoveDir::RIGHT, "R"}, {BlockMoveDir::UP, "U"}, {BlockMoveDir::DOWN, "D"}}};
+constexpr std::array<Letter, 4> LETTERS = {
+    {{BlockMoveDir::LEFT, "L"}, {BlockMoveDir::RIGHT, "R"}, {BlockMoveDir::UP, "U"}, {BlockMoveDir::DOWN, "D"}}};
 
 nlohmann::json StepJson(const GameAction& a)
 {

@@ -52,14 +52,9 @@ std::optional<Board::Grid> GridOf(const nlohmann::json& rows)
 
 nlohmann::json SavedGame::ToJson() const
 {
-    nlohmann::json j = {{"version", VERSION},
-        {"board", GridJson(board)},
-        {"score", score},
-        {"undo", undo ? GridJson(*undo) : nlohmann::json()},
-        {"counts", counts},
-        {"skill", std::string(CustomEnum::Name(skill))},
-        {"lands", lands},
-        {"seed", random.seed},
+    nlohmann::json j = {{"version", VERSION}, {"board", GridJson(board)}, {"score", score},
+        {"undo", undo ? GridJson(*undo) : nlohmann::json()}, {"counts", counts},
+        {"skill", std::string(CustomEnum::Name(skill))}, {"lands", lands}, {"seed", random.seed},
         {"draws", random.draws}};
     // Written only for such a game, so a game of the local board saves as it always did.
     if (seeded)
@@ -142,8 +137,8 @@ std::optional<SavedGame> SavedGame::FromText(std::string_view text)
         std::optional<std::vector<GameAction>> steps = GameSteps::FromJson(seeded.value("moves", nlohmann::json()));
         if (!id.is_string() || !board.is_string() || !issued || !cells || !values || !steps)
             return std::nullopt;
-        game.seeded = SeededGame{id.get<std::string>(), board.get<std::string>(), *issued, {*cells, *values},
-            std::move(*steps)};
+        game.seeded =
+            SeededGame{id.get<std::string>(), board.get<std::string>(), *issued, {*cells, *values}, std::move(*steps)};
     }
     return game;
 }

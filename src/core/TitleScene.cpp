@@ -1,17 +1,17 @@
 #include "core/TitleScene.h"
 
 #include "core/AlertManager.h"
-#include "core/TextKey.h"
-#include "engine/Engine.h"
-#include "engine/FocusNavigator.h"
-#include "engine/Input.h"
 #include "core/GameDataKey.h"
 #include "core/GameEnum.h"
 #include "core/GameManager.h"
 #include "core/SafeInt.h"
 #include "core/SoundKey.h"
+#include "core/TextKey.h"
 #include "engine/AudioClip.h"
 #include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/FocusNavigator.h"
+#include "engine/Input.h"
 
 namespace {
 

@@ -25,21 +25,38 @@ bool KeyOf(SDL_Keycode code, Key& key)
     case SDLK_RETURN:
     case SDLK_KP_ENTER: key = Key::Enter; return true;
     case SDLK_SPACE: key = Key::Space; return true;
-    case SDLK_TAB: key = Key::Tab; return true;
-    default: return false;
+    case SDLK_TAB:
+        key = Key::Tab;
+        return true;
+    default:
+        return false;
     }
 }
 
 bool PadButtonOf(Uint8 button, PadButton& out)
 {
     switch (button) {
-    case SDL_CONTROLLER_BUTTON_A: out = PadButton::A; return true;
-    case SDL_CONTROLLER_BUTTON_B: out = PadButton::B; return true;
-    case SDL_CONTROLLER_BUTTON_START: out = PadButton::Start; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: out = PadButton::Up; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = PadButton::Down; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = PadButton::Left; return true;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = PadButton::Right; return true;
+    case SDL_CONTROLLER_BUTTON_A:
+        out = PadButton::A;
+        return true;
+    case SDL_CONTROLLER_BUTTON_B:
+        out = PadButton::B;
+        return true;
+    case SDL_CONTROLLER_BUTTON_START:
+        out = PadButton::Start;
+        return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        out = PadButton::Up;
+        return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        out = PadButton::Down;
+        return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        out = PadButton::Left;
+        return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        out = PadButton::Right;
+        return true;
     default: return false;
     }
 }

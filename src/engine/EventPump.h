@@ -28,8 +28,8 @@ class SdlRenderer;
 // has come back inside STICK_RELEASE (the dead zone).
 class EventPump {
 public:
-    static constexpr int STICK_PRESS = 16384;   // half way out
-    static constexpr int STICK_RELEASE = 8000;  // the dead zone, a quarter
+    static constexpr int STICK_PRESS = 16384; // half way out
+    static constexpr int STICK_RELEASE = 8000; // the dead zone, a quarter
 
     EventPump(Input& input, const SdlRenderer& renderer);
     ~EventPump();

@@ -12,14 +12,29 @@ namespace {
 constexpr long long kMouseFinger = 0;
 
 constexpr std::array<std::pair<Key, std::string_view>, 13> kKeyNames{{
-    {Key::Left, "left"}, {Key::Right, "right"}, {Key::Up, "up"}, {Key::Down, "down"}, {Key::Escape, "escape"},
-    {Key::W, "w"}, {Key::A, "a"}, {Key::S, "s"}, {Key::D, "d"}, {Key::Enter, "enter"}, {Key::Space, "space"},
-    {Key::Tab, "tab"}, {Key::ShiftTab, "shift+tab"},
+    {Key::Left, "left"},
+    {Key::Right, "right"},
+    {Key::Up, "up"},
+    {Key::Down, "down"},
+    {Key::Escape, "escape"},
+    {Key::W, "w"},
+    {Key::A, "a"},
+    {Key::S, "s"},
+    {Key::D, "d"},
+    {Key::Enter, "enter"},
+    {Key::Space, "space"},
+    {Key::Tab, "tab"},
+    {Key::ShiftTab, "shift+tab"},
 }};
 
 constexpr std::array<std::pair<PadButton, std::string_view>, 7> kPadNames{{
-    {PadButton::A, "a"}, {PadButton::B, "b"}, {PadButton::Start, "start"}, {PadButton::Up, "up"},
-    {PadButton::Down, "down"}, {PadButton::Left, "left"}, {PadButton::Right, "right"},
+    {PadButton::A, "a"},
+    {PadButton::B, "b"},
+    {PadButton::Start, "start"},
+    {PadButton::Up, "up"},
+    {PadButton::Down, "down"},
+    {PadButton::Left, "left"},
+    {PadButton::Right, "right"},
 }};
 
 template <class T, size_t N>
@@ -41,10 +56,22 @@ std::optional<T> Named(const std::array<std::pair<T, std::string_view>, N>& tabl
 }
 } // namespace
 
-std::string_view KeyName(Key key) { return NameOf(kKeyNames, key); }
-std::optional<Key> KeyNamed(std::string_view name) { return Named(kKeyNames, name); }
-std::string_view PadButtonName(PadButton button) { return NameOf(kPadNames, button); }
-std::optional<PadButton> PadButtonNamed(std::string_view name) { return Named(kPadNames, name); }
+std::string_view KeyName(Key key)
+{
+    return NameOf(kKeyNames, key);
+}
+std::optional<Key> KeyNamed(std::string_view name)
+{
+    return Named(kKeyNames, name);
+}
+std::string_view PadButtonName(PadButton button)
+{
+    return NameOf(kPadNames, button);
+}
+std::optional<PadButton> PadButtonNamed(std::string_view name)
+{
+    return Named(kPadNames, name);
+}
 
 bool Input::KeyPressed(Key k) const
 {
@@ -62,7 +89,10 @@ void Input::PointerUp(long long fingerId, Vec2 pos) { m_queue.push_back({Event::
 void Input::PointerCancel(long long fingerId) { m_queue.push_back({Event::Cancel, fingerId, {}}); }
 void Input::MouseMove(Vec2 pos) { m_queue.push_back({Event::MouseMoveE, kMouseFinger, pos}); }
 void Input::KeyDown(Key k) { m_queue.push_back({Event::KeyE, 0, {}, k}); }
-void Input::PadDown(PadButton b) { m_queue.push_back({Event::PadE, 0, {}, Key::Escape, b}); }
+void Input::PadDown(PadButton b)
+{
+    m_queue.push_back({Event::PadE, 0, {}, Key::Escape, b});
+}
 
 void Input::MouseButton(bool down, Vec2 pos)
 {

@@ -20,7 +20,10 @@ namespace engine {
 // Textures not drawn for a while, and the oldest ones past a budget of pixels, are freed.
 class RoundedRectCache {
 public:
-    explicit RoundedRectCache(SDL_Renderer* renderer) : m_renderer(renderer) {}
+    explicit RoundedRectCache(SDL_Renderer* renderer)
+        : m_renderer(renderer)
+    {
+    }
 
     // Draws the rounded rectangle over an axis-aligned `frame` (the ends of its edges
     // rounded to whole pixels) in `rgba`, cut to the part a horizontal or vertical fill of

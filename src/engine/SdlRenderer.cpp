@@ -25,8 +25,8 @@ constexpr int kMinWidth = 160; // a window smaller than this shows nothing one c
 constexpr int kMinHeight = 284;
 constexpr int kSettleFrames = 8;
 // A window in any of these states is not where it opens next time.
-constexpr Uint32 kNotPlain =
-    SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN; // frames a new pixel scale must hold before re-rasterising
+constexpr Uint32 kNotPlain = SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED |
+    SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN; // frames a new pixel scale must hold before re-rasterising
 // Drawn frames a step must stay the same to join the cached layer, when its object does not
 // say it draws static: long enough that what moves now and then does not keep going in and out.
 constexpr unsigned kStillFrames = 30;
@@ -110,8 +110,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::OpenWindow(const WindowOptions& option
             h = fitted->height;
         } else {
             SDL_LogInfo(SDL_LOG_CATEGORY_VIDEO, "the window's last place (%dx%d at %d,%d) fits no display now",
-                        options.placement->width, options.placement->height, options.placement->x,
-                        options.placement->y);
+                options.placement->width, options.placement->height, options.placement->x, options.placement->y);
         }
         if (options.placement->fullscreen)
             flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;

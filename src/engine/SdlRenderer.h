@@ -184,7 +184,7 @@ private:
     std::atomic<bool> m_damaged{false}; // the window needs the frame shown again
     std::atomic<bool> m_lost{false};    // the window's picture is gone (resized)
     mutable std::mutex m_windowedMutex; // the event watch may run on SDL's event thread
-    WindowPlacement m_windowed;         // the last plain windowed place
+    WindowPlacement m_windowed; // the last plain windowed place
     Redraw m_redraw = Redraw::CHANGED;
     double m_lastDrawnAt = -1; // real seconds of the engine
     FrameCost m_cost;

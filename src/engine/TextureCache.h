@@ -9,14 +9,13 @@ namespace engine {
 
 void DestroyCachedTexture(SDL_Texture* texture);
 
-struct NoExtra {};
+struct NoExtra { };
 
 // Textures kept by a key, with the bookkeeping every such cache needs: each entry's pixels
 // count against a budget, entries not drawn for `keepFrames` are freed (looked for once a
 // second), and past the budget the least recently drawn go first. `Extra` carries what a
 // cache keeps beside each texture.
-template <typename Key, typename Extra = NoExtra>
-class TextureCache {
+template <typename Key, typename Extra = NoExtra> class TextureCache {
 public:
     struct Entry : Extra {
         SDL_Texture* texture = nullptr;
@@ -25,7 +24,8 @@ public:
     };
 
     TextureCache(long long budgetPixels, unsigned long long keepFrames)
-        : m_budgetPixels(budgetPixels), m_keepFrames(keepFrames)
+        : m_budgetPixels(budgetPixels)
+        , m_keepFrames(keepFrames)
     {
     }
     TextureCache(const TextureCache&) = delete;

@@ -20,7 +20,10 @@ namespace engine {
 // pixels, are freed. Kept or not, a turn is drawn the same way, so its pixels are the same.
 class TurnedPictureCache {
 public:
-    explicit TurnedPictureCache(SDL_Renderer* renderer) : m_renderer(renderer) {}
+    explicit TurnedPictureCache(SDL_Renderer* renderer)
+        : m_renderer(renderer)
+    {
+    }
 
     // Draws `texture` stretched over the w x h rectangle whose top-left is at (x, y),
     // mirrored by `flip` (SDL_RendererFlip) and turned `angle` degrees clockwise about the

@@ -15,8 +15,8 @@ long long Overlap(const WindowPlacement& p, const WindowPlacement::Area& a)
 
 } // namespace
 
-std::optional<WindowPlacement> WindowPlacement::Fit(const WindowPlacement& saved, const std::vector<Area>& displays,
-                                                    int minWidth, int minHeight)
+std::optional<WindowPlacement> WindowPlacement::Fit(
+    const WindowPlacement& saved, const std::vector<Area>& displays, int minWidth, int minHeight)
 {
     if (displays.empty() || saved.width < minWidth || saved.height < minHeight)
         return std::nullopt;

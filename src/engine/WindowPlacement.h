@@ -25,8 +25,8 @@ struct WindowPlacement {
     // on the first display when it is on none of them any more. Nothing (open at the default
     // size) when it is smaller than `minWidth` x `minHeight` or larger than the display it
     // would open on. `fullscreen` is kept either way.
-    static std::optional<WindowPlacement> Fit(const WindowPlacement& saved, const std::vector<Area>& displays,
-                                              int minWidth, int minHeight);
+    static std::optional<WindowPlacement> Fit(
+        const WindowPlacement& saved, const std::vector<Area>& displays, int minWidth, int minHeight);
 
     bool operator==(const WindowPlacement&) const = default;
 };

@@ -105,9 +105,10 @@ void LeaderboardUI::ShowOwn(const std::string& boardId)
     if (m_parts.noticeObj)
         m_parts.noticeObj->SetActive(true);
     const platform::ScoreOutbox::Entry& best = own.front();
-    const LanguageTextType state = best.state == platform::ScoreOutbox::State::VERIFIED ? LanguageTextType::SCORE_VERIFIED
-        : best.state == platform::ScoreOutbox::State::REFUSED                         ? LanguageTextType::SCORE_REFUSED
-                                                                                      : LanguageTextType::SCORE_WAITING;
+    const LanguageTextType state = best.state == platform::ScoreOutbox::State::VERIFIED
+        ? LanguageTextType::SCORE_VERIFIED
+        : best.state == platform::ScoreOutbox::State::REFUSED ? LanguageTextType::SCORE_REFUSED
+                                                              : LanguageTextType::SCORE_WAITING;
     const std::string line = Caption::Text(m_parts.translations, LanguageTextType::LEADERBOARD_YOUR_BEST) + "  " +
         Grouped(best.score) + "  ·  " + Caption::Text(m_parts.translations, state);
     SetFitted(m_parts.noticeText, line);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/KeyFwd.h"
-#include "engine/Component.h"
 #include "engine/Color.h"
+#include "engine/Component.h"
 #include "engine/Sprite.h"
 
 #include <nlohmann/json_fwd.hpp>

@@ -121,8 +121,9 @@ void SocialManager::ReportResult(
     if (!m_parts.scores || !seeded || seeded->board != leaderboardId)
         return;
     const bool kept = m_parts.scores->Submit(seeded->game, score, GameSteps::ToJson(seeded->actions).dump());
-    GetEngine().GetTrace().Emit("score_outbox", {{"game", seeded->game}, {"board", leaderboardId}, {"score", score},
-                                                    {"steps", seeded->actions.size()}, {"kept", kept}});
+    GetEngine().GetTrace().Emit("score_outbox",
+        {{"game", seeded->game}, {"board", leaderboardId}, {"score", score}, {"steps", seeded->actions.size()},
+            {"kept", kept}});
 }
 
 void SocialManager::InitTopPercent(const std::string& leaderboardId)
@@ -135,8 +136,8 @@ void SocialManager::InitTopPercent(const std::string& leaderboardId)
             m_lifetime.Bind<bool, std::vector<platform::ScoreClient::TopScore>>(
                 [this](bool ok, std::vector<platform::ScoreClient::TopScore> scores) {
                     if (ok && !scores.empty())
-                        m_topScore = std::max(m_topScore,
-                            int(std::clamp<long long>(scores.front().score, INT_MIN, INT_MAX)));
+                        m_topScore =
+                            std::max(m_topScore, int(std::clamp<long long>(scores.front().score, INT_MIN, INT_MAX)));
                 }));
     }
     if (!IsSignedIn())
@@ -145,7 +146,8 @@ void SocialManager::InitTopPercent(const std::string& leaderboardId)
         m_lifetime.Bind<bool, std::vector<platform::LeaderboardScore>>(
             [this](bool, std::vector<platform::LeaderboardScore> scores) {
                 // Narrowed to int; the store already skips rows above INT32_MAX.
-                const int local = scores.empty() ? 0 : int(std::clamp<long long>(scores.front().value, INT_MIN, INT_MAX));
+                const int local =
+                    scores.empty() ? 0 : int(std::clamp<long long>(scores.front().value, INT_MIN, INT_MAX));
                 m_topScore = std::max(m_topScore, local);
             }));
 }

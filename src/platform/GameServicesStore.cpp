@@ -86,7 +86,8 @@ std::vector<LeaderboardScore> GameServicesStore::Scores(
     if (rc == SQLITE_OK) {
         bind(stmt);
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-            scores.push_back({sqlite3_column_int64(stmt, 0), sqlite3_column_int64(stmt, 1), SqliteFile::ColumnText(stmt, 2)});
+            scores.push_back(
+                {sqlite3_column_int64(stmt, 0), sqlite3_column_int64(stmt, 1), SqliteFile::ColumnText(stmt, 2)});
     }
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE) {
@@ -118,12 +119,13 @@ std::vector<LeaderboardScore> GameServicesStore::Scores(
 bool GameServicesStore::AddScore(
     const std::string& boardId, const std::string& playerId, long long value, int64_t seconds)
 {
-    return m_file.Run("INSERT INTO scores(board, player, value, seconds) VALUES (?1, ?2, ?3, ?4)", [&](sqlite3_stmt* s) {
-        SqliteFile::BindText(s, 1, boardId);
-        SqliteFile::BindText(s, 2, playerId);
-        sqlite3_bind_int64(s, 3, value);
-        sqlite3_bind_int64(s, 4, seconds);
-    });
+    return m_file.Run(
+        "INSERT INTO scores(board, player, value, seconds) VALUES (?1, ?2, ?3, ?4)", [&](sqlite3_stmt* s) {
+            SqliteFile::BindText(s, 1, boardId);
+            SqliteFile::BindText(s, 2, playerId);
+            sqlite3_bind_int64(s, 3, value);
+            sqlite3_bind_int64(s, 4, seconds);
+        });
 }
 
 std::vector<LeaderboardScore> GameServicesStore::TopScores(const std::string& boardId, int rows)
@@ -145,8 +147,8 @@ bool GameServicesStore::SetProgress(
 {
     percent = std::clamp(percent, 0.0, 100.0);
     return m_file.Run("INSERT INTO achievements(player, id, percent, steps, seconds) VALUES (?1, ?2, ?3, 0, ?4)"
-               " ON CONFLICT(player, id) DO UPDATE SET percent = excluded.percent, seconds = excluded.seconds"
-               " WHERE excluded.percent > percent",
+                      " ON CONFLICT(player, id) DO UPDATE SET percent = excluded.percent, seconds = excluded.seconds"
+                      " WHERE excluded.percent > percent",
         [&](sqlite3_stmt* s) {
             SqliteFile::BindText(s, 1, playerId);
             SqliteFile::BindText(s, 2, achievementId);
@@ -158,8 +160,9 @@ bool GameServicesStore::SetProgress(
 bool GameServicesStore::AddSteps(
     const std::string& playerId, const std::string& achievementId, long long steps, int64_t seconds)
 {
-    return m_file.Run("INSERT INTO achievements(player, id, percent, steps, seconds) VALUES (?1, ?2, 0, ?3, ?4)"
-               " ON CONFLICT(player, id) DO UPDATE SET steps = steps + excluded.steps, seconds = excluded.seconds",
+    return m_file.Run(
+        "INSERT INTO achievements(player, id, percent, steps, seconds) VALUES (?1, ?2, 0, ?3, ?4)"
+        " ON CONFLICT(player, id) DO UPDATE SET steps = steps + excluded.steps, seconds = excluded.seconds",
         [&](sqlite3_stmt* s) {
             SqliteFile::BindText(s, 1, playerId);
             SqliteFile::BindText(s, 2, achievementId);
@@ -180,8 +183,8 @@ std::vector<AchievementProgress> GameServicesStore::Achievements(const std::stri
     if (rc == SQLITE_OK) {
         SqliteFile::BindText(stmt, 1, playerId);
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-            out.push_back({SqliteFile::ColumnText(stmt, 0), sqlite3_column_double(stmt, 1), sqlite3_column_int64(stmt, 2),
-                sqlite3_column_int64(stmt, 3)});
+            out.push_back({SqliteFile::ColumnText(stmt, 0), sqlite3_column_double(stmt, 1),
+                sqlite3_column_int64(stmt, 2), sqlite3_column_int64(stmt, 3)});
     }
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE)

@@ -108,7 +108,8 @@ void ScoreClient::LoadPlayer()
     text << in.rdbuf();
     const nlohmann::json j = ParseAnswer(text.str());
     if (!j.is_object())
-        return SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "%s is not a player file: a new player is registered", path.c_str());
+        return SDL_LogWarn(
+            SDL_LOG_CATEGORY_APPLICATION, "%s is not a player file: a new player is registered", path.c_str());
     const std::string server = j.value("server", "");
     const std::string player = j.value("player", "");
     const std::string token = j.value("token", "");
@@ -132,8 +133,8 @@ bool ScoreClient::SavePlayer() const
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
-    bool ok = ::fchmod(fd, 0600) == 0 && ::write(fd, text.data(), text.size()) == ssize_t(text.size()) &&
-        ::fsync(fd) == 0;
+    bool ok =
+        ::fchmod(fd, 0600) == 0 && ::write(fd, text.data(), text.size()) == ssize_t(text.size()) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
     if (!ok) {
@@ -171,8 +172,9 @@ bool ScoreClient::Submit(const std::string& game, long long score, const std::st
 
 void ScoreClient::LoadTop(int rows, TopAnswer answer)
 {
-    Pending p{Ask::TOP, m_web.Get(Address("/v1/boards/" + m_options.board + "/top?n=" + std::to_string(std::clamp(rows, 1, 100))),
-                           WebRequest::Kind::DOCUMENT),
+    Pending p{Ask::TOP,
+        m_web.Get(Address("/v1/boards/" + m_options.board + "/top?n=" + std::to_string(std::clamp(rows, 1, 100))),
+            WebRequest::Kind::DOCUMENT),
         {}, std::move(answer), {}};
     m_pending.push_back(std::move(p));
 }
@@ -214,7 +216,8 @@ void ScoreClient::Start(Ask ask)
         break;
     }
     case Ask::TOP:
-    case Ask::PERCENT: return;
+    case Ask::PERCENT:
+        return;
     }
     m_pending.push_back(std::move(p));
 }
@@ -250,24 +253,30 @@ void ScoreClient::Finish(Pending& pending)
     const WebRequest& request = *pending.request;
     const nlohmann::json body = ParseAnswer(request.Text());
     switch (pending.ask) {
-    case Ask::REGISTER: return OnRegistered(request, body);
-    case Ask::GAME: return OnIssued(request, body);
-    case Ask::RESULT: return OnResult(pending, request, body);
+    case Ask::REGISTER:
+        return OnRegistered(request, body);
+    case Ask::GAME:
+        return OnIssued(request, body);
+    case Ask::RESULT:
+        return OnResult(pending, request, body);
     case Ask::TOP: {
         Tell("top", request, body);
         std::vector<TopScore> scores;
-        const bool ok = request.Error().empty() && body.is_object() && body.value("scores", nlohmann::json()).is_array();
+        const bool ok =
+            request.Error().empty() && body.is_object() && body.value("scores", nlohmann::json()).is_array();
         if (ok)
             for (const nlohmann::json& s : body["scores"])
                 if (s.is_object() && s.value("score", nlohmann::json()).is_number_integer())
-                    scores.push_back({s.value("player", ""), s["score"].get<long long>(), SecondsOf(s.value("date", ""))});
+                    scores.push_back(
+                        {s.value("player", ""), s["score"].get<long long>(), SecondsOf(s.value("date", ""))});
         if (pending.top)
             pending.top(ok, std::move(scores));
         return;
     }
     case Ask::PERCENT: {
         Tell("percent", request, body);
-        const bool ok = request.Error().empty() && body.is_object() && body.value("top_percent", nlohmann::json()).is_number();
+        const bool ok =
+            request.Error().empty() && body.is_object() && body.value("top_percent", nlohmann::json()).is_number();
         if (pending.percent)
             pending.percent(ok, ok ? body["top_percent"].get<double>() : 0.0);
         return;
@@ -304,7 +313,8 @@ void ScoreClient::OnIssued(const WebRequest& request, const nlohmann::json& body
         m_token.clear();
         return;
     }
-    const bool ok = request.Error().empty() && body.is_object() && body.value("seed", nlohmann::json()).is_number_unsigned();
+    const bool ok =
+        request.Error().empty() && body.is_object() && body.value("seed", nlohmann::json()).is_number_unsigned();
     const std::string id = ok ? body.value("game", "") : "";
     if (!ok || !IsId(id)) {
         m_gameBackoff.Failed();
@@ -322,8 +332,10 @@ void ScoreClient::OnResult(const Pending& pending, const WebRequest& request, co
     const long status = request.Status();
     if (request.Error().empty() && body.is_object() && body.value("verified", false)) {
         m_resultBackoff.Succeeded();
-        const long long score = body.value("score", nlohmann::json()).is_number_integer() ? body["score"].get<long long>() : 0;
-        const double percent = body.value("top_percent", nlohmann::json()).is_number() ? body["top_percent"].get<double>() : 100.0;
+        const long long score =
+            body.value("score", nlohmann::json()).is_number_integer() ? body["score"].get<long long>() : 0;
+        const double percent =
+            body.value("top_percent", nlohmann::json()).is_number() ? body["top_percent"].get<double>() : 100.0;
         m_outbox.MarkVerified(pending.game, score, percent);
         return;
     }
@@ -379,8 +391,8 @@ nlohmann::json ScoreClient::DumpState() const
     }
     return {{"server", m_options.server}, {"board", m_options.board},
         {"player", m_player.empty() ? nlohmann::json() : nlohmann::json(m_player)}, {"name", m_name},
-        {"game_at_hand", m_issued ? nlohmann::json(m_issued->id) : nlohmann::json()},
-        {"outbox", outbox}, {"outbox_problem", m_outbox.Problem()},
+        {"game_at_hand", m_issued ? nlohmann::json(m_issued->id) : nlohmann::json()}, {"outbox", outbox},
+        {"outbox_problem", m_outbox.Problem()},
         {"exchanges", nlohmann::json(std::vector<nlohmann::json>(m_exchanges.begin(), m_exchanges.end()))}};
 }
 

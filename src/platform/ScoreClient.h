@@ -43,10 +43,10 @@ public:
     static constexpr std::chrono::hours ISSUED_KEPT{12};
 
     struct Options {
-        std::string server;  // base address, e.g. https://scores.example.org (no trailing /v1)
+        std::string server; // base address, e.g. https://scores.example.org (no trailing /v1)
         std::string dataDir; // where the player's file is kept (empty: memory only)
-        std::string board;   // the leaderboard the games count on
-        std::string name;    // the name asked for at registration
+        std::string board; // the leaderboard the games count on
+        std::string name; // the name asked for at registration
     };
     struct IssuedGame {
         std::string id;
@@ -105,7 +105,11 @@ private:
         std::chrono::steady_clock::time_point next{};
         bool Due() const { return std::chrono::steady_clock::now() >= next; }
         void Failed(std::optional<int> retryAfterSeconds = std::nullopt);
-        void Succeeded() { failures = 0; next = {}; }
+        void Succeeded()
+        {
+            failures = 0;
+            next = {};
+        }
     };
 
     void LoadPlayer();

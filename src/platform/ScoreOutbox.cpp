@@ -18,7 +18,8 @@ constexpr const char* SCHEMA =
     " score INTEGER NOT NULL, moves TEXT NOT NULL, seconds INTEGER NOT NULL, state INTEGER NOT NULL,"
     " reason TEXT NOT NULL DEFAULT '', tries INTEGER NOT NULL DEFAULT 0, top_percent REAL);";
 
-constexpr const char* COLUMNS = "SELECT game, board, score, moves, seconds, state, reason, tries, top_percent FROM results";
+constexpr const char* COLUMNS =
+    "SELECT game, board, score, moves, seconds, state, reason, tries, top_percent FROM results";
 
 SqliteFile::Kind OutboxKind()
 {
@@ -52,15 +53,17 @@ const std::string& ScoreOutbox::Problem() const
 const char* ScoreOutbox::StateName(State state)
 {
     switch (state) {
-    case State::WAITING: return "waiting";
-    case State::VERIFIED: return "verified";
-    case State::REFUSED: return "refused";
+    case State::WAITING:
+        return "waiting";
+    case State::VERIFIED:
+        return "verified";
+    case State::REFUSED:
+        return "refused";
     }
     return "waiting";
 }
 
-std::vector<ScoreOutbox::Entry> ScoreOutbox::Read(
-    const char* sql, const std::function<void(sqlite3_stmt*)>& bind) const
+std::vector<ScoreOutbox::Entry> ScoreOutbox::Read(const char* sql, const std::function<void(sqlite3_stmt*)>& bind) const
 {
     std::vector<Entry> out;
     sqlite3* db = m_file->Db();
@@ -93,7 +96,8 @@ std::vector<ScoreOutbox::Entry> ScoreOutbox::Read(
 
 bool ScoreOutbox::Add(const Entry& entry)
 {
-    return m_file->Run("INSERT OR IGNORE INTO results(game, board, score, moves, seconds, state) VALUES (?1, ?2, ?3, ?4, ?5, 0)",
+    return m_file->Run(
+        "INSERT OR IGNORE INTO results(game, board, score, moves, seconds, state) VALUES (?1, ?2, ?3, ?4, ?5, 0)",
         [&](sqlite3_stmt* s) {
             SqliteFile::BindText(s, 1, entry.game);
             SqliteFile::BindText(s, 2, entry.board);
@@ -110,8 +114,8 @@ std::vector<ScoreOutbox::Entry> ScoreOutbox::Waiting() const
 
 std::vector<ScoreOutbox::Entry> ScoreOutbox::OfBoard(const std::string& board, int rows) const
 {
-    return Read((std::string(COLUMNS) + " WHERE board = ?1 ORDER BY score DESC, id LIMIT ?2").c_str(),
-        [&](sqlite3_stmt* s) {
+    return Read(
+        (std::string(COLUMNS) + " WHERE board = ?1 ORDER BY score DESC, id LIMIT ?2").c_str(), [&](sqlite3_stmt* s) {
             SqliteFile::BindText(s, 1, board);
             sqlite3_bind_int(s, 2, rows);
         });
@@ -142,7 +146,8 @@ bool ScoreOutbox::MarkRefused(const std::string& game, const std::string& reason
 
 bool ScoreOutbox::CountTry(const std::string& game)
 {
-    return m_file->Run("UPDATE results SET tries = tries + 1 WHERE game = ?1", [&](sqlite3_stmt* s) { SqliteFile::BindText(s, 1, game); });
+    return m_file->Run("UPDATE results SET tries = tries + 1 WHERE game = ?1",
+        [&](sqlite3_stmt* s) { SqliteFile::BindText(s, 1, game); });
 }
 
 } // namespace platform

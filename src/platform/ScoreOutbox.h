@@ -24,14 +24,14 @@ public:
 
     enum class State { WAITING, VERIFIED, REFUSED };
     struct Entry {
-        std::string game;  // the service's id of the game
+        std::string game; // the service's id of the game
         std::string board;
         long long score = 0;
         std::string moves; // the steps as the protocol's JSON array
         int64_t seconds = 0; // when the game ended, seconds since 1970-01-01 00:00 UTC
         State state = State::WAITING;
         std::string reason; // a refusal's code and text
-        int tries = 0;      // sends that got no answer the service stood by
+        int tries = 0; // sends that got no answer the service stood by
         std::optional<double> topPercent; // the service's rank of a verified result
         bool operator==(const Entry&) const = default;
     };

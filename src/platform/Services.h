@@ -49,7 +49,7 @@ struct Services {
     HouseAds* ads = nullptr;               // advertising, polled once per frame by its manager
     GameServices* games = nullptr;         // sign-in and leaderboards, polled by the social manager
     StatisticsStore* statistics = nullptr; // every finished game, for the statistics screen
-    ScoreClient* scores = nullptr;         // the shared leaderboard; none keeps it on this machine
+    ScoreClient* scores = nullptr; // the shared leaderboard; none keeps it on this machine
 };
 
 } // namespace platform

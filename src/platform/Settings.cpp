@@ -156,70 +156,67 @@ const std::vector<Settings::Entry>& Settings::Table()
     // Add a row here for every new setting; --help lists them in this order.
     static const std::vector<Entry> table = {
         {"DATA_DIR", "", "folder for saves and caches (default: the per-user application folder)",
-         "a folder, created when missing", false, Accepts(CLI::ExistingDirectory | CLI::NonexistentPath)},
+            "a folder, created when missing", false, Accepts(CLI::ExistingDirectory | CLI::NonexistentPath)},
         {"ASSET_DIR", "",
-         "folder holding the game's pictures, clips, sounds and texts (default: " TILEHAVEN_ASSETS_FROM_BIN
-         " from the program's folder, or assets/ beside a program in its build tree)",
-         "an existing folder holding svg/, anim/, audio/ and lang/, or nothing for the game's own", false,
-         IsAssetFolder},
+            "folder holding the game's pictures, clips, sounds and texts (default: " TILEHAVEN_ASSETS_FROM_BIN
+            " from the program's folder, or assets/ beside a program in its build tree)",
+            "an existing folder holding svg/, anim/, audio/ and lang/, or nothing for the game's own", false,
+            IsAssetFolder},
         {"APP_IDENTIFIER", "org.tilehaven.game", "application identifier, compared with the content documents",
-         "a dotted identifier such as org.example.game", false,
-         IsAppIdentifier},
+            "a dotted identifier such as org.example.game", false, IsAppIdentifier},
         {"SERVER_ADDRESS", "https://content.tilehaven.org/cdn/html5-common/", "content server base address",
-         "an http:// or https:// address", false,
-         IsWebAddress},
+            "an http:// or https:// address", false, IsWebAddress},
         {"PRIVACY_ADDRESS", "https://www.tilehaven.org/TORVEX_policy/sp?lang=en", "privacy policy page",
-         "an http:// or https:// address", false, IsWebAddress},
+            "an http:// or https:// address", false, IsWebAddress},
         {"SHARE_URL", "https://www.tilehaven.org/play", "link placed in share posts", "an http:// or https:// address",
-         false, IsWebAddress},
-        {"ALLOW_HTTP", "0", "1 lets web requests use plain http to hosts other than this machine",
-         kBooleanTakes, false, Boolean()},
+            false, IsWebAddress},
+        {"ALLOW_HTTP", "0", "1 lets web requests use plain http to hosts other than this machine", kBooleanTakes, false,
+            Boolean()},
         {"SCORE_SERVER", "",
-         "shared leaderboard service (tilehaven-scores); empty keeps the leaderboard on this machine",
-         "an https:// address (http:// only to this machine unless ALLOW_HTTP=1) without a query, or nothing",
-         false, [](const std::string& v) {
-             return v.empty() || (IsWebAddress(v) && v.find_first_of("?#") == std::string::npos);
-         }},
+            "shared leaderboard service (tilehaven-scores); empty keeps the leaderboard on this machine",
+            "an https:// address (http:// only to this machine unless ALLOW_HTTP=1) without a query, or nothing", false,
+            [](const std::string& v) {
+                return v.empty() || (IsWebAddress(v) && v.find_first_of("?#") == std::string::npos);
+            }},
         {"SCORE_NAME", "", "the player's name on the shared leaderboard (default: Player and four digits)",
-         "1 to 20 characters, no control characters, or nothing", false, [](const std::string& v) {
-             return v.size() <= 80 && std::none_of(v.begin(), v.end(), [](char c) {
-                 return (unsigned char)c < 0x20 || c == 0x7F;
-             });
-         }},
-        {"FACEBOOK_ID", "tilehaven", "application id used by the Facebook share page", kIdTakes, false,
-         IsId},
+            "1 to 20 characters, no control characters, or nothing", false,
+            [](const std::string& v) {
+                return v.size() <= 80 &&
+                    std::none_of(v.begin(), v.end(), [](char c) { return (unsigned char)c < 0x20 || c == 0x7F; });
+            }},
+        {"FACEBOOK_ID", "tilehaven", "application id used by the Facebook share page", kIdTakes, false, IsId},
         {"LEADERBOARD_STRING", "tilehaven_best_score", "leaderboard identifier", kIdTakes, false, IsId},
         {"APP_ID", "tilehaven-house-ads", "advertising application id", kIdTakes, false, IsId},
         {"REWARDED_ID", "tilehaven-rewarded", "rewarded video ad unit id", kIdTakes, false, IsId},
-        {"INTERSTITIAL_ID", "tilehaven-interstitial", "interstitial ad unit id", kIdTakes, false,
-         IsId},
+        {"INTERSTITIAL_ID", "tilehaven-interstitial", "interstitial ad unit id", kIdTakes, false, IsId},
         {"BANNER_ID", "tilehaven-banner", "banner ad unit id", kIdTakes, false, IsId},
         {"DEFAULT_ENCRYPT_KEY", "k7w2pq9zr4tn8vb1",
-         "key of the saved-data cipher; saves made under one key cannot be read under another",
-         "exactly 16 characters, none of them a control character", true, IsCipherKey},
+            "key of the saved-data cipher; saves made under one key cannot be read under another",
+            "exactly 16 characters, none of them a control character", true, IsCipherKey},
         {"LANGUAGE", "", "language override, for example ko_KR or zh_TW (default: the system language)",
-         "a locale such as ko_KR, de_DE or zh-Hant-TW, or nothing for the system language", false, IsLocale},
+            "a locale such as ko_KR, de_DE or zh-Hant-TW, or nothing for the system language", false, IsLocale},
         {"CLOCK_OFFSET_SECONDS", "0", "seconds added to the wall clock (for testing the lands' timers)",
-         "a whole number of seconds from -315360000 to 315360000 (ten years)", false,
-         [](const std::string& v) { return InputText::Whole(v, -315360000, 315360000).has_value(); }},
+            "a whole number of seconds from -315360000 to 315360000 (ten years)", false,
+            [](const std::string& v) { return InputText::Whole(v, -315360000, 315360000).has_value(); }},
         {"ANALYTICS", "1", "0 turns analytics off entirely", kBooleanTakes, false, Boolean()},
         {"AD_FILL", "1", "0 makes every advertisement fail to load", kBooleanTakes, false, Boolean()},
         {"HEADLESS_BROWSER", "0",
-         "1 lets a --headless run hand web pages to the desktop's opener (xdg-open) as a windowed run does",
-         kBooleanTakes, false, Boolean()},
+            "1 lets a --headless run hand web pages to the desktop's opener (xdg-open) as a windowed run does",
+            kBooleanTakes, false, Boolean()},
         {"SIGNED_IN", "1",
-         "0 starts signed out of the game services: the start-up sign-in is declined, the leaderboard button's succeeds",
-         kBooleanTakes, false, Boolean()},
+            "0 starts signed out of the game services: the start-up sign-in is declined, the leaderboard button's "
+            "succeeds",
+            kBooleanTakes, false, Boolean()},
         {"SOUND", "1", "0 opens no audio device (the game runs silently)", kBooleanTakes, false, Boolean()},
         {"REDUCED_MOTION", "",
-         "1 turns the menu's REDUCE MOTION switch on at start (short slides and pops, no shake, confetti or "
-         "sparkles), 0 off; nothing keeps the player's choice",
-         "0 or 1 (or true/false, yes/no, on/off), or nothing", false,
-         [](const std::string& v) { return v.empty() || Boolean()(v); }},
+            "1 turns the menu's REDUCE MOTION switch on at start (short slides and pops, no shake, confetti or "
+            "sparkles), 0 off; nothing keeps the player's choice",
+            "0 or 1 (or true/false, yes/no, on/off), or nothing", false,
+            [](const std::string& v) { return v.empty() || Boolean()(v); }},
         {"START_SCENE", "", "PlayScene starts straight on the board after start-up (same as --play)",
-         "PlayScene, or nothing for the logo and title", false, Accepts(CLI::IsMember({"", "PlayScene"}))},
+            "PlayScene, or nothing for the logo and title", false, Accepts(CLI::IsMember({"", "PlayScene"}))},
         {"LOG_LEVEL", "warn", "how much goes to the log: error, warn, info or debug (same as --verbose)",
-         "one of error, warn, info, debug", false, Accepts(CLI::IsMember({"error", "warn", "info", "debug"}))},
+            "one of error, warn, info, debug", false, Accepts(CLI::IsMember({"error", "warn", "info", "debug"}))},
     };
     return table;
 }

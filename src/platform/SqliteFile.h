@@ -20,7 +20,7 @@ public:
         int version = 1;       // the schema's version, in the header's user_version
         std::string schema;    // CREATE statements; run once, on a new or empty file
         std::string what;      // names the file in messages: "statistics file"
-        std::string held;      // names what a run without the file loses: "leaderboard"; `what` when empty
+        std::string held; // names what a run without the file loses: "leaderboard"; `what` when empty
     };
 
     // The file `fileName` in `dataDir`, created when missing; in memory when it cannot be used.

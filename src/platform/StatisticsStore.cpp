@@ -111,7 +111,8 @@ bool StatisticsStore::AddGame(const FinishedGame& game)
 {
     if (!m_file->Exec("BEGIN IMMEDIATE"))
         return false;
-    bool ok = m_file->Run("INSERT INTO games(finished, score, best_tile, moves, seconds, coins) VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
+    bool ok = m_file->Run(
+        "INSERT INTO games(finished, score, best_tile, moves, seconds, coins) VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
         [&](sqlite3_stmt* s) {
             sqlite3_bind_int64(s, 1, game.finishedAt);
             sqlite3_bind_int64(s, 2, game.score);
@@ -150,8 +151,9 @@ bool StatisticsStore::AddCoins(long long earned, long long spent, bool toLastGam
         m_file->Exec("ROLLBACK");
         return false;
     }
-    return m_file->Run("INSERT INTO coins(id, earned, spent) VALUES (1, ?1, ?2)"
-               " ON CONFLICT(id) DO UPDATE SET earned = earned + excluded.earned, spent = spent + excluded.spent",
+    return m_file->Run(
+        "INSERT INTO coins(id, earned, spent) VALUES (1, ?1, ?2)"
+        " ON CONFLICT(id) DO UPDATE SET earned = earned + excluded.earned, spent = spent + excluded.spent",
         [&](sqlite3_stmt* s) {
             sqlite3_bind_int64(s, 1, std::max(earned, 0LL));
             sqlite3_bind_int64(s, 2, std::max(spent, 0LL));
@@ -161,7 +163,8 @@ bool StatisticsStore::AddCoins(long long earned, long long spent, bool toLastGam
 bool StatisticsStore::SaveTally(const GameTally& tally)
 {
     const std::string tiles = TilesText(tally.tiles);
-    return m_file->Run("INSERT OR REPLACE INTO tally(id, moves, seconds, coins, best_tile, tiles) VALUES (1, ?1, ?2, ?3, ?4, ?5)",
+    return m_file->Run(
+        "INSERT OR REPLACE INTO tally(id, moves, seconds, coins, best_tile, tiles) VALUES (1, ?1, ?2, ?3, ?4, ?5)",
         [&](sqlite3_stmt* s) {
             sqlite3_bind_int64(s, 1, tally.moves);
             sqlite3_bind_double(s, 2, tally.seconds);

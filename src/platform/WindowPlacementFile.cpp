@@ -36,7 +36,10 @@ bool ReadInt(const nlohmann::json& doc, const char* name, long long low, int& ou
 
 } // namespace
 
-WindowPlacementFile::WindowPlacementFile(const std::string& dataDir) : m_path(dataDir + "/" + FILE_NAME) {}
+WindowPlacementFile::WindowPlacementFile(const std::string& dataDir)
+    : m_path(dataDir + "/" + FILE_NAME)
+{
+}
 
 std::optional<engine::WindowPlacement> WindowPlacementFile::Load(std::string* problem) const
 {
@@ -73,11 +76,8 @@ std::optional<engine::WindowPlacement> WindowPlacementFile::Load(std::string* pr
 
 bool WindowPlacementFile::Save(const engine::WindowPlacement& placement, std::string* problem) const
 {
-    const nlohmann::ordered_json doc = {{"x", placement.x},
-                                        {"y", placement.y},
-                                        {"width", placement.width},
-                                        {"height", placement.height},
-                                        {"fullscreen", placement.fullscreen}};
+    const nlohmann::ordered_json doc = {{"x", placement.x}, {"y", placement.y}, {"width", placement.width},
+        {"height", placement.height}, {"fullscreen", placement.fullscreen}};
     const std::string fresh = m_path + ".new";
     if (!WriteWholeFile(fresh, doc.dump() + "\n", problem))
         return false;

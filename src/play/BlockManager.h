@@ -8,8 +8,8 @@
 #include "engine/Component.h"
 #include "engine/Engine.h"
 #include "engine/Signal.h"
-#include "engine/Vec3.h"
 #include "engine/Vec2.h"
+#include "engine/Vec3.h"
 #include "platform/GameRandom.h"
 #include "play/SwipeReader.h"
 

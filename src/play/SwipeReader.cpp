@@ -31,11 +31,16 @@ BlockMoveDir PadDirection(engine::PadButton button)
 {
     using engine::PadButton;
     switch (button) {
-    case PadButton::Left: return BlockMoveDir::LEFT;
-    case PadButton::Up: return BlockMoveDir::UP;
-    case PadButton::Right: return BlockMoveDir::RIGHT;
-    case PadButton::Down: return BlockMoveDir::DOWN;
-    default: return BlockMoveDir::NONE;
+    case PadButton::Left:
+        return BlockMoveDir::LEFT;
+    case PadButton::Up:
+        return BlockMoveDir::UP;
+    case PadButton::Right:
+        return BlockMoveDir::RIGHT;
+    case PadButton::Down:
+        return BlockMoveDir::DOWN;
+    default:
+        return BlockMoveDir::NONE;
     }
 }
 

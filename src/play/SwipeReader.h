@@ -32,7 +32,8 @@ public:
     CustomEnum::BlockMoveDir ReadMouse(engine::Engine& engine, bool admitted);
     // Queues this frame's presses in order (a pad's directions too, unless they move a focus
     // elsewhere) and hands out the oldest when mayMove.
-    CustomEnum::BlockMoveDir ReadKey(const engine::Input& input, bool admitted, bool mayMove, bool padDirections = true);
+    CustomEnum::BlockMoveDir ReadKey(
+        const engine::Input& input, bool admitted, bool mayMove, bool padDirections = true);
 
     bool IsClickStart() const { return m_isClickStart; }
     std::size_t QueuedKeys() const { return m_keyQueue.size(); }

@@ -4,11 +4,11 @@
 #include "core/GameManager.h"
 #include "core/Motion.h"
 #include "core/SoundKey.h"
+#include "core/Wallet.h"
 #include "engine/ClipAnimation.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/ParticleBurst.h"
-#include "core/Wallet.h"
 #include "progression/Coin.h"
 #include "progression/ProgressionEnum.h"
 

@@ -146,8 +146,8 @@ MenuUI& BuildMenu(engine::Scene& scene, platform::Services& services, OurGamesUI
     UiParts::Picture(close, services, "ui/btn_close.svg", engine::Color::FromHex(0xFF6F6F), 50);
 
     b.SwitchRow(panel, "BGM", Label::MENU_MUSIC, "ui/icon_music_on.svg", "ui/icon_music_off.svg", ROW_Y, 0);
-    b.SwitchRow(panel, "SOUND", Label::MENU_SOUND, "ui/icon_sound_on.svg", "ui/icon_sound_off.svg",
-        ROW_Y - ROW_STEP, 1);
+    b.SwitchRow(
+        panel, "SOUND", Label::MENU_SOUND, "ui/icon_sound_on.svg", "ui/icon_sound_off.svg", ROW_Y - ROW_STEP, 1);
     // On, the game's motion is calmer; its icon then shows the ball at rest.
     b.SwitchRow(panel, "MOTION", Label::MENU_REDUCED_MOTION, "ui/icon_motion_off.svg", "ui/icon_motion_on.svg",
         ROW_Y - 2 * ROW_STEP, 2);
@@ -155,12 +155,12 @@ MenuUI& BuildMenu(engine::Scene& scene, platform::Services& services, OurGamesUI
     engine::Text* roundCaptions[] = {
         &b.RoundButton(panel, "OURGAMES", Label::COMMON_MORE_GAMES, "ui/btn_games.svg",
             engine::Color::FromHex(0xFF8FB8), -1.5f * ROUND_STEP),
-        &b.RoundButton(panel, "RANK", Label::COMMON_RANKING, "ui/btn_leaderboard.svg",
-            engine::Color::FromHex(0xFFD447), -0.5f * ROUND_STEP),
-        &b.RoundButton(panel, "STATS", Label::STATS_MENU, "ui/btn_stats.svg", engine::Color::FromHex(0x3ED6C2),
-            0.5f * ROUND_STEP),
-        &b.RoundButton(panel, "PRIVACY", Label::COMMON_PRIVACY, "ui/btn_privacy.svg",
-            engine::Color::FromHex(0xA98BFF), 1.5f * ROUND_STEP),
+        &b.RoundButton(panel, "RANK", Label::COMMON_RANKING, "ui/btn_leaderboard.svg", engine::Color::FromHex(0xFFD447),
+            -0.5f * ROUND_STEP),
+        &b.RoundButton(
+            panel, "STATS", Label::STATS_MENU, "ui/btn_stats.svg", engine::Color::FromHex(0x3ED6C2), 0.5f * ROUND_STEP),
+        &b.RoundButton(panel, "PRIVACY", Label::COMMON_PRIVACY, "ui/btn_privacy.svg", engine::Color::FromHex(0xA98BFF),
+            1.5f * ROUND_STEP),
     };
     // A row of captions reads as one: all take the size of the one that had to shrink most.
     float roundFont = ROUND_CAPTION_FONT;

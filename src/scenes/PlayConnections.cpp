@@ -1,12 +1,12 @@
 #include "scenes/PlayConnections.h"
 
+#include "board/SeededGame.h"
 #include "core/Config.h"
 #include "engine/Engine.h"
 #include "online/AdMobManager.h"
 #include "online/AdScreen.h"
 #include "online/SocialManager.h"
 #include "platform/Services.h"
-#include "board/SeededGame.h"
 #include "play/BlockManager.h"
 #include "play/PlayScene.h"
 #include "progression/CoinBalloon.h"

@@ -2,6 +2,8 @@
 
 #include "core/DebugLog.h"
 #include "core/GameManager.h"
+#include "core/TextKey.h"
+#include "core/Wallet.h"
 #include "engine/Button.h"
 #include "engine/ClipAnimation.h"
 #include "engine/ClipLibrary.h"
@@ -13,6 +15,9 @@
 #include "engine/Scene.h"
 #include "engine/SpriteLibrary.h"
 #include "engine/Text.h"
+#include "online/OurGamesUI.h"
+#include "platform/ScoreClient.h"
+#include "platform/Services.h"
 #include "play/Block.h"
 #include "play/BlockManager.h"
 #include "play/CountUI.h"
@@ -22,25 +27,20 @@
 #include "play/PlayScene.h"
 #include "play/ScoreUI.h"
 #include "play/TileFaces.h"
-#include "online/OurGamesUI.h"
-#include "platform/ScoreClient.h"
-#include "platform/Services.h"
-#include "progression/ShopUI.h"
-#include "scenes/PlayConnections.h"
-#include "ui/MenuUI.h"
-#include "core/Wallet.h"
 #include "progression/LandPobbi.h"
+#include "progression/ShopUI.h"
 #include "progression/UseSkillAnim.h"
-#include "ui/GameOverUI.h"
-#include "ui/ShareUI.h"
-#include "scenes/MascotBuilder.h"
 #include "scenes/GameOverBuilder.h"
+#include "scenes/MascotBuilder.h"
 #include "scenes/MenuBuilder.h"
-#include "scenes/PlayWorld.h"
-#include "scenes/StatisticsBuilder.h"
 #include "scenes/OurGamesBuilder.h"
+#include "scenes/PlayConnections.h"
+#include "scenes/PlayWorld.h"
 #include "scenes/ShopBuilder.h"
-#include "core/TextKey.h"
+#include "scenes/StatisticsBuilder.h"
+#include "ui/GameOverUI.h"
+#include "ui/MenuUI.h"
+#include "ui/ShareUI.h"
 #include "widgets/Caption.h"
 #include "widgets/UiParts.h"
 
@@ -71,7 +71,6 @@ std::function<std::optional<SeededGame>()> IssueGame(const platform::Services& s
         return SeededGame{issued->id, scores->GetOptions().board, issued->seed, TileSpawn(issued->seed).GetState(), {}};
     };
 }
-
 
 constexpr engine::Color INK = UiParts::INK;
 constexpr engine::Color FIRST_COSTUME_BACKGROUND = engine::Color::FromHex(0xD2F7AF);
@@ -222,8 +221,7 @@ engine::ObjectTemplate TileTemplate(platform::Services& services)
 }
 
 engine::GameObject& BuildSkillBanner(engine::Scene& scene, platform::Services& services, BlockManager& board,
-                                     const std::string& name, const char* picture, const char* icon,
-                                     CustomEnum::LanguageTextType caption)
+    const std::string& name, const char* picture, const char* icon, CustomEnum::LanguageTextType caption)
 {
     engine::GameObject& banner = scene.CreateUI(name);
     UiParts::Stretch(banner);
@@ -310,7 +308,9 @@ Hud BuildHud(engine::Scene& scene, platform::Services& services, engine::GameObj
         BEST_FONT_SIZE, engine::Color::White(), BEST_AT);
     bestText.outline = INK;
     bestText.outlineWidth = BEST_OUTLINE;
-    scoreUI.Bind({.bestText = &bestText, .scoreText = &scoreText, .numbers = services.numbers,
+    scoreUI.Bind({.bestText = &bestText,
+        .scoreText = &scoreText,
+        .numbers = services.numbers,
         .translations = services.translations});
     return {panel, countUI, shopAnim};
 }
@@ -335,8 +335,8 @@ void BuildCountPanel(engine::Scene& scene, platform::Services& services, const H
     engine::GameObject& title = scene.CreateUI("Title", &root);
     title.rect.anchoredPosition = COUNT_TITLE.at;
     title.rect.size = COUNT_TITLE.size;
-    Caption::Add(scene, services, title, CustomEnum::LanguageTextType::PLAY_COUNTS_TITLE,
-        COUNT_TITLE_FONT_SIZE, engine::Color::White(), {0, 0}, COUNT_TITLE_OUTLINE);
+    Caption::Add(scene, services, title, CustomEnum::LanguageTextType::PLAY_COUNTS_TITLE, COUNT_TITLE_FONT_SIZE,
+        engine::Color::White(), {0, 0}, COUNT_TITLE_OUTLINE);
 
     engine::GameObject& panel = scene.CreateUI("Panel", &root);
     panel.rect.anchoredPosition = COUNT_PANEL.at;

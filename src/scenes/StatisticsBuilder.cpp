@@ -214,8 +214,11 @@ StatisticsUI& BuildStatistics(engine::Scene& scene, platform::Services& services
     engine::GameObject& root = scene.CreateUI("StatisticsUI");
     UiParts::Stretch(root);
     auto& ui = root.Add<StatisticsUI>();
-    StatisticsUI::Parts parts{.barColor = BAR, .bestColor = BEST, .store = services.statistics,
-        .numbers = services.numbers, .translations = services.translations};
+    StatisticsUI::Parts parts{.barColor = BAR,
+        .bestColor = BEST,
+        .store = services.statistics,
+        .numbers = services.numbers,
+        .translations = services.translations};
 
     UiParts::Backdrop(scene, root);
     engine::GameObject& panel = UiParts::Element(scene, "Panel", root, {0, 0}, PANEL_SIZE);

@@ -14,8 +14,8 @@
 #include "platform/Clock.h"
 #include "platform/Picture.h"
 #include "platform/WholeFile.h"
-#include "ui/ShareManager.h"
 #include "ui/ShareGallery.h"
+#include "ui/ShareManager.h"
 #include "widgets/PopupCurve.h"
 
 #include <nlohmann/json.hpp>

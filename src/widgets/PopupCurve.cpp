@@ -1,10 +1,10 @@
 #include "widgets/PopupCurve.h"
 
+#include "core/Config.h"
 #include "core/GameManager.h"
+#include "core/Motion.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "core/Config.h"
-#include "core/Motion.h"
 
 void PopupCurve::Bind(const Parts& parts)
 {
