@@ -99,12 +99,12 @@ void LeaderboardUI::ShowShared(const std::string& boardId)
 
 void LeaderboardUI::ShowOwn(const std::string& boardId)
 {
-    const std::vector<platform::ScoreOutbox::Entry> own = m_parts.scores->Outbox().OfBoard(boardId, 1);
-    if (own.empty())
+    const std::optional<platform::ScoreOutbox::Entry> own = m_parts.scores->Outbox().OwnBest(boardId);
+    if (!own)
         return; // the notice stays as the opening left it
     if (m_parts.noticeObj)
         m_parts.noticeObj->SetActive(true);
-    const platform::ScoreOutbox::Entry& best = own.front();
+    const platform::ScoreOutbox::Entry& best = *own;
     const LanguageTextType state = best.state == platform::ScoreOutbox::State::VERIFIED
         ? LanguageTextType::SCORE_VERIFIED
         : best.state == platform::ScoreOutbox::State::REFUSED ? LanguageTextType::SCORE_REFUSED

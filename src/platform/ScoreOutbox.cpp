@@ -112,13 +112,15 @@ std::vector<ScoreOutbox::Entry> ScoreOutbox::Waiting() const
     return Read((std::string(COLUMNS) + " WHERE state = 0 ORDER BY id").c_str(), [](sqlite3_stmt*) {});
 }
 
-std::vector<ScoreOutbox::Entry> ScoreOutbox::OfBoard(const std::string& board, int rows) const
+std::optional<ScoreOutbox::Entry> ScoreOutbox::OwnBest(const std::string& board) const
 {
-    return Read(
-        (std::string(COLUMNS) + " WHERE board = ?1 ORDER BY score DESC, id LIMIT ?2").c_str(), [&](sqlite3_stmt* s) {
-            SqliteFile::BindText(s, 1, board);
-            sqlite3_bind_int(s, 2, rows);
-        });
+    // Refused rows last, then best score first.
+    std::vector<Entry> best = Read(
+        (std::string(COLUMNS) + " WHERE board = ?1 ORDER BY state = 2, score DESC, id LIMIT 1").c_str(),
+        [&](sqlite3_stmt* s) { SqliteFile::BindText(s, 1, board); });
+    if (best.empty())
+        return std::nullopt;
+    return best.front();
 }
 
 std::vector<ScoreOutbox::Entry> ScoreOutbox::All() const

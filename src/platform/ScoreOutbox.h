@@ -50,8 +50,9 @@ public:
     bool Add(const Entry& entry);
     // The rows still to send, oldest first.
     std::vector<Entry> Waiting() const;
-    // Every row of a board, best score first (the leaderboard's own list).
-    std::vector<Entry> OfBoard(const std::string& board, int rows) const;
+    // The player's own result to show for a board: the best one verified or still waiting,
+    // or, when every one was refused, the best refused (a refusal never hides a real score).
+    std::optional<Entry> OwnBest(const std::string& board) const;
     // Every row, oldest first (the dump).
     std::vector<Entry> All() const;
     bool MarkVerified(const std::string& game, long long score, double topPercent);
