@@ -115,9 +115,9 @@ std::vector<ScoreOutbox::Entry> ScoreOutbox::Waiting() const
 std::optional<ScoreOutbox::Entry> ScoreOutbox::OwnBest(const std::string& board) const
 {
     // Refused rows last, then best score first.
-    std::vector<Entry> best = Read(
-        (std::string(COLUMNS) + " WHERE board = ?1 ORDER BY state = 2, score DESC, id LIMIT 1").c_str(),
-        [&](sqlite3_stmt* s) { SqliteFile::BindText(s, 1, board); });
+    std::vector<Entry> best =
+        Read((std::string(COLUMNS) + " WHERE board = ?1 ORDER BY state = 2, score DESC, id LIMIT 1").c_str(),
+            [&](sqlite3_stmt* s) { SqliteFile::BindText(s, 1, board); });
     if (best.empty())
         return std::nullopt;
     return best.front();
