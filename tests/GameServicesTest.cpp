@@ -1,6 +1,7 @@
 #include "ChildWithin.h"
 #include "LogCapture.h"
 #include "PlayStart.h"
+#include "StoreFileFixture.h"
 #include "app/Dump.h"
 #include "engine/GameObject.h"
 #include "engine/Text.h"
@@ -36,33 +37,11 @@ using platform::LocalGameServices;
 // 2023-11-14 22:13:20 UTC: a date a game can have made, for stores judged by the machine's clock.
 constexpr int64_t T = 1700000000;
 
-// One folder per test: CTest runs the cases as parallel processes.
-class LeaderboardFile : public ::testing::Test {
+class LeaderboardFile : public StoreFileFixture {
 public:
-    void SetUp() override
+    LeaderboardFile()
+        : StoreFileFixture("game_services_test", GameServicesStore::FILE_NAME)
     {
-        dir = std::filesystem::path(::testing::TempDir()) /
-            ("game_services_test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                "-" + std::to_string(getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        path = (dir / GameServicesStore::FILE_NAME).string();
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
-    std::string Bytes() const
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    void MakeDatabase(const char* sql) const
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-        sqlite3_close(db);
     }
     std::string Pragma(const char* sql) const
     {
@@ -76,9 +55,6 @@ public:
         sqlite3_close(db);
         return value;
     }
-
-    std::filesystem::path dir;
-    std::string path;
 };
 
 TEST_F(LeaderboardFile, ScoresOutliveTheStoreBestFirstWithTheirDates)

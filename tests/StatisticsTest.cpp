@@ -1,4 +1,5 @@
 #include "PlayStart.h"
+#include "StoreFileFixture.h"
 #include "app/Dump.h"
 #include "core/GameManager.h"
 #include "core/GameStatistics.h"
@@ -48,37 +49,12 @@ FinishedGame Game(long long score, int bestTile, long long seconds = 60)
     return g;
 }
 
-// One folder per test: CTest runs the cases as parallel processes.
-class StatisticsFile : public ::testing::Test {
+class StatisticsFile : public StoreFileFixture {
 public:
-    void SetUp() override
+    StatisticsFile()
+        : StoreFileFixture("statistics_test", StatisticsStore::FILE_NAME)
     {
-        dir = std::filesystem::path(::testing::TempDir()) /
-            ("statistics_test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                std::to_string(getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        path = (dir / StatisticsStore::FILE_NAME).string();
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
-    std::string Bytes() const
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    void MakeDatabase(const char* sql) const
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-        sqlite3_close(db);
-    }
-
-    std::filesystem::path dir;
-    std::string path;
 };
 
 TEST_F(StatisticsFile, GamesCoinsAndTheTallyOutliveTheStore)
