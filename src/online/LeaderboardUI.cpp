@@ -173,15 +173,8 @@ void LeaderboardUI::Open(Page page)
         m_parts.noticeObj->SetActive(!kept);
 
     Object().SetActive(true);
-    if (m_parts.popupCurve) {
-        if (m_parts.popupCurve->m_isClose) {
-            // Asked again while sliding away: slide in afresh from below.
-            m_parts.popupCurve->m_isClose = false;
-            m_parts.popupCurve->m_moveTimer = 0;
-            m_parts.popupCurve->Object().SetActive(false);
-        }
-        m_parts.popupCurve->Object().SetActive(true);
-    }
+    if (m_parts.popupCurve)
+        m_parts.popupCurve->OpenPopup();
 }
 
 void LeaderboardUI::OnTouchButton(const std::string& name)

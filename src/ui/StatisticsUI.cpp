@@ -55,15 +55,8 @@ void StatisticsUI::ShowStatisticsUI()
         : GameStatistics{};
     Fill(s);
     Object().SetActive(true);
-    if (m_parts.popupCurve) {
-        if (m_parts.popupCurve->m_isClose) {
-            // Asked again while sliding away: slide in afresh from below.
-            m_parts.popupCurve->m_isClose = false;
-            m_parts.popupCurve->m_moveTimer = 0;
-            m_parts.popupCurve->Object().SetActive(false);
-        }
-        m_parts.popupCurve->Object().SetActive(true);
-    }
+    if (m_parts.popupCurve)
+        m_parts.popupCurve->OpenPopup();
 }
 
 void StatisticsUI::OnTouchButton(const std::string& name)

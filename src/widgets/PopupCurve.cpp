@@ -22,6 +22,16 @@ engine::Curve PopupCurve::DefaultCloseCurve()
     return engine::Curve{{0, 0, 0, 0}, {1, 1, 3, 3}};
 }
 
+void PopupCurve::OpenPopup()
+{
+    if (m_isClose) {
+        m_isClose = false;
+        m_moveTimer = 0;
+        Object().SetActive(false);
+    }
+    Object().SetActive(true);
+}
+
 void PopupCurve::ClosePopup()
 {
     m_isClose = true;

@@ -40,6 +40,9 @@ public:
     float m_moveTimer = 0; // seconds into the current slide
     float m_moveTime = 0.3f; // the length of each slide
 
+    // Shows the panel, sliding it in; asked again while it slides away, it slides in afresh
+    // from below.
+    void OpenPopup();
     void ClosePopup();
     void SetTime(float time);
 
