@@ -7,6 +7,7 @@
 #include "core/TextKey.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
+#include "engine/FocusNavigator.h"
 #include "engine/FontLibrary.h"
 #include "engine/Image.h"
 #include "engine/Input.h"
@@ -60,6 +61,14 @@ std::string AlertManager::CancelCaption(AlertType type)
 bool AlertManager::TakesBackKey() const
 {
     return m_open || !m_queue.empty() || m_backKeyFrame == GetEngine().GetTime().FrameCount();
+}
+
+AlertManager* AlertManager::BackKeyLeft(engine::Engine& engine, const engine::FocusNavigator* focus)
+{
+    if (!engine.GetInput().BackPressed() || (focus && focus->BackUsed()))
+        return nullptr;
+    AlertManager* alerts = Instance();
+    return alerts && !alerts->TakesBackKey() ? alerts : nullptr;
 }
 
 void AlertManager::AskToQuit()

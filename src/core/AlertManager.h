@@ -15,6 +15,8 @@
 // clang-format on
 
 namespace engine {
+class Engine;
+class FocusNavigator;
 class FontLibrary;
 class GameObject;
 class Text;
@@ -60,6 +62,9 @@ public:
                     Handler positiveCallFunc = nullptr, Handler negativeCallFunc = nullptr);
     // The back key's question on the bare board and on the title: Yes ends the game.
     void AskToQuit();
+    // The manager, when this frame's back press is still nobody's: no screen closed with it
+    // (`focus`) and no dialog answers or waits for it. Null otherwise.
+    static AlertManager* BackKeyLeft(engine::Engine& engine, const engine::FocusNavigator* focus);
 
     void Created() override;
     void Update() override;

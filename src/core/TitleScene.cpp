@@ -59,13 +59,8 @@ void TitleScene::Started()
 
 void TitleScene::Update()
 {
-    engine::Engine& engine = GetEngine();
-    if (!engine.GetInput().BackPressed() || (m_parts.focus && m_parts.focus->BackUsed()))
-        return;
-    AlertManager* alerts = AlertManager::Instance();
-    if (!alerts || alerts->TakesBackKey())
-        return;
-    alerts->AskToQuit();
+    if (AlertManager* alerts = AlertManager::BackKeyLeft(GetEngine(), m_parts.focus))
+        alerts->AskToQuit();
 }
 
 void TitleScene::OnTouchButton(const std::string& name)

@@ -47,12 +47,9 @@ void PlayScene::Update()
 
 void PlayScene::UpdateGameQuit()
 {
-    engine::Engine& engine = GetEngine();
-    if (!engine.GetInput().BackPressed() || (m_parts.focus && m_parts.focus->BackUsed()))
-        return;
-    AlertManager* alerts = AlertManager::Instance();
-    // A press that answers or waits for a dialog asks nothing more.
-    if (!alerts || alerts->TakesBackKey())
+    // A press that closed a screen, or answers or waits for a dialog, asks nothing more.
+    AlertManager* alerts = AlertManager::BackKeyLeft(GetEngine(), m_parts.focus);
+    if (!alerts)
         return;
     // An advertisement covers everything and is left only by its own close button.
     if (m_parts.isAdShowing && m_parts.isAdShowing())
@@ -61,7 +58,7 @@ void PlayScene::UpdateGameQuit()
     // screen that the back key closes, or one left by its own buttons (the game over screen).
     if (m_parts.blockManager) {
         const engine::GameObject& board = m_parts.blockManager->Object();
-        if (board.IsRect() && engine.IsPointerOverUI(board.DrawnRect().Center()))
+        if (board.IsRect() && GetEngine().IsPointerOverUI(board.DrawnRect().Center()))
             return;
     }
     alerts->AskToQuit();
