@@ -21,6 +21,21 @@ std::optional<uint64_t> Count(const nlohmann::json& j, uint64_t max)
     return j.get<uint64_t>();
 }
 
+// An array of exactly N whole numbers that fit an int, into `out`.
+template <size_t N>
+bool ReadInts(const nlohmann::json& j, std::array<int, N>& out)
+{
+    if (!j.is_array() || j.size() != N)
+        return false;
+    for (size_t i = 0; i < N; ++i) {
+        const std::optional<uint64_t> value = Count(j[i], INT32_MAX);
+        if (!value)
+            return false;
+        out[i] = int(*value);
+    }
+    return true;
+}
+
 // Row by row from the top, as the dump and the trace show boards.
 nlohmann::json GridJson(const Board::Grid& grid)
 {
@@ -91,25 +106,9 @@ std::optional<SavedGame> SavedGame::FromText(std::string_view text)
             return std::nullopt;
     }
 
-    const nlohmann::json counts = j.value("counts", nlohmann::json());
-    if (!counts.is_array() || counts.size() != size_t(VALUE_COUNT))
+    if (!ReadInts(j.value("counts", nlohmann::json()), game.counts) ||
+        !ReadInts(j.value("lands", nlohmann::json()), game.lands))
         return std::nullopt;
-    for (size_t i = 0; i < counts.size(); ++i) {
-        const std::optional<uint64_t> count = Count(counts[i], INT32_MAX);
-        if (!count)
-            return std::nullopt;
-        game.counts[i] = int(*count);
-    }
-
-    const nlohmann::json lands = j.value("lands", nlohmann::json());
-    if (!lands.is_array() || lands.size() != size_t(LAND_COUNT))
-        return std::nullopt;
-    for (size_t i = 0; i < lands.size(); ++i) {
-        const std::optional<uint64_t> progress = Count(lands[i], INT32_MAX);
-        if (!progress)
-            return std::nullopt;
-        game.lands[i] = int(*progress);
-    }
 
     const nlohmann::json skill = j.value("skill", nlohmann::json());
     if (!skill.is_string())
