@@ -110,24 +110,23 @@ bool ScoreService::IsBoard(const std::string& board) const
 
 std::optional<ScoreService::Answer> ScoreService::CountAddress(const std::string& address)
 {
-    if (m_config.addressPerMinute <= 0)
-        return std::nullopt;
-    const int64_t now = Now();
-    if (m_store.Hit(ScoreKeys::Rate("addr", address, now / MINUTE_MS), 2 * MINUTE_MS) <= m_config.addressPerMinute)
-        return std::nullopt;
-    Answer a = Refuse(429, "rate_limited", "too many requests from this address; try again in a minute");
-    a.retryAfterSeconds = int(60 - (now / 1000) % 60);
-    return a;
+    return CountMinute("addr", address, m_config.addressPerMinute, "address");
 }
 
 std::optional<ScoreService::Answer> ScoreService::CountPlayer(const std::string& player)
 {
-    if (m_config.playerPerMinute <= 0)
+    return CountMinute("player", player, m_config.playerPerMinute, "player");
+}
+
+std::optional<ScoreService::Answer> ScoreService::CountMinute(
+    const char* scope, const std::string& who, int limit, const char* what)
+{
+    if (limit <= 0)
         return std::nullopt;
     const int64_t now = Now();
-    if (m_store.Hit(ScoreKeys::Rate("player", player, now / MINUTE_MS), 2 * MINUTE_MS) <= m_config.playerPerMinute)
+    if (m_store.Hit(ScoreKeys::Rate(scope, who, now / MINUTE_MS), 2 * MINUTE_MS) <= limit)
         return std::nullopt;
-    Answer a = Refuse(429, "rate_limited", "too many requests from this player; try again in a minute");
+    Answer a = Refuse(429, "rate_limited", std::string("too many requests from this ") + what + "; try again in a minute");
     a.retryAfterSeconds = int(60 - (now / 1000) % 60);
     return a;
 }

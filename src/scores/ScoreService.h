@@ -71,6 +71,9 @@ private:
     // The player a bearer token belongs to; none for a token that is not one of ours.
     std::optional<Player> Authenticate(const std::string& bearer);
     std::optional<Answer> CountPlayer(const std::string& player);
+    // Counts one request of `who` in this minute's window of `scope`; the 429 past `limit`
+    // (none when `limit` is 0).
+    std::optional<Answer> CountMinute(const char* scope, const std::string& who, int limit, const char* what);
     bool IsBoard(const std::string& board) const;
     Verdict Replay(uint64_t seed, const GameResult& result) const;
     int64_t Now() const;
